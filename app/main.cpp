@@ -1,0 +1,33 @@
+#include "app/Demonstracao.h"
+#include "app/Programa.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("WTarvoTmn");
+
+    QCommandLineParser cl;
+    QCommandLineOption demo("demo", "Servidor embutido de demonstração (criado na primeira execução).", "pasta");
+    cl.addOption(demo);
+    cl.addHelpOption();
+    cl.process(app);
+
+    if (cl.isSet(demo)) {
+        auto r = Demonstracao::preparar(cl.value(demo));
+        if (!r.ok) {
+            std::fprintf(stderr, "Não foi possível preparar o servidor de demonstração: %s\n",
+                         qPrintable(r.erro));
+            return 1;
+        }
+        if (r.criado)
+            std::printf("Servidor de demonstração criado em %s\nEmpresa: %s  Login: %s  Password: %s\n"
+                        "(a password só é mostrada agora; guarde-a)\n",
+                        qPrintable(cl.value(demo)), qPrintable(Demonstracao::kEmpresa),
+                        qPrintable(Demonstracao::kLogin), qPrintable(r.password));
+        std::fflush(stdout);
+    }
+    return Programa::executar(app);
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The contract every engine fulfils. Only platform/db includes this.
+#include "platform/db/Db.h"
+
+#include <QHash>
+
+namespace db::detalhe {
+
+// A row source. Forward-only cursors read from the engine as they go; the
+// generic static cursor (CursorMemoria) holds every row.
+class CursorImpl {
+public:
+    virtual ~CursorImpl() = default;
+    // Moves to the next row; false at the end (or on error, see erro()).
+    virtual bool avancar() = 0;
+    virtual int numCampos() const = 0;
+    virtual const InfoCampo& campo(int i) const = 0;
+    virtual QVariant valor(int i) const = 0;
+    virtual QString texto(int i) const = 0;
+    virtual bool nulo(int i) const = 0;
+    virtual bool estatico() const { return false; }
+    virtual bool irPara(long) { return false; }
+    virtual long contagem() const { return -1; }
+    virtual long posicao() const { return m_pos; }
+    const Erro& erro() const { return m_erro; }
+
+    int indice(const QString& nome) const;
+    bool m_eof = true;
+    bool m_bof = true;
+    long m_pos = -1;
+    Erro m_erro;
+
+private:
+    mutable QHash<QString, int> m_nomes;
+};
+
+// Every row in memory, for static cursors and procedure results.
+class CursorMemoria : public CursorImpl {
+public:
+    CursorMemoria(QList<InfoCampo> campos, std::vector<QVariantList> linhas);
+    // Reads the rest of `fonte` (positioned on its first row) into memory.
+    static std::unique_ptr<CursorMemoria> copiar(CursorImpl& fonte);
+    bool avancar() override;
+    int numCampos() const override { return int(m_campos.size()); }
+    const InfoCampo& campo(int i) const override { return m_campos[i]; }
+    QVariant valor(int i) const override;
+    QString texto(int i) const override;
+    bool nulo(int i) const override;
+    bool estatico() const override { return true; }
+    bool irPara(long pos) override;
+    long contagem() const override { return long(m_linhas.size()); }
+
+private:
+    QList<InfoCampo> m_campos;
+    std::vector<QVariantList> m_linhas;
+};
+
+class LigacaoImpl {
+public:
+    explicit LigacaoImpl(Sabor s) : m_dialecto(s) {}
+    virtual ~LigacaoImpl() = default;
+    virtual bool abrir(const ParamLigacao& p) = 0;
+    virtual void fechar() = 0;
+    virtual bool aberta() const = 0;
+    virtual Motor motor() const = 0;
+    virtual bool executar(const QString& sql, const QVariantList& params, long* afetadas) = 0;
+    virtual bool executarScript(const QString& sql) = 0;
+    // A forward-only cursor positioned before its first row; null on error.
+    virtual std::unique_ptr<CursorImpl> consultar(const QString& sql, const QVariantList& params) = 0;
+    virtual bool iniciar() = 0;
+    virtual bool confirmar() = 0;
+    virtual bool anular() = 0;
+    virtual std::optional<qint64> ultimaIdentidade() = 0;
+    virtual QStringList basesDados() = 0;
+    virtual QStringList tabelas() = 0;
+    virtual QList<InfoCampo> colunas(const QString& tabela) = 0;
+    virtual QStringList logins() = 0;
+    virtual bool chamarProcedimento(Ligacao& self, const QString& nome, QList<ParamProc>& params,
+                                    Recordset* linhas) = 0;
+    virtual void setTempoComando(int s) { m_tempoComando = s; }
+
+    const Dialecto& dialecto() const { return m_dialecto; }
+    Erro m_erro;
+    bool m_emTransacao = false;
+    int m_tempoComando = 30;
+    QString m_servidor, m_base, m_login;
+    QHash<QString, QList<InfoCampo>> m_cacheColunas; // by lower-case table name
+
+protected:
+    Dialecto m_dialecto;
+};
+
+std::shared_ptr<LigacaoImpl> criarEmbutido();
+std::shared_ptr<LigacaoImpl> criarOdbc();
+const Procedimento* procurarProcedimento(const QString& nome);
+Erro erroDe(TipoErro t, int nativo, const QString& msg);
+
+} // namespace db::detalhe

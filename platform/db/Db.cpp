@@ -1,0 +1,470 @@
+#include "platform/db/Backend.h"
+
+#include "platform/Moeda.h"
+
+#include <QMutex>
+#include <QRegularExpression>
+
+namespace db {
+namespace detalhe {
+
+Erro erroDe(TipoErro t, int nativo, const QString& msg) {
+    Erro e;
+    e.tipo = t;
+    e.nativo = nativo;
+    e.mensagem = msg;
+    return e;
+}
+
+int CursorImpl::indice(const QString& nome) const {
+    if (m_nomes.isEmpty()) {
+        for (int i = numCampos() - 1; i >= 0; --i) m_nomes.insert(campo(i).nome.toLower(), i);
+    }
+    return m_nomes.value(nome.toLower(), -1);
+}
+
+CursorMemoria::CursorMemoria(QList<InfoCampo> campos, std::vector<QVariantList> linhas)
+    : m_campos(std::move(campos)), m_linhas(std::move(linhas)) {}
+
+std::unique_ptr<CursorMemoria> CursorMemoria::copiar(CursorImpl& fonte) {
+    QList<InfoCampo> campos;
+    for (int i = 0; i < fonte.numCampos(); ++i) campos.push_back(fonte.campo(i));
+    std::vector<QVariantList> linhas;
+    while (!fonte.m_eof) {
+        QVariantList l;
+        l.reserve(campos.size());
+        for (int i = 0; i < campos.size(); ++i) l.push_back(fonte.valor(i));
+        linhas.push_back(std::move(l));
+        if (!fonte.avancar()) break;
+    }
+    auto c = std::make_unique<CursorMemoria>(std::move(campos), std::move(linhas));
+    c->m_erro = fonte.erro();
+    return c;
+}
+
+bool CursorMemoria::avancar() { return irPara(m_pos + 1); }
+
+bool CursorMemoria::irPara(long pos) {
+    long n = long(m_linhas.size());
+    if (pos < 0) {
+        m_pos = -1;
+        m_bof = true;
+        m_eof = n == 0;
+        return false;
+    }
+    if (pos >= n) {
+        m_pos = n;
+        m_eof = true;
+        m_bof = n == 0;
+        return false;
+    }
+    m_pos = pos;
+    m_eof = m_bof = false;
+    return true;
+}
+
+QVariant CursorMemoria::valor(int i) const {
+    if (m_eof || m_pos < 0 || i < 0 || i >= m_campos.size()) return {};
+    return m_linhas[m_pos][i];
+}
+QString CursorMemoria::texto(int i) const {
+    QVariant v = valor(i);
+    if (v.userType() == QMetaType::QDateTime) return textoDataHora(v.toDateTime());
+    return v.toString();
+}
+bool CursorMemoria::nulo(int i) const { return valor(i).isNull(); }
+
+namespace {
+struct Registo {
+    QMutex mutex;
+    QHash<QString, Procedimento> procs;
+};
+Registo& registo() {
+    static Registo r;
+    return r;
+}
+} // namespace
+
+const Procedimento* procurarProcedimento(const QString& nome) {
+    QMutexLocker l(&registo().mutex);
+    QString chave = nome.trimmed().toLower();
+    if (chave.startsWith("dbo.")) chave = chave.mid(4);
+    auto it = registo().procs.constFind(chave);
+    return it == registo().procs.constEnd() ? nullptr : &it.value();
+}
+
+} // namespace detalhe
+
+using namespace detalhe;
+
+void registarProcedimento(const QString& nome, Procedimento fn) {
+    QMutexLocker l(&registo().mutex);
+    registo().procs.insert(nome.trimmed().toLower(), std::move(fn));
+}
+bool procedimentoRegistado(const QString& nome) { return procurarProcedimento(nome) != nullptr; }
+
+QString textoData(const QDate& d) { return d.toString("yyyy-MM-dd"); }
+QString textoDataHora(const QDateTime& d) { return d.toString("yyyy-MM-dd HH:mm:ss"); }
+
+// ---- Recordset ------------------------------------------------------------
+
+Recordset::Recordset() = default;
+Recordset::~Recordset() = default;
+Recordset::Recordset(Recordset&&) noexcept = default;
+Recordset& Recordset::operator=(Recordset&&) noexcept = default;
+Recordset::Recordset(std::unique_ptr<CursorImpl> c) : m_c(std::move(c)) {}
+
+Recordset Recordset::deLinhas(QList<InfoCampo> campos, std::vector<QVariantList> linhas) {
+    auto c = std::make_unique<CursorMemoria>(std::move(campos), std::move(linhas));
+    c->irPara(0);
+    return Recordset(std::move(c));
+}
+
+bool Recordset::aberto() const { return m_c != nullptr; }
+void Recordset::fechar() { m_c.reset(); }
+bool Recordset::eof() const { return !m_c || m_c->m_eof; }
+bool Recordset::bof() const { return !m_c || m_c->m_bof; }
+void Recordset::moveNext() {
+    if (m_c && !m_c->m_eof) m_c->avancar();
+}
+bool Recordset::moveFirst() { return m_c && m_c->estatico() && m_c->irPara(0); }
+bool Recordset::movePrevious() { return m_c && m_c->estatico() && m_c->irPara(m_c->posicao() - 1); }
+bool Recordset::moveLast() { return m_c && m_c->estatico() && m_c->irPara(m_c->contagem() - 1); }
+bool Recordset::move(long p) { return m_c && m_c->estatico() && m_c->irPara(p); }
+long Recordset::posicao() const { return (!m_c || m_c->m_eof) ? -1 : m_c->posicao(); }
+long Recordset::recordCount() const { return m_c ? m_c->contagem() : -1; }
+int Recordset::numCampos() const { return m_c ? m_c->numCampos() : 0; }
+const InfoCampo& Recordset::campo(int i) const {
+    static const InfoCampo vazio;
+    if (!m_c || i < 0 || i >= m_c->numCampos()) return vazio;
+    return m_c->campo(i);
+}
+int Recordset::indice(const QString& nome) const { return m_c ? m_c->indice(nome) : -1; }
+QVariant Recordset::valor(int i) const {
+    if (!m_c || m_c->m_eof || i < 0 || i >= m_c->numCampos()) return {};
+    return m_c->valor(i);
+}
+QVariant Recordset::valor(const QString& nome) const { return valor(indice(nome)); }
+bool Recordset::nulo(int i) const {
+    if (!m_c || m_c->m_eof || i < 0 || i >= m_c->numCampos()) return true;
+    return m_c->nulo(i);
+}
+QString Recordset::texto(int i) const {
+    if (!m_c || m_c->m_eof || i < 0 || i >= m_c->numCampos()) return {};
+    return m_c->texto(i);
+}
+QString Recordset::texto(const QString& nome) const { return texto(indice(nome)); }
+const Erro& Recordset::erro() const {
+    static const Erro nenhum;
+    return m_c ? m_c->erro() : nenhum;
+}
+
+// ---- Ligacao --------------------------------------------------------------
+
+Ligacao::Ligacao() = default;
+Ligacao::~Ligacao() = default;
+Ligacao::Ligacao(const Ligacao&) = default;
+Ligacao& Ligacao::operator=(const Ligacao&) = default;
+
+Motor Ligacao::motorDoServidor(const QString& servidor) {
+    QString s = servidor.trimmed();
+    if (s.isEmpty()) return Motor::Nenhum;
+    if (s.startsWith('/') || s.startsWith("~/") || s.startsWith("./")) return Motor::Embutido;
+    return Motor::Odbc;
+}
+
+bool Ligacao::abrir(const ParamLigacao& p) {
+    MoedaMeta::registar();
+    if (m_impl && m_impl->aberta()) m_impl->fechar();
+    switch (motorDoServidor(p.servidor)) {
+    case Motor::Nenhum:
+        m_impl.reset();
+        m_erroFechada = erroDe(TipoErro::ServidorInvalido, 53,
+                               "Não foi indicado o servidor de base de dados.");
+        return false;
+    case Motor::Embutido: m_impl = criarEmbutido(); break;
+    case Motor::Odbc: m_impl = criarOdbc(); break;
+    }
+    if (!m_impl) {
+        m_erroFechada = erroDe(TipoErro::NaoSuportado, 0, "Este tipo de servidor não está disponível.");
+        return false;
+    }
+    bool ok = m_impl->abrir(p);
+    if (!ok) {
+        m_erroFechada = m_impl->m_erro;
+        m_impl.reset();
+    }
+    return ok;
+}
+
+void Ligacao::fechar() {
+    if (m_impl) m_impl->fechar();
+    m_impl.reset();
+}
+bool Ligacao::aberta() const { return m_impl && m_impl->aberta(); }
+Motor Ligacao::motor() const { return m_impl ? m_impl->motor() : Motor::Nenhum; }
+QString Ligacao::servidor() const { return m_impl ? m_impl->m_servidor : QString(); }
+QString Ligacao::baseDados() const { return m_impl ? m_impl->m_base : QString(); }
+QString Ligacao::login() const { return m_impl ? m_impl->m_login : QString(); }
+const Dialecto& Ligacao::dialecto() const {
+    static const Dialecto padrao(Sabor::SqlServer);
+    return m_impl ? m_impl->dialecto() : padrao;
+}
+int Ligacao::tempoComando() const { return m_impl ? m_impl->m_tempoComando : 0; }
+void Ligacao::setTempoComando(int s) {
+    if (m_impl) m_impl->setTempoComando(s);
+}
+
+namespace {
+Erro& fechada(Erro& e) {
+    e = erroDe(TipoErro::LigacaoPerdida, 0, "A ligação à base de dados não está aberta.");
+    return e;
+}
+} // namespace
+
+#define WT_EXIGE_ABERTA(ret)                                                                                   \
+    if (!aberta()) {                                                                                           \
+        if (m_impl) fechada(m_impl->m_erro);                                                                   \
+        else fechada(m_erroFechada);                                                                           \
+        return ret;                                                                                            \
+    }                                                                                                          \
+    m_impl->m_erro = Erro();
+
+bool Ligacao::testar() {
+    WT_EXIGE_ABERTA(false);
+    auto v = escalar("SELECT 1");
+    return v.has_value();
+}
+
+bool Ligacao::executar(const QString& sql, const QVariantList& params, long* afetadas) {
+    WT_EXIGE_ABERTA(false);
+    return m_impl->executar(sql, params, afetadas);
+}
+
+bool Ligacao::executarScript(const QString& sql) {
+    WT_EXIGE_ABERTA(false);
+    return m_impl->executarScript(sql);
+}
+
+Recordset Ligacao::abrirRs(const QString& sql, const QVariantList& params, Cursor cursor) {
+    WT_EXIGE_ABERTA(Recordset());
+    auto c = m_impl->consultar(sql, params);
+    if (!c) return Recordset();
+    c->avancar();
+    if (!c->erro().ok()) {
+        m_impl->m_erro = c->erro();
+        return Recordset();
+    }
+    if (cursor == Cursor::Estatico) {
+        auto mem = CursorMemoria::copiar(*c);
+        c.reset();
+        if (!mem->erro().ok()) {
+            m_impl->m_erro = mem->erro();
+            return Recordset();
+        }
+        mem->irPara(0);
+        return Recordset(std::move(mem));
+    }
+    return Recordset(std::move(c));
+}
+
+std::optional<QVariant> Ligacao::escalar(const QString& sql, const QVariantList& params) {
+    Recordset rs = abrirRs(sql, params);
+    if (!rs.aberto() || rs.eof() || rs.numCampos() == 0) return std::nullopt;
+    return rs.valor(0);
+}
+
+bool Ligacao::iniciarTransacao() {
+    WT_EXIGE_ABERTA(false);
+    if (m_impl->m_emTransacao) {
+        m_impl->m_erro = erroDe(TipoErro::Outro, 0, "Já existe uma transacção aberta nesta ligação.");
+        return false;
+    }
+    if (!m_impl->iniciar()) return false;
+    m_impl->m_emTransacao = true;
+    return true;
+}
+bool Ligacao::confirmarTransacao() {
+    WT_EXIGE_ABERTA(false);
+    if (!m_impl->m_emTransacao) {
+        m_impl->m_erro = erroDe(TipoErro::Outro, 0, "Não existe nenhuma transacção aberta.");
+        return false;
+    }
+    bool ok = m_impl->confirmar();
+    if (ok) m_impl->m_emTransacao = false;
+    return ok;
+}
+bool Ligacao::anularTransacao() {
+    WT_EXIGE_ABERTA(false);
+    if (!m_impl->m_emTransacao) {
+        m_impl->m_erro = erroDe(TipoErro::Outro, 0, "Não existe nenhuma transacção aberta.");
+        return false;
+    }
+    bool ok = m_impl->anular();
+    m_impl->m_emTransacao = false;
+    return ok;
+}
+bool Ligacao::emTransacao() const { return m_impl && m_impl->m_emTransacao; }
+
+QList<InfoCampo> Ligacao::colunas(const QString& tabela) {
+    WT_EXIGE_ABERTA({});
+    QString chave = tabela.trimmed().toLower();
+    auto it = m_impl->m_cacheColunas.constFind(chave);
+    if (it != m_impl->m_cacheColunas.constEnd()) return it.value();
+    auto nome = nomeTabela(tabela);
+    if (!nome) return {};
+    QList<InfoCampo> cols = m_impl->colunas(*nome);
+    if (!cols.isEmpty()) m_impl->m_cacheColunas.insert(chave, cols);
+    return cols;
+}
+
+std::optional<QString> Ligacao::nomeTabela(const QString& tabela) {
+    WT_EXIGE_ABERTA(std::nullopt);
+    QString t = tabela.trimmed();
+    if (t.startsWith("dbo.", Qt::CaseInsensitive)) t = t.mid(4);
+    for (const QString& n : m_impl->tabelas())
+        if (n.compare(t, Qt::CaseInsensitive) == 0) return n;
+    return std::nullopt;
+}
+
+bool Ligacao::existeTabela(const QString& tabela) { return nomeTabela(tabela).has_value(); }
+
+bool Ligacao::existeColuna(const QString& tabela, const QString& coluna) {
+    for (const InfoCampo& c : colunas(tabela))
+        if (c.nome.compare(coluna.trimmed(), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+QStringList Ligacao::basesDados() {
+    WT_EXIGE_ABERTA({});
+    return m_impl->basesDados();
+}
+QStringList Ligacao::tabelas() {
+    WT_EXIGE_ABERTA({});
+    return m_impl->tabelas();
+}
+QStringList Ligacao::logins() {
+    WT_EXIGE_ABERTA({});
+    return m_impl->logins();
+}
+
+namespace {
+// Checks the table and the columns against the catalogue and answers their
+// catalogue spelling, quoted.
+bool validarNomes(Ligacao& lig, const QString& tabela, const QStringList& colunas, QString& tabelaQ,
+                  QStringList& colunasQ, Erro& erro) {
+    auto nome = lig.nomeTabela(tabela);
+    if (!nome) {
+        erro = erroDe(TipoErro::ObjetoInexistente, 208, QString("A tabela '%1' não existe.").arg(tabela));
+        return false;
+    }
+    QList<InfoCampo> cols = lig.colunas(*nome);
+    tabelaQ = lig.dialecto().citar(*nome);
+    for (const QString& c : colunas) {
+        auto it = std::find_if(cols.begin(), cols.end(), [&](const InfoCampo& i) {
+            return i.nome.compare(c.trimmed(), Qt::CaseInsensitive) == 0;
+        });
+        if (it == cols.end()) {
+            erro = erroDe(TipoErro::ObjetoInexistente, 207,
+                          QString("A coluna '%1' não existe na tabela '%2'.").arg(c, *nome));
+            return false;
+        }
+        colunasQ << lig.dialecto().citar(it->nome);
+    }
+    return true;
+}
+} // namespace
+
+std::optional<qint64> Ligacao::inserirLinha(const QString& tabela, const QVariantMap& valores) {
+    WT_EXIGE_ABERTA(std::nullopt);
+    QString t;
+    QStringList cols;
+    if (!validarNomes(*this, tabela, valores.keys(), t, cols, m_impl->m_erro)) return std::nullopt;
+    QStringList marcas;
+    for (int i = 0; i < cols.size(); ++i) marcas << "?";
+    QString sql = cols.isEmpty() ? QString("INSERT INTO %1 DEFAULT VALUES").arg(t)
+                                 : QString("INSERT INTO %1 (%2) VALUES (%3)").arg(t, cols.join(", "), marcas.join(", "));
+    if (!m_impl->executar(sql, valores.values(), nullptr)) return std::nullopt;
+    return m_impl->ultimaIdentidade();
+}
+
+bool Ligacao::atualizarLinha(const QString& tabela, const QString& colunaChave, const QVariant& chave,
+                             const QVariantMap& valores) {
+    WT_EXIGE_ABERTA(false);
+    if (valores.isEmpty()) return true;
+    QString t;
+    QStringList cols;
+    QStringList nomes = valores.keys();
+    nomes << colunaChave;
+    if (!validarNomes(*this, tabela, nomes, t, cols, m_impl->m_erro)) return false;
+    QString chaveQ = cols.takeLast();
+    QStringList sets;
+    for (const QString& c : cols) sets << c + " = ?";
+    QVariantList params = valores.values();
+    params << chave;
+    return m_impl->executar(QString("UPDATE %1 SET %2 WHERE %3 = ?").arg(t, sets.join(", "), chaveQ), params,
+                            nullptr);
+}
+
+bool Ligacao::apagarLinha(const QString& tabela, const QString& colunaChave, const QVariant& chave) {
+    WT_EXIGE_ABERTA(false);
+    QString t;
+    QStringList cols;
+    if (!validarNomes(*this, tabela, {colunaChave}, t, cols, m_impl->m_erro)) return false;
+    return m_impl->executar(QString("DELETE FROM %1 WHERE %2 = ?").arg(t, cols[0]), {chave}, nullptr);
+}
+
+bool Ligacao::chamarProcedimento(const QString& nome, QList<ParamProc>& params, Recordset* linhas) {
+    WT_EXIGE_ABERTA(false);
+    return m_impl->chamarProcedimento(*this, nome, params, linhas);
+}
+
+const Erro& Ligacao::lastError() const { return m_impl ? m_impl->m_erro : m_erroFechada; }
+void Ligacao::limparErro() {
+    if (m_impl) m_impl->m_erro = Erro();
+    m_erroFechada = Erro();
+}
+
+// ---- Dialecto -------------------------------------------------------------
+
+QString Dialecto::semBloqueio() const { return m_sabor == Sabor::SqlServer ? " WITH (NOLOCK)" : QString(); }
+
+QString Dialecto::limitar(const QString& sql, int n) const {
+    if (m_sabor == Sabor::SqlServer) {
+        QString s = sql.trimmed();
+        static const QRegularExpression re("^select\\s+(distinct\\s+)?", QRegularExpression::CaseInsensitiveOption);
+        QRegularExpressionMatch m = re.match(s);
+        if (!m.hasMatch()) return s;
+        return s.left(m.capturedLength()) + QString("TOP %1 ").arg(n) + s.mid(m.capturedLength());
+    }
+    return sql.trimmed() + QString(" LIMIT %1").arg(n);
+}
+
+QString Dialecto::concatenar(const QStringList& e) const {
+    return "(" + e.join(m_sabor == Sabor::SqlServer ? " + " : " || ") + ")";
+}
+
+QString Dialecto::agora() const { return m_sabor == Sabor::SqlServer ? "GETDATE()" : "GETDATE()"; }
+
+QString Dialecto::numerico(const QString& expr) const { return "ISNUMERIC(" + expr + ")"; }
+
+QString Dialecto::tabelaTemporaria(const QString& nome, bool global) const {
+    if (m_sabor == Sabor::SqlServer) return (global ? "##" : "#") + nome;
+    return global ? "tmpglobal_" + nome : "temp." + citar(nome);
+}
+
+QString Dialecto::citar(const QString& id) const {
+    QString n = id;
+    if (m_sabor == Sabor::SqlServer) return "[" + n.replace("]", "]]") + "]";
+    return "\"" + n.replace("\"", "\"\"") + "\"";
+}
+
+QString Dialecto::comprimento(const QString& expr) const {
+    return m_sabor == Sabor::SqlServer ? "LEN(" + expr + ")" : "LENGTH(RTRIM(" + expr + "))";
+}
+
+QString Dialecto::subtexto(const QString& expr, const QString& inicio, const QString& tamanho) const {
+    return (m_sabor == Sabor::SqlServer ? "SUBSTRING(" : "SUBSTR(") + expr + ", " + inicio + ", " + tamanho + ")";
+}
+
+} // namespace db

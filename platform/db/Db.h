@@ -1,0 +1,293 @@
+#pragma once
+// The connection layer: connections, statements with bound parameters,
+// recordsets, transactions, keyed row writes, catalogue questions and
+// stored-procedure calls, over two engines:
+//  - the embedded server (SQLite): a server is a folder, each database a file
+//    "<database>.db" in it, and "master.db" holds the server's logins;
+//  - SQL Server through ODBC (unixODBC + FreeTDS).
+// A server name that begins with "/", "~/" or "./" is an embedded server.
+//
+// No exception leaves this layer: operations report through bool/optional
+// results and the connection's lastError().
+#include <QDateTime>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace db {
+
+enum class Motor { Nenhum, Embutido, Odbc };
+
+// What went wrong, in the categories that callers tell apart. `nativo` carries
+// the SQL Server error number of the same failure on both engines.
+enum class TipoErro {
+    Nenhum,
+    ServidorInvalido,  // blank or unknown server
+    LoginRecusado,     // wrong login or password (18456)
+    BaseInexistente,   // database missing or not reachable by the login (4060)
+    BaseCorrompida,    // file that is not a database, or damaged
+    LigacaoPerdida,    // connection closed or broken
+    TempoEsgotado,     // command or connection time-out
+    ChaveDuplicada,    // unique or primary key violated (2627)
+    Restricao,         // other constraint (NOT NULL, CHECK, foreign key: 547)
+    ObjetoInexistente, // table, column or procedure unknown (208/207/2812)
+    Sintaxe,           // statement text not understood (102)
+    NaoSuportado,      // the operation has no meaning on this engine
+    Outro
+};
+
+struct Erro {
+    TipoErro tipo = TipoErro::Nenhum;
+    int nativo = 0;
+    QString estadoSql; // SQLSTATE where the engine gives one
+    QString mensagem;  // never holds a password
+    bool ok() const { return tipo == TipoErro::Nenhum; }
+};
+
+// Field types as callers see them.
+enum class TipoCampo { Nulo, Inteiro, Decimal, Moeda, Texto, DataHora, Booleano, Binario };
+
+struct InfoCampo {
+    QString nome;
+    TipoCampo tipo = TipoCampo::Texto;
+    QString tipoDeclarado; // as declared ("varchar(20)", "numeric(18,0)", ...)
+    int tamanho = 0;       // declared size (characters or bytes), 0 when none
+    int precisao = 0;      // numeric precision, 0 when none
+    int escala = 0;        // numeric scale
+    bool aceitaNulo = true;
+    bool identidade = false;
+    bool chavePrimaria = false;
+};
+
+struct ParamLigacao {
+    QString servidor;
+    QString baseDados;   // blank: the server's "master"
+    QString login;
+    QString password;    // plain; never stored in the connection
+    QString autenticacao = "SQL"; // "SQL" or "WIN", compared upper-case
+    int tempoLigacao = 15; // seconds
+    int tempoComando = 30; // seconds, 0 = no limit
+};
+
+enum class Cursor {
+    SoAvanco, // forward-only (default)
+    Estatico  // fully read: moves backwards and counts
+};
+
+class Recordset;
+class Dialecto;
+class Ligacao;
+
+// Stored-procedure parameters.
+enum class Direcao { Entrada, Saida, EntradaSaida, Retorno };
+struct ParamProc {
+    QString nome; // "@Produto"
+    QVariant valor;
+    Direcao direcao = Direcao::Entrada;
+    TipoCampo tipo = TipoCampo::Texto;
+    int tamanho = 0;
+};
+
+// An embedded engine's stand-in for a stored procedure of the suite's server.
+// It reads the input parameters, writes the output ones and may return rows.
+using Procedimento = std::function<bool(Ligacao& lig, QList<ParamProc>& params, Recordset* linhas, Erro& erro)>;
+void registarProcedimento(const QString& nome, Procedimento fn);
+bool procedimentoRegistado(const QString& nome);
+
+namespace detalhe {
+class LigacaoImpl;
+class CursorImpl;
+} // namespace detalhe
+
+// A recordset positioned on its first row as soon as it is opened (eof() when
+// it has none). Values are read by index or by name (case-insensitive).
+class Recordset {
+public:
+    Recordset();
+    ~Recordset();
+    Recordset(Recordset&&) noexcept;
+    Recordset& operator=(Recordset&&) noexcept;
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    // Rows held in memory, e.g. returned by an embedded procedure.
+    static Recordset deLinhas(QList<InfoCampo> campos, std::vector<QVariantList> linhas);
+
+    bool aberto() const;
+    void fechar();
+    bool eof() const;
+    bool bof() const;
+    void moveNext();
+    // Static cursors only; on a forward-only cursor these fail and return false.
+    bool moveFirst();
+    bool movePrevious();
+    bool moveLast();
+    bool move(long posicaoAbsoluta); // 0-based
+    long posicao() const;            // 0-based, -1 at eof
+    // Number of rows; -1 on a forward-only cursor (as ADO answers).
+    long recordCount() const;
+
+    int numCampos() const;
+    const InfoCampo& campo(int i) const;
+    int indice(const QString& nome) const; // -1 when unknown
+    QVariant valor(int i) const;            // null QVariant for NULL
+    QVariant valor(const QString& nome) const;
+    bool nulo(int i) const;
+    // Text of a value without going through QVariant ("" for NULL).
+    QString texto(int i) const;
+    QString texto(const QString& nome) const;
+
+    // The error that ended the reading, if any (eof() is then true).
+    const Erro& erro() const;
+
+private:
+    friend class Ligacao;
+    friend class detalhe::LigacaoImpl;
+    explicit Recordset(std::unique_ptr<detalhe::CursorImpl> c);
+    std::unique_ptr<detalhe::CursorImpl> m_c;
+};
+
+// A connection. A default-constructed one is closed; copies share the same
+// open connection (like object references), so a form and the program-wide
+// variable can hold the same one.
+class Ligacao {
+public:
+    Ligacao();
+    ~Ligacao();
+    Ligacao(const Ligacao&);
+    Ligacao& operator=(const Ligacao&);
+
+    // Which engine a server name names (Nenhum for a blank name).
+    static Motor motorDoServidor(const QString& servidor);
+
+    bool abrir(const ParamLigacao& p);
+    void fechar();
+    bool aberta() const;
+    // ADO's State: 1 open, 0 closed.
+    int estado() const { return aberta() ? 1 : 0; }
+    Motor motor() const;
+    QString servidor() const;
+    QString baseDados() const;
+    QString login() const;
+    const Dialecto& dialecto() const;
+    int tempoComando() const;
+    void setTempoComando(int segundos);
+
+    // Runs a trivial statement; false when the connection is gone.
+    bool testar();
+
+    // Statements run with bound parameters ("?" placeholders).
+    bool executar(const QString& sql, const QVariantList& params = {}, long* linhasAfetadas = nullptr);
+    // Runs several statements separated by ";" without parameters (scripts).
+    bool executarScript(const QString& sql);
+    Recordset abrirRs(const QString& sql, const QVariantList& params = {}, Cursor cursor = Cursor::SoAvanco);
+    // The first column of the first row; nullopt when there is no row or on
+    // error (lastError() tells them apart). A NULL value is an invalid QVariant.
+    std::optional<QVariant> escalar(const QString& sql, const QVariantList& params = {});
+
+    // Transactions.
+    bool iniciarTransacao();
+    bool confirmarTransacao();
+    bool anularTransacao();
+    bool emTransacao() const;
+
+    // Keyed row writes. Table and column names are checked against the
+    // catalogue; values are bound. insertLinha answers the new identity key.
+    std::optional<qint64> inserirLinha(const QString& tabela, const QVariantMap& valores);
+    bool atualizarLinha(const QString& tabela, const QString& colunaChave, const QVariant& chave,
+                        const QVariantMap& valores);
+    bool apagarLinha(const QString& tabela, const QString& colunaChave, const QVariant& chave);
+
+    // Catalogue.
+    QStringList basesDados();                 // databases of the server
+    QStringList tabelas();                    // user tables of this database
+    QList<InfoCampo> colunas(const QString& tabela);
+    bool existeTabela(const QString& tabela); // exact name, case-insensitive
+    bool existeColuna(const QString& tabela, const QString& coluna);
+    QStringList logins();
+    // The table name as the catalogue spells it, or nothing when unknown.
+    std::optional<QString> nomeTabela(const QString& tabela);
+
+    // Stored procedures, with input and output parameters; `linhas` receives
+    // the rows the procedure returns, when the caller wants them.
+    bool chamarProcedimento(const QString& nome, QList<ParamProc>& params, Recordset* linhas = nullptr);
+
+    const Erro& lastError() const;
+    void limparErro();
+
+    // For the engines' own use.
+    detalhe::LigacaoImpl* impl() const { return m_impl.get(); }
+
+private:
+    std::shared_ptr<detalhe::LigacaoImpl> m_impl;
+    Erro m_erroFechada;
+};
+
+// What differs between the engines' SQL.
+enum class Sabor { SqlServer, Sqlite };
+class Dialecto {
+public:
+    explicit Dialecto(Sabor s) : m_sabor(s) {}
+    Sabor sabor() const { return m_sabor; }
+    // " WITH (NOLOCK)" on SQL Server, "" on the embedded engine.
+    QString semBloqueio() const;
+    // The statement limited to its first n rows ("SELECT TOP n ..." / "... LIMIT n").
+    QString limitar(const QString& selectSql, int n) const;
+    QString concatenar(const QStringList& expressoes) const;
+    QString agora() const;                          // current date and time
+    QString numerico(const QString& expr) const;    // 1 when expr is a number text, else 0
+    QString tabelaTemporaria(const QString& nome, bool global) const;
+    QString citar(const QString& identificador) const; // quoted name
+    QString comprimento(const QString& expr) const; // length of a text
+    QString subtexto(const QString& expr, const QString& inicio, const QString& tamanho) const;
+
+private:
+    Sabor m_sabor;
+};
+
+// The embedded server's folder and login catalogue.
+namespace Embutido {
+// The folder of an embedded server name (expanding "~/"), or empty.
+QString pastaServidor(const QString& servidor);
+QString ficheiroBase(const QString& servidor, const QString& base);
+// Creates the folder and its login catalogue when missing.
+bool criarServidor(const QString& servidor, Erro* erro = nullptr);
+// Login of type "SQL" (with password) or "WIN" (named like an OS account).
+bool criarLogin(const QString& servidor, const QString& login, const QString& password,
+                const QString& tipo = "SQL", Erro* erro = nullptr);
+bool mudarPassword(const QString& servidor, const QString& login, const QString& nova, Erro* erro = nullptr);
+bool apagarLogin(const QString& servidor, const QString& login, Erro* erro = nullptr);
+bool verificarLogin(const QString& servidor, const QString& login, const QString& password,
+                    const QString& tipo, Erro* erro = nullptr);
+// Creates an empty database file (error when it exists).
+bool criarBaseDados(const QString& servidor, const QString& base, Erro* erro = nullptr);
+// The account the program runs under, for "WIN" authentication.
+QString contaSistema();
+// Hash strength: tests use the minimum so that logins stay fast.
+void setHashRapido(bool rapido);
+} // namespace Embutido
+
+// The suite's tables that the program reads, as DDL for the embedded engine.
+namespace Esquema {
+// Names of the tables whose DDL ships with the program.
+QStringList tabelas();
+// Creates the named tables (all when the list is empty) that are missing.
+bool criarTabelas(Ligacao& lig, const QStringList& tabelas = {});
+QString ddl(const QString& tabela);
+} // namespace Esquema
+
+// Text forms used by callers: dates as "yyyy-mm-dd", stamps "yyyy-mm-dd HH:mm:ss".
+QString textoData(const QDate& d);
+QString textoDataHora(const QDateTime& d);
+
+// Installed by the ODBC engine; the embedded one is always there.
+QString nomeDriverOdbc(); // the ODBC driver used for SQL Server ("FreeTDS" unless set)
+void setDriverOdbc(const QString& driver, const QString& extraLigacao = QString());
+
+} // namespace db

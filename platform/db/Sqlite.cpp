@@ -1,0 +1,491 @@
+// The embedded engine: SQLite through its C API.
+#include "platform/db/Backend.h"
+#include "platform/db/SqliteComum.h"
+
+#include "platform/Moeda.h"
+#include "platform/Relogio.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <chrono>
+#include <sqlite3.h>
+
+namespace db::detalhe {
+
+namespace {
+
+TipoCampo tipoDeclarado(const QString& decl, int& tamanho, int& precisao, int& escala) {
+    tamanho = precisao = escala = 0;
+    QString d = decl.trimmed().toLower();
+    int p = d.indexOf('(');
+    QString base = p >= 0 ? d.left(p).trimmed() : d;
+    if (p >= 0) {
+        QStringList nums = d.mid(p + 1).remove(')').split(',');
+        if (!nums.isEmpty()) tamanho = precisao = nums[0].trimmed().toInt();
+        if (nums.size() > 1) escala = nums[1].trimmed().toInt();
+    }
+    if (base.isEmpty()) return TipoCampo::Nulo;
+    if (base == "money" || base == "smallmoney") return TipoCampo::Moeda;
+    if (base == "bit") return TipoCampo::Booleano;
+    if (base.contains("int")) return TipoCampo::Inteiro;
+    if (base.contains("date") || base.contains("time")) return TipoCampo::DataHora;
+    if (base.contains("char") || base.contains("text") || base.contains("clob") || base == "uniqueidentifier")
+        return TipoCampo::Texto;
+    if (base.contains("blob") || base.contains("binary") || base == "image") return TipoCampo::Binario;
+    if (base == "numeric" || base == "decimal") return escala == 0 && precisao > 0 ? TipoCampo::Inteiro : TipoCampo::Decimal;
+    if (base.contains("real") || base.contains("floa") || base.contains("doub")) return TipoCampo::Decimal;
+    return TipoCampo::Texto;
+}
+
+QVariant dataDeTexto(const QString& s) {
+    QDateTime d = QDateTime::fromString(s.left(19), "yyyy-MM-dd HH:mm:ss");
+    if (!d.isValid()) d = QDateTime::fromString(s.left(10), "yyyy-MM-dd");
+    if (!d.isValid()) d = QDateTime::fromString(s.left(16), "yyyy-MM-dd HH:mm");
+    if (!d.isValid()) return s;
+    return d;
+}
+
+class CursorSqlite;
+
+class LigacaoSqlite : public LigacaoImpl {
+public:
+    LigacaoSqlite() : LigacaoImpl(Sabor::Sqlite) {}
+    ~LigacaoSqlite() override { fechar(); }
+
+    bool abrir(const ParamLigacao& p) override;
+    void fechar() override;
+    bool aberta() const override { return m_db != nullptr; }
+    Motor motor() const override { return Motor::Embutido; }
+    bool executar(const QString& sql, const QVariantList& params, long* afetadas) override;
+    bool executarScript(const QString& sql) override;
+    std::unique_ptr<CursorImpl> consultar(const QString& sql, const QVariantList& params) override;
+    bool iniciar() override { return executarScript("BEGIN IMMEDIATE"); }
+    bool confirmar() override { return executarScript("COMMIT"); }
+    bool anular() override {
+        if (sqlite3_get_autocommit(m_db)) return true;
+        return executarScript("ROLLBACK");
+    }
+    std::optional<qint64> ultimaIdentidade() override { return sqlite3_last_insert_rowid(m_db); }
+    QStringList basesDados() override;
+    QStringList tabelas() override;
+    QList<InfoCampo> colunas(const QString& tabela) override;
+    QStringList logins() override;
+    bool chamarProcedimento(Ligacao& self, const QString& nome, QList<ParamProc>& params,
+                            Recordset* linhas) override;
+
+    // Statement cache: a statement is reused when no open cursor holds it.
+    sqlite3_stmt* preparar(const QString& sql, bool& emCache);
+    void devolver(sqlite3_stmt* st, bool emCache);
+    bool ligar(sqlite3_stmt* st, const QVariantList& params);
+    void registarErro(int rc, const QString& contexto = QString());
+    void inicioComando() { m_inicio = std::chrono::steady_clock::now(); m_interrompido = false; }
+
+    sqlite3* m_db = nullptr;
+    QString m_pasta;
+    struct Entrada {
+        sqlite3_stmt* st = nullptr;
+        bool emUso = false;
+    };
+    QHash<QString, Entrada> m_cache;
+    std::chrono::steady_clock::time_point m_inicio;
+    bool m_interrompido = false;
+};
+
+class CursorSqlite : public CursorImpl {
+public:
+    CursorSqlite(LigacaoSqlite* lig, sqlite3_stmt* st, bool emCache) : m_lig(lig), m_st(st), m_emCache(emCache) {
+        int n = sqlite3_column_count(st);
+        m_campos.reserve(n);
+        m_tipos.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            InfoCampo c;
+            c.nome = QString::fromUtf8(sqlite3_column_name(st, i));
+            const char* decl = sqlite3_column_decltype(st, i);
+            c.tipoDeclarado = decl ? QString::fromUtf8(decl) : QString();
+            c.tipo = tipoDeclarado(c.tipoDeclarado, c.tamanho, c.precisao, c.escala);
+            m_campos.push_back(c);
+            m_tipos.push_back(c.tipo);
+        }
+    }
+    ~CursorSqlite() override { libertar(); }
+
+    void libertar() {
+        if (m_st) {
+            m_lig->devolver(m_st, m_emCache);
+            m_st = nullptr;
+        }
+    }
+
+    bool avancar() override {
+        if (!m_st) {
+            m_eof = true;
+            return false;
+        }
+        m_lig->inicioComando();
+        int rc = sqlite3_step(m_st);
+        if (rc == SQLITE_ROW) {
+            ++m_pos;
+            m_eof = false;
+            m_bof = false;
+            return true;
+        }
+        if (rc != SQLITE_DONE) {
+            m_lig->registarErro(rc);
+            m_erro = m_lig->m_erro;
+        }
+        m_eof = true;
+        if (m_pos < 0) m_bof = true;
+        libertar();
+        return false;
+    }
+    int numCampos() const override { return int(m_campos.size()); }
+    const InfoCampo& campo(int i) const override { return m_campos[i]; }
+    bool nulo(int i) const override { return !m_st || sqlite3_column_type(m_st, i) == SQLITE_NULL; }
+
+    QString texto(int i) const override {
+        if (!m_st) return {};
+        const unsigned char* t = sqlite3_column_text(m_st, i);
+        if (!t) return {};
+        int n = sqlite3_column_bytes(m_st, i);
+        if (m_tipos[i] == TipoCampo::Booleano) return sqlite3_column_int(m_st, i) ? "True" : "False";
+        return QString::fromUtf8(reinterpret_cast<const char*>(t), n);
+    }
+
+    QVariant valor(int i) const override {
+        if (!m_st) return {};
+        int st = sqlite3_column_type(m_st, i);
+        if (st == SQLITE_NULL) return {};
+        switch (m_tipos[i]) {
+        case TipoCampo::Texto: return texto(i);
+        case TipoCampo::Inteiro:
+            if (st == SQLITE_INTEGER) return QVariant(qint64(sqlite3_column_int64(m_st, i)));
+            if (st == SQLITE_FLOAT) return QVariant(qint64(sqlite3_column_double(m_st, i)));
+            return texto(i);
+        case TipoCampo::Decimal:
+            if (st == SQLITE_INTEGER || st == SQLITE_FLOAT) return sqlite3_column_double(m_st, i);
+            return texto(i);
+        case TipoCampo::Moeda:
+            if (st == SQLITE_INTEGER || st == SQLITE_FLOAT)
+                return QVariant::fromValue(Moeda::fromDouble(sqlite3_column_double(m_st, i)));
+            return texto(i);
+        case TipoCampo::Booleano: return sqlite3_column_int(m_st, i) != 0;
+        case TipoCampo::DataHora: return st == SQLITE_TEXT ? dataDeTexto(texto(i)) : QVariant(texto(i));
+        case TipoCampo::Binario: {
+            const void* b = sqlite3_column_blob(m_st, i);
+            return QByteArray(static_cast<const char*>(b), sqlite3_column_bytes(m_st, i));
+        }
+        case TipoCampo::Nulo: break;
+        }
+        switch (st) {
+        case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(m_st, i)));
+        case SQLITE_FLOAT: return sqlite3_column_double(m_st, i);
+        case SQLITE_BLOB: {
+            const void* b = sqlite3_column_blob(m_st, i);
+            return QByteArray(static_cast<const char*>(b), sqlite3_column_bytes(m_st, i));
+        }
+        default: return texto(i);
+        }
+    }
+
+private:
+    LigacaoSqlite* m_lig;
+    sqlite3_stmt* m_st;
+    bool m_emCache;
+    QList<InfoCampo> m_campos;
+    std::vector<TipoCampo> m_tipos;
+};
+
+int progresso(void* p) {
+    auto* l = static_cast<LigacaoSqlite*>(p);
+    if (l->m_tempoComando <= 0) return 0;
+    auto dec = std::chrono::steady_clock::now() - l->m_inicio;
+    if (dec > std::chrono::seconds(l->m_tempoComando)) {
+        l->m_interrompido = true;
+        return 1;
+    }
+    return 0;
+}
+
+bool LigacaoSqlite::abrir(const ParamLigacao& p) {
+    m_erro = Erro();
+    m_pasta = Embutido::pastaServidor(p.servidor);
+    if (m_pasta.isEmpty() || !QFileInfo(m_pasta).isDir() ||
+        !QFileInfo::exists(QDir(m_pasta).filePath("master.db"))) {
+        m_erro = erroDe(TipoErro::ServidorInvalido, 17,
+                        QString("O servidor '%1' não existe ou não está acessível.").arg(p.servidor.trimmed()));
+        return false;
+    }
+    QString tipo = p.autenticacao.trimmed().toUpper();
+    if (tipo.isEmpty()) tipo = "SQL";
+    QString login = tipo == "WIN" ? Embutido::contaSistema() : p.login.trimmed();
+    Erro e;
+    if (!Embutido::verificarLogin(p.servidor, login, p.password, tipo, &e)) {
+        m_erro = e;
+        return false;
+    }
+    QString base = p.baseDados.trimmed();
+    if (base.isEmpty()) base = "master";
+    QString ficheiro = Embutido::ficheiroBase(p.servidor, base);
+    if (ficheiro.isEmpty() || !QFileInfo::exists(ficheiro)) {
+        m_erro = erroDe(TipoErro::BaseInexistente, 4060,
+                        QString("Não é possível abrir a base de dados '%1' pedida pelo login.").arg(base));
+        return false;
+    }
+    int rc = sqlite3_open_v2(ficheiro.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        m_erro = erroDe(TipoErro::BaseInexistente, 4060,
+                        QString("Não é possível abrir a base de dados '%1'.").arg(base));
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        return false;
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    prepararLigacaoSqlite(m_db);
+    sqlite3_busy_timeout(m_db, std::max(1, p.tempoLigacao) * 1000);
+    // A file that is not a database fails here, before anything else reads it.
+    char* msg = nullptr;
+    rc = sqlite3_exec(m_db, "PRAGMA schema_version; PRAGMA journal_mode=WAL;", nullptr, nullptr, &msg);
+    sqlite3_free(msg);
+    if (rc != SQLITE_OK) {
+        m_erro = erroDe(TipoErro::BaseCorrompida, 5172,
+                        QString("O ficheiro da base de dados '%1' não é válido ou está danificado.").arg(base));
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        return false;
+    }
+    sqlite3_progress_handler(m_db, 20000, progresso, this);
+    m_tempoComando = p.tempoComando;
+    m_servidor = p.servidor.trimmed();
+    m_base = base;
+    m_login = login;
+    return true;
+}
+
+void LigacaoSqlite::fechar() {
+    for (auto& e : m_cache) sqlite3_finalize(e.st);
+    m_cache.clear();
+    m_cacheColunas.clear();
+    if (m_db) sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_emTransacao = false;
+}
+
+void LigacaoSqlite::registarErro(int rc, const QString& contexto) {
+    QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+    if (!contexto.isEmpty()) msg = contexto + ": " + msg;
+    int prim = rc & 0xff;
+    if (m_interrompido || prim == SQLITE_INTERRUPT) {
+        m_erro = erroDe(TipoErro::TempoEsgotado, -2, "O tempo limite do comando expirou.");
+        m_interrompido = false;
+        return;
+    }
+    switch (prim) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: m_erro = erroDe(TipoErro::TempoEsgotado, 1222, msg); break;
+    case SQLITE_CONSTRAINT:
+        if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_ROWID)
+            m_erro = erroDe(TipoErro::ChaveDuplicada, 2627, msg);
+        else if (rc == SQLITE_CONSTRAINT_NOTNULL)
+            m_erro = erroDe(TipoErro::Restricao, 515, msg);
+        else
+            m_erro = erroDe(TipoErro::Restricao, 547, msg);
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: m_erro = erroDe(TipoErro::BaseCorrompida, 5172, msg); break;
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR: m_erro = erroDe(TipoErro::LigacaoPerdida, 10054, msg); break;
+    case SQLITE_ERROR:
+        if (msg.contains("no such table")) m_erro = erroDe(TipoErro::ObjetoInexistente, 208, msg);
+        else if (msg.contains("no such column")) m_erro = erroDe(TipoErro::ObjetoInexistente, 207, msg);
+        else if (msg.contains("syntax error") || msg.contains("incomplete input"))
+            m_erro = erroDe(TipoErro::Sintaxe, 102, msg);
+        else if (msg.contains("already exists")) m_erro = erroDe(TipoErro::ChaveDuplicada, 2714, msg);
+        else m_erro = erroDe(TipoErro::Outro, 50000, msg);
+        break;
+    default: m_erro = erroDe(TipoErro::Outro, 50000, msg);
+    }
+}
+
+sqlite3_stmt* LigacaoSqlite::preparar(const QString& sql, bool& emCache) {
+    auto it = m_cache.find(sql);
+    if (it != m_cache.end() && !it->emUso) {
+        it->emUso = true;
+        emCache = true;
+        return it->st;
+    }
+    sqlite3_stmt* st = nullptr;
+    QByteArray u = sql.toUtf8();
+    inicioComando();
+    int rc = sqlite3_prepare_v3(m_db, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        registarErro(rc);
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    if (!st) { // blank statement
+        m_erro = erroDe(TipoErro::Sintaxe, 102, "A instrução SQL está vazia.");
+        return nullptr;
+    }
+    if (it == m_cache.end() && m_cache.size() < 256) {
+        m_cache.insert(sql, Entrada{st, true});
+        emCache = true;
+    } else {
+        emCache = false;
+    }
+    return st;
+}
+
+void LigacaoSqlite::devolver(sqlite3_stmt* st, bool emCache) {
+    if (!emCache) {
+        sqlite3_finalize(st);
+        return;
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    for (auto& e : m_cache)
+        if (e.st == st) e.emUso = false;
+}
+
+bool LigacaoSqlite::ligar(sqlite3_stmt* st, const QVariantList& params) {
+    int n = sqlite3_bind_parameter_count(st);
+    if (n != params.size()) {
+        m_erro = erroDe(TipoErro::Sintaxe, 8144,
+                        QString("A instrução tem %1 parâmetros e foram dados %2.").arg(n).arg(params.size()));
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        int rc = ligarValorSqlite(st, i + 1, params[i]);
+        if (rc != SQLITE_OK) {
+            registarErro(rc);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LigacaoSqlite::executar(const QString& sql, const QVariantList& params, long* afetadas) {
+    bool emCache = false;
+    sqlite3_stmt* st = preparar(sql, emCache);
+    if (!st) return false;
+    if (!ligar(st, params)) {
+        devolver(st, emCache);
+        return false;
+    }
+    inicioComando();
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    bool ok = rc == SQLITE_DONE;
+    if (!ok) registarErro(rc);
+    else if (afetadas) *afetadas = long(sqlite3_changes(m_db));
+    bool soLeitura = sqlite3_stmt_readonly(st) != 0;
+    devolver(st, emCache);
+    if (ok && !soLeitura) {
+        // DDL changes what the catalogue answers.
+        if (sql.trimmed().startsWith("create", Qt::CaseInsensitive) ||
+            sql.trimmed().startsWith("alter", Qt::CaseInsensitive) ||
+            sql.trimmed().startsWith("drop", Qt::CaseInsensitive))
+            m_cacheColunas.clear();
+    }
+    return ok;
+}
+
+bool LigacaoSqlite::executarScript(const QString& sql) {
+    char* msg = nullptr;
+    inicioComando();
+    int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &msg);
+    sqlite3_free(msg);
+    m_cacheColunas.clear();
+    if (rc != SQLITE_OK) {
+        registarErro(rc);
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<CursorImpl> LigacaoSqlite::consultar(const QString& sql, const QVariantList& params) {
+    bool emCache = false;
+    sqlite3_stmt* st = preparar(sql, emCache);
+    if (!st) return nullptr;
+    if (!ligar(st, params)) {
+        devolver(st, emCache);
+        return nullptr;
+    }
+    auto c = std::make_unique<CursorSqlite>(this, st, emCache);
+    c->m_pos = -1;
+    return c;
+}
+
+QStringList LigacaoSqlite::basesDados() {
+    QStringList r;
+    for (const QFileInfo& f : QDir(m_pasta).entryInfoList({"*.db"}, QDir::Files, QDir::Name))
+        r << f.completeBaseName();
+    return r;
+}
+
+QStringList LigacaoSqlite::tabelas() {
+    QStringList r;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db,
+                           "SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+                           "AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name",
+                           -1, &st, nullptr) != SQLITE_OK) {
+        registarErro(sqlite3_errcode(m_db));
+        sqlite3_finalize(st);
+        return r;
+    }
+    while (sqlite3_step(st) == SQLITE_ROW)
+        r << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return r;
+}
+
+QList<InfoCampo> LigacaoSqlite::colunas(const QString& tabela) {
+    QList<InfoCampo> r;
+    QString sql = "PRAGMA table_info(" + m_dialecto.citar(tabela) + ")";
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        registarErro(sqlite3_errcode(m_db));
+        sqlite3_finalize(st);
+        return r;
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        InfoCampo c;
+        c.nome = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        c.tipoDeclarado = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+        c.tipo = tipoDeclarado(c.tipoDeclarado, c.tamanho, c.precisao, c.escala);
+        c.aceitaNulo = sqlite3_column_int(st, 3) == 0;
+        c.chavePrimaria = sqlite3_column_int(st, 5) != 0;
+        c.identidade = c.chavePrimaria && c.tipoDeclarado.compare("integer", Qt::CaseInsensitive) == 0;
+        if (c.identidade) c.aceitaNulo = false;
+        r.push_back(c);
+    }
+    sqlite3_finalize(st);
+    return r;
+}
+
+QStringList LigacaoSqlite::logins() { return listarLoginsEmbutidos(m_pasta); }
+
+bool LigacaoSqlite::chamarProcedimento(Ligacao& self, const QString& nome, QList<ParamProc>& params,
+                                       Recordset* linhas) {
+    const Procedimento* p = procurarProcedimento(nome);
+    if (!p) {
+        m_erro = erroDe(TipoErro::ObjetoInexistente, 2812,
+                        QString("O procedimento '%1' não existe.").arg(nome.trimmed()));
+        return false;
+    }
+    Erro e;
+    Recordset local;
+    bool ok = (*p)(self, params, linhas ? linhas : &local, e);
+    if (!ok) {
+        m_erro = e.ok() ? erroDe(TipoErro::Outro, 50000, QString("O procedimento '%1' falhou.").arg(nome)) : e;
+    }
+    return ok;
+}
+
+} // namespace
+
+std::shared_ptr<LigacaoImpl> criarEmbutido() { return std::make_shared<LigacaoSqlite>(); }
+
+} // namespace db::detalhe

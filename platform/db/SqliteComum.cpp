@@ -1,0 +1,174 @@
+#include "platform/db/SqliteComum.h"
+
+#include "platform/Moeda.h"
+#include "platform/Relogio.h"
+#include "platform/db/Db.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace db::detalhe {
+
+namespace {
+
+int compararSemCaixa(void*, int n1, const void* v1, int n2, const void* v2) {
+    auto* a = static_cast<const unsigned char*>(v1);
+    auto* b = static_cast<const unsigned char*>(v2);
+    while (n1 > 0 && a[n1 - 1] == ' ') --n1;
+    while (n2 > 0 && b[n2 - 1] == ' ') --n2;
+    int n = std::min(n1, n2);
+    for (int i = 0; i < n; ++i) {
+        unsigned char x = a[i], y = b[i];
+        if (x >= 0x80 || y >= 0x80) {
+            // Accented letters: compare the rest as Unicode, case folded.
+            QString sa = QString::fromUtf8(reinterpret_cast<const char*>(a + i), n1 - i);
+            QString sb = QString::fromUtf8(reinterpret_cast<const char*>(b + i), n2 - i);
+            return QString::compare(sa, sb, Qt::CaseInsensitive);
+        }
+        if (x >= 'A' && x <= 'Z') x += 32;
+        if (y >= 'A' && y <= 'Z') y += 32;
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+}
+
+QString textoArg(sqlite3_value* v) {
+    const unsigned char* t = sqlite3_value_text(v);
+    return t ? QString::fromUtf8(reinterpret_cast<const char*>(t), sqlite3_value_bytes(v)) : QString();
+}
+
+void resultadoTexto(sqlite3_context* ctx, const QString& s) {
+    QByteArray u = s.toUtf8();
+    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+void fGetDate(sqlite3_context* ctx, int, sqlite3_value**) {
+    resultadoTexto(ctx, Relogio::agora().toString("yyyy-MM-dd HH:mm:ss"));
+}
+
+void fIsNumeric(sqlite3_context* ctx, int, sqlite3_value** v) {
+    int t = sqlite3_value_type(v[0]);
+    if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
+        sqlite3_result_int(ctx, 1);
+        return;
+    }
+    if (t != SQLITE_TEXT) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    QString s = textoArg(v[0]).trimmed();
+    bool ok = false;
+    if (!s.isEmpty()) {
+        QString limpo = s;
+        limpo.remove(',');
+        if (limpo.startsWith('$')) limpo = limpo.mid(1);
+        limpo.toDouble(&ok);
+        if (limpo == "." || limpo == "-" || limpo == "+") ok = true;
+    }
+    sqlite3_result_int(ctx, ok ? 1 : 0);
+}
+
+void fIsNull(sqlite3_context* ctx, int, sqlite3_value** v) {
+    sqlite3_result_value(ctx, sqlite3_value_type(v[0]) == SQLITE_NULL ? v[1] : v[0]);
+}
+
+void fLen(sqlite3_context* ctx, int, sqlite3_value** v) {
+    if (sqlite3_value_type(v[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    QString s = textoArg(v[0]);
+    int n = int(s.size());
+    while (n > 0 && s[n - 1] == u' ') --n;
+    sqlite3_result_int(ctx, n);
+}
+
+void fLeft(sqlite3_context* ctx, int, sqlite3_value** v) {
+    if (sqlite3_value_type(v[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    resultadoTexto(ctx, textoArg(v[0]).left(std::max(0, sqlite3_value_int(v[1]))));
+}
+
+void fRight(sqlite3_context* ctx, int, sqlite3_value** v) {
+    if (sqlite3_value_type(v[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    resultadoTexto(ctx, textoArg(v[0]).right(std::max(0, sqlite3_value_int(v[1]))));
+}
+
+void fSpace(sqlite3_context* ctx, int, sqlite3_value** v) {
+    resultadoTexto(ctx, QString(std::clamp(sqlite3_value_int(v[0]), 0, 8000), u' '));
+}
+
+void fReplicate(sqlite3_context* ctx, int, sqlite3_value** v) {
+    int n = std::clamp(sqlite3_value_int(v[1]), 0, 8000);
+    resultadoTexto(ctx, textoArg(v[0]).repeated(n).left(8000));
+}
+
+void fCharIndex(sqlite3_context* ctx, int, sqlite3_value** v) {
+    QString agulha = textoArg(v[0]), palheiro = textoArg(v[1]);
+    sqlite3_result_int(ctx, int(palheiro.indexOf(agulha, 0, Qt::CaseInsensitive)) + 1);
+}
+
+template <int Parte>
+void fParteData(sqlite3_context* ctx, int, sqlite3_value** v) {
+    if (sqlite3_value_type(v[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    QString s = textoArg(v[0]);
+    QDate d = QDate::fromString(s.left(10), "yyyy-MM-dd");
+    if (!d.isValid()) return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, Parte == 0 ? d.year() : Parte == 1 ? d.month() : d.day());
+}
+
+} // namespace
+
+void prepararLigacaoSqlite(sqlite3* db) {
+    // Our NOCASE replaces SQLite's ASCII one on this handle; the schema names
+    // NOCASE so that the files stay readable with the standard tool.
+    sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, compararSemCaixa);
+    const int f = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function(db, "GETDATE", 0, SQLITE_UTF8, nullptr, fGetDate, nullptr, nullptr);
+    sqlite3_create_function(db, "ISNUMERIC", 1, f, nullptr, fIsNumeric, nullptr, nullptr);
+    sqlite3_create_function(db, "ISNULL", 2, f, nullptr, fIsNull, nullptr, nullptr);
+    sqlite3_create_function(db, "LEN", 1, f, nullptr, fLen, nullptr, nullptr);
+    sqlite3_create_function(db, "LEFT", 2, f, nullptr, fLeft, nullptr, nullptr);
+    sqlite3_create_function(db, "RIGHT", 2, f, nullptr, fRight, nullptr, nullptr);
+    sqlite3_create_function(db, "SPACE", 1, f, nullptr, fSpace, nullptr, nullptr);
+    sqlite3_create_function(db, "REPLICATE", 2, f, nullptr, fReplicate, nullptr, nullptr);
+    sqlite3_create_function(db, "CHARINDEX", 2, f, nullptr, fCharIndex, nullptr, nullptr);
+    sqlite3_create_function(db, "YEAR", 1, f, nullptr, fParteData<0>, nullptr, nullptr);
+    sqlite3_create_function(db, "MONTH", 1, f, nullptr, fParteData<1>, nullptr, nullptr);
+    sqlite3_create_function(db, "DAY", 1, f, nullptr, fParteData<2>, nullptr, nullptr);
+}
+
+int ligarValorSqlite(sqlite3_stmt* st, int pos, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, pos);
+    switch (v.typeId()) {
+    case QMetaType::Bool: return sqlite3_bind_int(st, pos, v.toBool() ? 1 : 0);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::ULongLong: return sqlite3_bind_int64(st, pos, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: return sqlite3_bind_double(st, pos, v.toDouble());
+    case QMetaType::QByteArray: {
+        QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob(st, pos, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QDate: {
+        QByteArray u = textoData(v.toDate()).toUtf8();
+        return sqlite3_bind_text(st, pos, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QDateTime: {
+        QDateTime d = v.toDateTime();
+        // Midnight is kept as a plain date, so that "= 'yyyy-mm-dd'" finds it.
+        QString t = d.time() == QTime(0, 0) ? textoData(d.date()) : textoDataHora(d);
+        QByteArray u = t.toUtf8();
+        return sqlite3_bind_text(st, pos, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    default: break;
+    }
+    if (v.typeId() == qMetaTypeId<Moeda>()) return sqlite3_bind_double(st, pos, v.value<Moeda>().toDouble());
+    QByteArray u = v.toString().toUtf8();
+    return sqlite3_bind_text(st, pos, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace db::detalhe

@@ -1,0 +1,10 @@
+CREATE TABLE Utilizador (
+    NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT,
+    Codigo varchar(2) COLLATE NOCASE NOT NULL,
+    Login varchar(50) COLLATE NOCASE,
+    Nome varchar(50) COLLATE NOCASE,
+    Password varchar(50) COLLATE NOCASE,
+    Utilizador varchar(2) COLLATE NOCASE,
+    DataSys datetime
+);
+CREATE UNIQUE INDEX IX_Utilizador_Codigo ON Utilizador (Codigo);

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the build, the program and the tests need,
+# only those that are missing.
+set -euo pipefail
+PKGS=(build-essential cmake pkg-config ccache
+      qt6-base-dev libgl-dev
+      libsqlite3-dev sqlite3
+      unixodbc unixodbc-dev odbcinst tdsodbc libsqliteodbc
+      libsodium-dev libzip-dev libcurl4-openssl-dev libgcrypt20-dev
+      googletest libgtest-dev libgmock-dev libbenchmark-dev
+      poppler-utils iso-codes python3 python3-pyftpdlib python3-aiosmtpd)
+missing=()
+for p in "${PKGS[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "A instalar: ${missing[*]}"
+  SUDO=""; [[ $(id -u) -ne 0 ]] && SUDO=sudo
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

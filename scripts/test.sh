@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds every test (with AddressSanitizer and UndefinedBehaviorSanitizer)
+# and runs them, then builds and runs the benchmarks in an optimised build.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+"$ROOT/scripts/install-deps.sh"
+JOBS=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+BUILD="$ROOT/build-test"
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DWT_SANITIZE=ON -DWT_BENCH=OFF >/dev/null
+cmake --build "$BUILD" -j"$JOBS"
+(cd "$BUILD" && ctest --output-on-failure -j"$JOBS" --timeout 600)
+if [[ "${WT_SKIP_BENCH:-0}" != 1 ]]; then
+  BB="$ROOT/build-bench"
+  cmake -S "$ROOT" -B "$BB" -DCMAKE_BUILD_TYPE=Release -DWT_TESTS=OFF -DWT_BENCH=ON >/dev/null
+  cmake --build "$BB" -j"$JOBS"
+  "$BB/bench/run_benchmarks.sh"
+fi
