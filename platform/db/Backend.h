@@ -93,6 +93,9 @@ protected:
 std::shared_ptr<LigacaoImpl> criarEmbutido();
 std::shared_ptr<LigacaoImpl> criarOdbc();
 const Procedimento* procurarProcedimento(const QString& nome);
+// Runs the C++ function registered under `nome` (engines without stored
+// procedures of their own); `erro` receives what went wrong.
+bool chamarRegistado(Ligacao& self, const QString& nome, QList<ParamProc>& params, Recordset* linhas, Erro& erro);
 Erro erroDe(TipoErro t, int nativo, const QString& msg);
 
 } // namespace db::detalhe

@@ -93,6 +93,19 @@ const Procedimento* procurarProcedimento(const QString& nome) {
     return it == registo().procs.constEnd() ? nullptr : &it.value();
 }
 
+bool chamarRegistado(Ligacao& self, const QString& nome, QList<ParamProc>& params, Recordset* linhas, Erro& erro) {
+    const Procedimento* p = procurarProcedimento(nome);
+    if (!p) {
+        erro = erroDe(TipoErro::ObjetoInexistente, 2812, QString("O procedimento '%1' não existe.").arg(nome.trimmed()));
+        return false;
+    }
+    Erro e;
+    Recordset local;
+    bool ok = (*p)(self, params, linhas ? linhas : &local, e);
+    if (!ok) erro = e.ok() ? erroDe(TipoErro::Outro, 50000, QString("O procedimento '%1' falhou.").arg(nome)) : e;
+    return ok;
+}
+
 } // namespace detalhe
 
 using namespace detalhe;

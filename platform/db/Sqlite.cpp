@@ -469,19 +469,7 @@ QStringList LigacaoSqlite::logins() { return listarLoginsEmbutidos(m_pasta); }
 
 bool LigacaoSqlite::chamarProcedimento(Ligacao& self, const QString& nome, QList<ParamProc>& params,
                                        Recordset* linhas) {
-    const Procedimento* p = procurarProcedimento(nome);
-    if (!p) {
-        m_erro = erroDe(TipoErro::ObjetoInexistente, 2812,
-                        QString("O procedimento '%1' não existe.").arg(nome.trimmed()));
-        return false;
-    }
-    Erro e;
-    Recordset local;
-    bool ok = (*p)(self, params, linhas ? linhas : &local, e);
-    if (!ok) {
-        m_erro = e.ok() ? erroDe(TipoErro::Outro, 50000, QString("O procedimento '%1' falhou.").arg(nome)) : e;
-    }
-    return ok;
+    return chamarRegistado(self, nome, params, linhas, m_erro);
 }
 
 } // namespace
