@@ -62,7 +62,7 @@ bool construirCadeia(const ParamLigacao& p, const QString& driver, const QString
     QString tipo = p.autenticacao.trimmed().toUpper();
     if (tipo.isEmpty()) tipo = "SQL";
     if (tipo != "SQL" && tipo != "WIN") {
-        erro = erroDe(TipoErro::Outro, 0,
+        erro = erroDe(TipoErro::LoginRecusado, 18456,
                       QString("O tipo de autenticação '%1' não é válido.").arg(p.autenticacao));
         return false;
     }
@@ -93,7 +93,12 @@ bool construirCadeia(const ParamLigacao& p, const QString& driver, const QString
                           QString("Não é possível abrir a base de dados '%1' pedida pelo login.").arg(base));
             return false;
         }
-        semPassword += "Database=" + entreChavetas(c.ficheiro.toUtf8()) + ";NoCreat=1;";
+        // This driver reads values up to the next ";" and knows no braces.
+        if (c.ficheiro.contains(';') || temControlo(c.ficheiro)) {
+            erro = erroDe(TipoErro::ServidorInvalido, 17, "A pasta das bases de dados não é válida.");
+            return false;
+        }
+        semPassword += "Database=" + c.ficheiro.toUtf8() + ";NoCreat=1;";
         semPassword += "Timeout=" + QByteArray::number(std::max(1, p.tempoLigacao) * 1000) + ";";
     } else {
         QString servidor = p.servidor.trimmed();
@@ -997,17 +1002,56 @@ bool LigacaoOdbc::executar(const QString& sql, const QVariantList& params, long*
     return ok;
 }
 
-bool LigacaoOdbc::executarScript(const QString& sql) {
-    SQLHSTMT st = novaInstrucao();
-    if (st == SQL_NULL_HSTMT) return false;
-    QByteArray u = sql.toUtf8();
-    bool ok = correr(st, SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(u.data()), SQLINTEGER(u.size())));
-    while (ok) {
-        SQLRETURN rc = SQLMoreResults(st);
-        if (rc == SQL_NO_DATA) break;
-        ok = correr(st, rc);
+namespace {
+// The statements of a script, split at the ";" that stand outside quotes,
+// bracketed names and comments.
+QStringList dividirScript(const QString& sql) {
+    QStringList r;
+    QString atual;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        QChar c = sql[i];
+        QChar fecho = c == u'\'' ? u'\'' : c == u'"' ? u'"' : c == u'[' ? u']' : QChar();
+        if (!fecho.isNull()) {
+            qsizetype f = sql.indexOf(fecho, i + 1);
+            if (f < 0) f = sql.size() - 1;
+            atual += sql.mid(i, f - i + 1);
+            i = f;
+        } else if (c == u'-' && sql.mid(i, 2) == "--") {
+            qsizetype f = sql.indexOf(u'\n', i);
+            if (f < 0) f = sql.size();
+            i = f - 1;
+        } else if (c == u'/' && sql.mid(i, 2) == "/*") {
+            qsizetype f = sql.indexOf("*/", i + 2);
+            i = f < 0 ? sql.size() : f + 1;
+        } else if (c == u';') {
+            if (!atual.trimmed().isEmpty()) r << atual.trimmed();
+            atual.clear();
+        } else {
+            atual += c;
+        }
     }
-    SQLFreeHandle(SQL_HANDLE_STMT, st);
+    if (!atual.trimmed().isEmpty()) r << atual.trimmed();
+    return r;
+}
+} // namespace
+
+bool LigacaoOdbc::executarScript(const QString& sql) {
+    // SQL Server takes the whole batch; the SQLite driver one statement at a time.
+    const QStringList partes = m_dialecto.sabor() == Sabor::SqlServer ? QStringList{sql} : dividirScript(sql);
+    bool ok = true;
+    for (const QString& parte : partes) {
+        SQLHSTMT st = novaInstrucao();
+        if (st == SQL_NULL_HSTMT) return false;
+        QByteArray u = parte.toUtf8();
+        ok = correr(st, SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(u.data()), SQLINTEGER(u.size())));
+        while (ok) {
+            SQLRETURN rc = SQLMoreResults(st);
+            if (rc == SQL_NO_DATA) break;
+            ok = correr(st, rc);
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, st);
+        if (!ok) break;
+    }
     m_cacheColunas.clear();
     return ok;
 }
@@ -1170,6 +1214,16 @@ QList<InfoCampo> LigacaoOdbc::colunas(const QString& tabela) {
             QString nomeTipo = QString::fromUtf8(l[5].dados);
             SQLULEN tamanho = SQLULEN(l[6].dados.toLongLong());
             int escala = l[8].dados.toInt();
+            // "numeric(18,3)" as the SQLite driver names it.
+            static const QRegularExpression re("\\((\\d+)\\s*(?:,\\s*(\\d+))?\\)");
+            QRegularExpressionMatch m = re.match(nomeTipo);
+            if (m.hasMatch()) {
+                tamanho = SQLULEN(m.captured(1).toLongLong());
+                escala = m.captured(2).toInt();
+                if (nomeTipo.startsWith("numeric", Qt::CaseInsensitive) ||
+                    nomeTipo.startsWith("decimal", Qt::CaseInsensitive))
+                    tipo = SQL_NUMERIC;
+            }
             c.tipo = tipoDeSql(tipo, nomeTipo, escala);
             c.tipoDeclarado = declarado(nomeTipo, tipo, tamanho, escala);
             if (c.tipo == TipoCampo::Texto || c.tipo == TipoCampo::Binario) c.tamanho = int(tamanho);

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <chrono>
 #include <sqlite3.h>
 
@@ -87,6 +88,8 @@ public:
         bool emUso = false;
     };
     QHash<QString, Entrada> m_cache;
+    // Open cursors, let go when the connection closes before them.
+    QSet<CursorSqlite*> m_cursores;
     std::chrono::steady_clock::time_point m_inicio;
     bool m_interrompido = false;
 };
@@ -106,14 +109,24 @@ public:
             m_campos.push_back(c);
             m_tipos.push_back(c.tipo);
         }
+        m_lig->m_cursores.insert(this);
     }
-    ~CursorSqlite() override { libertar(); }
+    ~CursorSqlite() override {
+        libertar();
+        if (m_lig) m_lig->m_cursores.remove(this);
+    }
 
     void libertar() {
-        if (m_st) {
-            m_lig->devolver(m_st, m_emCache);
-            m_st = nullptr;
-        }
+        if (m_st && m_lig) m_lig->devolver(m_st, m_emCache);
+        m_st = nullptr;
+    }
+
+    // The connection closes: its statements go with it and reading ends.
+    void desligar() {
+        if (m_st && !m_emCache) sqlite3_finalize(m_st);
+        m_st = nullptr;
+        m_lig = nullptr;
+        m_eof = true;
     }
 
     bool avancar() override {
@@ -263,6 +276,8 @@ bool LigacaoSqlite::abrir(const ParamLigacao& p) {
 }
 
 void LigacaoSqlite::fechar() {
+    for (CursorSqlite* c : std::as_const(m_cursores)) c->desligar();
+    m_cursores.clear();
     for (auto& e : m_cache) sqlite3_finalize(e.st);
     m_cache.clear();
     m_cacheColunas.clear();
