@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <functional>
+#include <ostream>
 
 namespace teste {
 
@@ -17,6 +18,8 @@ struct Motor {
     // A command time-out stops a long statement.
     bool tempoComando;
 };
+
+inline void PrintTo(const Motor& m, std::ostream* os) { *os << m.nome; }
 
 inline const Motor kEmbutido{"Embutido", false, true, true};
 inline const Motor kOdbcSqlite{"OdbcSqlite", true, false, false};

@@ -1,0 +1,205 @@
+// The ODBC engine's parts that need no server: the connection string, the
+// translation of the drivers' errors and the SQL Server dialect; and, for
+// real through FreeTDS, servers that cannot be reached.
+#include "platform/db/Odbc.h"
+
+#include <QElapsedTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace db;
+using namespace db::detalhe;
+
+namespace {
+
+ParamLigacao params(const QString& servidor, const std::function<void(ParamLigacao&)>& mudar = {}) {
+    ParamLigacao p;
+    p.servidor = servidor;
+    p.baseDados = "QuorvantTST1";
+    p.login = "sa";
+    p.password = "Segr}do;1";
+    if (mudar) mudar(p);
+    return p;
+}
+
+// What goes into the connection string, and the values that cannot be
+// passed safely (TipoErro::Nenhum: accepted).
+TEST(OdbcCadeia, SqlServer) {
+    using P = ParamLigacao;
+    struct Caso {
+        const char* nome;
+        ParamLigacao p;
+        QString driver;
+        QString extra;
+        TipoErro tipo;
+        QStringList contem;
+        QStringList naoContem;
+    };
+    const Caso casos[] = {
+        {"SQL", params("srv"), "FreeTDS", {}, TipoErro::Nenhum,
+         {"DRIVER={FreeTDS};", "SERVER=srv;", "DATABASE={QuorvantTST1};", "UID={sa};", "PWD={Segr}}do;1};",
+          "ClientCharset=UTF-8;"},
+         {"PORT=", "Trusted_Connection"}},
+        {"porta", params(" srv.local,1433 "), "FreeTDS", "TDS_Version=7.4", TipoErro::Nenhum,
+         {"SERVER=srv.local;", "PORT=1433;", "TDS_Version=7.4;"}, {}},
+        {"WIN", params("SRV\\SQL2019", [](P& p) { p.autenticacao = "win"; }), "FreeTDS", {}, TipoErro::Nenhum,
+         {"SERVER=SRV\\SQL2019;", "Trusted_Connection=Yes;"}, {"UID=", "PWD=", "Segr"}},
+        {"base em branco", params("srv", [](P& p) { p.baseDados = " "; }), "FreeTDS", {}, TipoErro::Nenhum,
+         {"DATABASE={master};"}, {}},
+        {"nomes com chavetas", params("srv", [](P& p) { p.baseDados = "Base}; UID=outro"; }), "FreeTDS", {},
+         TipoErro::Nenhum, {"DATABASE={Base}}; UID=outro};", "UID={sa};"}, {}},
+        // Blanks around the type go, as on the embedded engine.
+        {"autenticação com espaços", params("srv", [](P& p) { p.autenticacao = " SQL "; }), "FreeTDS", {},
+         TipoErro::Nenhum, {"UID={sa};"}, {}},
+        {"servidor com ;", params("srv;UID=x"), "FreeTDS", {}, TipoErro::ServidorInvalido, {}, {}},
+        {"servidor com =", params("srv=1"), "FreeTDS", {}, TipoErro::ServidorInvalido, {}, {}},
+        {"porta inválida", params("srv,abc"), "FreeTDS", {}, TipoErro::ServidorInvalido, {}, {}},
+        {"autenticação", params("srv", [](P& p) { p.autenticacao = "Kerberos"; }), "FreeTDS", {},
+         TipoErro::LoginRecusado, {}, {}},
+        {"controlo na base", params("srv", [](P& p) { p.baseDados = "Quorvant\nTST1"; }), "FreeTDS", {},
+         TipoErro::BaseInexistente, {}, {}},
+        {"SQLite sem pasta", params("srv"), "SQLite3", {}, TipoErro::ServidorInvalido, {}, {}},
+        {"SQLite pasta com controlo", params("srv"), "SQLite3", "Pasta=/tmp/a\nb", TipoErro::ServidorInvalido, {},
+         {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        odbc::Cadeia cad;
+        Erro e;
+        EXPECT_EQ(odbc::construirCadeia(c.p, c.driver, c.extra, cad, e), c.tipo == TipoErro::Nenhum);
+        EXPECT_EQ(e.tipo, c.tipo) << e.mensagem.toStdString();
+        QString t = QString::fromUtf8(cad.texto);
+        for (const QString& s : c.contem) EXPECT_TRUE(t.contains(s)) << t.toStdString() << " / " << s.toStdString();
+        for (const QString& s : c.naoContem) EXPECT_FALSE(t.contains(s)) << t.toStdString();
+        odbc::apagar(cad.texto);
+        EXPECT_TRUE(cad.texto.isEmpty());
+    }
+}
+
+TEST(OdbcCadeia, Sqlite) {
+    odbc::Cadeia cad;
+    Erro e;
+    ParamLigacao p = params("QUALQUER");
+    ASSERT_TRUE(odbc::construirCadeia(p, "SQLite3", "Pasta=/tmp/srv; StepAPI=1", cad, e));
+    EXPECT_EQ(cad.pasta, "/tmp/srv");
+    EXPECT_EQ(cad.ficheiro, "/tmp/srv/QuorvantTST1.db");
+    QString t = QString::fromUtf8(cad.texto);
+    EXPECT_TRUE(t.startsWith("DRIVER={SQLite3};Database=/tmp/srv/QuorvantTST1.db;NoCreat=1;"));
+    EXPECT_TRUE(t.endsWith("StepAPI=1;"));
+    EXPECT_FALSE(t.contains("Pasta"));
+    EXPECT_FALSE(t.contains("Segr"));
+    EXPECT_TRUE(odbc::driverSqlite("SQLite3"));
+    EXPECT_FALSE(odbc::driverSqlite("FreeTDS"));
+}
+
+TEST(OdbcErros, Traducao) {
+    struct Caso {
+        Sabor sabor;
+        const char* estado;
+        int nativo;
+        const char* mensagem;
+        TipoErro tipo;
+        int nativoFinal;
+    };
+    const Caso casos[] = {
+        {Sabor::SqlServer, "28000", 18456, "Login failed for user 'sa'.", TipoErro::LoginRecusado, 18456},
+        {Sabor::SqlServer, "42000", 4060, "Cannot open database", TipoErro::BaseInexistente, 4060},
+        {Sabor::SqlServer, "23000", 2627, "Violation of PRIMARY KEY", TipoErro::ChaveDuplicada, 2627},
+        {Sabor::SqlServer, "23000", 2601, "Cannot insert duplicate key row", TipoErro::ChaveDuplicada, 2601},
+        {Sabor::SqlServer, "23000", 547, "conflicted with the FOREIGN KEY", TipoErro::Restricao, 547},
+        {Sabor::SqlServer, "23000", 515, "Cannot insert the value NULL", TipoErro::Restricao, 515},
+        {Sabor::SqlServer, "42S02", 208, "Invalid object name", TipoErro::ObjetoInexistente, 208},
+        {Sabor::SqlServer, "42S22", 207, "Invalid column name", TipoErro::ObjetoInexistente, 207},
+        {Sabor::SqlServer, "42000", 2812, "Could not find stored procedure", TipoErro::ObjetoInexistente, 2812},
+        {Sabor::SqlServer, "42000", 102, "Incorrect syntax near", TipoErro::Sintaxe, 102},
+        {Sabor::SqlServer, "HYT00", 0, "Timeout expired", TipoErro::TempoEsgotado, -2},
+        {Sabor::SqlServer, "HYT01", 0, "Connection timeout expired", TipoErro::TempoEsgotado, -2},
+        {Sabor::SqlServer, "08S01", 20004, "Read from the server failed", TipoErro::LigacaoPerdida, 20004},
+        {Sabor::SqlServer, "08001", 0, "Unable to connect", TipoErro::ServidorInvalido, 17},
+        {Sabor::SqlServer, "HY000", 1222, "Lock request time out", TipoErro::TempoEsgotado, 1222},
+        {Sabor::SqlServer, "HY000", 50000, "raiserror", TipoErro::Outro, 50000},
+        {Sabor::Sqlite, "HY000", 19, "UNIQUE constraint failed: Artigo.Codigo", TipoErro::ChaveDuplicada, 2627},
+        {Sabor::Sqlite, "HY000", 19, "NOT NULL constraint failed: Artigo.Codigo", TipoErro::Restricao, 515},
+        {Sabor::Sqlite, "HY000", 19, "FOREIGN KEY constraint failed", TipoErro::Restricao, 547},
+        {Sabor::Sqlite, "HY000", 1, "no such table: X", TipoErro::ObjetoInexistente, 208},
+        {Sabor::Sqlite, "HY000", 1, "no such column: X", TipoErro::ObjetoInexistente, 207},
+        {Sabor::Sqlite, "HY000", 1, "near \"SELEC\": syntax error", TipoErro::Sintaxe, 102},
+        {Sabor::Sqlite, "HY000", 26, "file is not a database", TipoErro::BaseCorrompida, 5172},
+        {Sabor::Sqlite, "HY000", 5, "database is locked", TipoErro::TempoEsgotado, 1222},
+        {Sabor::Sqlite, "HYT00", 0, "timeout", TipoErro::TempoEsgotado, -2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.estado) + " " + c.mensagem);
+        Erro e = odbc::traduzirErro(c.estado, c.nativo, c.mensagem, c.sabor);
+        EXPECT_EQ(e.tipo, c.tipo);
+        EXPECT_EQ(e.nativo, c.nativoFinal);
+        EXPECT_EQ(e.estadoSql, c.estado);
+        EXPECT_EQ(e.mensagem, c.mensagem);
+    }
+}
+
+TEST(Dialecto, TextoDeCadaMotor) {
+    const Dialecto ss(Sabor::SqlServer), lite(Sabor::Sqlite);
+    struct Caso {
+        QString servidor, embutido;
+    };
+    const Caso casos[] = {
+        {ss.semBloqueio(), lite.semBloqueio()},
+        {ss.limitar(" SELECT DISTINCT Codigo FROM Artigo", 5), lite.limitar("SELECT DISTINCT Codigo FROM Artigo", 5)},
+        {ss.limitar("select Codigo from Artigo", 1), lite.limitar("select Codigo from Artigo", 1)},
+        {ss.concatenar({"a", "'-'", "b"}), lite.concatenar({"a", "'-'", "b"})},
+        {ss.citar("Nome]Estranho"), lite.citar("Nome\"Estranho")},
+        {ss.tabelaTemporaria("Lista", false), lite.tabelaTemporaria("Lista", false)},
+        {ss.tabelaTemporaria("Lista", true), lite.tabelaTemporaria("Lista", true)},
+        {ss.comprimento("Codigo"), lite.comprimento("Codigo")},
+        {ss.subtexto("Data", "9", "2"), lite.subtexto("Data", "9", "2")},
+        {ss.agora(), lite.agora()},
+        {ss.numerico("x"), lite.numerico("x")},
+    };
+    const Caso esperados[] = {
+        {" WITH (NOLOCK)", ""},
+        {"SELECT DISTINCT TOP 5 Codigo FROM Artigo", "SELECT DISTINCT Codigo FROM Artigo LIMIT 5"},
+        {"select TOP 1 Codigo from Artigo", "select Codigo from Artigo LIMIT 1"},
+        {"(a + '-' + b)", "(a || '-' || b)"},
+        {"[Nome]]Estranho]", "\"Nome\"\"Estranho\""},
+        {"#Lista", "temp.\"Lista\""},
+        {"##Lista", "tmpglobal_Lista"},
+        {"LEN(Codigo)", "LENGTH(RTRIM(Codigo))"},
+        {"SUBSTRING(Data, 9, 2)", "SUBSTR(Data, 9, 2)"},
+        {"GETDATE()", "GETDATE()"},
+        {"ISNUMERIC(x)", "ISNUMERIC(x)"},
+    };
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(casos[i].servidor, esperados[i].servidor);
+        EXPECT_EQ(casos[i].embutido, esperados[i].embutido);
+    }
+}
+
+// FreeTDS for real: servers that are not there give a clear error soon,
+// without the password.
+TEST(OdbcFreeTds, ServidorInalcancavel) {
+    setDriverOdbc("FreeTDS");
+    struct Caso {
+        const char* servidor;
+    };
+    const Caso casos[] = {{"127.0.0.1,1"}, {"servidor-inexistente.invalid"}};
+    const QString segredo = "NaoMostrar#2024";
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.servidor);
+        EXPECT_EQ(Ligacao::motorDoServidor(c.servidor), Motor::Odbc);
+        ParamLigacao p = params(c.servidor, [&](ParamLigacao& q) { q.password = segredo; });
+        p.tempoLigacao = 3;
+        QElapsedTimer t;
+        t.start();
+        Ligacao l;
+        EXPECT_FALSE(l.abrir(p));
+        EXPECT_LT(t.elapsed(), 20000);
+        EXPECT_EQ(l.lastError().tipo, TipoErro::ServidorInvalido) << l.lastError().mensagem.toStdString();
+        EXPECT_FALSE(l.lastError().mensagem.isEmpty());
+        EXPECT_FALSE(l.lastError().mensagem.contains(segredo));
+        EXPECT_FALSE(l.testar());
+    }
+}
+
+} // namespace
