@@ -762,9 +762,9 @@ SQLHSTMT LigacaoOdbc::preparar(const QString& sql, bool& emCache) {
         m_erro = erroDe(TipoErro::Sintaxe, 102, "A instrução SQL está vazia.");
         return SQL_NULL_HSTMT;
     }
+    libertarAtivo();
     auto it = m_cache.find(sql);
     if (it != m_cache.end() && !it->emUso) {
-        libertarAtivo();
         it->emUso = true;
         if (it->tempo != m_tempoComando) {
             SQLSetStmtAttr(it->st, SQL_ATTR_QUERY_TIMEOUT,

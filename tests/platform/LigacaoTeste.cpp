@@ -390,10 +390,16 @@ TEST_P(Ligacao, EscalarEScript) {
     EXPECT_FALSE(lig.escalar("SELECT Descricao FROM Nada").has_value());
     EXPECT_FALSE(lig.lastError().ok());
 
-    ASSERT_TRUE(lig.executarScript("INSERT INTO Artigo (Codigo) VALUES ('S2'); INSERT INTO Artigo (Codigo) "
-                                   "VALUES ('S3');UPDATE Artigo SET Stock = 9 WHERE Codigo = 'S3'"))
+    // Semicolons inside texts, names and comments do not split the script.
+    ASSERT_TRUE(lig.executarScript("INSERT INTO Artigo (Codigo, Descricao) VALUES ('S2', 'a;b''c'); -- x;y\n"
+                                   "INSERT INTO \"Artigo\" (Codigo) /* ; */ VALUES ('S3');"
+                                   "UPDATE [Artigo] SET Stock = 9 WHERE Codigo = 'S3';"))
         << lig.lastError().mensagem.toStdString();
     EXPECT_EQ(contar(), 3);
+    EXPECT_EQ(lig.escalar("SELECT Descricao FROM Artigo WHERE Codigo = 'S2'")->toString(), "a;b'c");
+    // A script that fails part way reports it.
+    EXPECT_FALSE(lig.executarScript("UPDATE Artigo SET Stock = 1; UPDATE Nada SET x = 1"));
+    EXPECT_EQ(lig.lastError().tipo, db::TipoErro::ObjetoInexistente);
     long n = 0;
     ASSERT_TRUE(lig.executar("UPDATE Artigo SET Stock = Stock + 1", {}, &n));
     EXPECT_EQ(n, 3);
@@ -446,9 +452,16 @@ TEST_P(Ligacao, AbrirComPedidosErrados) {
         int nativo;
     };
     const QString segredo = "Pw'; DROP TABLE Artigo;--";
+    const QString desconhecido = srv->pasta() + "/nao-existe";
     ASSERT_TRUE(db::Embutido::criarLogin(srv->pasta(), "gestor", segredo));
     const Caso casos[] = {
         {"servidor em branco", [](db::ParamLigacao& p) { p.servidor = "  "; }, db::TipoErro::ServidorInvalido, 53},
+        {"servidor desconhecido",
+         [&](db::ParamLigacao& p) {
+             if (GetParam().odbc) srv->repor(desconhecido);
+             else p.servidor = desconhecido;
+         },
+         db::TipoErro::ServidorInvalido, 17},
         {"password errada", [&](db::ParamLigacao& p) { p.login = "gestor"; p.password = segredo + "x"; },
          db::TipoErro::LoginRecusado, 18456},
         {"login desconhecido", [](db::ParamLigacao& p) { p.login = "ninguem"; }, db::TipoErro::LoginRecusado, 18456},
@@ -471,7 +484,9 @@ TEST_P(Ligacao, AbrirComPedidosErrados) {
         EXPECT_FALSE(l.lastError().mensagem.isEmpty());
         EXPECT_FALSE(l.lastError().mensagem.contains(segredo));
         EXPECT_FALSE(l.lastError().mensagem.contains(p.password)) << l.lastError().mensagem.toStdString();
+        srv->repor();
     }
+    EXPECT_FALSE(QFileInfo::exists(desconhecido));
     EXPECT_FALSE(QFileInfo::exists(srv->ficheiro("QuorvantXXXX")));
     EXPECT_EQ(db::Ligacao().lastError().tipo, db::TipoErro::Nenhum);
 

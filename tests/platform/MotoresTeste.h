@@ -30,7 +30,11 @@ class ServidorMotor {
 public:
     ServidorMotor(const Motor& m, const QStringList& tabelas = {"Utilizador", "ParamGeral"})
         : m_motor(m), m_servidor(tabelas) {
-        if (m.odbc) db::setDriverOdbc("SQLite3", "Pasta=" + m_servidor.servidor());
+        repor();
+    }
+    // Points the ODBC driver at `pasta` (the server's own when empty).
+    void repor(const QString& pasta = {}) {
+        if (m_motor.odbc) db::setDriverOdbc("SQLite3", "Pasta=" + (pasta.isEmpty() ? m_servidor.servidor() : pasta));
     }
     ~ServidorMotor() { db::setDriverOdbc("FreeTDS"); }
 
