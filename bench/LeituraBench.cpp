@@ -100,14 +100,17 @@ int main() {
         colunas << QString("C%1 varchar(20) COLLATE NOCASE").arg(i);
         valores << QString("printf('Coluna%1-%07d', i)").arg(i);
     }
-    const QString criar = QString("CREATE TABLE Leitura (NumRegisto INTEGER PRIMARY KEY, %1);").arg(colunas.join(", "));
-    const QString encher = QString("INSERT INTO Leitura (C1, C2, C3, C4, C5, C6, C7, C8, C9, C10) "
-                                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                   "SELECT %2 FROM n")
-                               .arg(kLinhas)
-                               .arg(valores.join(", "));
+    const QString criar =
+        QString("CREATE TABLE Leitura (NumRegisto INTEGER PRIMARY KEY, %1);").arg(colunas.join(", "));
+    const QString encher =
+        QString("INSERT INTO Leitura (C1, C2, C3, C4, C5, C6, C7, C8, C9, C10) "
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                "SELECT %2 FROM n")
+            .arg(kLinhas)
+            .arg(valores.join(", "));
     if (!lig.executarScript(criar)) return falhar("criar", lig);
-    if (!lig.iniciarTransacao() || !lig.executar(encher) || !lig.confirmarTransacao()) return falhar("encher", lig);
+    if (!lig.iniciarTransacao() || !lig.executar(encher) || !lig.confirmarTransacao())
+        return falhar("encher", lig);
     std::printf("base de %d linhas x %d colunas criada em %lld ms\n", kLinhas, kColunas, qint64(t.elapsed()));
 
     // Each way twice, alternating, the best of each: the first read also
@@ -134,8 +137,8 @@ int main() {
         soma += v->toString().size();
     }
     const qint64 msProcura = t.elapsed();
-    std::printf("procura por chave: %d vezes em %lld ms (%.2f us cada, %lld caracteres)\n", kProcuras, msProcura,
-                1000.0 * double(msProcura) / kProcuras, soma);
+    std::printf("procura por chave: %d vezes em %lld ms (%.2f us cada, %lld caracteres)\n", kProcuras,
+                msProcura, 1000.0 * double(msProcura) / kProcuras, soma);
 
     const double razao = double(std::max<qint64>(camada.ms, 1)) / double(std::max<qint64>(api.ms, 1));
     std::printf("ratio %.2f\n", razao);

@@ -22,7 +22,9 @@ QString g_driver = "FreeTDS";
 QString g_extra;
 } // namespace
 
-QString nomeDriverOdbc() { return g_driver; }
+QString nomeDriverOdbc() {
+    return g_driver;
+}
 void setDriverOdbc(const QString& driver, const QString& extra) {
     g_driver = driver.trimmed().isEmpty() ? QString("FreeTDS") : driver.trimmed();
     g_extra = extra;
@@ -31,7 +33,9 @@ void setDriverOdbc(const QString& driver, const QString& extra) {
 namespace detalhe {
 namespace odbc {
 
-bool driverSqlite(const QString& driver) { return driver.contains("sqlite", Qt::CaseInsensitive); }
+bool driverSqlite(const QString& driver) {
+    return driver.contains("sqlite", Qt::CaseInsensitive);
+}
 
 void apagar(QByteArray& b) {
     if (!b.isEmpty()) sodium_memzero(b.data(), size_t(b.size()));
@@ -76,8 +80,10 @@ bool construirCadeia(const ParamLigacao& p, const QString& driver, const QString
     QString pasta;
     for (const QString& parte : extra.split(';', Qt::SkipEmptyParts)) {
         QString t = parte.trimmed();
-        if (t.startsWith("pasta=", Qt::CaseInsensitive)) pasta = t.mid(6).trimmed();
-        else if (!t.isEmpty()) resto << t;
+        if (t.startsWith("pasta=", Qt::CaseInsensitive))
+            pasta = t.mid(6).trimmed();
+        else if (!t.isEmpty())
+            resto << t;
     }
 
     QByteArray semPassword = "DRIVER=" + entreChavetas(driver.toUtf8()) + ";";
@@ -117,11 +123,14 @@ bool construirCadeia(const ParamLigacao& p, const QString& driver, const QString
         semPassword += "SERVER=" + servidor.toUtf8() + ";";
         if (!porta.isEmpty()) semPassword += "PORT=" + porta.toUtf8() + ";";
         semPassword += "DATABASE=" + entreChavetas(base.toUtf8()) + ";";
-        if (tipo == "WIN") semPassword += "Trusted_Connection=Yes;";
-        else semPassword += "UID=" + entreChavetas(p.login.trimmed().toUtf8()) + ";";
+        if (tipo == "WIN")
+            semPassword += "Trusted_Connection=Yes;";
+        else
+            semPassword += "UID=" + entreChavetas(p.login.trimmed().toUtf8()) + ";";
         semPassword += "ClientCharset=UTF-8;";
     }
-    for (const QString& r : resto) semPassword += r.toUtf8() + ";";
+    for (const QString& r : resto)
+        semPassword += r.toUtf8() + ";";
 
     if (tipo == "WIN" || driverSqlite(driver)) {
         c.texto = semPassword;
@@ -149,24 +158,42 @@ struct Regra {
 };
 // SQL Server's error numbers that callers tell apart.
 constexpr Regra kNativos[] = {
-    {18456, TipoErro::LoginRecusado},     {18452, TipoErro::LoginRecusado},
-    {18470, TipoErro::LoginRecusado},     {18486, TipoErro::LoginRecusado},
-    {18487, TipoErro::LoginRecusado},     {18488, TipoErro::LoginRecusado},
-    {4060, TipoErro::BaseInexistente},    {911, TipoErro::BaseInexistente},
-    {4064, TipoErro::BaseInexistente},    {2627, TipoErro::ChaveDuplicada},
-    {2601, TipoErro::ChaveDuplicada},     {2714, TipoErro::ChaveDuplicada},
-    {1801, TipoErro::ChaveDuplicada},     {15025, TipoErro::ChaveDuplicada},
-    {208, TipoErro::ObjetoInexistente},   {207, TipoErro::ObjetoInexistente},
-    {2812, TipoErro::ObjetoInexistente},  {3701, TipoErro::ObjetoInexistente},
-    {4902, TipoErro::ObjetoInexistente},  {15151, TipoErro::ObjetoInexistente},
-    {102, TipoErro::Sintaxe},             {105, TipoErro::Sintaxe},
-    {156, TipoErro::Sintaxe},             {170, TipoErro::Sintaxe},
-    {8144, TipoErro::Sintaxe},            {515, TipoErro::Restricao},
-    {547, TipoErro::Restricao},           {8152, TipoErro::Restricao},
-    {2628, TipoErro::Restricao},          {1222, TipoErro::TempoEsgotado},
-    {-2, TipoErro::TempoEsgotado},        {5172, TipoErro::BaseCorrompida},
-    {824, TipoErro::BaseCorrompida},      {20009, TipoErro::ServidorInvalido},
-    {20012, TipoErro::ServidorInvalido},  {17, TipoErro::ServidorInvalido},
+    {18456, TipoErro::LoginRecusado},
+    {18452, TipoErro::LoginRecusado},
+    {18470, TipoErro::LoginRecusado},
+    {18486, TipoErro::LoginRecusado},
+    {18487, TipoErro::LoginRecusado},
+    {18488, TipoErro::LoginRecusado},
+    {4060, TipoErro::BaseInexistente},
+    {911, TipoErro::BaseInexistente},
+    {4064, TipoErro::BaseInexistente},
+    {2627, TipoErro::ChaveDuplicada},
+    {2601, TipoErro::ChaveDuplicada},
+    {2714, TipoErro::ChaveDuplicada},
+    {1801, TipoErro::ChaveDuplicada},
+    {15025, TipoErro::ChaveDuplicada},
+    {208, TipoErro::ObjetoInexistente},
+    {207, TipoErro::ObjetoInexistente},
+    {2812, TipoErro::ObjetoInexistente},
+    {3701, TipoErro::ObjetoInexistente},
+    {4902, TipoErro::ObjetoInexistente},
+    {15151, TipoErro::ObjetoInexistente},
+    {102, TipoErro::Sintaxe},
+    {105, TipoErro::Sintaxe},
+    {156, TipoErro::Sintaxe},
+    {170, TipoErro::Sintaxe},
+    {8144, TipoErro::Sintaxe},
+    {515, TipoErro::Restricao},
+    {547, TipoErro::Restricao},
+    {8152, TipoErro::Restricao},
+    {2628, TipoErro::Restricao},
+    {1222, TipoErro::TempoEsgotado},
+    {-2, TipoErro::TempoEsgotado},
+    {5172, TipoErro::BaseCorrompida},
+    {824, TipoErro::BaseCorrompida},
+    {20009, TipoErro::ServidorInvalido},
+    {20012, TipoErro::ServidorInvalido},
+    {17, TipoErro::ServidorInvalido},
 };
 
 struct RegraEstado {
@@ -175,13 +202,13 @@ struct RegraEstado {
     int nativo; // SQL Server's number for the same failure
 };
 constexpr RegraEstado kEstados[] = {
-    {"HYT00", TipoErro::TempoEsgotado, -2},    {"HYT01", TipoErro::TempoEsgotado, -2},
-    {"08S01", TipoErro::LigacaoPerdida, 10054}, {"08003", TipoErro::LigacaoPerdida, 10054},
-    {"08007", TipoErro::LigacaoPerdida, 10054}, {"08001", TipoErro::ServidorInvalido, 17},
-    {"28000", TipoErro::LoginRecusado, 18456},  {"42S02", TipoErro::ObjetoInexistente, 208},
+    {"HYT00", TipoErro::TempoEsgotado, -2},      {"HYT01", TipoErro::TempoEsgotado, -2},
+    {"08S01", TipoErro::LigacaoPerdida, 10054},  {"08003", TipoErro::LigacaoPerdida, 10054},
+    {"08007", TipoErro::LigacaoPerdida, 10054},  {"08001", TipoErro::ServidorInvalido, 17},
+    {"28000", TipoErro::LoginRecusado, 18456},   {"42S02", TipoErro::ObjetoInexistente, 208},
     {"42S22", TipoErro::ObjetoInexistente, 207}, {"42S01", TipoErro::ChaveDuplicada, 2714},
-    {"23000", TipoErro::Restricao, 547},        {"42000", TipoErro::Sintaxe, 102},
-    {"37000", TipoErro::Sintaxe, 102},          {"07002", TipoErro::Sintaxe, 8144},
+    {"23000", TipoErro::Restricao, 547},         {"42000", TipoErro::Sintaxe, 102},
+    {"37000", TipoErro::Sintaxe, 102},           {"07002", TipoErro::Sintaxe, 8144},
 };
 
 // The SQLite driver answers SQLite's own result codes; they become the
@@ -189,16 +216,22 @@ constexpr RegraEstado kEstados[] = {
 Erro deSqlite(int codigo, const QString& msg) {
     switch (codigo & 0xff) {
     case 19: // constraint
-        if (msg.contains("UNIQUE") || msg.contains("PRIMARY KEY")) return erroDe(TipoErro::ChaveDuplicada, 2627, msg);
+        if (msg.contains("UNIQUE") || msg.contains("PRIMARY KEY"))
+            return erroDe(TipoErro::ChaveDuplicada, 2627, msg);
         if (msg.contains("NOT NULL")) return erroDe(TipoErro::Restricao, 515, msg);
         return erroDe(TipoErro::Restricao, 547, msg);
     case 5:
-    case 6: return erroDe(TipoErro::TempoEsgotado, 1222, msg);
-    case 9: return erroDe(TipoErro::TempoEsgotado, -2, msg);
+    case 6:
+        return erroDe(TipoErro::TempoEsgotado, 1222, msg);
+    case 9:
+        return erroDe(TipoErro::TempoEsgotado, -2, msg);
     case 11:
-    case 26: return erroDe(TipoErro::BaseCorrompida, 5172, msg);
-    case 14: return erroDe(TipoErro::BaseInexistente, 4060, msg);
-    case 10: return erroDe(TipoErro::LigacaoPerdida, 10054, msg);
+    case 26:
+        return erroDe(TipoErro::BaseCorrompida, 5172, msg);
+    case 14:
+        return erroDe(TipoErro::BaseInexistente, 4060, msg);
+    case 10:
+        return erroDe(TipoErro::LigacaoPerdida, 10054, msg);
     case 1:
         if (msg.contains("no such table")) return erroDe(TipoErro::ObjetoInexistente, 208, msg);
         if (msg.contains("no such column")) return erroDe(TipoErro::ObjetoInexistente, 207, msg);
@@ -206,7 +239,8 @@ Erro deSqlite(int codigo, const QString& msg) {
             return erroDe(TipoErro::Sintaxe, 102, msg);
         if (msg.contains("already exists")) return erroDe(TipoErro::ChaveDuplicada, 2714, msg);
         return erroDe(TipoErro::Outro, 50000, msg);
-    default: break;
+    default:
+        break;
     }
     return erroDe(TipoErro::Outro, 50000, msg);
 }
@@ -249,7 +283,8 @@ using namespace odbc;
 SQLHENV ambiente() {
     static SQLHENV env = [] {
         SQLHENV h = SQL_NULL_HENV;
-        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h))) return SQLHENV(SQL_NULL_HENV);
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h)))
+            return SQLHENV(SQL_NULL_HENV);
         SQLSetEnvAttr(h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         return h;
     }();
@@ -284,10 +319,12 @@ Erro diagnostico(SQLSMALLINT tipo, SQLHANDLE h, Sabor sabor) {
             estado = s;
             nativo = int(nat);
         }
-        QString t = limparMensagem(QByteArray(reinterpret_cast<const char*>(msg), std::min<int>(n, sizeof msg - 1)));
+        QString t =
+            limparMensagem(QByteArray(reinterpret_cast<const char*>(msg), std::min<int>(n, sizeof msg - 1)));
         if (!t.isEmpty() && !textos.contains(t)) textos << t;
     }
-    if (estado.isEmpty()) return erroDe(TipoErro::Outro, 0, "O controlador ODBC devolveu um erro sem descrição.");
+    if (estado.isEmpty())
+        return erroDe(TipoErro::Outro, 0, "O controlador ODBC devolveu um erro sem descrição.");
     return traduzirErro(estado, nativo, textos.join('\n'), sabor);
 }
 
@@ -296,26 +333,33 @@ TipoCampo tipoDeSql(SQLSMALLINT t, const QString& nomeTipo, int escala) {
     if (n.startsWith("money") || n.startsWith("smallmoney")) return TipoCampo::Moeda;
     if (n == "bit") return TipoCampo::Booleano;
     switch (t) {
-    case SQL_BIT: return TipoCampo::Booleano;
+    case SQL_BIT:
+        return TipoCampo::Booleano;
     case SQL_TINYINT:
     case SQL_SMALLINT:
     case SQL_INTEGER:
-    case SQL_BIGINT: return TipoCampo::Inteiro;
+    case SQL_BIGINT:
+        return TipoCampo::Inteiro;
     case SQL_DECIMAL:
-    case SQL_NUMERIC: return escala == 0 ? TipoCampo::Inteiro : TipoCampo::Decimal;
+    case SQL_NUMERIC:
+        return escala == 0 ? TipoCampo::Inteiro : TipoCampo::Decimal;
     case SQL_REAL:
     case SQL_FLOAT:
-    case SQL_DOUBLE: return TipoCampo::Decimal;
+    case SQL_DOUBLE:
+        return TipoCampo::Decimal;
     case SQL_TYPE_DATE:
     case SQL_TYPE_TIME:
     case SQL_TYPE_TIMESTAMP:
     case SQL_DATETIME:
     case SQL_TIME:
-    case SQL_TIMESTAMP: return TipoCampo::DataHora;
+    case SQL_TIMESTAMP:
+        return TipoCampo::DataHora;
     case SQL_BINARY:
     case SQL_VARBINARY:
-    case SQL_LONGVARBINARY: return TipoCampo::Binario;
-    default: break;
+    case SQL_LONGVARBINARY:
+        return TipoCampo::Binario;
+    default:
+        break;
     }
     if (n.contains("date") || n.contains("time")) return TipoCampo::DataHora;
     if (n.contains("blob") || n == "image") return TipoCampo::Binario;
@@ -333,10 +377,13 @@ QString declarado(const QString& nomeTipo, SQLSMALLINT t, SQLULEN tamanho, int e
     case SQL_WCHAR:
     case SQL_WVARCHAR:
     case SQL_BINARY:
-    case SQL_VARBINARY: return QString("%1(%2)").arg(n).arg(tamanho);
+    case SQL_VARBINARY:
+        return QString("%1(%2)").arg(n).arg(tamanho);
     case SQL_DECIMAL:
-    case SQL_NUMERIC: return QString("%1(%2,%3)").arg(n).arg(tamanho).arg(escala);
-    default: return n;
+    case SQL_NUMERIC:
+        return QString("%1(%2,%3)").arg(n).arg(tamanho).arg(escala);
+    default:
+        return n;
     }
 }
 
@@ -354,8 +401,8 @@ bool lerCelula(SQLHSTMT st, int col, bool binario, Celula& c) {
     const SQLLEN cap = binario ? SQLLEN(sizeof buf) : SQLLEN(sizeof buf - 1);
     for (;;) {
         SQLLEN ind = 0;
-        SQLRETURN rc = SQLGetData(st, SQLUSMALLINT(col + 1), binario ? SQL_C_BINARY : SQL_C_CHAR, buf,
-                                  sizeof buf, &ind);
+        SQLRETURN rc =
+            SQLGetData(st, SQLUSMALLINT(col + 1), binario ? SQL_C_BINARY : SQL_C_CHAR, buf, sizeof buf, &ind);
         if (rc == SQL_NO_DATA) return true;
         if (!SQL_SUCCEEDED(rc)) return false;
         if (ind == SQL_NULL_DATA) {
@@ -380,7 +427,8 @@ QVariant dataDeTexto(const QString& s) {
 QString semZerosFinais(const QByteArray& b) {
     QString s = QString::fromLatin1(b);
     if (s.contains('.') && !s.contains('e', Qt::CaseInsensitive)) {
-        while (s.endsWith('0')) s.chop(1);
+        while (s.endsWith('0'))
+            s.chop(1);
         if (s.endsWith('.')) s.chop(1);
     }
     return s;
@@ -389,8 +437,10 @@ QString semZerosFinais(const QByteArray& b) {
 QString textoDe(const Celula& c, TipoCampo t) {
     if (c.nulo) return {};
     switch (t) {
-    case TipoCampo::Booleano: return c.dados.toLongLong() != 0 ? "True" : "False";
-    case TipoCampo::Decimal: return semZerosFinais(c.dados);
+    case TipoCampo::Booleano:
+        return c.dados.toLongLong() != 0 ? "True" : "False";
+    case TipoCampo::Decimal:
+        return semZerosFinais(c.dados);
     case TipoCampo::Moeda: {
         auto m = Moeda::fromString(QString::fromLatin1(c.dados));
         return m ? m->toString() : QString::fromUtf8(c.dados);
@@ -399,7 +449,8 @@ QString textoDe(const Celula& c, TipoCampo t) {
         // "2014-03-07 09:05:07.000" as the server writes it.
         if (c.dados.size() > 19 && c.dados[19] == '.') return QString::fromLatin1(c.dados.left(19));
         return QString::fromUtf8(c.dados);
-    default: return QString::fromUtf8(c.dados);
+    default:
+        return QString::fromUtf8(c.dados);
     }
 }
 
@@ -422,11 +473,15 @@ QVariant valorDe(const Celula& c, TipoCampo t) {
         auto m = Moeda::fromString(QString::fromLatin1(c.dados));
         return m ? QVariant::fromValue(*m) : QVariant(QString::fromUtf8(c.dados));
     }
-    case TipoCampo::Booleano: return c.dados.toLongLong() != 0;
-    case TipoCampo::DataHora: return dataDeTexto(QString::fromUtf8(c.dados));
-    case TipoCampo::Binario: return c.dados;
+    case TipoCampo::Booleano:
+        return c.dados.toLongLong() != 0;
+    case TipoCampo::DataHora:
+        return dataDeTexto(QString::fromUtf8(c.dados));
+    case TipoCampo::Binario:
+        return c.dados;
     case TipoCampo::Nulo:
-    case TipoCampo::Texto: break;
+    case TipoCampo::Texto:
+        break;
     }
     return QString::fromUtf8(c.dados);
 }
@@ -455,7 +510,9 @@ Colunas descrever(SQLHSTMT st) {
         QString nt = QString::fromUtf8(reinterpret_cast<const char*>(nomeTipo));
         c.tipo = tipoDeSql(tipo, nt, decimais);
         c.tipoDeclarado = declarado(nt, tipo, tamanho, decimais);
-        c.tamanho = c.tipo == TipoCampo::Texto || c.tipo == TipoCampo::Binario ? int(std::min<SQLULEN>(tamanho, INT_MAX)) : 0;
+        c.tamanho = c.tipo == TipoCampo::Texto || c.tipo == TipoCampo::Binario
+                        ? int(std::min<SQLULEN>(tamanho, INT_MAX))
+                        : 0;
         if (tipo == SQL_DECIMAL || tipo == SQL_NUMERIC) {
             c.precisao = int(tamanho);
             c.escala = decimais;
@@ -546,7 +603,8 @@ private:
     SQLHSTMT preparar(const QString& sql, bool& emCache);
     SQLHSTMT novaInstrucao();
     bool ligar(SQLHSTMT st, const QVariantList& params, std::deque<Buffer>& bufs);
-    bool ligarUm(SQLHSTMT st, int pos, const QVariant& v, SQLSMALLINT io, TipoCampo tipo, int tamanho, Buffer& b);
+    bool ligarUm(SQLHSTMT st, int pos, const QVariant& v, SQLSMALLINT io, TipoCampo tipo, int tamanho,
+                 Buffer& b);
     QVariant lerSaida(const Buffer& b) const;
     bool correr(SQLHSTMT st, SQLRETURN rc);
     void libertarAtivo() {
@@ -633,7 +691,8 @@ void CursorOdbc::fim() {
 void CursorOdbc::drenar() {
     if (!m_st) return;
     Linha l;
-    while (buscar(l)) m_pendentes.push_back(std::move(l));
+    while (buscar(l))
+        m_pendentes.push_back(std::move(l));
     m_memoria = true;
     libertar();
 }
@@ -672,8 +731,9 @@ bool LigacaoOdbc::abrir(const ParamLigacao& p) {
             return false;
         }
         if (!QFileInfo::exists(c.ficheiro)) {
-            m_erro = erroDe(TipoErro::BaseInexistente, 4060,
-                            QString("Não é possível abrir a base de dados '%1' pedida pelo login.").arg(base));
+            m_erro =
+                erroDe(TipoErro::BaseInexistente, 4060,
+                       QString("Não é possível abrir a base de dados '%1' pedida pelo login.").arg(base));
             return false;
         }
         m_pasta = c.pasta;
@@ -713,14 +773,15 @@ bool LigacaoOdbc::abrir(const ParamLigacao& p) {
     // SQL Server reads 'yyyy-mm-dd' by the login's language; the program
     // always means year, month, day. The SQLite driver opens the file only
     // when asked, so a damaged file shows itself here.
-    const QString inicio = m_dialecto.sabor() == Sabor::SqlServer ? "SET DATEFORMAT ymd" : "PRAGMA schema_version";
+    const QString inicio =
+        m_dialecto.sabor() == Sabor::SqlServer ? "SET DATEFORMAT ymd" : "PRAGMA schema_version";
     if (!executarScript(inicio)) {
         Erro e = m_erro;
-        if (m_dialecto.sabor() == Sabor::Sqlite && e.tipo != TipoErro::BaseCorrompida)
-            e = erroDe(TipoErro::BaseCorrompida, 5172, e.mensagem);
-        e.mensagem = QString("O ficheiro da base de dados '%1' não é válido ou está danificado.\n%2")
-                         .arg(base, e.mensagem);
-        if (m_dialecto.sabor() == Sabor::SqlServer) e = m_erro;
+        if (m_dialecto.sabor() == Sabor::Sqlite) {
+            e = erroDe(TipoErro::BaseCorrompida, 5172,
+                       QString("O ficheiro da base de dados '%1' não é válido ou está danificado.\n%2")
+                           .arg(base, e.mensagem));
+        }
         fechar();
         m_erro = e;
         return false;
@@ -729,10 +790,12 @@ bool LigacaoOdbc::abrir(const ParamLigacao& p) {
 }
 
 void LigacaoOdbc::fechar() {
-    for (CursorOdbc* c : std::as_const(m_cursores)) c->desligar();
+    for (CursorOdbc* c : std::as_const(m_cursores))
+        c->desligar();
     m_cursores.clear();
     m_ativo = nullptr;
-    for (auto& e : m_cache) SQLFreeHandle(SQL_HANDLE_STMT, e.st);
+    for (auto& e : m_cache)
+        SQLFreeHandle(SQL_HANDLE_STMT, e.st);
     m_cache.clear();
     m_cacheColunas.clear();
     if (m_dbc != SQL_NULL_HDBC) {
@@ -751,8 +814,8 @@ SQLHSTMT LigacaoOdbc::novaInstrucao() {
         registar(SQL_HANDLE_DBC, m_dbc);
         return SQL_NULL_HSTMT;
     }
-    SQLSetStmtAttr(st, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(std::max(0, m_tempoComando))),
-                   0);
+    SQLSetStmtAttr(st, SQL_ATTR_QUERY_TIMEOUT,
+                   reinterpret_cast<SQLPOINTER>(SQLULEN(std::max(0, m_tempoComando))), 0);
     return st;
 }
 
@@ -801,28 +864,39 @@ void LigacaoOdbc::devolver(SQLHSTMT st, bool emCache) {
         if (e.st == st) e.emUso = false;
 }
 
-bool LigacaoOdbc::ligarUm(SQLHSTMT st, int pos, const QVariant& v, SQLSMALLINT io, TipoCampo tipo, int tamanho,
-                          Buffer& b) {
+bool LigacaoOdbc::ligarUm(SQLHSTMT st, int pos, const QVariant& v, SQLSMALLINT io, TipoCampo tipo,
+                          int tamanho, Buffer& b) {
     const bool servidor = m_dialecto.sabor() == Sabor::SqlServer;
     const bool nulo = !v.isValid() || v.isNull();
     const bool saida = io != SQL_PARAM_INPUT;
     if (tipo == TipoCampo::Nulo) {
         // An input parameter takes its type from the value.
         switch (v.typeId()) {
-        case QMetaType::Bool: tipo = TipoCampo::Booleano; break;
+        case QMetaType::Bool:
+            tipo = TipoCampo::Booleano;
+            break;
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::Long:
         case QMetaType::LongLong:
         case QMetaType::Short:
         case QMetaType::UShort:
-        case QMetaType::ULongLong: tipo = TipoCampo::Inteiro; break;
+        case QMetaType::ULongLong:
+            tipo = TipoCampo::Inteiro;
+            break;
         case QMetaType::Double:
-        case QMetaType::Float: tipo = TipoCampo::Decimal; break;
-        case QMetaType::QByteArray: tipo = TipoCampo::Binario; break;
+        case QMetaType::Float:
+            tipo = TipoCampo::Decimal;
+            break;
+        case QMetaType::QByteArray:
+            tipo = TipoCampo::Binario;
+            break;
         case QMetaType::QDate:
-        case QMetaType::QDateTime: tipo = TipoCampo::DataHora; break;
-        default: tipo = v.typeId() == qMetaTypeId<Moeda>() ? TipoCampo::Moeda : TipoCampo::Texto;
+        case QMetaType::QDateTime:
+            tipo = TipoCampo::DataHora;
+            break;
+        default:
+            tipo = v.typeId() == qMetaTypeId<Moeda>() ? TipoCampo::Moeda : TipoCampo::Texto;
         }
         if (nulo) tipo = TipoCampo::Texto;
     }
@@ -855,7 +929,9 @@ bool LigacaoOdbc::ligarUm(SQLHSTMT st, int pos, const QVariant& v, SQLSMALLINT i
         dados = &b.real;
         break;
     case TipoCampo::Moeda: {
-        Moeda m = nulo ? Moeda() : v.typeId() == qMetaTypeId<Moeda>() ? v.value<Moeda>() : Moeda::fromDouble(v.toDouble());
+        Moeda m = nulo                                 ? Moeda()
+                  : v.typeId() == qMetaTypeId<Moeda>() ? v.value<Moeda>()
+                                                       : Moeda::fromDouble(v.toDouble());
         if (servidor || saida) {
             // Exact: the amount goes as decimal text with four places.
             b.dados = m.toString().toLatin1();
@@ -931,8 +1007,8 @@ bool LigacaoOdbc::ligarUm(SQLHSTMT st, int pos, const QVariant& v, SQLSMALLINT i
         dados = b.dados.data();
         break;
     }
-    SQLRETURN rc = SQLBindParameter(st, SQLUSMALLINT(pos), io == SQL_RETURN_VALUE ? SQL_PARAM_OUTPUT : io, tc, ts,
-                                    coluna, dec, dados, capacidade, &b.ind);
+    SQLRETURN rc = SQLBindParameter(st, SQLUSMALLINT(pos), io == SQL_RETURN_VALUE ? SQL_PARAM_OUTPUT : io, tc,
+                                    ts, coluna, dec, dados, capacidade, &b.ind);
     if (!SQL_SUCCEEDED(rc)) {
         registar(SQL_HANDLE_STMT, st);
         return false;
@@ -970,8 +1046,7 @@ bool LigacaoOdbc::executar(const QString& sql, const QVariantList& params, long*
     // On SQL Server the new key is asked in the same batch: SCOPE_IDENTITY()
     // knows nothing of a statement run in another one.
     const bool identidade = m_dialecto.sabor() == Sabor::SqlServer && comeca(sql, "insert");
-    const QString texto =
-        identidade ? sql + "\n;SELECT CAST(SCOPE_IDENTITY() AS bigint) AS Identidade" : sql;
+    const QString texto = identidade ? sql + "\n;SELECT CAST(SCOPE_IDENTITY() AS bigint) AS Identidade" : sql;
     bool emCache = false;
     SQLHSTMT st = preparar(texto, emCache);
     if (st == SQL_NULL_HSTMT) return false;
@@ -1091,7 +1166,8 @@ std::vector<Linha> LigacaoOdbc::lerTudo(SQLHSTMT st, Colunas* colunas) {
             break;
         }
         Linha l(col.campos.size());
-        for (size_t i = 0; i < l.size(); ++i) lerCelula(st, int(i), col.binario[i], l[i]);
+        for (size_t i = 0; i < l.size(); ++i)
+            lerCelula(st, int(i), col.binario[i], l[i]);
         r.push_back(std::move(l));
     }
     if (colunas) *colunas = std::move(col);
@@ -1100,9 +1176,9 @@ std::vector<Linha> LigacaoOdbc::lerTudo(SQLHSTMT st, Colunas* colunas) {
 
 bool LigacaoOdbc::autocommit(bool ligado) {
     libertarAtivo();
-    SQLRETURN rc = SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT,
-                                     reinterpret_cast<SQLPOINTER>(ligado ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF),
-                                     SQL_IS_UINTEGER);
+    SQLRETURN rc = SQLSetConnectAttr(
+        m_dbc, SQL_ATTR_AUTOCOMMIT,
+        reinterpret_cast<SQLPOINTER>(ligado ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER);
     if (!SQL_SUCCEEDED(rc)) {
         registar(SQL_HANDLE_DBC, m_dbc);
         return false;
@@ -1134,7 +1210,8 @@ std::optional<qint64> LigacaoOdbc::ultimaIdentidade() {
 QStringList LigacaoOdbc::primeiraColuna(const QString& sql) {
     QStringList r;
     auto c = consultar(sql, {});
-    while (c && c->avancar()) r << c->texto(0);
+    while (c && c->avancar())
+        r << c->texto(0);
     return r;
 }
 
@@ -1197,8 +1274,8 @@ QList<InfoCampo> LigacaoOdbc::colunas(const QString& tabela) {
     SQLGetInfo(m_dbc, SQL_SEARCH_PATTERN_ESCAPE, esc, sizeof esc, &n);
     QByteArray padrao = esc[0] ? padraoExato(tabela, char(esc[0])) : tabela.toUtf8();
     QSet<QString> chaves;
-    if (correr(st, SQLPrimaryKeys(st, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(tabela.toUtf8().data()),
-                                  SQL_NTS))) {
+    if (correr(st, SQLPrimaryKeys(st, nullptr, 0, nullptr, 0,
+                                  reinterpret_cast<SQLCHAR*>(tabela.toUtf8().data()), SQL_NTS))) {
         for (const Linha& l : lerTudo(st))
             if (l.size() > 3 && QString::fromUtf8(l[2].dados).compare(tabela, Qt::CaseInsensitive) == 0)
                 chaves.insert(QString::fromUtf8(l[3].dados).toLower());
@@ -1207,7 +1284,8 @@ QList<InfoCampo> LigacaoOdbc::colunas(const QString& tabela) {
     if (correr(st, SQLColumns(st, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(padrao.data()), SQL_NTS,
                               nullptr, 0))) {
         for (const Linha& l : lerTudo(st)) {
-            if (l.size() < 11 || QString::fromUtf8(l[2].dados).compare(tabela, Qt::CaseInsensitive) != 0) continue;
+            if (l.size() < 11 || QString::fromUtf8(l[2].dados).compare(tabela, Qt::CaseInsensitive) != 0)
+                continue;
             InfoCampo c;
             c.nome = QString::fromUtf8(l[3].dados);
             SQLSMALLINT tipo = SQLSMALLINT(l[4].dados.toInt());
@@ -1247,9 +1325,12 @@ QList<InfoCampo> LigacaoOdbc::colunas(const QString& tabela) {
 QVariant LigacaoOdbc::lerSaida(const Buffer& b) const {
     if (b.ind == SQL_NULL_DATA) return {};
     switch (b.tipo) {
-    case TipoCampo::Booleano: return b.bit != 0;
-    case TipoCampo::Inteiro: return QVariant(b.inteiro);
-    case TipoCampo::Decimal: return b.real;
+    case TipoCampo::Booleano:
+        return b.bit != 0;
+    case TipoCampo::Inteiro:
+        return QVariant(b.inteiro);
+    case TipoCampo::Decimal:
+        return b.real;
     case TipoCampo::Moeda: {
         auto m = Moeda::fromString(QString::fromLatin1(b.dados.constData()));
         return m ? QVariant::fromValue(*m) : QVariant();
@@ -1257,8 +1338,10 @@ QVariant LigacaoOdbc::lerSaida(const Buffer& b) const {
     case TipoCampo::DataHora:
         return QDateTime(QDate(b.ts.year, b.ts.month, b.ts.day),
                          QTime(b.ts.hour, b.ts.minute, b.ts.second, int(b.ts.fraction / 1000000u)));
-    case TipoCampo::Binario: return QByteArray(b.dados.constData(), std::min<qsizetype>(b.ind, b.dados.capacity()));
-    default: break;
+    case TipoCampo::Binario:
+        return QByteArray(b.dados.constData(), std::min<qsizetype>(b.ind, b.dados.capacity()));
+    default:
+        break;
     }
     return QString::fromUtf8(b.dados.constData(), std::min<qsizetype>(b.ind, b.dados.capacity()));
 }
@@ -1267,7 +1350,8 @@ bool LigacaoOdbc::chamarProcedimento(Ligacao& self, const QString& nome, QList<P
                                      Recordset* linhas) {
     if (m_dialecto.sabor() == Sabor::Sqlite) return chamarRegistado(self, nome, params, linhas, m_erro);
     // The name goes into the call's text: only plain names pass.
-    static const QRegularExpression valido("^(\\[?[A-Za-z_#@][A-Za-z0-9_#@$]*\\]?\\.){0,2}\\[?[A-Za-z_#@][A-Za-z0-9_#@$]*\\]?$");
+    static const QRegularExpression valido(
+        "^(\\[?[A-Za-z_#@][A-Za-z0-9_#@$]*\\]?\\.){0,2}\\[?[A-Za-z_#@][A-Za-z0-9_#@$]*\\]?$");
     QString n = nome.trimmed();
     if (!valido.match(n).hasMatch()) {
         m_erro = erroDe(TipoErro::ObjetoInexistente, 2812, QString("O procedimento '%1' não existe.").arg(n));
@@ -1277,8 +1361,10 @@ bool LigacaoOdbc::chamarProcedimento(Ligacao& self, const QString& nome, QList<P
     int retorno = -1;
     QStringList marcas;
     for (int i = 0; i < params.size(); ++i) {
-        if (params[i].direcao == Direcao::Retorno) retorno = i;
-        else marcas << "?";
+        if (params[i].direcao == Direcao::Retorno)
+            retorno = i;
+        else
+            marcas << "?";
     }
     QString texto = QString("{%1CALL %2(%3)}").arg(retorno >= 0 ? "? = " : "", n, marcas.join(','));
     SQLHSTMT st = novaInstrucao();
@@ -1286,17 +1372,22 @@ bool LigacaoOdbc::chamarProcedimento(Ligacao& self, const QString& nome, QList<P
     std::deque<Buffer> bufs(params.size());
     auto io = [](Direcao d) -> SQLSMALLINT {
         switch (d) {
-        case Direcao::Entrada: return SQL_PARAM_INPUT;
-        case Direcao::Saida: return SQL_PARAM_OUTPUT;
-        case Direcao::EntradaSaida: return SQL_PARAM_INPUT_OUTPUT;
-        case Direcao::Retorno: return SQL_RETURN_VALUE;
+        case Direcao::Entrada:
+            return SQL_PARAM_INPUT;
+        case Direcao::Saida:
+            return SQL_PARAM_OUTPUT;
+        case Direcao::EntradaSaida:
+            return SQL_PARAM_INPUT_OUTPUT;
+        case Direcao::Retorno:
+            return SQL_RETURN_VALUE;
         }
         return SQL_PARAM_INPUT;
     };
     bool ok = true;
     int pos = 1;
     if (retorno >= 0)
-        ok = ligarUm(st, pos++, params[retorno].valor, SQL_RETURN_VALUE, TipoCampo::Inteiro, 0, bufs[retorno]);
+        ok =
+            ligarUm(st, pos++, params[retorno].valor, SQL_RETURN_VALUE, TipoCampo::Inteiro, 0, bufs[retorno]);
     for (int i = 0; ok && i < params.size(); ++i) {
         if (i == retorno) continue;
         const ParamProc& p = params[i];
@@ -1316,7 +1407,8 @@ bool LigacaoOdbc::chamarProcedimento(Ligacao& self, const QString& nome, QList<P
                 std::vector<QVariantList> vs;
                 for (const Linha& l : rs) {
                     QVariantList v;
-                    for (size_t i = 0; i < l.size(); ++i) v << valorDe(l[i], col.tipos[i]);
+                    for (size_t i = 0; i < l.size(); ++i)
+                        v << valorDe(l[i], col.tipos[i]);
                     vs.push_back(std::move(v));
                 }
                 *linhas = Recordset::deLinhas(col.campos, std::move(vs));

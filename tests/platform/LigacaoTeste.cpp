@@ -98,7 +98,8 @@ TEST_P(Ligacao, ParametrosLigadosVoltamIguais) {
         {"Ativo", true, true},
         {"Ativo", false, false},
         {"DataSys", QDate(2014, 3, 7), QDateTime(QDate(2014, 3, 7), QTime(0, 0))},
-        {"DataSys", QDateTime(QDate(2014, 3, 7), QTime(9, 5, 7)), QDateTime(QDate(2014, 3, 7), QTime(9, 5, 7))},
+        {"DataSys", QDateTime(QDate(2014, 3, 7), QTime(9, 5, 7)),
+         QDateTime(QDate(2014, 3, 7), QTime(9, 5, 7))},
         {"Foto", binario, binario},
     };
     int n = 0;
@@ -108,7 +109,8 @@ TEST_P(Ligacao, ParametrosLigadosVoltamIguais) {
         ASSERT_TRUE(lig.executar(QString("INSERT INTO Artigo (Codigo, %1) VALUES (?, ?)").arg(c.coluna),
                                  {codigo, c.valor}))
             << lig.lastError().mensagem.toStdString();
-        db::Recordset rs = lig.abrirRs(QString("SELECT %1 FROM Artigo WHERE Codigo = ?").arg(c.coluna), {codigo});
+        db::Recordset rs =
+            lig.abrirRs(QString("SELECT %1 FROM Artigo WHERE Codigo = ?").arg(c.coluna), {codigo});
         ASSERT_FALSE(rs.eof()) << lig.lastError().mensagem.toStdString();
         QVariant lido = rs.valor(0);
         EXPECT_EQ(lido.isNull(), c.esperado.isNull());
@@ -118,8 +120,9 @@ TEST_P(Ligacao, ParametrosLigadosVoltamIguais) {
         }
         // The same value finds its row when bound in a WHERE clause.
         if (!c.valor.isNull() && c.coluna != std::string("Foto")) {
-            auto achado = lig.escalar(QString("SELECT Codigo FROM Artigo WHERE %1 = ? AND Codigo = ?").arg(c.coluna),
-                                      {c.valor, codigo});
+            auto achado =
+                lig.escalar(QString("SELECT Codigo FROM Artigo WHERE %1 = ? AND Codigo = ?").arg(c.coluna),
+                            {c.valor, codigo});
             ASSERT_TRUE(achado.has_value()) << lig.lastError().mensagem.toStdString();
             EXPECT_EQ(achado->toString(), codigo);
         }
@@ -129,7 +132,8 @@ TEST_P(Ligacao, ParametrosLigadosVoltamIguais) {
 }
 
 TEST_P(Ligacao, InstrucaoPreparadaReutilizada) {
-    for (int i = 0; i < 50; ++i) inserir(QString("A%1").arg(i), QString("Artigo %1").arg(i), i);
+    for (int i = 0; i < 50; ++i)
+        inserir(QString("A%1").arg(i), QString("Artigo %1").arg(i), i);
     const QString sql = "SELECT Descricao, Stock FROM Artigo WHERE Codigo = ?";
     for (int i = 0; i < 50; ++i) {
         db::Recordset rs = lig.abrirRs(sql, {QString("a%1").arg(i)});
@@ -152,7 +156,8 @@ TEST_P(Ligacao, InstrucaoPreparadaReutilizada) {
 }
 
 TEST_P(Ligacao, CursorSoAvancoEEstatico) {
-    for (int i = 1; i <= 5; ++i) inserir(QString("C%1").arg(i));
+    for (int i = 1; i <= 5; ++i)
+        inserir(QString("C%1").arg(i));
     const QString sql = "SELECT Codigo FROM Artigo ORDER BY Codigo";
 
     db::Recordset f = lig.abrirRs(sql);
@@ -193,10 +198,11 @@ TEST_P(Ligacao, CursorSoAvancoEEstatico) {
 }
 
 TEST_P(Ligacao, CamposPorNomeIndiceTipoETamanho) {
-    ASSERT_TRUE(lig.executar("INSERT INTO Artigo (Codigo, Descricao, Preco, Quantidade, Stock, Ativo, DataSys) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                             {"X1", "Parafuso", QVariant::fromValue(Moeda::fromRaw(15000)), 1.25, 7, true,
-                              QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5))}))
+    ASSERT_TRUE(
+        lig.executar("INSERT INTO Artigo (Codigo, Descricao, Preco, Quantidade, Stock, Ativo, DataSys) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                     {"X1", "Parafuso", QVariant::fromValue(Moeda::fromRaw(15000)), 1.25, 7, true,
+                      QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5))}))
         << lig.lastError().mensagem.toStdString();
     db::Recordset rs = lig.abrirRs("SELECT Codigo, Descricao, Preco, Quantidade, Stock, Ativo, DataSys, Foto "
                                    "FROM Artigo");
@@ -242,7 +248,8 @@ TEST_P(Ligacao, EscritaPorChave) {
     ASSERT_TRUE(id1 && id2) << lig.lastError().mensagem.toStdString();
     EXPECT_EQ(*id1, 1);
     EXPECT_EQ(*id2, 2);
-    EXPECT_TRUE(lig.atualizarLinha("Artigo", "NumRegisto", *id1, {{"Descricao", "O'Brien; DELETE FROM Artigo"}}));
+    EXPECT_TRUE(
+        lig.atualizarLinha("Artigo", "NumRegisto", *id1, {{"Descricao", "O'Brien; DELETE FROM Artigo"}}));
     EXPECT_EQ(lig.escalar("SELECT Descricao FROM Artigo WHERE NumRegisto = ?", {*id1})->toString(),
               "O'Brien; DELETE FROM Artigo");
     EXPECT_TRUE(lig.apagarLinha("Artigo", "NumRegisto", *id2));
@@ -255,11 +262,31 @@ TEST_P(Ligacao, EscritaPorChave) {
         int nativo;
     };
     const Caso casos[] = {
-        {"tabela", [&] { return lig.inserirLinha("Artigos", {{"Codigo", "Z"}}).has_value(); }, 208},
-        {"tabela com SQL", [&] { return lig.inserirLinha("Artigo; DROP TABLE Artigo", {{"Codigo", "Z"}}).has_value(); }, 208},
-        {"coluna", [&] { return lig.inserirLinha("Artigo", {{"Codig", "Z"}}).has_value(); }, 207},
-        {"coluna com SQL", [&] { return lig.atualizarLinha("Artigo", "NumRegisto", 1, {{"Descricao = 'x' --", "Z"}}); }, 207},
-        {"chave", [&] { return lig.atualizarLinha("Artigo", "Id", 1, {{"Descricao", "Z"}}); }, 207},
+        {"tabela",
+         [&] {
+             return lig.inserirLinha("Artigos", {{"Codigo", "Z"}}).has_value();
+         },
+         208},
+        {"tabela com SQL",
+         [&] {
+             return lig.inserirLinha("Artigo; DROP TABLE Artigo", {{"Codigo", "Z"}}).has_value();
+         },
+         208},
+        {"coluna",
+         [&] {
+             return lig.inserirLinha("Artigo", {{"Codig", "Z"}}).has_value();
+         },
+         207},
+        {"coluna com SQL",
+         [&] {
+             return lig.atualizarLinha("Artigo", "NumRegisto", 1, {{"Descricao = 'x' --", "Z"}});
+         },
+         207},
+        {"chave",
+         [&] {
+             return lig.atualizarLinha("Artigo", "Id", 1, {{"Descricao", "Z"}});
+         },
+         207},
         {"apagar", [&] { return lig.apagarLinha("Artigo", "NumRegisto OR 1=1", 1); }, 207},
     };
     for (const Caso& c : casos) {
@@ -410,7 +437,8 @@ TEST_P(Ligacao, EscalarEScript) {
 // Reading and writing on one connection at the same time, and recordsets
 // that outlive their connection.
 TEST_P(Ligacao, RecordsetsAbertosEnquantoSeEscreve) {
-    for (int i = 0; i < 20; ++i) inserir(QString("N%1").arg(i, 2, 10, QChar('0')), {}, i);
+    for (int i = 0; i < 20; ++i)
+        inserir(QString("N%1").arg(i, 2, 10, QChar('0')), {}, i);
     db::Recordset rs = lig.abrirRs("SELECT Codigo, Stock FROM Artigo ORDER BY Codigo");
     int lidas = 0;
     while (!rs.eof()) {
@@ -455,22 +483,30 @@ TEST_P(Ligacao, AbrirComPedidosErrados) {
     const QString desconhecido = srv->pasta() + "/nao-existe";
     ASSERT_TRUE(db::Embutido::criarLogin(srv->pasta(), "gestor", segredo));
     const Caso casos[] = {
-        {"servidor em branco", [](db::ParamLigacao& p) { p.servidor = "  "; }, db::TipoErro::ServidorInvalido, 53},
+        {"servidor em branco", [](db::ParamLigacao& p) { p.servidor = "  "; }, db::TipoErro::ServidorInvalido,
+         53},
         {"servidor desconhecido",
          [&](db::ParamLigacao& p) {
-             if (GetParam().odbc) srv->repor(desconhecido);
-             else p.servidor = desconhecido;
+             if (GetParam().odbc)
+                 srv->repor(desconhecido);
+             else
+                 p.servidor = desconhecido;
          },
          db::TipoErro::ServidorInvalido, 17},
-        {"password errada", [&](db::ParamLigacao& p) { p.login = "gestor"; p.password = segredo + "x"; },
+        {"password errada",
+         [&](db::ParamLigacao& p) {
+             p.login = "gestor";
+             p.password = segredo + "x";
+         },
          db::TipoErro::LoginRecusado, 18456},
-        {"login desconhecido", [](db::ParamLigacao& p) { p.login = "ninguem"; }, db::TipoErro::LoginRecusado, 18456},
-        {"base inexistente", [](db::ParamLigacao& p) { p.baseDados = "QuorvantXXXX"; }, db::TipoErro::BaseInexistente,
-         4060},
+        {"login desconhecido", [](db::ParamLigacao& p) { p.login = "ninguem"; }, db::TipoErro::LoginRecusado,
+         18456},
+        {"base inexistente", [](db::ParamLigacao& p) { p.baseDados = "QuorvantXXXX"; },
+         db::TipoErro::BaseInexistente, 4060},
         {"base com caminho", [](db::ParamLigacao& p) { p.baseDados = "../QuorvantTST1"; },
          db::TipoErro::BaseInexistente, 4060},
-        {"autenticação desconhecida", [](db::ParamLigacao& p) { p.autenticacao = "XYZ"; }, db::TipoErro::LoginRecusado,
-         18456},
+        {"autenticação desconhecida", [](db::ParamLigacao& p) { p.autenticacao = "XYZ"; },
+         db::TipoErro::LoginRecusado, 18456},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -503,7 +539,8 @@ TEST_P(Ligacao, FicheiroDanificado) {
         QFile lixo(f);
         ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
         QByteArray b;
-        for (int i = 0; i < 8192; ++i) b += char((i * 37 + 11) & 0xff);
+        for (int i = 0; i < 8192; ++i)
+            b += char((i * 37 + 11) & 0xff);
         lixo.write(b);
     }
     const QByteArray antes = [&] {
@@ -524,24 +561,26 @@ TEST_P(Ligacao, FicheiroDanificado) {
 // The stored-procedure interface, served by a C++ function: input and output
 // parameters and returned rows.
 TEST_P(Ligacao, ProcedimentoRegistado) {
-    for (int i = 1; i <= 3; ++i) inserir(QString("P%1").arg(i), "Produto", i * 10);
-    db::registarProcedimento("SaldoTeste", [](db::Ligacao& l, QList<db::ParamProc>& ps, db::Recordset* linhas,
-                                              db::Erro& erro) {
-        QString produto = ps[0].valor.toString();
-        auto v = l.escalar("SELECT COALESCE(SUM(Stock), 0) FROM Artigo WHERE Codigo LIKE ?", {produto});
-        if (!v) {
-            erro = l.lastError();
-            return false;
-        }
-        ps[1].valor = QVariant::fromValue(Moeda::fromRaw(v->toLongLong() * Moeda::Escala));
-        *linhas = l.abrirRs("SELECT Codigo, Stock FROM Artigo WHERE Codigo LIKE ? ORDER BY Codigo", {produto},
-                            db::Cursor::Estatico);
-        return true;
-    });
+    for (int i = 1; i <= 3; ++i)
+        inserir(QString("P%1").arg(i), "Produto", i * 10);
+    db::registarProcedimento(
+        "SaldoTeste", [](db::Ligacao& l, QList<db::ParamProc>& ps, db::Recordset* linhas, db::Erro& erro) {
+            QString produto = ps[0].valor.toString();
+            auto v = l.escalar("SELECT COALESCE(SUM(Stock), 0) FROM Artigo WHERE Codigo LIKE ?", {produto});
+            if (!v) {
+                erro = l.lastError();
+                return false;
+            }
+            ps[1].valor = QVariant::fromValue(Moeda::fromRaw(v->toLongLong() * Moeda::Escala));
+            *linhas = l.abrirRs("SELECT Codigo, Stock FROM Artigo WHERE Codigo LIKE ? ORDER BY Codigo",
+                                {produto}, db::Cursor::Estatico);
+            return true;
+        });
     QList<db::ParamProc> ps = {{"@Produto", "P%", db::Direcao::Entrada, db::TipoCampo::Texto, 15},
                                {"@Existencia", 0, db::Direcao::EntradaSaida, db::TipoCampo::Moeda, 0}};
     db::Recordset linhas;
-    ASSERT_TRUE(lig.chamarProcedimento("dbo.SALDOTESTE", ps, &linhas)) << lig.lastError().mensagem.toStdString();
+    ASSERT_TRUE(lig.chamarProcedimento("dbo.SALDOTESTE", ps, &linhas))
+        << lig.lastError().mensagem.toStdString();
     EXPECT_EQ(ps[1].valor.value<Moeda>(), Moeda::fromRaw(600000));
     EXPECT_EQ(linhas.recordCount(), 3);
     EXPECT_EQ(linhas.texto("Codigo"), "P1");
@@ -592,8 +631,9 @@ TEST_P(Ligacao, TempoDeComandoEsgotado) {
     if (!GetParam().tempoComando) GTEST_SKIP() << "o controlador não interrompe instruções";
     lig.setTempoComando(1);
     EXPECT_EQ(lig.tempoComando(), 1);
-    auto v = lig.escalar("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000000) "
-                        "SELECT MAX(i) FROM n");
+    auto v =
+        lig.escalar("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000000) "
+                    "SELECT MAX(i) FROM n");
     EXPECT_FALSE(v.has_value());
     EXPECT_EQ(lig.lastError().tipo, db::TipoErro::TempoEsgotado);
     lig.setTempoComando(30);

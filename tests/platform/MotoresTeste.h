@@ -19,7 +19,9 @@ struct Motor {
     bool tempoComando;
 };
 
-inline void PrintTo(const Motor& m, std::ostream* os) { *os << m.nome; }
+inline void PrintTo(const Motor& m, std::ostream* os) {
+    *os << m.nome;
+}
 
 inline const Motor kEmbutido{"Embutido", false, true, true};
 inline const Motor kOdbcSqlite{"OdbcSqlite", true, false, false};
@@ -34,7 +36,8 @@ public:
     }
     // Points the ODBC driver at `pasta` (the server's own when empty).
     void repor(const QString& pasta = {}) {
-        if (m_motor.odbc) db::setDriverOdbc("SQLite3", "Pasta=" + (pasta.isEmpty() ? m_servidor.servidor() : pasta));
+        if (m_motor.odbc)
+            db::setDriverOdbc("SQLite3", "Pasta=" + (pasta.isEmpty() ? m_servidor.servidor() : pasta));
     }
     ~ServidorMotor() { db::setDriverOdbc("FreeTDS"); }
 

@@ -21,11 +21,24 @@ TEST(Moeda, ArredondaMeioParaPar) {
         std::optional<qint64> raw; // nothing: not a number
     };
     const Caso casos[] = {
-        {"1.23445", 12344},  {"1.23455", 12346},  {"1.234451", 12345}, {"-1.23455", -12346},
-        {"0.00005", 0},      {"0.00015", 2},      {"2.5", 25000},      {"+7", 70000},
-        {"  12.30  ", 123000}, {".5", 5000},      {"-0.00005", 0},     {"922337203685477.5807", INT64_MAX},
-        {"", {}},            {"abc", {}},         {"1,5", {}},         {"1.2.3", {}},
-        {"-", {}},           {"922337203685478", {}},
+        {"1.23445", 12344},
+        {"1.23455", 12346},
+        {"1.234451", 12345},
+        {"-1.23455", -12346},
+        {"0.00005", 0},
+        {"0.00015", 2},
+        {"2.5", 25000},
+        {"+7", 70000},
+        {"  12.30  ", 123000},
+        {".5", 5000},
+        {"-0.00005", 0},
+        {"922337203685477.5807", INT64_MAX},
+        {"", {}},
+        {"abc", {}},
+        {"1,5", {}},
+        {"1.2.3", {}},
+        {"-", {}},
+        {"922337203685478", {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);
@@ -37,9 +50,10 @@ TEST(Moeda, ArredondaMeioParaPar) {
         double v;
         qint64 raw;
     };
-    const CasoDouble duplos[] = {{0.1 + 0.2, 3000}, {1.00005, 10000}, {1.00015, 10002}, {-2.71828, -27183},
-                                 {1e300, 0}};
-    for (const CasoDouble& c : duplos) EXPECT_EQ(Moeda::fromDouble(c.v).raw(), c.raw) << c.v;
+    const CasoDouble duplos[] = {
+        {0.1 + 0.2, 3000}, {1.00005, 10000}, {1.00015, 10002}, {-2.71828, -27183}, {1e300, 0}};
+    for (const CasoDouble& c : duplos)
+        EXPECT_EQ(Moeda::fromDouble(c.v).raw(), c.raw) << c.v;
 
     // Products round half to even too: 0.49995 -> 0.5000, 0.00005 -> 0.
     EXPECT_EQ((Moeda::fromRaw(15000) * Moeda::fromRaw(3333)).raw(), 5000);
@@ -62,7 +76,8 @@ TEST(Moeda, TextoEVariante) {
 
 TEST(Ansi, TodosOsBytesIdaEVolta) {
     QByteArray todos;
-    for (int b = 0; b < 256; ++b) todos += char(b);
+    for (int b = 0; b < 256; ++b)
+        todos += char(b);
     const QString texto = Ansi::toUnicode(todos);
     ASSERT_EQ(texto.size(), 256);
     EXPECT_EQ(Ansi::fromUnicode(texto), todos);
