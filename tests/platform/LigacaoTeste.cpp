@@ -84,6 +84,11 @@ TEST_P(Ligacao, ParametrosLigadosVoltamIguais) {
         QVariant esperado;
     };
     const QByteArray binario("\x00\x01\xff'--\x00", 6);
+    // Longer than one read of the driver's buffer.
+    const QString longo = QString("ação;'€").repeated(1500);
+    QByteArray binarioLongo;
+    for (int i = 0; i < 20000; ++i)
+        binarioLongo += char(i * 7);
     const Caso casos[] = {
         {"Descricao", QString("O'Neil"), QString("O'Neil")},
         {"Descricao", QString("'); DROP TABLE Artigo; --"), QString("'); DROP TABLE Artigo; --")},
@@ -101,6 +106,8 @@ TEST_P(Ligacao, ParametrosLigadosVoltamIguais) {
         {"DataSys", QDateTime(QDate(2014, 3, 7), QTime(9, 5, 7)),
          QDateTime(QDate(2014, 3, 7), QTime(9, 5, 7))},
         {"Foto", binario, binario},
+        {"Descricao", longo, longo},
+        {"Foto", binarioLongo, binarioLongo},
     };
     int n = 0;
     for (const Caso& c : casos) {
