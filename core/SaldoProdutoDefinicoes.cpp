@@ -14,7 +14,9 @@ const DefParametro& parametro(Filtro f) {
         QList<DefParametro> r;
         for (int i = 0; i < NumFiltros; ++i) {
             QString c = QString::fromLatin1(linhas[i].coluna);
-            r << DefParametro{c, "@" + c, linhas[i].tamanho, i == DataFabrico || i == DataValidade};
+            // The movement lines keep the product in their Codigo column.
+            r << DefParametro{i == Produto ? QString("Codigo") : c, "@" + c, linhas[i].tamanho,
+                              i == DataFabrico || i == DataValidade};
         }
         return r;
     }();

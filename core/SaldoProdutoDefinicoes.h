@@ -8,8 +8,8 @@
 namespace SaldoProdutoDef {
 
 // The filters, in the order the balance service receives them. Each is passed
-// as the parameter "@" + its column name and matches the MovProduto column of
-// that name.
+// as the parameter "@" + its name and matches the MovProduto column of that
+// name, except the product, which is the column Codigo.
 enum Filtro {
     Produto,
     Armazem,
@@ -29,7 +29,7 @@ enum Filtro {
 };
 
 struct DefParametro {
-    QString coluna;  // "Produto"
+    QString coluna;  // of MovProduto: "Codigo", "Armazem", ...
     QString nome;    // "@Produto"
     int tamanho = 0; // declared size (characters)
     bool data = false;
