@@ -9,12 +9,16 @@ namespace detalhe {
 bool parametros(const QString& procedimento, QList<db::ParamProc>& params, const QStringList& nomes,
                 QList<db::ParamProc*>& saida, db::Erro& erro) {
     saida = QList<db::ParamProc*>(nomes.size(), nullptr);
+    qsizetype posicao = 0;
     for (db::ParamProc& p : params) {
-        if (p.direcao == db::Direcao::Retorno || p.nome.compare("RETURN_VALUE", Qt::CaseInsensitive) == 0) {
+        if (p.direcao == db::Direcao::Retorno ||
+            (p.nome.size() == 12 && p.nome.compare("RETURN_VALUE", Qt::CaseInsensitive) == 0)) {
             p.valor = 0;
             continue;
         }
-        qsizetype i = -1;
+        // Callers mostly pass the parameters in the declared order and spelling; any order and case will do.
+        qsizetype i = posicao < nomes.size() && nomes[posicao] == p.nome ? posicao : nomes.indexOf(p.nome);
+        ++posicao;
         for (qsizetype k = 0; k < nomes.size() && i < 0; ++k)
             if (nomes[k].compare(p.nome.trimmed(), Qt::CaseInsensitive) == 0) i = k;
         if (i < 0) {

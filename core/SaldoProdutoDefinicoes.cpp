@@ -39,10 +39,4 @@ const QList<DefProcedimento>& procedimentos() {
     return t;
 }
 
-const DefProcedimento* procedimento(const QString& nome) {
-    for (const DefProcedimento& p : procedimentos())
-        if (p.nome.compare(nome, Qt::CaseInsensitive) == 0) return &p;
-    return nullptr;
-}
-
 } // namespace SaldoProdutoDef

@@ -36,14 +36,15 @@ struct DefParametro {
 };
 const DefParametro& parametro(Filtro f);
 
+// The procedures, in the order of procedimentos().
+enum Procedimento { Nenhum = -1, Geral, Pro, ProLote, ProArm, ProArmLoc, ProArmLocLote, ProArmLocLoteDatas };
+
 struct DefProcedimento {
     QString nome;
     QList<Filtro> filtros; // between RETURN_VALUE and @Existencia
 };
-// The seven procedures.
+// The seven procedures, indexed by Procedimento.
 const QList<DefProcedimento>& procedimentos();
-// The procedure of that name (case-insensitive), or null.
-const DefProcedimento* procedimento(const QString& nome);
 
 inline const QString ParamExistencia = QStringLiteral("@Existencia");
 inline const QString ParamRetorno = QStringLiteral("RETURN_VALUE");

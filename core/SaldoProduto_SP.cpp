@@ -5,12 +5,16 @@
 #include "core/Sessao.h"
 #include "core/ValorMoeda.h"
 
+#include <algorithm>
+
 using namespace SaldoProdutoDef;
 
 namespace SaldoProdutoChamada {
 
 namespace {
-bool preenchido(const QString& s) { return !s.trimmed().isEmpty(); }
+bool preenchido(const QString& s) {
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return !c.isSpace(); });
+}
 } // namespace
 
 Chamada montar(const Valores& v, bool blnVariantesVazias) {
@@ -19,27 +23,28 @@ Chamada montar(const Valores& v, bool blnVariantesVazias) {
     for (int f = Estacao; f <= Fornece; ++f) variante = variante || preenchido(v[f]);
 
     // Later rules replace the choice of earlier ones.
-    QString nome;
+    Procedimento proc = Nenhum;
     if (variante) {
-        nome = "SaldoProduto";
+        proc = Geral;
     } else {
-        if (arm) nome = "SaldoProduto_ProArm";
-        if (arm && loc) nome = "SaldoProduto_ProArmLoc";
-        if (arm && loc && lote) nome = "SaldoProduto_ProArmLocLote";
-        if (lote && !arm && !loc) nome = "SaldoProduto_ProLote";
+        if (arm) proc = ProArm;
+        if (arm && loc) proc = ProArmLoc;
+        if (arm && loc && lote) proc = ProArmLocLote;
+        if (lote && !arm && !loc) proc = ProLote;
         if (arm && loc && lote && preenchido(v[DataFabrico]) && preenchido(v[DataValidade]))
-            nome = "SaldoProduto_ProArmLocLote_DtFabricoValidade";
-        if (!arm && !loc && !lote) nome = "SaldoProduto_Pro";
-        if (nome.isEmpty()) nome = "SaldoProduto";
+            proc = ProArmLocLoteDatas;
+        if (!arm && !loc && !lote) proc = Pro;
+        if (proc == Nenhum) proc = Geral;
     }
-    const DefProcedimento* def = procedimento(nome);
+    const DefProcedimento& def = procedimentos()[proc];
 
     Chamada c;
-    c.procedimento = def->nome;
+    c.procedimento = def.nome;
+    c.parametros.reserve(def.filtros.size() + 2);
     c.parametros << db::ParamProc{ParamRetorno, QVariant(), db::Direcao::Retorno, db::TipoCampo::Inteiro, 0};
-    for (Filtro f : def->filtros) {
+    for (Filtro f : def.filtros) {
         QString valor = v[f];
-        if (def->nome == "SaldoProduto" && f != Produto) {
+        if (proc == Geral && f != Produto) {
             // "%" stands for any value of a dimension left blank.
             QString omissao = (f >= Estacao && blnVariantesVazias) ? QString("") : QString("%");
             if (!preenchido(valor)) valor = omissao;
@@ -118,9 +123,7 @@ std::optional<Moeda> SaldoProduto_SP_cur(const QString& strProduto, const QStrin
     if (!Connecxao.chamarProcedimento(c.procedimento, c.parametros))
         return falha(numeroErro(Connecxao.lastError()), Connecxao.lastError().mensagem);
 
-    QVariant existencia;
-    for (const db::ParamProc& p : c.parametros)
-        if (p.nome.compare(SaldoProdutoDef::ParamExistencia, Qt::CaseInsensitive) == 0) existencia = p.valor;
+    const QVariant& existencia = c.parametros.last().valor; // @Existencia
     if (!existencia.isValid() || existencia.isNull()) return falha(94, "Utilização inválida de Null");
     std::optional<Moeda> r = valorMoeda(existencia);
     if (!r) return falha(13, "Tipos incompatíveis");
