@@ -44,10 +44,10 @@ TEST_F(FormatoEDiv, FDNum) {
         {"12345.5", 2, 2, 1, ".", ",", "12.345,5"},
         {"5", 0, 1, 1, "", "", "5.      "},
         {"-1234.5", 2, 2, 2, ".", ",", "     -1.234,50"},
-        {"0.125", 2, 1, 1, "", "", "0.13    "},          // halves away from zero
+        {"0.125", 2, 1, 1, "", "", "0.13    "}, // halves away from zero
         {"-0.125", 2, 2, 1, "", "", "   -0.13"},
-        {"7", 2, 0, 0, "", "", "7.00              "},    // 0 means left and 18
-        {"1.5", 9, 1, 3, "", "", "1.500000          "},  // at most six decimals
+        {"7", 2, 0, 0, "", "", "7.00              "},   // 0 means left and 18
+        {"1.5", 9, 1, 3, "", "", "1.500000          "}, // at most six decimals
         {"1.5", -2, 1, 1, "", "", "2.      "},
         // Digits are never lost: decimals give way first, then the field widens.
         {"1234567.891", 2, 1, 1, "", "", "1234568."},
@@ -115,7 +115,8 @@ TEST_F(FormatoEDiv, CurToSQL) {
     const struct {
         const char *valor, *esperado;
     } casos[] = {{"-1234.5", "-1234.5"}, {"100", "100"}, {"0.0001", "0.0001"}, {"0", "0"}};
-    for (const auto& c : casos) EXPECT_EQ(EDiv::CurToSQL(M(c.valor)), c.esperado);
+    for (const auto& c : casos)
+        EXPECT_EQ(EDiv::CurToSQL(M(c.valor)), c.esperado);
 }
 
 TEST_F(FormatoEDiv, GDataPData) {
@@ -185,12 +186,8 @@ TEST_F(FormatoEDiv, FastStripString) {
         bool resultado;
         QStringList esperado;
     } casos[] = {
-        {"a;;b", ";", true, {"a", "b"}},
-        {";a;", ";", true, {"a"}},
-        {"a; b", ";", true, {"a", " b"}},
-        {"a<>b<>c", "<>", true, {"a", "b", "c"}},
-        {"   ", ";", false, {""}},
-        {"", ";", false, {""}},
+        {"a;;b", ";", true, {"a", "b"}},          {";a;", ";", true, {"a"}}, {"a; b", ";", true, {"a", " b"}},
+        {"a<>b<>c", "<>", true, {"a", "b", "c"}}, {"   ", ";", false, {""}}, {"", ";", false, {""}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);

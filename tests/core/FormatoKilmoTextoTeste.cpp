@@ -25,7 +25,8 @@ TEST_F(FormatoKilmoTexto, ZerarCodigos) {
         {Fornece, 0, "7 ", "7 "},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(std::string(c.codigo) + " " + std::to_string(c.tipo) + " " + std::to_string(c.parametro));
+        SCOPED_TRACE(std::string(c.codigo) + " " + std::to_string(c.tipo) + " " +
+                     std::to_string(c.parametro));
         blnZerarClientes = blnZerarProduto = blnZerarFornece = 0;
         switch (c.tipo) {
         case Cliente:
@@ -48,16 +49,13 @@ TEST_F(FormatoKilmoTexto, TirarESubstituirCaracteres) {
     const struct {
         const char *texto, *caracter, *substituto, *esperado;
     } casos[] = {
-        {"AB*C*", "*", "%", "AB%C%"},
-        {"AB*C*", "**", "%", "AB*C*"},
-        {"AB*C*", "", "%", "AB*C*"},
-        {"a.b", ".", "", "ab"},
-        {"a.b", ".", "<>", "a<>b"},
-        {"   ", " ", "x", ""},
+        {"AB*C*", "*", "%", "AB%C%"}, {"AB*C*", "**", "%", "AB*C*"}, {"AB*C*", "", "%", "AB*C*"},
+        {"a.b", ".", "", "ab"},       {"a.b", ".", "<>", "a<>b"},    {"   ", " ", "x", ""},
         {"", "*", "%", ""},
     };
     for (const auto& c : casos) {
-        EXPECT_EQ(Kilmo::Tirar_Letras_e_Substituir_str(c.texto, c.caracter, c.substituto), c.esperado) << c.texto;
+        EXPECT_EQ(Kilmo::Tirar_Letras_e_Substituir_str(c.texto, c.caracter, c.substituto), c.esperado)
+            << c.texto;
     }
     EXPECT_EQ(Kilmo::Tirar_Espacos_str(" a b ", " "), "ab");
     EXPECT_EQ(Kilmo::Tirar_Espacos_str("a-b-c", "-"), "abc");
@@ -68,10 +66,11 @@ TEST_F(FormatoKilmoTexto, TirarZerosEsquerda) {
     const struct {
         const char *texto, *caracter, *esperado;
     } casos[] = {
-        {"000123", "0", "123"}, {"000", "0", ""},       {"0100", "0", "100"},
-        {"123", "0", "123"},    {"  ", "0", ""},        {"xx9", "x", "9"},
+        {"000123", "0", "123"}, {"000", "0", ""}, {"0100", "0", "100"},
+        {"123", "0", "123"},    {"  ", "0", ""},  {"xx9", "x", "9"},
     };
-    for (const auto& c : casos) EXPECT_EQ(Kilmo::Tirar_Zeros_Esquerda_str(c.texto, c.caracter), c.esperado) << c.texto;
+    for (const auto& c : casos)
+        EXPECT_EQ(Kilmo::Tirar_Zeros_Esquerda_str(c.texto, c.caracter), c.esperado) << c.texto;
 }
 
 TEST_F(FormatoKilmoTexto, TirarPalavras) {
@@ -127,7 +126,10 @@ TEST_F(FormatoKilmoTexto, ContaLetras) {
         int32_t esperado;
         const char* letraDepois;
     } casos[] = {
-        {"Banana", "a", 3, "A"}, {"Banana", " ", 0, " "}, {"BANANA", "n", 2, "N"}, {"Banana", "an", 0, "AN"},
+        {"Banana", "a", 3, "A"},
+        {"Banana", " ", 0, " "},
+        {"BANANA", "n", 2, "N"},
+        {"Banana", "an", 0, "AN"},
     };
     for (const auto& c : casos) {
         QString letra = c.letra;
@@ -141,7 +143,8 @@ TEST_F(FormatoKilmoTexto, TiraAcentos) {
         const char *texto, *nome, *banco;
     } casos[] = {
         {"Ação nº 5/2014", "Acao n_ 5_2014", "Acao n  5/2014"},
-        {"ÃÁÀÂÄãáàâäÈÉÊËèéêëÌÍÎÏìíîïÓÒÔÕÖóòôõöÙÚÛÜùúûüÑñÇç", "AAAAAaaaaaEEEEeeeeIIIIiiiiOOOOOoooooUUUUuuuuNnCc",
+        {"ÃÁÀÂÄãáàâäÈÉÊËèéêëÌÍÎÏìíîïÓÒÔÕÖóòôõöÙÚÛÜùúûüÑñÇç",
+         "AAAAAaaaaaEEEEeeeeIIIIiiiiOOOOOoooooUUUUuuuuNnCc",
          "AAAAAaaaaaEEEEeeeeIIIIiiiiOOOOOoooooUUUUuuuuNnCc"},
         {".,|/()?{}[];:-+<>", "_________________", ".,|/()?{}[];:-+<>"},
         {"!#$%&=«»@£§ºª^~*¨´`€\\\"", "______________________", "                      "},
@@ -165,7 +168,8 @@ TEST_F(FormatoKilmoTexto, VerConteudoAZ09) {
     const struct {
         const char* texto;
         bool esperado;
-    } casos[] = {{"Ação1", true}, {"", true}, {"ABCxyz0189", true}, {"A B", false},
+    } casos[] = {{"Ação1", true}, {"", true},   {"ABCxyz0189", true}, {"A B", false},
                  {"A_1", false},  {"ý", false}, {"1.5", false}};
-    for (const auto& c : casos) EXPECT_EQ(Kilmo::VerConteudoAZ09(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
+    for (const auto& c : casos)
+        EXPECT_EQ(Kilmo::VerConteudoAZ09(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
 }

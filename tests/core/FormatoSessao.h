@@ -41,4 +41,6 @@ private:
 };
 
 // Amounts in the tables are written as text so that they are exact.
-inline Moeda M(const char* texto) { return *Moeda::fromString(QString::fromLatin1(texto)); }
+inline Moeda M(const char* texto) {
+    return *Moeda::fromString(QString::fromLatin1(texto));
+}
