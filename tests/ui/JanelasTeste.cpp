@@ -150,3 +150,180 @@ TEST(frmMsgINFORMA, PonteiroDoRatoSetaDuranteAJanela) {
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     QApplication::restoreOverrideCursor();
 }
+
+// ---- question window
+
+namespace {
+frmMsgBox::Geometria geometriaPergunta(const QString& msg, const QString& b1 = "&Sim",
+                                       const QString& b2 = "&Não", bool cancelar = true,
+                                       const QString& link = "") {
+    frmMsgBox j;
+    j.preparar(msg, 1, b1, b2, cancelar, "", link, nullptr, 0);
+    return j.geometria();
+}
+} // namespace
+
+TEST(frmMsgBox, AlturaDaMensagemPeloComprimento) {
+    struct Caso {
+        int n;
+        double altura;
+    } casos[] = {{0, 600},    {44, 600},   {45, 800},   {100, 800}, {101, 1200},
+                 {200, 1200}, {201, 2000}, {500, 2000}, {501, 855}};
+    for (const auto& c : casos) {
+        auto g = geometriaPergunta(QString(c.n, 'a'));
+        EXPECT_EQ(g.alturaLabel, c.altura) << c.n;
+        EXPECT_EQ(g.topBotoes, 120 + c.altura + 150) << c.n;
+        EXPECT_EQ(g.altura, g.topBotoes + 400 + 600) << c.n;
+    }
+}
+
+TEST(frmMsgBox, LegendaLongaAlteiaOsBotoes) {
+    EXPECT_EQ(geometriaPergunta("?", QString(18, 'x')).alturaBotoes, 400);
+    auto g = geometriaPergunta("?", "&Sim", QString(19, 'x'));
+    EXPECT_EQ(g.alturaBotoes, 680);
+    EXPECT_EQ(g.altura, 120 + 600 + 150 + 680 + 600);
+}
+
+TEST(frmMsgBox, LinhaDeLigacaoAumentaAJanela) {
+    const double base = geometriaPergunta("?").altura;
+    struct Caso {
+        int n;
+        double mais;
+    } casos[] = {{1, 500}, {80, 500}, {81, 650}, {120, 650}, {121, 900}};
+    for (const auto& c : casos) {
+        auto g = geometriaPergunta("?", "&Sim", "&Não", true, QString(c.n, 'l'));
+        EXPECT_EQ(g.altura - base, c.mais) << c.n;
+        EXPECT_EQ(g.linhaY, g.topBotoes + g.alturaBotoes + 150);
+        EXPECT_EQ(g.topLink, g.linhaY + 70);
+    }
+    EXPECT_EQ(geometriaPergunta("?", "&Sim", "&Não", true, "   ").altura, base);
+}
+
+TEST(frmMsgBox, DesenhoLegendasESemCancelar) {
+    frmMsgBox j;
+    j.preparar("Confirma?", 1, "&Gravar", "&Sair", false, "  ", "", nullptr, 0);
+    EXPECT_EQ(j.windowTitle(), "Confirmação");
+    EXPECT_EQ(j.cmdOpcao[1]->text(), "&Gravar");
+    EXPECT_EQ(j.cmdOpcao[2]->text(), "&Sair");
+    EXPECT_FALSE(j.cmdOpcao[0]->isVisibleTo(&j));
+    EXPECT_EQ(j.geometria().leftBotao2, 3900);
+    EXPECT_EQ(j.cmdOpcao[2]->x(), EDiv::pixels(3900));
+    EXPECT_FALSE(j.lblLink->isVisibleTo(&j));
+
+    j.preparar("Confirma?", 1, "&Sim", "&Não", true, "Exportar", "", nullptr, 0);
+    EXPECT_EQ(j.windowTitle(), "Exportar");
+    EXPECT_TRUE(j.cmdOpcao[0]->isVisibleTo(&j));
+    EXPECT_EQ(j.geometria().leftBotao2, 2040);
+}
+
+TEST(frmMsgBox, Respostas) {
+    ComJanelas janelas;
+    struct Caso {
+        const char* nome;
+        int16_t defeito;
+        bool cancelar;
+        std::function<void(frmMsgBox*)> acao;
+        int16_t esperada;
+    } casos[] = {
+        {"Enter no botão por defeito 1", 1, false, [](frmMsgBox*) { tecla(Qt::Key_Return); }, 1},
+        {"Enter no botão por defeito 2", 2, true, [](frmMsgBox*) { tecla(Qt::Key_Return); }, 2},
+        {"Tab e Enter", 1, false, [](frmMsgBox*) { tecla(Qt::Key_Tab), tecla(Qt::Key_Return); }, 2},
+        {"Esc com cancelar", 1, true, [](frmMsgBox*) { tecla(Qt::Key_Escape); }, 0},
+        {"Botão 2", 1, true, [](frmMsgBox* j) { QTest::mouseClick(j->cmdOpcao[2], Qt::LeftButton); }, 2},
+        {"Caixa de fecho", 1, true, [](frmMsgBox* j) { j->close(); }, 1},
+        {"Caixa de fecho, defeito 2", 2, false, [](frmMsgBox* j) { j->close(); }, 2},
+    };
+    for (const auto& c : casos) {
+        quandoAbrir([&](QDialog* d) { c.acao(qobject_cast<frmMsgBox*>(d)); });
+        EXPECT_EQ(frmMsgBox::Mensagem_int("Confirma a Exportação?", c.defeito, "&Sim", "&Não", c.cancelar, "",
+                                          "", nullptr, 0),
+                  c.esperada)
+            << c.nome;
+    }
+}
+
+TEST(frmMsgBox, EscSemCancelarNaoFecha) {
+    ComJanelas janelas;
+    bool aberta = false;
+    quandoAbrir([&](QDialog* d) {
+        tecla(Qt::Key_Escape);
+        QTest::qWait(20);
+        aberta = d->isVisible();
+        QTest::mouseClick(qobject_cast<frmMsgBox*>(d)->cmdOpcao[1], Qt::LeftButton);
+    });
+    EXPECT_EQ(frmMsgBox::Mensagem_int("?", 2, "&Sim", "&Não", false, "", "", nullptr, 0), 1);
+    EXPECT_TRUE(aberta);
+}
+
+TEST(frmMsgBox, LigacaoAbreOFormulario) {
+    ComJanelas janelas;
+    QWidget alvo;
+    alvo.setObjectName("frmConsulta");
+    bool perguntaAberta = false;
+    quandoAbrir([&](QDialog* d) {
+        auto* j = qobject_cast<frmMsgBox*>(d);
+        EXPECT_TRUE(j->lblLink->isVisible());
+        EXPECT_EQ(j->lblLink->text(), "Ver documentos");
+        QTest::mouseClick(j->lblLink, Qt::LeftButton);
+        perguntaAberta = j->isVisible();
+        j->cmdOpcao[2]->click();
+    });
+    EXPECT_EQ(frmMsgBox::Mensagem_int("?", 1, "&Sim", "&Não", false, "", "Ver documentos", &alvo, 0), 2);
+    EXPECT_TRUE(alvo.isVisible());
+    EXPECT_TRUE(perguntaAberta);
+}
+
+// ---- list-choice alert
+
+TEST(WAlert1, DuasOpcoes) {
+    WAlert1 j;
+    j.preparar("Tipo de Listagem?", {"Para o Ecran", "Para a Impressora"});
+    EXPECT_EQ(j.geometria().alturaLista, 600);
+    EXPECT_EQ(j.geometria().topBotoes, 820);
+    EXPECT_EQ(j.geometria().altura, 1675);
+    EXPECT_EQ(j.GravarG->y(), j.CancelarG->y());
+    EXPECT_EQ(j.windowTitle(), "Tipo de Listagem?");
+    EXPECT_EQ(j.List1->count(), 2);
+
+    j.preparar("Vazia", {});
+    EXPECT_EQ(j.geometria().alturaLista, 0);
+    // 110 lines pass the 16-bit height: the list keeps the height it had.
+    j.preparar("Longa", QStringList(110, "x"));
+    EXPECT_EQ(j.geometria().alturaLista, 0);
+}
+
+TEST(WAlert1, Escolhas) {
+    ComJanelas janelas;
+    const QVariantList opcoes{"Para o Ecran", "Para a Impressora"};
+    struct Caso {
+        const char* nome;
+        std::function<void(WAlert1*)> acao;
+        int16_t esperada;
+    } casos[] = {
+        {"Enter na primeira", [](WAlert1*) { tecla(Qt::Key_Return); }, 1},
+        {"Selecionar sem mais", [](WAlert1* j) { QTest::mouseClick(j->GravarG, Qt::LeftButton); }, 1},
+        {"Enter na segunda", [](WAlert1*) { tecla(Qt::Key_Down), tecla(Qt::Key_Return); }, 2},
+        {"Duplo clique na segunda",
+         [](WAlert1* j) {
+             const QRect r = j->List1->visualItemRect(j->List1->item(1));
+             QTest::mouseClick(j->List1->viewport(), Qt::LeftButton, {}, r.center());
+             QTest::mouseDClick(j->List1->viewport(), Qt::LeftButton, {}, r.center());
+         },
+         2},
+        {"Cancelar", [](WAlert1* j) { QTest::mouseClick(j->CancelarG, Qt::LeftButton); }, 0},
+        {"Esc", [](WAlert1*) { tecla(Qt::Key_Escape); }, 0},
+        {"Caixa de fecho", [](WAlert1* j) { j->close(); }, 0},
+    };
+    for (const auto& c : casos) {
+        intRespostaAlert = 2; // a previous answer the close box must not return
+        quandoAbrir([&](QDialog* d) {
+            auto* j = qobject_cast<WAlert1*>(d);
+            ASSERT_TRUE(j);
+            QTest::qWait(10); // the Home key sent on activation
+            EXPECT_EQ(j->List1->currentRow(), 0);
+            c.acao(j);
+        });
+        EXPECT_EQ(EDiv::Alert("Tipo de Listagem?", opcoes), c.esperada) << c.nome;
+        EXPECT_EQ(intRespostaAlert, c.esperada) << c.nome;
+    }
+}
