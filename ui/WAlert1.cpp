@@ -93,10 +93,13 @@ bool WAlert1::event(QEvent* ev) {
 
 void WAlert1::showEvent(QShowEvent* ev) {
     QDialog::showEvent(ev);
-    // Activate: the first line is selected and the list goes to its start.
+    // Activate: the first line is selected and one Home key press takes the
+    // list to its start. The key goes to the list itself: the dialog is not
+    // yet the active window here.
     List1->setFocus();
     if (List1->count() > 0) List1->setCurrentRow(0);
-    EDiv::MandaTeclas(36); // Home
+    QCoreApplication::postEvent(List1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier));
+    QCoreApplication::postEvent(List1, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Home, Qt::NoModifier));
 }
 
 void WAlert1::closeEvent(QCloseEvent* ev) {

@@ -1,5 +1,6 @@
 #include "Modal.h"
 #include "core/EDivAlert.h"
+#include "core/Erros.h"
 #include "ui/EDivFormularios.h"
 #include "ui/JanelasPrompt.h"
 #include "ui/WAlert1.h"
@@ -326,4 +327,38 @@ TEST(WAlert1, Escolhas) {
         EXPECT_EQ(EDiv::Alert("Tipo de Listagem?", opcoes), c.esperada) << c.nome;
         EXPECT_EQ(intRespostaAlert, c.esperada) << c.nome;
     }
+}
+
+// ---- through the prompt service
+
+TEST(JanelasPrompt, ErroNaJanelaDeInformacao) {
+    ComJanelas janelas;
+    QString titulo, texto;
+    quandoAbrir([&](QDialog* d) {
+        auto* j = qobject_cast<frmMsgINFORMA*>(d);
+        ASSERT_TRUE(j);
+        titulo = j->windowTitle();
+        texto = j->lblMensagem->text();
+        tecla(Qt::Key_Return);
+    });
+    QString desc = "D", caption = "Equivalências para Clientes", op = "Refresh";
+    PesquisaTabelas::Erros(3265, desc, caption, op);
+    EXPECT_EQ(titulo, "Equivalências para Clientes -> Refresh");
+    EXPECT_EQ(texto, "Processo/Validação não Executado\n\nCampo Inexistente na Tabela \n\n[ D ]");
+}
+
+TEST(JanelasPrompt, CaixaSimples) {
+    ComJanelas janelas;
+    Prompt::Pedido p;
+    p.tipo = Prompt::Tipo::Mensagem;
+    p.titulo = "FALHA - Mensagem Int";
+    p.texto = "5\r\nFalhou";
+    p.botoes = QStringList{"&Sim", "&Não"};
+    quandoAbrir([](QDialog* d) {
+        for (auto* b : d->findChildren<QPushButton*>())
+            if (b->text() == "&Não") b->click();
+    });
+    EXPECT_EQ(Prompt::perguntar(p), 2);
+    quandoAbrir([](QDialog* d) { d->close(); });
+    EXPECT_EQ(Prompt::perguntar(p), 1); // closed: the default
 }
