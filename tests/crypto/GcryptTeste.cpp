@@ -1,14 +1,14 @@
 // The block functions and RC4 against libgcrypt, on random keys and blocks
-// (fixed seed): published DES, Blowfish in its published layout (the round
-// function and key expansion shared with the suite's variant), GOST with the
-// GOST R 34.12-2015 substitutions, and RC4.
+// (fixed seed): one row per block function in kCasos.
 #include "ReferenciasTeste.h"
 #include "crypto/clsCrypDES.h"
 #include "crypto/clsCrypRC4.h"
 #include "platform/Ansi.h"
 
+#include <functional>
 #include <gcrypt.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <random>
 
 namespace {
@@ -72,40 +72,51 @@ QByteArray invertePalavras(const QByteArray& b) { // each 32-bit word's bytes re
 
 constexpr int kRondas = 200;
 
+QByteArray mesmo(const QByteArray& b) {
+    return b;
+}
+
+// libgcrypt reads GOST's key and block as little-endian words with the
+// block's first word in N1 and writes N1 first; this class reads block words
+// big-endian and returns (N2, N1). Key words are little-endian in both.
+QByteArray gostDeles(const QByteArray& saida) {
+    const QByteArray r = invertePalavras(saida);
+    return r.mid(4) + r.left(4);
+}
+
+struct Caso {
+    const char* nome;
+    std::function<std::unique_ptr<CifraBloco>()> cria;
+    int algoritmo;
+    int chaveMinima, chaveMaxima;
+    const char* sbox = nullptr;
+    QByteArray (*paraGcrypt)(const QByteArray&) = mesmo;
+    QByteArray (*deGcrypt)(const QByteArray&) = mesmo;
+};
+
+const Caso kCasos[] = {
+    {"DES", [] { return std::make_unique<des::Bloco>(); }, GCRY_CIPHER_DES, 8, 8},
+    // The published layout on the round function and key expansion that the
+    // suite's Blowfish shares.
+    {"Blowfish", [] { return std::make_unique<teste::BlowfishPublicado>(); }, GCRY_CIPHER_BLOWFISH, 1, 56},
+    {"GOST", [] { return std::make_unique<gost::Bloco>(teste::kMagma); }, GCRY_CIPHER_GOST28147, 32, 32,
+     "1.2.643.7.1.2.5.1.1", invertePalavras, gostDeles},
+};
+
 } // namespace
 
-TEST(Gcrypt, DES) {
+TEST(Gcrypt, BlocosIguaisAosDaGcrypt) {
     Aleatorio a;
-    for (int i = 0; i < kRondas; ++i) {
-        const QByteArray chave = a.bytes(8), bloco = a.bytes(8);
-        des::Bloco b;
-        EXPECT_EQ(nossoBloco(b, chave, bloco).toHex(),
-                  gcrypt(GCRY_CIPHER_DES, GCRY_CIPHER_MODE_ECB, chave, bloco).toHex());
-    }
-}
-
-TEST(Gcrypt, BlowfishPublicado) {
-    Aleatorio a;
-    for (int i = 0; i < kRondas; ++i) {
-        const QByteArray chave = a.bytes(a.entre(1, 56)), bloco = a.bytes(8);
-        teste::BlowfishPublicado b;
-        EXPECT_EQ(nossoBloco(b, chave, bloco).toHex(),
-                  gcrypt(GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_ECB, chave, bloco).toHex());
-    }
-}
-
-TEST(Gcrypt, GostComSubstituicoesMagma) {
-    // libgcrypt reads key and block as little-endian words with the block's
-    // first word in N1 and writes N1 first; this class reads block words
-    // big-endian and returns (N2, N1). Key words are little-endian in both.
-    Aleatorio a;
-    for (int i = 0; i < kRondas; ++i) {
-        const QByteArray chave = a.bytes(32), bloco = a.bytes(8);
-        gost::Bloco b(teste::kMagma);
-        const QByteArray nosso = nossoBloco(b, chave, bloco);
-        const QByteArray deles = invertePalavras(gcrypt(GCRY_CIPHER_GOST28147, GCRY_CIPHER_MODE_ECB, chave,
-                                                        invertePalavras(bloco), "1.2.643.7.1.2.5.1.1"));
-        EXPECT_EQ(nosso.toHex(), (deles.mid(4) + deles.left(4)).toHex());
+    for (const Caso& c : kCasos) {
+        SCOPED_TRACE(c.nome);
+        for (int i = 0; i < kRondas; ++i) {
+            auto b = c.cria();
+            const QByteArray chave = a.bytes(a.entre(c.chaveMinima, c.chaveMaxima));
+            const QByteArray bloco = a.bytes(b->tamanhoBloco());
+            const QByteArray deles =
+                gcrypt(c.algoritmo, GCRY_CIPHER_MODE_ECB, chave, c.paraGcrypt(bloco), c.sbox);
+            EXPECT_EQ(nossoBloco(*b, chave, bloco).toHex(), c.deGcrypt(deles).toHex());
+        }
     }
 }
 
