@@ -3,6 +3,7 @@ CREATE TABLE Fornece (
     Codigo varchar(10) COLLATE NOCASE NOT NULL,
     Descricao varchar(60) COLLATE NOCASE,
     Contribuinte varchar(20) COLLATE NOCASE,
+    Pais varchar(3) COLLATE NOCASE,
     Morada varchar(60) COLLATE NOCASE,
     Localidade varchar(40) COLLATE NOCASE,
     DecIva int,
