@@ -28,9 +28,15 @@ double segundosDesde(Relogio::time_point t) {
     return std::chrono::duration<double>(Relogio::now() - t).count();
 }
 
-QString produto(int i) { return QString("P%1").arg(i, 6, 10, QChar('0')); }
-QString armazem(int i) { return QString("A%1").arg(i + 1); }
-QString serie(int i) { return QString("SN%1").arg(i, 4, 10, QChar('0')); }
+QString produto(int i) {
+    return QString("P%1").arg(i, 6, 10, QChar('0'));
+}
+QString armazem(int i) {
+    return QString("A%1").arg(i + 1);
+}
+QString serie(int i) {
+    return QString("SN%1").arg(i, 4, 10, QChar('0'));
+}
 
 bool falha(const char* o_que, const db::Ligacao& lig) {
     std::fprintf(stderr, "%s: %s\n", o_que, lig.lastError().mensagem.toUtf8().constData());
@@ -67,8 +73,9 @@ bool preparar(db::Ligacao& lig) {
         x = x * 1664525u + 1013904223u;
         const int p = int((x >> 8) % Produtos);
         const int s = int((x >> 3) % Series);
-        if (!lig.executar(insercao, {produto(p), afectas[i % 6], double(1 + i % 7), armazem(int(x % Armazens)),
-                                     QString("L%1").arg(i % 3), QString("LT%1").arg(i % 4), serie(s)}))
+        if (!lig.executar(insercao,
+                          {produto(p), afectas[i % 6], double(1 + i % 7), armazem(int(x % Armazens)),
+                           QString("L%1").arg(i % 3), QString("LT%1").arg(i % 4), serie(s)}))
             return falha("movimentos", lig);
     }
     for (const QString& i : indices)
@@ -84,7 +91,8 @@ int main() {
     const QString servidor = dir.path();
     db::Embutido::setHashRapido(true);
     db::Erro e;
-    if (!db::Embutido::criarServidor(servidor, &e) || !db::Embutido::criarLogin(servidor, "sa", "Bench#1", "SQL", &e) ||
+    if (!db::Embutido::criarServidor(servidor, &e) ||
+        !db::Embutido::criarLogin(servidor, "sa", "Bench#1", "SQL", &e) ||
         !db::Embutido::criarBaseDados(servidor, "QuorvantBNCH", &e)) {
         std::fprintf(stderr, "servidor: %s\n", e.mensagem.toUtf8().constData());
         return 1;
@@ -95,7 +103,8 @@ int main() {
     p.baseDados = "QuorvantBNCH";
     p.login = "sa";
     p.password = "Bench#1";
-    if (!lig.abrir(p) || !db::Esquema::criarTabelas(lig, {"MovProduto", "Produtos"})) return falha("base", lig), 1;
+    if (!lig.abrir(p) || !db::Esquema::criarTabelas(lig, {"MovProduto", "Produtos"}))
+        return falha("base", lig), 1;
     ProcedimentosEmbutidos::registar();
 
     auto t0 = Relogio::now();
@@ -110,7 +119,8 @@ int main() {
     uint32_t y = 777;
     for (int i = 0; i < 1024; ++i) {
         y = y * 1664525u + 1013904223u;
-        chaves.push_back({produto(int((y >> 8) % Produtos)), armazem(int(y % Armazens)), serie(int((y >> 3) % Series))});
+        chaves.push_back(
+            {produto(int((y >> 8) % Produtos)), armazem(int(y % Armazens)), serie(int((y >> 3) % Series))});
     }
 
     // The answer is checked against a plain sum first.
@@ -120,7 +130,8 @@ int main() {
                                 "WHERE Codigo = ? AND Armazem = ? AND Referencia = ?",
                                 {c0.produto, c0.armazem, c0.serie});
     const QString v;
-    auto saldo = SaldoProduto_SP_cur(c0.produto, c0.armazem, v, v, v, v, c0.serie, v, v, v, v, v, v, v, lig, false);
+    auto saldo =
+        SaldoProduto_SP_cur(c0.produto, c0.armazem, v, v, v, v, c0.serie, v, v, v, v, v, v, v, lig, false);
     if (!esperado || !saldo || Moeda::fromDouble(esperado->toDouble()) != *saldo) {
         std::fprintf(stderr, "saldo errado\n");
         return 1;
@@ -135,7 +146,8 @@ int main() {
         t0 = Relogio::now();
         for (int i = 0; i < Repeticoes; ++i) {
             const Chave& c = chaves[(k + size_t(i)) % chaves.size()];
-            auto s = SaldoProduto_SP_cur(c.produto, c.armazem, v, v, v, v, c.serie, v, v, v, v, v, v, v, lig, false);
+            auto s = SaldoProduto_SP_cur(c.produto, c.armazem, v, v, v, v, c.serie, v, v, v, v, v, v, v, lig,
+                                         false);
             if (!s) return 1;
             soma += s->toDouble();
         }

@@ -37,9 +37,8 @@ std::optional<Moeda> somaMovimentos(db::Ligacao& conn, const QString& coluna, co
 // A rate of the exchange table: 1 when the currency has no row; nothing when
 // it is null, unreadable or 0.
 std::optional<Moeda> taxa(const QString& codigo) {
-    std::optional<QVariant> v =
-        ConnEmpresa.escalar("SELECT valor FROM cambios" + ConnEmpresa.dialecto().semBloqueio() + " WHERE codigo = ?",
-                            {codigo});
+    std::optional<QVariant> v = ConnEmpresa.escalar(
+        "SELECT valor FROM cambios" + ConnEmpresa.dialecto().semBloqueio() + " WHERE codigo = ?", {codigo});
     if (!v) {
         if (ConnEmpresa.lastError().ok()) return Moeda::fromRaw(Moeda::Escala);
         return std::nullopt;
@@ -49,7 +48,9 @@ std::optional<Moeda> taxa(const QString& codigo) {
     return m;
 }
 
-Moeda divide(Moeda a, Moeda b) { return Moeda::fromDouble(a.toDouble() / b.toDouble()); }
+Moeda divide(Moeda a, Moeda b) {
+    return Moeda::fromDouble(a.toDouble() / b.toDouble());
+}
 
 } // namespace
 
@@ -58,9 +59,11 @@ Moeda Saldo_Cliente(const QString& strCliente, const QString& strDataLimite, boo
     if (strCampoValor.trimmed().isEmpty()) strCampoValor = "TotalDoc";
     if (!Conn.aberta()) Conn = ConnEmpresa;
 
-    if (auto d = somaMovimentos(Conn, strCampoValor, "(afecta = 'D+' OR afecta = 'C-')", strCliente, strDataLimite))
+    if (auto d = somaMovimentos(Conn, strCampoValor, "(afecta = 'D+' OR afecta = 'C-')", strCliente,
+                                strDataLimite))
         curDebito = *d;
-    if (auto c = somaMovimentos(Conn, strCampoValor, "(afecta = 'C+' OR afecta = 'D-')", strCliente, strDataLimite))
+    if (auto c = somaMovimentos(Conn, strCampoValor, "(afecta = 'C+' OR afecta = 'D-')", strCliente,
+                                strDataLimite))
         curCredito = *c;
     blnTemMovimentos = !(curDebito == Moeda() && curCredito == Moeda());
     return curDebito - curCredito;
@@ -79,9 +82,12 @@ Moeda Converte_Moeda(Moeda curValor, QString& strCambio, const QString& strSinal
     }
 
     bool euro;
-    if (strSinal == "-") euro = strCambio.compare(strCambioEuro, Qt::CaseInsensitive) == 0;
-    else if (strSinal == "+") euro = strCambio == strCambioEuro;
-    else return Moeda();
+    if (strSinal == "-")
+        euro = strCambio.compare(strCambioEuro, Qt::CaseInsensitive) == 0;
+    else if (strSinal == "+")
+        euro = strCambio == strCambioEuro;
+    else
+        return Moeda();
 
     std::optional<Moeda> rE = taxa(strCambioEuro);
     std::optional<Moeda> rC = euro ? rE : taxa(strCambio);
@@ -114,7 +120,8 @@ QString Resolve_Codigo_Produto(const QString& strCodigo, const QString& strForne
         candidato = ps[1].valor.toString();
     }
 
-    if (!ConnEmpresa.escalar("SELECT Codigo FROM Produtos" + semBloqueio + " WHERE Codigo = ?", {candidato})) {
+    if (!ConnEmpresa.escalar("SELECT Codigo FROM Produtos" + semBloqueio + " WHERE Codigo = ?",
+                             {candidato})) {
         if (auto v = ConnEmpresa.escalar("SELECT ProdutoBase FROM ProdutosCodigosBarras" + semBloqueio +
                                              " WHERE CodigoBarras = ?",
                                          {strCodigo}))

@@ -22,15 +22,20 @@ bool parametros(const QString& procedimento, QList<db::ParamProc>& params, const
         for (qsizetype k = 0; k < nomes.size() && i < 0; ++k)
             if (nomes[k].compare(p.nome.trimmed(), Qt::CaseInsensitive) == 0) i = k;
         if (i < 0) {
-            erro = db::Erro{db::TipoErro::Outro, 8145, {},
-                            QString("'%1' não é um parâmetro do procedimento '%2'.").arg(p.nome, procedimento)};
+            erro =
+                db::Erro{db::TipoErro::Outro,
+                         8145,
+                         {},
+                         QString("'%1' não é um parâmetro do procedimento '%2'.").arg(p.nome, procedimento)};
             return false;
         }
         saida[i] = &p;
     }
     for (qsizetype k = 0; k < nomes.size(); ++k) {
         if (saida[k]) continue;
-        erro = db::Erro{db::TipoErro::Outro, 201, {},
+        erro = db::Erro{db::TipoErro::Outro,
+                        201,
+                        {},
                         QString("O procedimento '%1' espera o parâmetro '%2', que não foi fornecido.")
                             .arg(procedimento, nomes[k])};
         return false;

@@ -19,9 +19,9 @@ namespace ProcedimentosEmbutidos::detalhe {
 
 namespace {
 
-const QString somaStock = QStringLiteral(
-    "SELECT COALESCE(SUM(CASE WHEN AfectaStk IN ('E+','S-') THEN QuantNormal "
-    "WHEN AfectaStk IN ('E-','S+') THEN -QuantNormal ELSE 0 END), 0) FROM MovProduto WHERE ");
+const QString somaStock =
+    QStringLiteral("SELECT COALESCE(SUM(CASE WHEN AfectaStk IN ('E+','S-') THEN QuantNormal "
+                   "WHEN AfectaStk IN ('E-','S+') THEN -QuantNormal ELSE 0 END), 0) FROM MovProduto WHERE ");
 
 // A date filter as "yyyy-mm-dd"; it may come as "yyyy-mm-dd" or "dd-mm-yyyy".
 std::optional<QString> dataIso(const QString& texto) {
@@ -46,7 +46,8 @@ Moeda moeda(double v) {
 
 db::Procedimento saldo(const DefProcedimento& def) {
     QStringList nomes;
-    for (Filtro f : def.filtros) nomes << parametro(f).nome;
+    for (Filtro f : def.filtros)
+        nomes << parametro(f).nome;
     nomes << ParamExistencia;
     // The statement for each set of filters given, built once.
     struct Textos {
@@ -54,52 +55,55 @@ db::Procedimento saldo(const DefProcedimento& def) {
         QHash<quint32, QString> porFiltros;
     };
     auto textos = std::make_shared<Textos>();
-    return [def, nomes, textos](db::Ligacao& lig, QList<db::ParamProc>& params, db::Recordset*, db::Erro& erro) {
-        QList<db::ParamProc*> ps;
-        if (!parametros(def.nome, params, nomes, ps, erro)) return false;
-        quint32 dados = 0;
-        QVariantList valores;
-        valores.reserve(def.filtros.size());
-        for (qsizetype i = 0; i < def.filtros.size(); ++i) {
-            QString v = ps[i]->valor.toString();
-            if (v == "%" || std::all_of(v.begin(), v.end(), [](QChar c) { return c.isSpace(); })) continue;
-            dados |= 1u << i;
-            if (parametro(def.filtros[i]).data) {
-                std::optional<QString> d = dataIso(v);
-                if (!d) {
-                    erro = db::Erro{db::TipoErro::Outro, 241, {},
-                                    QString("Falha na conversão de '%1' para data.").arg(v)};
-                    return false;
-                }
-                valores << *d;
-            } else {
-                valores << v;
-            }
-        }
-        QString sql;
-        {
-            QMutexLocker l(&textos->mutex);
-            sql = textos->porFiltros.value(dados);
-        }
-        if (sql.isEmpty()) {
-            QStringList condicoes;
+    return
+        [def, nomes, textos](db::Ligacao& lig, QList<db::ParamProc>& params, db::Recordset*, db::Erro& erro) {
+            QList<db::ParamProc*> ps;
+            if (!parametros(def.nome, params, nomes, ps, erro)) return false;
+            quint32 dados = 0;
+            QVariantList valores;
+            valores.reserve(def.filtros.size());
             for (qsizetype i = 0; i < def.filtros.size(); ++i) {
-                if (!(dados & (1u << i))) continue;
-                const DefParametro& p = parametro(def.filtros[i]);
-                condicoes << (p.data ? "substr(" + p.coluna + ", 1, 10) = ?" : p.coluna + " = ?");
+                QString v = ps[i]->valor.toString();
+                if (v == "%" || std::all_of(v.begin(), v.end(), [](QChar c) { return c == u' '; })) continue;
+                dados |= 1u << i;
+                if (parametro(def.filtros[i]).data) {
+                    std::optional<QString> d = dataIso(v);
+                    if (!d) {
+                        erro = db::Erro{db::TipoErro::Outro,
+                                        241,
+                                        {},
+                                        QString("Falha na conversão de '%1' para data.").arg(v)};
+                        return false;
+                    }
+                    valores << *d;
+                } else {
+                    valores << v;
+                }
             }
-            sql = somaStock + (condicoes.isEmpty() ? QString("1 = 1") : condicoes.join(" AND "));
-            QMutexLocker l(&textos->mutex);
-            textos->porFiltros.insert(dados, sql);
-        }
-        std::optional<QVariant> soma = lig.escalar(sql, valores);
-        if (!soma) {
-            erro = lig.lastError();
-            return false;
-        }
-        ps.last()->valor = QVariant::fromValue(moeda(soma->toDouble()));
-        return true;
-    };
+            QString sql;
+            {
+                QMutexLocker l(&textos->mutex);
+                sql = textos->porFiltros.value(dados);
+            }
+            if (sql.isEmpty()) {
+                QStringList condicoes;
+                for (qsizetype i = 0; i < def.filtros.size(); ++i) {
+                    if (!(dados & (1u << i))) continue;
+                    const DefParametro& p = parametro(def.filtros[i]);
+                    condicoes << (p.data ? "substr(" + p.coluna + ", 1, 10) = ?" : p.coluna + " = ?");
+                }
+                sql = somaStock + (condicoes.isEmpty() ? QString("1 = 1") : condicoes.join(" AND "));
+                QMutexLocker l(&textos->mutex);
+                textos->porFiltros.insert(dados, sql);
+            }
+            std::optional<QVariant> soma = lig.escalar(sql, valores);
+            if (!soma) {
+                erro = lig.lastError();
+                return false;
+            }
+            ps.last()->valor = QVariant::fromValue(moeda(soma->toDouble()));
+            return true;
+        };
 }
 
 } // namespace ProcedimentosEmbutidos::detalhe

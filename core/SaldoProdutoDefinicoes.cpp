@@ -7,9 +7,9 @@ const DefParametro& parametro(Filtro f) {
         const struct {
             const char* coluna;
             int tamanho;
-        } linhas[NumFiltros] = {{"Produto", 15}, {"Armazem", 3},   {"Localizacao", 5}, {"Lote", 10},
-                                {"Estacao", 1},  {"Sexo", 1},      {"Referencia", 20}, {"Modelo", 10},
-                                {"Cor", 10},     {"Tamanho", 5},   {"Comprimento", 5}, {"Fornece", 10},
+        } linhas[NumFiltros] = {{"Produto", 15},     {"Armazem", 3},      {"Localizacao", 5}, {"Lote", 10},
+                                {"Estacao", 1},      {"Sexo", 1},         {"Referencia", 20}, {"Modelo", 10},
+                                {"Cor", 10},         {"Tamanho", 5},      {"Comprimento", 5}, {"Fornece", 10},
                                 {"DataFabrico", 10}, {"DataValidade", 10}};
         QList<DefParametro> r;
         for (int i = 0; i < NumFiltros; ++i) {

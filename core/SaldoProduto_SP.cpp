@@ -13,14 +13,15 @@ namespace SaldoProdutoChamada {
 
 namespace {
 bool preenchido(const QString& s) {
-    return std::any_of(s.begin(), s.end(), [](QChar c) { return !c.isSpace(); });
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c != u' '; });
 }
 } // namespace
 
 Chamada montar(const Valores& v, bool blnVariantesVazias) {
     const bool arm = preenchido(v[Armazem]), loc = preenchido(v[Localizacao]), lote = preenchido(v[Lote]);
     bool variante = false;
-    for (int f = Estacao; f <= Fornece; ++f) variante = variante || preenchido(v[f]);
+    for (int f = Estacao; f <= Fornece; ++f)
+        variante = variante || preenchido(v[f]);
 
     // Later rules replace the choice of earlier ones.
     Procedimento proc = Nenhum;
@@ -65,14 +66,19 @@ namespace {
 // this kind, so that the error reporter shows its usual text.
 int32_t numeroErro(const db::Erro& e) {
     switch (e.tipo) {
-    case db::TipoErro::LoginRecusado: return -2147217843;
-    case db::TipoErro::TempoEsgotado: return -2147217871;
-    case db::TipoErro::ObjetoInexistente: return e.nativo == 208 ? -2147217865 : -2147217900;
+    case db::TipoErro::LoginRecusado:
+        return -2147217843;
+    case db::TipoErro::TempoEsgotado:
+        return -2147217871;
+    case db::TipoErro::ObjetoInexistente:
+        return e.nativo == 208 ? -2147217865 : -2147217900;
     case db::TipoErro::Sintaxe:
     case db::TipoErro::ChaveDuplicada:
     case db::TipoErro::Restricao:
-    case db::TipoErro::Outro: return -2147217900;
-    default: return -2147467259;
+    case db::TipoErro::Outro:
+        return -2147217900;
+    default:
+        return -2147467259;
     }
 }
 
@@ -112,13 +118,14 @@ std::optional<Moeda> SaldoProduto_SP_cur(const QString& strProduto, const QStrin
                                          db::Ligacao& Connecxao, bool blnVariantesVazias) {
     if (!Connecxao.aberta()) {
         db::Erro e;
-        if (!ligacaoPrincipal(e)) return falha(3709, e.mensagem);
+        if (!ligacaoPrincipal(e))
+            return falha(e.tipo == db::TipoErro::LigacaoPerdida ? 3709 : numeroErro(e), e.mensagem);
         Connecxao = ConnEmpresa;
     }
 
     SaldoProdutoChamada::Chamada c = SaldoProdutoChamada::montar(
-        {strProduto, strArmazem, strLocalizacao, strLote, strEstacao, strSexo, strReferencia, strModelo, strCor,
-         strTamanho, strComprimento, strFornece, strDataFabrico, strDataValidade},
+        {strProduto, strArmazem, strLocalizacao, strLote, strEstacao, strSexo, strReferencia, strModelo,
+         strCor, strTamanho, strComprimento, strFornece, strDataFabrico, strDataValidade},
         blnVariantesVazias);
     if (!Connecxao.chamarProcedimento(c.procedimento, c.parametros))
         return falha(numeroErro(Connecxao.lastError()), Connecxao.lastError().mensagem);

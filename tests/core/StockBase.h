@@ -34,7 +34,8 @@ protected:
     }
 
     void inserir(const QString& tabela, const QVariantMap& valores) {
-        ASSERT_TRUE(lig().inserirLinha(tabela, valores).has_value()) << lig().lastError().mensagem.toStdString();
+        ASSERT_TRUE(lig().inserirLinha(tabela, valores).has_value())
+            << lig().lastError().mensagem.toStdString();
     }
     db::Ligacao& lig() { return m_servidor.lig(); }
 

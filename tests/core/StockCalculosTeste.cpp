@@ -4,7 +4,9 @@
 
 namespace {
 
-Moeda m(double v) { return Moeda::fromDouble(v); }
+Moeda m(double v) {
+    return Moeda::fromDouble(v);
+}
 
 class StockSaldoCliente : public teste::BaseStock {
 protected:
@@ -19,7 +21,10 @@ protected:
             {"C1", "2024-03-05", "2024", "D-", 2},   {"C2", "2024-01-15", "2024", "D+", 30},
         };
         for (const auto& l : linhas)
-            inserir("movcliente", {{"codigo", l.codigo}, {"data", l.data}, {"ano", l.ano}, {"afecta", l.afecta},
+            inserir("movcliente", {{"codigo", l.codigo},
+                                   {"data", l.data},
+                                   {"ano", l.ano},
+                                   {"afecta", l.afecta},
                                    {"TotalDoc", l.total}});
     }
     ~StockSaldoCliente() override { strAnoCalculo.clear(); }
@@ -32,12 +37,12 @@ TEST_F(StockSaldoCliente, DebitosMenosCreditosDesdeOAnoDeCalculo) {
         double debito, credito;
         bool movimentos;
     } casos[] = {
-        {"", "", 0, 0, 85, 22, true},              // every client from the calculation year on
-        {"C1", "2024-02-01", 0, 0, 50, 20, true},  // up to the date limit, that day included
-        {"  ", "", 0, 0, 85, 22, true},            // a blank code is no client filter
-        {"C9", "", 0, 0, 0, 0, false},             // no movements: the totals stay as given
+        {"", "", 0, 0, 85, 22, true},             // every client from the calculation year on
+        {"C1", "2024-02-01", 0, 0, 50, 20, true}, // up to the date limit, that day included
+        {"  ", "", 0, 0, 85, 22, true},           // a blank code is no client filter
+        {"C9", "", 0, 0, 0, 0, false},            // no movements: the totals stay as given
         {"C9", "", 7, 3, 7, 3, true},
-        {"C1' OR '1'='1", "", 0, 0, 0, 0, false},  // codes are values, never statement text
+        {"C1' OR '1'='1", "", 0, 0, 0, 0, false}, // codes are values, never statement text
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.cliente.toStdString());
@@ -45,7 +50,8 @@ TEST_F(StockSaldoCliente, DebitosMenosCreditosDesdeOAnoDeCalculo) {
         Moeda debito = m(c.debitoAntes), credito = m(c.creditoAntes);
         db::Ligacao conn = lig();
         QString coluna = "TotalDoc";
-        EXPECT_EQ(Saldo_Cliente(c.cliente, c.data, movimentos, debito, credito, conn, coluna), m(c.debito - c.credito));
+        EXPECT_EQ(Saldo_Cliente(c.cliente, c.data, movimentos, debito, credito, conn, coluna),
+                  m(c.debito - c.credito));
         EXPECT_EQ(debito, m(c.debito));
         EXPECT_EQ(credito, m(c.credito));
         EXPECT_EQ(movimentos, c.movimentos);
@@ -87,13 +93,21 @@ TEST_F(StockConverteMoeda, FormulasPorSentidoMoedaEFormula) {
         int formula;
         double esperado;
     } casos[] = {
-        {100, "pte", "-", 0, 100},  // the default currency, whatever the case
-        {100, "EUR", "-", 0, 50},   {100, "EUR", "-", 1, 200}, {100, "eur", "-", 0, 50},
-        {100, "EUR", "+", 0, 200},  {100, "EUR", "+", 1, 50},
-        {100, "eur", "+", 0, 100},  // "+" takes only the exact euro code as the euro: both rates
-        {100, "USD", "-", 0, 200},  {100, "USD", "-", 1, 50},  {100, "USD", "+", 0, 50},
-        {100, "USD", "+", 1, 200},  {100, "XYZ", "-", 0, 50},  // no rate: 1
-        {10, "GBP", "-", 1, 6.6667}, {100, "USD", "*", 0, 0},  {100, "ZER", "-", 0, 0},
+        {100, "pte", "-", 0, 100}, // the default currency, whatever the case
+        {100, "EUR", "-", 0, 50},
+        {100, "EUR", "-", 1, 200},
+        {100, "eur", "-", 0, 50},
+        {100, "EUR", "+", 0, 200},
+        {100, "EUR", "+", 1, 50},
+        {100, "eur", "+", 0, 100}, // "+" takes only the exact euro code as the euro: both rates
+        {100, "USD", "-", 0, 200},
+        {100, "USD", "-", 1, 50},
+        {100, "USD", "+", 0, 50},
+        {100, "USD", "+", 1, 200},
+        {100, "XYZ", "-", 0, 50}, // no rate: 1
+        {10, "GBP", "-", 1, 6.6667},
+        {100, "USD", "*", 0, 0},
+        {100, "ZER", "-", 0, 0},
         {100, "ZER", "+", 1, 0},
     };
     for (const auto& c : casos) {
@@ -114,7 +128,8 @@ TEST_F(StockConverteMoeda, MoedaEmBrancoPassaAMoedaPorOmissao) {
 class StockResolveCodigo : public teste::BaseStock {
 protected:
     StockResolveCodigo() {
-        for (const char* p : {"P1", "P2"}) inserir("Produtos", {{"Codigo", p}, {"Descricao", p}});
+        for (const char* p : {"P1", "P2"})
+            inserir("Produtos", {{"Codigo", p}, {"Descricao", p}});
         inserir("ProdutosCodigosBarras", {{"CodigoBarras", "5601"}, {"ProdutoBase", "P1"}});
         inserir("ProdutosCodigosBarras", {{"CodigoBarras", "5602"}, {"ProdutoBase", "PX"}});
         inserir("ProdutosOutrosDados", {{"Produto", "P2"}, {"Fornecedor", "F1"}, {"RefProduto", "REF2"}});
@@ -128,13 +143,13 @@ TEST_F(StockResolveCodigo, ReferenciaDoFornecedorProcedimentoOuCodigoDeBarras) {
         QString esperado;
     } casos[] = {
         {"REF2", "F1", true, "P2"},
-        {"REFX", "F1", true, ""},     // an unmatched supplier reference leaves nothing
-        {"5601", "F1", true, "P1"},   // ... unless the typed code is a barcode
-        {"REF2", "F1", false, "P2"},  // without the flag the database's code conversion decides
+        {"REFX", "F1", true, ""},    // an unmatched supplier reference leaves nothing
+        {"5601", "F1", true, "P1"},  // ... unless the typed code is a barcode
+        {"REF2", "F1", false, "P2"}, // without the flag the database's code conversion decides
         {"5601", "", false, "P1"},
         {"p1", "", false, "P1"},
-        {"5602", "", false, "PX"},    // a barcode whose product is not in the table
-        {"ZZZ", "", false, "ZZZ"},    // unknown: what the conversion left
+        {"5602", "", false, "PX"}, // a barcode whose product is not in the table
+        {"ZZZ", "", false, "ZZZ"}, // unknown: what the conversion left
         {"X' OR '1'='1", "", false, "X' OR '1'='1"},
     };
     for (const auto& c : casos)
@@ -143,8 +158,8 @@ TEST_F(StockResolveCodigo, ReferenciaDoFornecedorProcedimentoOuCodigoDeBarras) {
 }
 
 TEST_F(StockResolveCodigo, ConversaoQueFalhaDeixaOCodigoEscrito) {
-    db::registarProcedimento("ConverteCodigoProduto",
-                             [](db::Ligacao&, QList<db::ParamProc>&, db::Recordset*, db::Erro&) { return false; });
+    db::registarProcedimento("ConverteCodigoProduto", [](db::Ligacao&, QList<db::ParamProc>&, db::Recordset*,
+                                                         db::Erro&) { return false; });
     EXPECT_EQ(Resolve_Codigo_Produto("REF2", "", false), "REF2");
     EXPECT_EQ(Resolve_Codigo_Produto("5601", "", false), "P1");
 }

@@ -15,7 +15,8 @@ using Filtros = std::map<Filtro, QString>;
 SaldoProdutoChamada::Valores valores(const Filtros& f, const QString& produto = "P1") {
     SaldoProdutoChamada::Valores v;
     v[Produto] = produto;
-    for (const auto& [k, s] : f) v[k] = s;
+    for (const auto& [k, s] : f)
+        v[k] = s;
     return v;
 }
 
@@ -27,14 +28,16 @@ QString descrever(const SaldoProdutoChamada::Chamada& c) {
     return c.procedimento + "(" + ps.join(",") + ")";
 }
 
-std::optional<Moeda> saldo(const Filtros& f, db::Ligacao& conn, bool vazias = false, const QString& produto = "P1") {
+std::optional<Moeda> saldo(const Filtros& f, db::Ligacao& conn, bool vazias = false,
+                           const QString& produto = "P1") {
     SaldoProdutoChamada::Valores v = valores(f, produto);
     return SaldoProduto_SP_cur(v[Produto], v[Armazem], v[Localizacao], v[Lote], v[Estacao], v[Sexo],
                                v[Referencia], v[Modelo], v[Cor], v[Tamanho], v[Comprimento], v[Fornece],
                                v[DataFabrico], v[DataValidade], conn, vazias);
 }
 
-const QString variantesPct = "@Estacao=%,@Sexo=%,@Referencia=%,@Modelo=%,@Cor=%,@Tamanho=%,@Comprimento=%,@Fornece=%";
+const QString variantesPct =
+    "@Estacao=%,@Sexo=%,@Referencia=%,@Modelo=%,@Cor=%,@Tamanho=%,@Comprimento=%,@Fornece=%";
 
 } // namespace
 
@@ -47,41 +50,70 @@ TEST(StockEscolha, ProcedimentoEParametrosPelosFiltrosPreenchidos) {
     } casos[] = {
         {{}, false, "P1", "SaldoProduto_Pro(@Produto=P1)"},
         {{}, false, "", "SaldoProduto_Pro(@Produto=)"},
-        {{{DataFabrico, "2024-01-10"}, {DataValidade, "2025-01-10"}}, false, "P1", "SaldoProduto_Pro(@Produto=P1)"},
+        {{{DataFabrico, "2024-01-10"}, {DataValidade, "2025-01-10"}},
+         false,
+         "P1",
+         "SaldoProduto_Pro(@Produto=P1)"},
         {{{Armazem, "A1"}, {Lote, "L1"}}, false, "P1", "SaldoProduto_ProArm(@Produto=P1,@Armazem=A1)"},
-        {{{Armazem, "A1"}, {Localizacao, "LC1"}}, false, "P1",
+        {{{Armazem, "A1"}, {Localizacao, "LC1"}},
+         false,
+         "P1",
          "SaldoProduto_ProArmLoc(@Produto=P1,@Armazem=A1,@Localizacao=LC1)"},
-        {{{Armazem, "A1"}, {Localizacao, "LC1"}, {Lote, "L1"}, {DataFabrico, "2024-01-10"}}, false, "P1",
+        {{{Armazem, "A1"}, {Localizacao, "LC1"}, {Lote, "L1"}, {DataFabrico, "2024-01-10"}},
+         false,
+         "P1",
          "SaldoProduto_ProArmLocLote(@Produto=P1,@Armazem=A1,@Localizacao=LC1,@Lote=L1)"},
-        {{{Armazem, "A1"}, {Localizacao, "LC1"}, {Lote, "L1"}, {DataFabrico, "2024-01-10"}, {DataValidade, "x"}},
-         false, "P1",
+        {{{Armazem, "A1"},
+          {Localizacao, "LC1"},
+          {Lote, "L1"},
+          {DataFabrico, "2024-01-10"},
+          {DataValidade, "x"}},
+         false,
+         "P1",
          "SaldoProduto_ProArmLocLote_DtFabricoValidade(@Produto=P1,@Armazem=A1,@Localizacao=LC1,@Lote=L1,"
          "@DataFabrico=2024-01-10,@DataValidade=x)"},
         {{{Lote, "L1"}}, false, "P1", "SaldoProduto_ProLote(@Produto=P1,@Lote=L1)"},
-        {{{Localizacao, "LC1"}}, false, "P1",
+        {{{Localizacao, "LC1"}},
+         false,
+         "P1",
          "SaldoProduto(@Produto=P1,@Armazem=%,@Localizacao=LC1,@Lote=%," + variantesPct + ")"},
-        {{{Localizacao, "LC1"}, {Lote, "L1"}}, false, "P1",
+        {{{Localizacao, "LC1"}, {Lote, "L1"}},
+         false,
+         "P1",
          "SaldoProduto(@Produto=P1,@Armazem=%,@Localizacao=LC1,@Lote=L1," + variantesPct + ")"},
         // The partner export: product, warehouse and serial number.
-        {{{Armazem, "A1"}, {Referencia, "SN1"}}, false, "P1",
+        {{{Armazem, "A1"}, {Referencia, "SN1"}},
+         false,
+         "P1",
          "SaldoProduto(@Produto=P1,@Armazem=A1,@Localizacao=%,@Lote=%,@Estacao=%,@Sexo=%,@Referencia=SN1,"
          "@Modelo=%,@Cor=%,@Tamanho=%,@Comprimento=%,@Fornece=%)"},
-        {{{Armazem, "A1"}, {Referencia, "SN1"}}, true, "P1",
+        {{{Armazem, "A1"}, {Referencia, "SN1"}},
+         true,
+         "P1",
          "SaldoProduto(@Produto=P1,@Armazem=A1,@Localizacao=%,@Lote=%,@Estacao=,@Sexo=,@Referencia=SN1,"
          "@Modelo=,@Cor=,@Tamanho=,@Comprimento=,@Fornece=)"},
         {{{Armazem, "A1"}, {Referencia, ""}}, false, "P1", "SaldoProduto_ProArm(@Produto=P1,@Armazem=A1)"},
-        {{{Cor, "AZ"}, {Armazem, "A1"}, {Localizacao, "LC1"}, {Lote, "L1"}, {DataFabrico, "d"}, {DataValidade, "d"}},
-         false, "P1",
+        {{{Cor, "AZ"},
+          {Armazem, "A1"},
+          {Localizacao, "LC1"},
+          {Lote, "L1"},
+          {DataFabrico, "d"},
+          {DataValidade, "d"}},
+         false,
+         "P1",
          "SaldoProduto(@Produto=P1,@Armazem=A1,@Localizacao=LC1,@Lote=L1,@Estacao=%,@Sexo=%,@Referencia=%,"
          "@Modelo=%,@Cor=AZ,@Tamanho=%,@Comprimento=%,@Fornece=%)"},
         // Blanks only count as empty; a filled value keeps its blanks.
         {{{Armazem, "   "}}, false, "P1", "SaldoProduto_Pro(@Produto=P1)"},
         {{{Armazem, " A1 "}}, false, "P1", "SaldoProduto_ProArm(@Produto=P1,@Armazem= A1 )"},
-        {{{Localizacao, " LC1"}, {Sexo, "  "}}, false, "P1",
+        {{{Localizacao, " LC1"}, {Sexo, "  "}},
+         false,
+         "P1",
          "SaldoProduto(@Produto=P1,@Armazem=%,@Localizacao= LC1,@Lote=%," + variantesPct + ")"},
     };
     for (const auto& c : casos) {
-        SaldoProdutoChamada::Chamada ch = SaldoProdutoChamada::montar(valores(c.filtros, c.produto), c.vazias);
+        SaldoProdutoChamada::Chamada ch =
+            SaldoProdutoChamada::montar(valores(c.filtros, c.produto), c.vazias);
         EXPECT_EQ(descrever(ch), c.esperado);
         ASSERT_GE(ch.parametros.size(), 3);
         EXPECT_EQ(ch.parametros.first().nome, "RETURN_VALUE");
@@ -127,9 +159,14 @@ protected:
             {"p1 ", "a1", "lc1", "l1", "sn1", "", "e+", 1, nullptr, nullptr},
         };
         for (const Linha& l : linhas)
-            inserir("MovProduto", {{"Codigo", l.codigo}, {"Armazem", l.armazem}, {"Localizacao", l.loc},
-                                   {"Lote", l.lote}, {"Referencia", l.ref}, {"Cor", l.cor},
-                                   {"AfectaStk", l.afecta}, {"QuantNormal", l.quant},
+            inserir("MovProduto", {{"Codigo", l.codigo},
+                                   {"Armazem", l.armazem},
+                                   {"Localizacao", l.loc},
+                                   {"Lote", l.lote},
+                                   {"Referencia", l.ref},
+                                   {"Cor", l.cor},
+                                   {"AfectaStk", l.afecta},
+                                   {"QuantNormal", l.quant},
                                    {"DataFabrico", l.fabrico ? QVariant(l.fabrico) : QVariant()},
                                    {"DataValidade", l.validade ? QVariant(l.validade) : QVariant()}});
     }
@@ -147,9 +184,14 @@ TEST_F(StockSaldo, SomaAsEntradasMenosAsSaidasDasLinhasQueCumpremOsFiltros) {
         {{{Armazem, "A1"}, {Localizacao, "LC1"}}, false, "P1", 13.5},
         {{{Armazem, "A1"}, {Localizacao, "LC2"}, {Lote, "L2"}}, false, "P1", -3},
         {{{Lote, "L1"}}, false, "P1", 9.5},
-        {{{Armazem, "A1"}, {Localizacao, "LC1"}, {Lote, "L1"}, {DataFabrico, "10-01-2024"},
+        {{{Armazem, "A1"},
+          {Localizacao, "LC1"},
+          {Lote, "L1"},
+          {DataFabrico, "10-01-2024"},
           {DataValidade, "2025-01-10"}},
-         false, "P1", 12.5},
+         false,
+         "P1",
+         12.5},
         {{{Armazem, "A1"}, {Referencia, "SN1"}}, false, "P1", 8},
         {{{Armazem, "A1"}, {Referencia, "SN1"}}, true, "P1", 8},
         {{{Cor, "AZ"}}, false, "P1", 3},
@@ -163,7 +205,8 @@ TEST_F(StockSaldo, SomaAsEntradasMenosAsSaidasDasLinhasQueCumpremOsFiltros) {
         db::Ligacao conn = lig();
         std::optional<Moeda> r = saldo(c.filtros, conn, c.vazias, c.produto);
         ASSERT_TRUE(r.has_value()) << c.produto.toStdString();
-        EXPECT_EQ(*r, Moeda::fromDouble(c.esperado)) << c.produto.toStdString() << " " << r->toString().toStdString();
+        EXPECT_EQ(*r, Moeda::fromDouble(c.esperado))
+            << c.produto.toStdString() << " " << r->toString().toStdString();
         EXPECT_TRUE(respostas.pedidos().empty());
     }
 }
@@ -194,11 +237,11 @@ TEST_F(StockSaldo, FalhaMostraOErroENaoSeConfundeComZero) {
     const Caso casos[] = {
         {"existência nula",
          [] {
-             db::registarProcedimento("SaldoProduto_Pro", [](db::Ligacao&, QList<db::ParamProc>& ps, db::Recordset*,
-                                                             db::Erro&) {
-                 ps.last().valor = QVariant();
-                 return true;
-             });
+             db::registarProcedimento("SaldoProduto_Pro",
+                                      [](db::Ligacao&, QList<db::ParamProc>& ps, db::Recordset*, db::Erro&) {
+                                          ps.last().valor = QVariant();
+                                          return true;
+                                      });
          },
          "Campo com conteúdo Nulo"},
         {"tabela inexistente", [this] { ASSERT_TRUE(lig().executar("DROP TABLE MovProduto")); },
@@ -209,6 +252,13 @@ TEST_F(StockSaldo, FalhaMostraOErroENaoSeConfundeComZero) {
              strSessaoServidor.clear();
          },
          "Falha na Ligação à Base de Dados / Tabela"},
+        {"ligação recusada",
+         [this] {
+             ConnEmpresa = db::Ligacao();
+             strSessaoServidor = m_servidor.servidor();
+             strSessaoPassword = "errada";
+         },
+         "O Utilizador(Login) ou Password é Inválido!"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome.toStdString());
@@ -219,7 +269,8 @@ TEST_F(StockSaldo, FalhaMostraOErroENaoSeConfundeComZero) {
         EXPECT_FALSE(saldo({}, conn).has_value());
         ASSERT_EQ(respostas.pedidos().size(), 1u);
         EXPECT_EQ(respostas.pedidos()[0].titulo, titulo);
-        EXPECT_TRUE(respostas.pedidos()[0].texto.contains(c.texto)) << respostas.pedidos()[0].texto.toStdString();
+        EXPECT_TRUE(respostas.pedidos()[0].texto.contains(c.texto))
+            << respostas.pedidos()[0].texto.toStdString();
     }
 }
 

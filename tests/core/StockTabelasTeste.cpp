@@ -19,7 +19,7 @@ TEST_F(StockTabelas, ExisteTabelaEColuna) {
     db::Ligacao fechada;
     EXPECT_TRUE(Existe_Tabela(lig(), "Produtos"));
     EXPECT_TRUE(Existe_Tabela(lig(), "produtos"));
-    EXPECT_TRUE(Existe_Tabela(lig(), "vProdutos")); // views count as tables
+    EXPECT_TRUE(Existe_Tabela(lig(), "vProdutos"));          // views count as tables
     EXPECT_FALSE(Existe_Tabela(lig(), "Tmn_Equivalencias")); // names are names, not patterns
     EXPECT_FALSE(Existe_Tabela(lig(), "Produtos%"));
     EXPECT_FALSE(Existe_Tabela(fechada, "Produtos"));
@@ -46,11 +46,9 @@ TEST_F(StockTabelas, AdicionaColuna) {
     const struct {
         const char *tabela, *coluna, *definicao;
     } recusadas[] = {
-        {"Produtos", "Movimento", "varchar (1) NULL"},      // exists already
-        {"Produtos", "X", "int; DROP TABLE Produtos"},      // anything but a definition
-        {"Produtos", "X", "int DEFAULT (SELECT 1)"},
-        {"Produtos", "a b", "int"},
-        {"Nada", "X", "int"},
+        {"Produtos", "Movimento", "varchar (1) NULL"}, // exists already
+        {"Produtos", "X", "int; DROP TABLE Produtos"}, // anything but a definition
+        {"Produtos", "X", "int DEFAULT (SELECT 1)"},   {"Produtos", "a b", "int"}, {"Nada", "X", "int"},
     };
     for (const auto& r : recusadas)
         EXPECT_FALSE(Adiciona_Coluna(lig(), r.tabela, r.coluna, r.definicao)) << r.definicao;
