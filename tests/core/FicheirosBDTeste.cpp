@@ -1,6 +1,7 @@
 #include "core/FicheirosBD.h"
 #include "platform/Prompt.h"
 #include "support/BaseTeste.h"
+#include "FicheirosTeste.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -8,6 +9,9 @@
 #include <QTemporaryDir>
 
 namespace {
+using teste::escrever;
+using teste::lerTudo;
+
 // A table with one column of each kind that the file members meet.
 class BaseDocs {
 public:
@@ -27,17 +31,6 @@ private:
     teste::ServidorTeste m_s{{"Utilizador"}};
     QTemporaryDir m_dir;
 };
-
-QByteArray lerTudo(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem ficheiro>");
-}
-
-void escrever(const QString& caminho, const QByteArray& dados) {
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(dados);
-}
 
 QByteArray png(int largura, int altura) {
     QImage img(largura, altura, QImage::Format_RGB32);

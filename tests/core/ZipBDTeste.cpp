@@ -3,22 +3,15 @@
 #include "platform/Prompt.h"
 #include "platform/Zip.h"
 #include "support/BaseTeste.h"
+#include "FicheirosTeste.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 namespace {
-void escrever(const QString& caminho, const QByteArray& dados) {
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(dados);
-}
-
-QByteArray lerTudo(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem ficheiro>");
-}
+using teste::escrever;
+using teste::lerTudo;
 
 // A company database with a table of documents, and TMPDIR pointed at a
 // private folder so that leftovers of the calls can be seen.
