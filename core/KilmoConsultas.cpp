@@ -1,0 +1,162 @@
+#include "core/KilmoConsultas.h"
+
+#include "core/KilmoLigacaoComum.h"
+#include "core/Sessao.h"
+#include "platform/Moeda.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <optional>
+
+namespace {
+
+// The column of `tabela` that `nome` names (optionally as "<table>.<column>"),
+// quoted as the catalogue spells it; nothing when the table has no such column.
+std::optional<QString> coluna(db::Ligacao& lig, const QString& tabela, const QString& nome) {
+    QString n = nome.trimmed();
+    if (n.startsWith(tabela + ".", Qt::CaseInsensitive)) n = n.mid(tabela.size() + 1);
+    for (const db::InfoCampo& c : lig.colunas(tabela))
+        if (c.nome.compare(n, Qt::CaseInsensitive) == 0) return lig.dialecto().citar(c.nome);
+    return std::nullopt;
+}
+
+// A value as text, the way the suite has always shown a value of any type:
+// numbers in the C locale, dates as "dd-mm-yyyy" (with the time when it has
+// one), yes/no as "True"/"False", NULL as empty text.
+QString textoValor(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? "True" : "False";
+    case QMetaType::Double:
+    case QMetaType::Float: return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::QDate: return v.toDate().toString("dd-MM-yyyy");
+    case QMetaType::QDateTime: {
+        const QDateTime d = v.toDateTime();
+        return d.time() == QTime(0, 0) ? d.toString("dd-MM-yyyy") : d.toString("dd-MM-yyyy HH:mm:ss");
+    }
+    default: break;
+    }
+    if (v.typeId() == qMetaTypeId<Moeda>()) return v.value<Moeda>().toString();
+    return v.toString();
+}
+
+// The number that the leading characters of a text make (0 when none).
+int numeroInicial(const QString& s) {
+    static const QRegularExpression re("^[+-]?\\d+");
+    QString t = s;
+    t.remove(' ');
+    const QRegularExpressionMatch m = re.match(t);
+    return m.hasMatch() ? m.captured().toInt() : 0;
+}
+
+bool dataValida(const QString& s) {
+    return QDate::fromString(s, "dd-MM-yyyy").isValid() || QDate::fromString(s, "d-M-yyyy").isValid();
+}
+
+} // namespace
+
+QString Procura_Campo(const QString& table, const QString& field, const QString& keyField,
+                      const QString& keyValue, const QString& extraCondition, db::Ligacao& connection,
+                      const QVariantList& parametros) {
+    if (!connection.aberta()) connection = ConnEmpresa;
+    db::Ligacao& lig = connection;
+    const std::optional<QString> tabela = lig.nomeTabela(table);
+    if (!tabela) return {};
+    const std::optional<QString> campo = coluna(lig, *tabela, field);
+    if (!campo) return {};
+    QString sql = "SELECT " + *campo + " FROM " + lig.dialecto().citar(*tabela) + lig.dialecto().semBloqueio();
+    QVariantList valores;
+    if (!keyField.isEmpty() || !keyValue.isEmpty()) {
+        const std::optional<QString> chave = coluna(lig, *tabela, keyField);
+        if (!chave) return {};
+        sql += " WHERE " + *chave + " = ? " + extraCondition;
+        valores << keyValue << parametros;
+    }
+    db::Recordset rs = lig.abrirRs(sql, valores);
+    if (!rs.aberto() || Recordset_Vazio(rs)) return {};
+    return textoValor(rs.valor(0));
+}
+
+bool Recordset_Vazio(const db::Recordset& recordset) { return recordset.bof() && recordset.eof(); }
+
+namespace Kilmo {
+
+int32_t ContaRegistos_lng(const QString& strTabela, QString& strCampoContador, const QString& strWhere_Geral,
+                          db::Ligacao* Connass, const QString& strInnerJoin, bool blnComDistinct,
+                          const QVariantList& parametros) {
+    detalhe::Ampulheta ampulheta;
+    db::Ligacao& lig = Connass && Connass->aberta() ? *Connass : ConnEmpresa;
+
+    // The key column of the few tables whose key is not NumRegisto.
+    QString chave = "NumRegisto";
+    const QString t = strTabela.toUpper();
+    if (t == "LINREC") {
+        if (lig.existeColuna("LinRec", "NumRegsito")) chave = "NumRegsito";
+    } else if (t == "PCAMPOS") {
+        chave = "ID";
+    } else if (t == "PDOCUMENTOS") {
+        chave = "Record";
+    }
+    if (strCampoContador.trimmed().isEmpty()) strCampoContador = chave;
+
+    const std::optional<QString> tabela = lig.nomeTabela(strTabela);
+    if (!tabela) return 0;
+    const QString tq = lig.dialecto().citar(*tabela);
+    QString contado = "*";
+    if (strCampoContador != "*") {
+        const std::optional<QString> c = coluna(lig, *tabela, strCampoContador);
+        if (!c) return 0;
+        contado = tq + "." + *c;
+    } else if (blnComDistinct) {
+        contado = tq + ".*"; // refused by the server, as a distinct count of every column must be
+    }
+    QString onde;
+    if (!strWhere_Geral.trimmed().isEmpty()) {
+        const std::optional<QString> k = coluna(lig, *tabela, chave);
+        if (!k) return 0;
+        onde = " WHERE " + tq + "." + *k + ">0 " + strWhere_Geral;
+    }
+    const QString sql = QString("SELECT COUNT(%1%2) AS TotReg FROM %3%4 %5%6")
+                            .arg(blnComDistinct ? "DISTINCT " : "", contado, tq, lig.dialecto().semBloqueio(),
+                                 strInnerJoin, onde);
+    db::Recordset rs = lig.abrirRs(sql, parametros);
+    if (!rs.aberto() || rs.eof() || rs.nulo(0)) return 0;
+    return int32_t(rs.valor(0).toLongLong());
+}
+
+QVariant Select_Retorna_Campo_var(const QString& strSelect_Completo, const QString& strCampo_Retorno,
+                                  db::Ligacao& connectyon, bool blnRetornaCampoValor,
+                                  const QVariantList& parametros) {
+    const QVariant vazio = blnRetornaCampoValor ? QVariant(0) : QVariant(QString());
+    db::Recordset rs = connectyon.abrirRs(strSelect_Completo, parametros);
+    if (!rs.aberto() || Recordset_Vazio(rs)) return vazio;
+    const int i = rs.indice(strCampo_Retorno);
+    if (i < 0 || rs.nulo(i)) return vazio;
+    return rs.valor(i);
+}
+
+QString Select_Retorna_GData(const QString& strCampo, QString& strCampoRet) {
+    if (strCampoRet.trimmed().isEmpty()) strCampoRet = "M" + strCampo;
+    const db::Dialecto& d = ConnEmpresa.dialecto();
+    QStringList partes;
+    for (const QString& p : strCampo.split('.')) partes << d.citar(p.trimmed());
+    const QString campo = partes.join('.');
+    return d.concatenar({d.subtexto(campo, "9", "2"), "'-'", d.subtexto(campo, "6", "2"), "'-'",
+                         d.subtexto(campo, "1", "4")}) +
+           " AS " + d.citar(strCampoRet);
+}
+
+QString ValidarGData(const QString& strGData, int16_t intDiasParaCorreccao) {
+    QString s = strGData;
+    if (s.isEmpty()) return s;
+    // Enough passes to walk any day number through a whole month and back.
+    for (int passo = 0; passo < 100; ++passo) {
+        if (dataValida(s)) return s;
+        const int dia = numeroInicial(s.left(2)) + intDiasParaCorreccao;
+        s = QString::number(dia).rightJustified(2, '0') + s.mid(2, 10);
+    }
+    return strGData;
+}
+
+} // namespace Kilmo
