@@ -13,4 +13,5 @@ int32_t numeroErroAdo(const db::Erro& erro);
 // Hands a database failure to the error reporter under "<caption> -> <operation>".
 void reportarErroDb(const db::Erro& erro, const QString& strCaptionForm, const QString& strOpcao);
 // The same for a failure that has a number of its own.
-void reportarErro(int32_t numero, const QString& descricao, const QString& strCaptionForm, const QString& strOpcao);
+void reportarErro(int32_t numero, const QString& descricao, const QString& strCaptionForm,
+                  const QString& strOpcao);

@@ -27,15 +27,19 @@ std::optional<QString> coluna(db::Ligacao& lig, const QString& tabela, const QSt
 QString textoValor(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
     switch (v.typeId()) {
-    case QMetaType::Bool: return v.toBool() ? "True" : "False";
+    case QMetaType::Bool:
+        return v.toBool() ? "True" : "False";
     case QMetaType::Double:
-    case QMetaType::Float: return QString::number(v.toDouble(), 'g', 15);
-    case QMetaType::QDate: return v.toDate().toString("dd-MM-yyyy");
+    case QMetaType::Float:
+        return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::QDate:
+        return v.toDate().toString("dd-MM-yyyy");
     case QMetaType::QDateTime: {
         const QDateTime d = v.toDateTime();
         return d.time() == QTime(0, 0) ? d.toString("dd-MM-yyyy") : d.toString("dd-MM-yyyy HH:mm:ss");
     }
-    default: break;
+    default:
+        break;
     }
     if (v.typeId() == qMetaTypeId<Moeda>()) return v.value<Moeda>().toString();
     return v.toString();
@@ -65,7 +69,8 @@ QString Procura_Campo(const QString& table, const QString& field, const QString&
     if (!tabela) return {};
     const std::optional<QString> campo = coluna(lig, *tabela, field);
     if (!campo) return {};
-    QString sql = "SELECT " + *campo + " FROM " + lig.dialecto().citar(*tabela) + lig.dialecto().semBloqueio();
+    QString sql =
+        "SELECT " + *campo + " FROM " + lig.dialecto().citar(*tabela) + lig.dialecto().semBloqueio();
     QVariantList valores;
     if (!keyField.isEmpty() || !keyValue.isEmpty()) {
         const std::optional<QString> chave = coluna(lig, *tabela, keyField);
@@ -78,7 +83,9 @@ QString Procura_Campo(const QString& table, const QString& field, const QString&
     return textoValor(rs.valor(0));
 }
 
-bool Recordset_Vazio(const db::Recordset& recordset) { return recordset.bof() && recordset.eof(); }
+bool Recordset_Vazio(const db::Recordset& recordset) {
+    return recordset.bof() && recordset.eof();
+}
 
 namespace Kilmo {
 
@@ -140,7 +147,8 @@ QString Select_Retorna_GData(const QString& strCampo, QString& strCampoRet) {
     if (strCampoRet.trimmed().isEmpty()) strCampoRet = "M" + strCampo;
     const db::Dialecto& d = ConnEmpresa.dialecto();
     QStringList partes;
-    for (const QString& p : strCampo.split('.')) partes << d.citar(p.trimmed());
+    for (const QString& p : strCampo.split('.'))
+        partes << d.citar(p.trimmed());
     const QString campo = partes.join('.');
     return d.concatenar({d.subtexto(campo, "9", "2"), "'-'", d.subtexto(campo, "6", "2"), "'-'",
                          d.subtexto(campo, "1", "4")}) +

@@ -3,7 +3,10 @@
 #include "core/ErroAdo.h"
 #include "core/KilmoLigacaoComum.h"
 #include "core/Sessao.h"
+#if __has_include("crypto/clsEncripta.h")
 #include "crypto/clsEncripta.h"
+#define WT_TEM_CLSENCRIPTA 1
+#endif
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,8 +17,13 @@ namespace Kilmo {
 namespace {
 
 std::optional<QString> desencriptar(const QString& envelope) {
+#ifdef WT_TEM_CLSENCRIPTA
     clsEncripta porta;
     return porta.Desencripta(0, clsEncripta::ChaveServidores(), envelope);
+#else
+    (void)envelope;
+    return std::nullopt;
+#endif
 }
 
 // Database names are not case-sensitive on the suite's server; an embedded
@@ -80,13 +88,15 @@ bool Abre_Connexao(db::Ligacao& Connecxao, const QString& strServer, const QStri
     if (!decifrada) {
         // What the server would answer to the wrong password it once received.
         erro.tipo = db::TipoErro::LoginRecusado;
-        erro.mensagem = QString("A password guardada do utilizador '%1' não pode ser decifrada.").arg(strLogin);
+        erro.mensagem =
+            QString("A password guardada do utilizador '%1' não pode ser decifrada.").arg(strLogin);
     } else if (abrir(Connecxao, strServer, strEmpresa, strLogin, strPasswordDesencriptada, strTipoAutentica,
                      intCommandTimeOut, intConnectionTimeOut, erro)) {
         return true;
     }
     if (!blnInibirMensagemERRO)
-        reportarErroDb(erro, "Ligação à Base de Dados (" + strServer + "/" + strEmpresa + ")", "Abrir Ligação");
+        reportarErroDb(erro, "Ligação à Base de Dados (" + strServer + "/" + strEmpresa + ")",
+                       "Abrir Ligação");
     return false;
 }
 

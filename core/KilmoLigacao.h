@@ -16,14 +16,16 @@ namespace Kilmo {
 // the error reporter unless `blnInibirMensagemERRO`.
 bool Abre_Connexao(db::Ligacao& Connecxao, const QString& strServer, const QString& strEmpresa,
                    const QString& strLogin, QString& strPasswordDesencriptada,
-                   const QString& strPasswordEncriptada, QString& strTipoAutentica, int16_t intCommandTimeOut = 120,
-                   int16_t intConnectionTimeOut = 60, bool blnInibirMensagemERRO = false);
+                   const QString& strPasswordEncriptada, QString& strTipoAutentica,
+                   int16_t intCommandTimeOut = 120, int16_t intConnectionTimeOut = 60,
+                   bool blnInibirMensagemERRO = false);
 
 // Opens `Connecxao` on the open company's database with the session's
 // server, login, password and authentication type. Resource pooling is the
 // connection layer's own business, so `blnComPooling` changes nothing.
-bool Abre_Connexao_Local(db::Ligacao& Connecxao, int16_t intCommandTimeOut = 120, int16_t intConnectionTimeOut = 60,
-                         bool blnInibirMensagemERRO = false, bool blnComPooling = false);
+bool Abre_Connexao_Local(db::Ligacao& Connecxao, int16_t intCommandTimeOut = 120,
+                         int16_t intConnectionTimeOut = 60, bool blnInibirMensagemERRO = false,
+                         bool blnComPooling = false);
 
 // Closes `Conn` (for every variable that shares it) and empties the variable. Never fails.
 void Fecha_Conneccao(db::Ligacao& Conn);

@@ -20,7 +20,8 @@ Ampulheta::~Ampulheta() {
 
 void ponteiroNormal() {
     if (!qGuiApp) return;
-    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
 }
 
 namespace {
@@ -34,7 +35,9 @@ void mensagem(const QString& texto, const QString& icone) {
 }
 } // namespace
 
-void mensagemCritica(const QString& texto) { mensagem(texto, "critico"); }
+void mensagemCritica(const QString& texto) {
+    mensagem(texto, "critico");
+}
 
 void mensagemNaoSeAplica(const QString& operacao) {
     mensagem(QString("A operação \"%1\" não se aplica a este tipo de servidor: só existe nos servidores "
@@ -65,6 +68,8 @@ Leitura lerLinha(db::Ligacao& lig, const QString& sql, const QStringList& campos
     return Leitura::Lida;
 }
 
-bool falta(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
+bool falta(const QVariant& v) {
+    return v.isNull() || v.toString().trimmed().isEmpty();
+}
 
 } // namespace Kilmo::detalhe

@@ -61,9 +61,14 @@ bool abrirProduto(const Produto& p, db::Ligacao& Connecxao, bool blnConfig, int1
     QVariantMap l;
     db::Erro erro;
     switch (detalhe::lerLinha(ConnEmpresa, p.select, {p.servidor, p.empresa, p.login, p.password}, l, erro)) {
-    case detalhe::Leitura::Falhou: Fecha_Conneccao(Connecxao); return false;
-    case detalhe::Leitura::SemLinha: detalhe::mensagemCritica(p.semLinha); return false;
-    case detalhe::Leitura::Lida: break;
+    case detalhe::Leitura::Falhou:
+        Fecha_Conneccao(Connecxao);
+        return false;
+    case detalhe::Leitura::SemLinha:
+        detalhe::mensagemCritica(p.semLinha);
+        return false;
+    case detalhe::Leitura::Lida:
+        break;
     }
     const QVariant servidor = l.value(p.servidor);
     if (!servidor.isNull() && servidor.toString().trimmed().isEmpty()) return false; // not linked
@@ -86,8 +91,8 @@ bool abrirProduto(const Produto& p, db::Ligacao& Connecxao, bool blnConfig, int1
     const QString base = blnConfig ? p.baseConfig : p.prefixoBase + l.value(p.empresa).toString();
     QString password = desbaralhar(l.value(p.password).toString());
     QString tipo;
-    return Abre_Connexao(Connecxao, servidor.toString(), base, l.value(p.login).toString(), password, QString(),
-                         tipo, 0, intConnTimeOut, false);
+    return Abre_Connexao(Connecxao, servidor.toString(), base, l.value(p.login).toString(), password,
+                         QString(), tipo, 0, intConnTimeOut, false);
 }
 
 } // namespace
@@ -96,10 +101,14 @@ QString Abre_Conn_Contab_string_NAO_USAR(bool blnConfig) {
     if (ConnContabilidade.aberta()) ConnContabilidade.fechar();
     QVariantMap l;
     db::Erro erro;
-    switch (detalhe::lerLinha(ConnEmpresa, "SELECT * FROM ParamGeral", {"Server", "empresa", "Login", "Password"}, l,
-                     erro)) {
-    case detalhe::Leitura::Falhou: Fecha_Conneccao(ConnContabilidade); return {};
-    case detalhe::Leitura::SemLinha: detalhe::mensagemCritica("Não Criou os Parâmetros Gerais"); break;
+    switch (detalhe::lerLinha(ConnEmpresa, "SELECT * FROM ParamGeral",
+                              {"Server", "empresa", "Login", "Password"}, l, erro)) {
+    case detalhe::Leitura::Falhou:
+        Fecha_Conneccao(ConnContabilidade);
+        return {};
+    case detalhe::Leitura::SemLinha:
+        detalhe::mensagemCritica("Não Criou os Parâmetros Gerais");
+        break;
     case detalhe::Leitura::Lida:
         if (detalhe::falta(l.value("Server"))) {
             detalhe::mensagemCritica("Não tem definido o Servidor da Contabilidade [Parâmetros Gerais]");
@@ -133,8 +142,8 @@ bool Abre_Conn_TarvoComNet_bln(db::Ligacao& connetiis, bool blnMostraMensagemErr
     };
     QVariantMap l;
     db::Erro erro;
-    if (detalhe::lerLinha(ConnEmpresa, "SELECT * FROM TarvoComNet_Config", {"Servidor", "Login", "Password"}, l, erro) ==
-        detalhe::Leitura::Falhou)
+    if (detalhe::lerLinha(ConnEmpresa, "SELECT * FROM TarvoComNet_Config", {"Servidor", "Login", "Password"},
+                          l, erro) == detalhe::Leitura::Falhou)
         return falhou(erro);
     const QString servidor = l.value("Servidor").toString();
     const QString login = l.value("Login").toString();
@@ -169,7 +178,8 @@ bool Abre_Connexao_Contabilidade(db::Ligacao& Connecxao, bool blnConfig, int16_t
                   cPassword = "Password" + s, cTipo = "ContabAutenticaSQL" + s;
     QString servidor, base;
     const auto falhou = [&](int32_t numero, const QString& descricao) {
-        if (blnMostraMensagem) reportarErro(numero, descricao, "Abre_Connexao_Contabilidade", servidor + "/" + base);
+        if (blnMostraMensagem)
+            reportarErro(numero, descricao, "Abre_Connexao_Contabilidade", servidor + "/" + base);
         return false;
     };
     const auto aviso = [&](const QString& texto) {
@@ -179,23 +189,29 @@ bool Abre_Connexao_Contabilidade(db::Ligacao& Connecxao, bool blnConfig, int16_t
 
     QVariantMap l;
     db::Erro erro;
-    switch (detalhe::lerLinha(lp,
-                     "SELECT ServerSNC, empresaSNC, LoginSNC, PasswordSNC, ContabAutenticaSQLSNC, Server, empresa, "
-                     "Login, Password, ContabAutenticaSQL FROM ParamGeral" +
-                         lp.dialecto().semBloqueio(),
-                     {cServidor, cBase, cLogin, cPassword, cTipo}, l, erro)) {
-    case detalhe::Leitura::Falhou: return falhou(numeroErroAdo(erro), erro.mensagem);
-    case detalhe::Leitura::SemLinha: return false;
-    case detalhe::Leitura::Lida: break;
+    switch (detalhe::lerLinha(
+        lp,
+        "SELECT ServerSNC, empresaSNC, LoginSNC, PasswordSNC, ContabAutenticaSQLSNC, Server, empresa, "
+        "Login, Password, ContabAutenticaSQL FROM ParamGeral" +
+            lp.dialecto().semBloqueio(),
+        {cServidor, cBase, cLogin, cPassword, cTipo}, l, erro)) {
+    case detalhe::Leitura::Falhou:
+        return falhou(numeroErroAdo(erro), erro.mensagem);
+    case detalhe::Leitura::SemLinha:
+        return false;
+    case detalhe::Leitura::Lida:
+        break;
     }
     if (detalhe::falta(l.value(cServidor)))
-        return aviso(QString("Não tem definido o Servidor da Contabilidade %1 [Parâmetros Gerais]").arg(qual));
+        return aviso(
+            QString("Não tem definido o Servidor da Contabilidade %1 [Parâmetros Gerais]").arg(qual));
     servidor = l.value(cServidor).toString();
     if (detalhe::falta(l.value(cBase)))
         return aviso(QString("Não tem definida a Empresa da Contabilidade %1 [Parâmetros Gerais]").arg(qual));
     base = blnConfig ? QString("QuorPocConfig") : l.value(cBase).toString();
     if (detalhe::falta(l.value(cLogin)))
-        return aviso(QString("Não tem definido o Utilizador da Contabilidade %1 [Parâmetros Gerais]").arg(qual));
+        return aviso(
+            QString("Não tem definido o Utilizador da Contabilidade %1 [Parâmetros Gerais]").arg(qual));
     if (l.value(cPassword).isNull() || l.value(cTipo).isNull())
         return falhou(UsoInvalidoDeNulo, "Uso inválido de Null");
     QString password = l.value(cPassword).toString();

@@ -41,7 +41,9 @@ void registarProcedimentosEmbutidos() {
     (void)feito;
 }
 
-bool embutido(const db::Ligacao& lig) { return lig.motor() == db::Motor::Embutido; }
+bool embutido(const db::Ligacao& lig) {
+    return lig.motor() == db::Motor::Embutido;
+}
 
 void espera(int milissegundos) {
     QElapsedTimer t;
@@ -54,19 +56,25 @@ void espera(int milissegundos) {
 
 const char* const ddlVendedoresSqlServer =
     "CREATE TABLE [VendedoresTCN] ([NumRegisto] [numeric](18, 0) IDENTITY (1, 1) NOT NULL ,[CodigoEmpresa] "
-    "[varchar] (4)  NULL ,[TCN] [varchar] (4) NULL ,[TCN_Sede] [varchar] (4) NULL ,CONSTRAINT [PK_VendedoresTCN] "
+    "[varchar] (4)  NULL ,[TCN] [varchar] (4) NULL ,[TCN_Sede] [varchar] (4) NULL ,CONSTRAINT "
+    "[PK_VendedoresTCN] "
     "PRIMARY KEY  CLUSTERED ([NumRegisto])  ON [PRIMARY]) ON [PRIMARY]";
 const char* const ddlVendedoresEmbutido =
-    "CREATE TABLE VendedoresTCN (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, CodigoEmpresa varchar(4) COLLATE "
+    "CREATE TABLE VendedoresTCN (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, CodigoEmpresa varchar(4) "
+    "COLLATE "
     "NOCASE, TCN varchar(4) COLLATE NOCASE, TCN_Sede varchar(4) COLLATE NOCASE)";
 
 // Columns of the link in TarvoComNet_Config and in VendedoresTCN, pair by pair.
-const QList<QPair<QString, QString>> colunasLigacaoTcn = {
-    {"Codigo", "TCN"}, {"CodigoSEDE", "TCN_Sede"}, {"Servidor", "Server"}, {"Login", "Login"}, {"Password", "Password"}};
+const QList<QPair<QString, QString>> colunasLigacaoTcn = {{"Codigo", "TCN"},
+                                                          {"CodigoSEDE", "TCN_Sede"},
+                                                          {"Servidor", "Server"},
+                                                          {"Login", "Login"},
+                                                          {"Password", "Password"}};
 
 QStringList colunasDe(bool daConfig) {
     QStringList r;
-    for (const auto& p : colunasLigacaoTcn) r << (daConfig ? p.first : p.second);
+    for (const auto& p : colunasLigacaoTcn)
+        r << (daConfig ? p.first : p.second);
     return r;
 }
 
@@ -74,33 +82,40 @@ QStringList colunasDe(bool daConfig) {
 bool copiarLigacaoTcn(db::Ligacao& a, db::Ligacao& b, bool gravar, const QString& codigoEmpresa) {
     if (!b.existeTabela("VendedoresTCN") &&
         !b.executarScript(b.dialecto().sabor() == db::Sabor::SqlServer ? ddlVendedoresSqlServer
-                                                                        : ddlVendedoresEmbutido))
+                                                                       : ddlVendedoresEmbutido))
         return false;
-    for (const QString& c : {"Server", "Login", "Password"})
-        if (!b.existeColuna("VendedoresTCN", c)) b.executar("ALTER TABLE VendedoresTCN ADD " + c + " varchar (50) NULL");
+    for (const char* c : {"Server", "Login", "Password"})
+        if (!b.existeColuna("VendedoresTCN", c))
+            b.executar(QString("ALTER TABLE VendedoresTCN ADD %1 varchar (50) NULL").arg(c));
 
     QVariantMap config, vendedor;
     db::Erro erro;
     using detalhe::Leitura;
     if (gravar) {
-        const Leitura lc = detalhe::lerLinha(a, "SELECT * FROM TarvoComNet_Config", colunasDe(true), config, erro);
+        const Leitura lc =
+            detalhe::lerLinha(a, "SELECT * FROM TarvoComNet_Config", colunasDe(true), config, erro);
         if (lc != Leitura::Lida) return lc == Leitura::SemLinha;
         QVariantMap valores;
-        for (const auto& p : colunasLigacaoTcn) valores.insert(p.second, config.value(p.first));
-        const Leitura lv = detalhe::lerLinha(b, "SELECT NumRegisto FROM VendedoresTCN WHERE CodigoEmpresa = ?",
-                                             {"NumRegisto"}, vendedor, erro, {strSessaoEmpresa});
+        for (const auto& p : colunasLigacaoTcn)
+            valores.insert(p.second, config.value(p.first));
+        const Leitura lv =
+            detalhe::lerLinha(b, "SELECT NumRegisto FROM VendedoresTCN WHERE CodigoEmpresa = ?",
+                              {"NumRegisto"}, vendedor, erro, {strSessaoEmpresa});
         if (lv == Leitura::Falhou) return false;
-        if (lv == Leitura::Lida) return b.atualizarLinha("VendedoresTCN", "NumRegisto", vendedor.value("NumRegisto"), valores);
+        if (lv == Leitura::Lida)
+            return b.atualizarLinha("VendedoresTCN", "NumRegisto", vendedor.value("NumRegisto"), valores);
         valores.insert("CodigoEmpresa", strSessaoEmpresa);
         return b.inserirLinha("VendedoresTCN", valores).has_value();
     }
-    const Leitura lv = detalhe::lerLinha(b, "SELECT * FROM VendedoresTCN WHERE CodigoEmpresa = ?", colunasDe(false),
-                                         vendedor, erro, {codigoEmpresa});
+    const Leitura lv = detalhe::lerLinha(b, "SELECT * FROM VendedoresTCN WHERE CodigoEmpresa = ?",
+                                         colunasDe(false), vendedor, erro, {codigoEmpresa});
     if (lv != Leitura::Lida) return lv == Leitura::SemLinha;
-    const Leitura lc = detalhe::lerLinha(a, "SELECT NumRegisto FROM TarvoComNet_Config", {"NumRegisto"}, config, erro);
+    const Leitura lc =
+        detalhe::lerLinha(a, "SELECT NumRegisto FROM TarvoComNet_Config", {"NumRegisto"}, config, erro);
     if (lc != Leitura::Lida) return lc == Leitura::SemLinha;
     QVariantMap valores;
-    for (const auto& p : colunasLigacaoTcn) valores.insert(p.first, vendedor.value(p.second));
+    for (const auto& p : colunasLigacaoTcn)
+        valores.insert(p.first, vendedor.value(p.second));
     return a.atualizarLinha("TarvoComNet_Config", "NumRegisto", config.value("NumRegisto"), valores);
 }
 
@@ -135,8 +150,8 @@ bool Ver_se_Existe_Login(const QString& strServidor, const QString& strPassWDSQL
     registarProcedimentosEmbutidos();
     db::Ligacao lig;
     QString password = strPassWDSQL;
-    if (!Abre_Connexao(lig, strServidor, "MASTER", strSessaoLogin, password, QString(), strSessaoTipoAutentica, 120,
-                       10, false))
+    if (!Abre_Connexao(lig, strServidor, "MASTER", strSessaoLogin, password, QString(),
+                       strSessaoTipoAutentica, 120, 10, false))
         return false;
     QList<db::ParamProc> params{{"@LoginNamePattern", strLogin}};
     db::Recordset linhas;
@@ -158,8 +173,8 @@ bool TCN_Rasto(bool blnGravarNoMaster, const QString& strServerr, const QString&
                QString& strPassW_Decript, const QString& strPassW_Encript, const QString& strCodigoEmprisa) {
     db::Ligacao a, b;
     QString tipo = "SQL";
-    const bool abriuA = Abre_Connexao(a, strServerr, "Quorvant" + strCodigoEmprisa, strLogiin, strPassW_Decript,
-                                      strPassW_Encript, tipo, 15, 0, false);
+    const bool abriuA = Abre_Connexao(a, strServerr, "Quorvant" + strCodigoEmprisa, strLogiin,
+                                      strPassW_Decript, strPassW_Encript, tipo, 15, 0, false);
     const bool abriuB = abriuA && Abre_Connexao(b, strServerr, "MASTER", strLogiin, strPassW_Decript,
                                                 strPassW_Encript, tipo, 15, 0, false);
     const bool copiou = abriuB && copiarLigacaoTcn(a, b, blnGravarNoMaster, strCodigoEmprisa);
@@ -172,7 +187,8 @@ bool TCN_Rasto(bool blnGravarNoMaster, const QString& strServerr, const QString&
     Fecha_Conneccao(b);
     if (servidorSql) {
         espera(2000);
-        Abre_Connexao(a, strServerr, "Master", strLogiin, strPassW_Decript, strPassW_Encript, tipo, 15, 0, false);
+        Abre_Connexao(a, strServerr, "Master", strLogiin, strPassW_Decript, strPassW_Encript, tipo, 15, 0,
+                      false);
         Fecha_Conneccao(a);
     }
     return copiou;
@@ -201,7 +217,8 @@ bool EntradaDirectaMenu(const QVariant& strCommand) {
     };
     const auto lerUtilizador = [] {
         strSessaoUtilizador = Procura_Campo("Utilizador", "Codigo", "Login", strSessaoLogin, "", ConnEmpresa);
-        strSessaoLoginUtilizador = Procura_Campo("Utilizador", "Login", "Login", strSessaoLogin, "", ConnEmpresa);
+        strSessaoLoginUtilizador =
+            Procura_Campo("Utilizador", "Login", "Login", strSessaoLogin, "", ConnEmpresa);
     };
     if (!abrir(ConnEmpresa, 0, 60)) return false;
     lerUtilizador();
@@ -217,7 +234,8 @@ bool EntradaDirectaMenu(const QVariant& strCommand) {
     }
     abrir(ConnEmpresa2, 0, 60);
     abrir(ConnEmpresa3, 15, 15);
-    if (strSessaoUtilizador.trimmed().isEmpty() || strSessaoLoginUtilizador.trimmed().isEmpty()) lerUtilizador();
+    if (strSessaoUtilizador.trimmed().isEmpty() || strSessaoLoginUtilizador.trimmed().isEmpty())
+        lerUtilizador();
     strSessaoNomeEmpresa = Procura_Campo("ParamGeral", "NomeEmpresa", "", "", "", ConnEmpresa);
     strNomeEmpresaListagem = strSessaoNomeEmpresa;
     g_verificacao->mostrarMenuPrincipal();

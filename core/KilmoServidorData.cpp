@@ -12,8 +12,9 @@ std::optional<QDateTime> Get_DataSysServer(db::Ligacao& connDataSys) {
     db::Recordset rs = connDataSys.abrirRs("SELECT " + connDataSys.dialecto().agora() + " AS MDataSys");
     if (!rs.aberto() || rs.eof() || rs.nulo(0)) return std::nullopt;
     const QVariant v = rs.valor(0);
-    QDateTime d = v.typeId() == QMetaType::QDateTime ? v.toDateTime()
-                                                      : QDateTime::fromString(v.toString().left(19), "yyyy-MM-dd HH:mm:ss");
+    QDateTime d = v.typeId() == QMetaType::QDateTime
+                      ? v.toDateTime()
+                      : QDateTime::fromString(v.toString().left(19), "yyyy-MM-dd HH:mm:ss");
     if (!d.isValid()) d = QDateTime::fromString(v.toString().left(19), "yyyy-MM-dd'T'HH:mm:ss");
     if (!d.isValid()) return std::nullopt;
     return d;
