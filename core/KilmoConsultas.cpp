@@ -83,6 +83,12 @@ QString Procura_Campo(const QString& table, const QString& field, const QString&
     return textoValor(rs.valor(0));
 }
 
+QString Procura_Campo(const QString& table, const QString& field, const QString& keyField,
+                      const QString& keyValue, const QString& extraCondition, const QVariantList& parametros) {
+    db::Ligacao nenhuma;
+    return Procura_Campo(table, field, keyField, keyValue, extraCondition, nenhuma, parametros);
+}
+
 bool Recordset_Vazio(const db::Recordset& recordset) {
     return recordset.bof() && recordset.eof();
 }

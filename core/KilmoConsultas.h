@@ -24,6 +24,11 @@ QString Procura_Campo(const QString& table, const QString& field, const QString&
                       const QString& keyValue, const QString& extraCondition, db::Ligacao& connection,
                       const QVariantList& parametros = {});
 
+// The same on the main connection (the call without a connection).
+QString Procura_Campo(const QString& table, const QString& field, const QString& keyField,
+                      const QString& keyValue, const QString& extraCondition = QString(),
+                      const QVariantList& parametros = {});
+
 // True when the recordset has no rows.
 bool Recordset_Vazio(const db::Recordset& recordset);
 

@@ -62,6 +62,7 @@ TEST_F(Consultas, ProcuraCampoSemLigacaoUsaAPrincipal) {
     EXPECT_EQ(Procura_Campo("Utilizador", "Codigo", "Login", "ana", "", vazia), "01");
     EXPECT_TRUE(vazia.aberta());
     EXPECT_EQ(vazia.baseDados(), srv.base());
+    EXPECT_EQ(Procura_Campo("Utilizador", "Codigo", "Login", "rui"), "04");
 }
 
 TEST_F(Consultas, ContaRegistos) {
