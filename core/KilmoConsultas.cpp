@@ -84,7 +84,8 @@ QString Procura_Campo(const QString& table, const QString& field, const QString&
 }
 
 QString Procura_Campo(const QString& table, const QString& field, const QString& keyField,
-                      const QString& keyValue, const QString& extraCondition, const QVariantList& parametros) {
+                      const QString& keyValue, const QString& extraCondition,
+                      const QVariantList& parametros) {
     db::Ligacao nenhuma;
     return Procura_Campo(table, field, keyField, keyValue, extraCondition, nenhuma, parametros);
 }

@@ -3,10 +3,7 @@
 #include "core/ErroAdo.h"
 #include "core/KilmoLigacaoComum.h"
 #include "core/Sessao.h"
-#if __has_include("crypto/clsEncripta.h")
 #include "crypto/clsEncripta.h"
-#define WT_TEM_CLSENCRIPTA 1
-#endif
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,13 +14,8 @@ namespace Kilmo {
 namespace {
 
 std::optional<QString> desencriptar(const QString& envelope) {
-#ifdef WT_TEM_CLSENCRIPTA
     clsEncripta porta;
     return porta.Desencripta(0, clsEncripta::ChaveServidores(), envelope);
-#else
-    (void)envelope;
-    return std::nullopt;
-#endif
 }
 
 // Database names are not case-sensitive on the suite's server; an embedded

@@ -2,10 +2,7 @@
 
 #include "core/ErroAdo.h"
 #include "core/KilmoLigacao.h"
-#if __has_include("crypto/clsEncripta.h")
 #include "crypto/clsEncripta.h"
-#define WT_TEM_CLSENCRIPTA 1
-#endif
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -67,7 +64,6 @@ TEST_F(Ligacao, TiposDeAutenticacao) {
     }
 }
 
-#ifdef WT_TEM_CLSENCRIPTA
 TEST_F(Ligacao, PasswordEncriptadaSubstituiAPlana) {
     const QString envelope = clsEncripta().Encripta(0, clsEncripta::ChaveServidores(), srv.password());
     ASSERT_FALSE(envelope.isEmpty());
@@ -76,8 +72,15 @@ TEST_F(Ligacao, PasswordEncriptadaSubstituiAPlana) {
     EXPECT_TRUE(abrir(lig, password, tipo, envelope));
     EXPECT_EQ(password, srv.password());
     EXPECT_FALSE(envelope.contains(srv.password()));
+
+    // An envelope that does not decipher is refused like a wrong password.
+    Prompt::RespostasGravadas r;
+    QString plana = srv.password();
+    EXPECT_FALSE(abrir(lig, plana, tipo, "00112233445566778899AABBCCDDEEFF"));
+    EXPECT_FALSE(lig.aberta());
+    EXPECT_EQ(plana, srv.password());
+    EXPECT_TRUE(unico(r).texto.contains("O Utilizador(Login) ou Password é Inválido!"));
 }
-#endif
 
 TEST_F(Ligacao, FalhasVaoAoRelatorioSemAPassword) {
     struct Caso {
