@@ -11,14 +11,34 @@
 
 namespace {
 
-// The column of `tabela` that `nome` names (optionally as "<table>.<column>"),
-// quoted as the catalogue spells it; nothing when the table has no such column.
-std::optional<QString> coluna(db::Ligacao& lig, const QString& tabela, const QString& nome) {
-    QString n = nome.trimmed();
-    if (n.startsWith(tabela + ".", Qt::CaseInsensitive)) n = n.mid(tabela.size() + 1);
-    for (const db::InfoCampo& c : lig.colunas(tabela))
-        if (c.nome.compare(n, Qt::CaseInsensitive) == 0) return lig.dialecto().citar(c.nome);
-    return std::nullopt;
+// A table that a caller names, checked against the catalogue (whose answer
+// the connection keeps), and its columns.
+struct Tabela {
+    QString nome;   // as the caller wrote it, without the owner
+    QString citada; // quoted for the statement
+    QList<db::InfoCampo> colunas;
+    const db::Dialecto* dialecto = nullptr;
+
+    // The column that `campo` names (optionally as "<table>.<column>"),
+    // quoted as the catalogue spells it; nothing when the table has none.
+    std::optional<QString> coluna(const QString& campo) const {
+        QString c = campo.trimmed();
+        if (c.startsWith(nome + ".", Qt::CaseInsensitive)) c = c.mid(nome.size() + 1);
+        for (const db::InfoCampo& i : colunas)
+            if (i.nome.compare(c, Qt::CaseInsensitive) == 0) return dialecto->citar(i.nome);
+        return std::nullopt;
+    }
+};
+
+std::optional<Tabela> tabela(db::Ligacao& lig, const QString& nome) {
+    Tabela t;
+    t.nome = nome.trimmed();
+    if (t.nome.startsWith("dbo.", Qt::CaseInsensitive)) t.nome = t.nome.mid(4);
+    t.colunas = lig.colunas(t.nome);
+    if (t.colunas.isEmpty()) return std::nullopt;
+    t.dialecto = &lig.dialecto();
+    t.citada = t.dialecto->citar(t.nome);
+    return t;
 }
 
 // A value as text, the way the suite has always shown a value of any type:
@@ -65,15 +85,14 @@ QString Procura_Campo(const QString& table, const QString& field, const QString&
                       const QVariantList& parametros) {
     if (!connection.aberta()) connection = ConnEmpresa;
     db::Ligacao& lig = connection;
-    const std::optional<QString> tabela = lig.nomeTabela(table);
-    if (!tabela) return {};
-    const std::optional<QString> campo = coluna(lig, *tabela, field);
+    const std::optional<Tabela> t = tabela(lig, table);
+    if (!t) return {};
+    const std::optional<QString> campo = t->coluna(field);
     if (!campo) return {};
-    QString sql =
-        "SELECT " + *campo + " FROM " + lig.dialecto().citar(*tabela) + lig.dialecto().semBloqueio();
+    QString sql = "SELECT " + *campo + " FROM " + t->citada + lig.dialecto().semBloqueio();
     QVariantList valores;
     if (!keyField.isEmpty() || !keyValue.isEmpty()) {
-        const std::optional<QString> chave = coluna(lig, *tabela, keyField);
+        const std::optional<QString> chave = t->coluna(keyField);
         if (!chave) return {};
         sql += " WHERE " + *chave + " = ? " + extraCondition;
         valores << keyValue << parametros;
@@ -114,12 +133,12 @@ int32_t ContaRegistos_lng(const QString& strTabela, QString& strCampoContador, c
     }
     if (strCampoContador.trimmed().isEmpty()) strCampoContador = chave;
 
-    const std::optional<QString> tabela = lig.nomeTabela(strTabela);
-    if (!tabela) return 0;
-    const QString tq = lig.dialecto().citar(*tabela);
+    const std::optional<Tabela> tab = tabela(lig, strTabela);
+    if (!tab) return 0;
+    const QString& tq = tab->citada;
     QString contado = "*";
     if (strCampoContador != "*") {
-        const std::optional<QString> c = coluna(lig, *tabela, strCampoContador);
+        const std::optional<QString> c = tab->coluna(strCampoContador);
         if (!c) return 0;
         contado = tq + "." + *c;
     } else if (blnComDistinct) {
@@ -127,7 +146,7 @@ int32_t ContaRegistos_lng(const QString& strTabela, QString& strCampoContador, c
     }
     QString onde;
     if (!strWhere_Geral.trimmed().isEmpty()) {
-        const std::optional<QString> k = coluna(lig, *tabela, chave);
+        const std::optional<QString> k = tab->coluna(chave);
         if (!k) return 0;
         onde = " WHERE " + tq + "." + *k + ">0 " + strWhere_Geral;
     }
