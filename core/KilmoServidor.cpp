@@ -41,8 +41,10 @@ void registarProcedimentosEmbutidos() {
     (void)feito;
 }
 
-bool embutido(const db::Ligacao& lig) {
-    return lig.motor() == db::Motor::Embutido;
+// An open connection to a server that is not the suite's SQL Server (the
+// embedded one), where the server's own administration has no meaning.
+bool outroServidor(const db::Ligacao& lig) {
+    return lig.aberta() && lig.dialecto().sabor() != db::Sabor::SqlServer;
 }
 
 void espera(int milissegundos) {
@@ -120,7 +122,7 @@ bool copiarLigacaoTcn(db::Ligacao& a, db::Ligacao& b, bool gravar, const QString
 }
 
 bool modoUtilizadores(db::Ligacao& connect, const QString& base, bool unico) {
-    if (embutido(connect)) {
+    if (outroServidor(connect)) {
         detalhe::mensagemNaoSeAplica(unico ? "Modo de Utilizador Único" : "Modo de Vários Utilizadores");
         return false;
     }
@@ -162,7 +164,7 @@ bool Ver_se_Existe_Login(const QString& strServidor, const QString& strPassWDSQL
 }
 
 bool Sp_Detach_Db(db::Ligacao& connYY, const QString& strEmpresa) {
-    if (embutido(connYY)) {
+    if (outroServidor(connYY)) {
         detalhe::mensagemNaoSeAplica("Desanexar a Base de Dados");
         return false;
     }
@@ -180,7 +182,7 @@ bool TCN_Rasto(bool blnGravarNoMaster, const QString& strServerr, const QString&
     const bool copiou = abriuB && copiarLigacaoTcn(a, b, blnGravarNoMaster, strCodigoEmprisa);
 
     // Leave nothing holding the company database.
-    const bool servidorSql = abriuA && !embutido(a);
+    const bool servidorSql = abriuA && !outroServidor(a);
     if (servidorSql) a.executar("USE master");
     QCoreApplication::processEvents();
     Fecha_Conneccao(a);
