@@ -13,7 +13,7 @@ protected:
     Consultas() {
         db::Ligacao& l = srv.lig();
         EXPECT_TRUE(l.executarScript(
-            "INSERT INTO ParamGeral (NomeEmpresa, Ano) VALUES ('Empresa Teste', 2014);"
+            "INSERT INTO ParamGeral (NomeEmpresa, Ano, casadec) VALUES ('Empresa Teste', '2014', 2);"
             "INSERT INTO Utilizador (NumRegisto, Codigo, Login, Nome) VALUES (0, 'ZZ', 'zero', 'Linha zero');"
             "INSERT INTO Utilizador (Codigo, Login, Nome) VALUES ('01', 'ana', 'Ana');"
             "INSERT INTO Utilizador (Codigo, Login, Nome) VALUES ('02', 'O''Neil', NULL);"
@@ -40,7 +40,7 @@ TEST_F(Consultas, ProcuraCampo) {
         {"Utilizador", "Codigo", "Login", "", "", "03"},                   // the empty code
         {"Utilizador", "Nome", "Login", "O'Neil", "", ""},                 // NULL
         {"Utilizador", "Nome", "Login", "ninguem", "", ""},                // no row
-        {"ParamGeral", "Ano", "", "", "", "2014"},                         // a number as text
+        {"ParamGeral", "casadec", "", "", "", "2"},                        // a number as text
         {"Utilizador", "Utilizador.Codigo", "Login", "rui", "", "04"},
         {"TabelaNenhuma", "Codigo", "Login", "ana", "", ""}, // failing statements
         {"Utilizador", "CampoNenhum", "Login", "ana", "", ""},
@@ -108,9 +108,9 @@ TEST_F(Consultas, SelectRetornaCampo) {
     EXPECT_EQ(Kilmo::Select_Retorna_Campo_var(nenhuma, "Codigo", lig, false, {"ninguem"}),
               QVariant(QString()));
     EXPECT_EQ(Kilmo::Select_Retorna_Campo_var(nenhuma, "Codigo", lig, false, {"ana"}).toString(), "01");
-    const QVariant ano = Kilmo::Select_Retorna_Campo_var("SELECT Ano FROM ParamGeral", "ano", lig);
-    EXPECT_EQ(ano.toInt(), 2014);
-    EXPECT_NE(ano.typeId(), QMetaType::QString);
+    const QVariant casas = Kilmo::Select_Retorna_Campo_var("SELECT casadec FROM ParamGeral", "CasaDec", lig);
+    EXPECT_EQ(casas.toInt(), 2);
+    EXPECT_NE(casas.typeId(), QMetaType::QString);
     EXPECT_EQ(Kilmo::Select_Retorna_Campo_var("SELECT Nada FROM Nenhuma", "Nada", lig, true), QVariant(0));
     db::Ligacao fechada;
     EXPECT_EQ(Kilmo::Select_Retorna_Campo_var("SELECT 1 AS Um", "Um", fechada, false), QVariant(QString()));
