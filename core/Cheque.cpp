@@ -17,7 +17,9 @@ constexpr int LarguraLinha = 48;
 constexpr double TwipsPorCm = 567.0;
 
 // A length in centimetres as the page takes it: whole twips, then millimetres.
-double milimetros(float cm) { return std::round(double(cm) * TwipsPorCm) / TwipsPorCm * 10.0; }
+double milimetros(float cm) {
+    return std::round(double(cm) * TwipsPorCm) / TwipsPorCm * 10.0;
+}
 } // namespace
 
 namespace EDiv {
@@ -28,10 +30,11 @@ QStringList LinhasExtensoCheque(const QString& palavras) {
     return {palavras.left(p), palavras.mid(p)};
 }
 
-bool ImpCheques(float Alt_cm, float Comp_cm, Moeda SValor, int32_t xValor, int32_t yValor, const QString& sLocEmi,
-                int32_t xLocEmi, int32_t yLocEmi, const QString& sData, const QString& xData, const QString& yData,
-                int32_t xExtenso, int32_t yExtenso, const QString& sOrdem, int32_t xOrdem, int32_t yOrdem,
-                int16_t nVias, const QString&, bool, float, QPrinter* impressora) {
+bool ImpCheques(float Alt_cm, float Comp_cm, Moeda SValor, int32_t xValor, int32_t yValor,
+                const QString& sLocEmi, int32_t xLocEmi, int32_t yLocEmi, const QString& sData,
+                const QString& xData, const QString& yData, int32_t xExtenso, int32_t yExtenso,
+                const QString& sOrdem, int32_t xOrdem, int32_t yOrdem, int16_t nVias, const QString&, bool,
+                float, QPrinter* impressora) {
     const double altura = milimetros(Alt_cm), largura = milimetros(Comp_cm);
     if (!(altura > 0 && largura > 0)) return false;
     if (SValor >= Moeda::fromRaw(1000000000LL * Moeda::Escala) ||
@@ -42,12 +45,14 @@ bool ImpCheques(float Alt_cm, float Comp_cm, Moeda SValor, int32_t xValor, int32
     if (!data || !xd || !yd) return false;
     if (nVias < 1) return true;
 
-    QStringList linhas = LinhasExtensoCheque(ConversaoTexto::apara(Extenso(QVariant::fromValue(SValor), QString())));
+    QStringList linhas =
+        LinhasExtensoCheque(ConversaoTexto::apara(Extenso(QVariant::fromValue(SValor), QString())));
     int32_t decimais = 2;
     int16_t alinhamento = 2, largura14 = 2;
     QString milhares = ",", decimal = " ";
     const QString valor = FDNum(SValor, decimais, alinhamento, largura14, milhares, decimal);
-    const QString dataTexto = QString("%1   %2  %3").arg(data->day()).arg(data->month()).arg(data->year(), 4, 10, QChar(u'0'));
+    const QString dataTexto =
+        QString("%1   %2  %3").arg(data->day()).arg(data->month()).arg(data->year(), 4, 10, QChar(u'0'));
 
     std::unique_ptr<QPrinter> predefinida;
     if (!impressora) {
@@ -57,7 +62,8 @@ bool ImpCheques(float Alt_cm, float Comp_cm, Moeda SValor, int32_t xValor, int32
         impressora = predefinida.get();
     }
     impressora->setFullPage(true);
-    impressora->setPageSize(QPageSize(QSizeF(largura, altura), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+    impressora->setPageSize(
+        QPageSize(QSizeF(largura, altura), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
     impressora->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 
     QPainter p;

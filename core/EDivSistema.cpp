@@ -41,13 +41,15 @@ bool GetPrinterSettings(const QString& szPrinterName, int32_t, int16_t& PaperSiz
 }
 
 QString FillListaPrinterPaperSize() {
-    return QStringLiteral("9:A4 210x297mm;40:Letter 8.5x12;1:Letter 8.5x11;3:Tabloid 11x17;11:A5 148x210;256:Definido;");
+    return QStringLiteral(
+        "9:A4 210x297mm;40:Letter 8.5x12;1:Letter 8.5x11;3:Tabloid 11x17;11:A5 148x210;256:Definido;");
 }
 
 void GetArg(const QString& MCommand, QStringList& Argv, int16_t& Argc) {
     QStringList pecas = MCommand.split(u' ');
     Argv = QStringList{QString()};
-    for (const QString& p : pecas) Argv << p.trimmed();
+    for (const QString& p : pecas)
+        Argv << p.trimmed();
     Argc = int16_t(pecas.size());
 }
 
@@ -84,8 +86,12 @@ QString TextoDeBytes(const QByteArray& bytes) {
     return CortaNoNulo(t);
 }
 
-void MandaTab() { premeETira(Qt::Key_Tab, Qt::NoModifier); }
+void MandaTab() {
+    premeETira(Qt::Key_Tab, Qt::NoModifier);
+}
 
-void MandaShiftTab() { premeETira(Qt::Key_Backtab, Qt::ShiftModifier); }
+void MandaShiftTab() {
+    premeETira(Qt::Key_Backtab, Qt::ShiftModifier);
+}
 
 } // namespace EDiv

@@ -2,6 +2,7 @@
 // EDiv's members that ask the machine: printers' paper sizes, a command text
 // split into words, the folder picker, the computer's name and the Tab and
 // Shift+Tab presses of the Enter-as-Tab key filter.
+#include "core/EDiv.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "core/Cheque.h"
 #include "core/EDivExtenso.h"
 
-#include <QPrinter>
 #include <QHash>
 #include <QPointF>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -28,7 +28,8 @@ struct Impresso {
 
 constexpr double PontosPorMm = 72.0 / 25.4;
 
-Impresso imprimir(Moeda valor, const QString& data, int16_t vias, const QString& ordem = "Fornecedor Exemplo, Lda") {
+Impresso imprimir(Moeda valor, const QString& data, int16_t vias,
+                  const QString& ordem = "Fornecedor Exemplo, Lda") {
     QTemporaryDir d;
     QString pdf = d.filePath("cheque.pdf");
     QPrinter impressora(QPrinter::HighResolution);
@@ -51,7 +52,8 @@ Impresso imprimir(Moeda valor, const QString& data, int16_t vias, const QString&
     while (it.hasNext()) {
         auto m = it.next();
         if (!r.posicoes.contains(m.captured(3)))
-            r.posicoes.insert(m.captured(3), QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) / PontosPorMm);
+            r.posicoes.insert(m.captured(3),
+                              QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) / PontosPorMm);
     }
     return r;
 }
@@ -65,13 +67,14 @@ TEST(LinhasExtensoCheque, PartePeloUltimoBrancoAte48) {
     const Caso casos[] = {
         {"cem euros", "cem euros", ""},
         {QString(48, u'x'), QString(48, u'x'), ""},
-        {a47 + " fim", a47 + " ", "fim"},                       // blank exactly at position 48
-        {"um dois " + a47, "um dois ", a47},                     // last blank within the first 48
-        {QString(60, u'x'), "", QString(60, u'x')},              // no blank at all
-        {"x " + QString(100, u'y'), "x ", QString(100, u'y')},   // the second line is not cut
+        {a47 + " fim", a47 + " ", "fim"},                      // blank exactly at position 48
+        {"um dois " + a47, "um dois ", a47},                   // last blank within the first 48
+        {QString(60, u'x'), "", QString(60, u'x')},            // no blank at all
+        {"x " + QString(100, u'y'), "x ", QString(100, u'y')}, // the second line is not cut
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(EDiv::LinhasExtensoCheque(c.palavras), (QStringList{c.linha1, c.linha2})) << c.palavras.toStdString();
+        EXPECT_EQ(EDiv::LinhasExtensoCheque(c.palavras), (QStringList{c.linha1, c.linha2}))
+            << c.palavras.toStdString();
 }
 
 TEST(ImpCheques, ImprimeOsTextosNasVias) {
@@ -84,7 +87,8 @@ TEST(ImpCheques, ImprimeOsTextosNasVias) {
     EXPECT_EQ(r.texto.count(QRegularExpression("17\\s+9\\s+2014")), 3);
     EXPECT_EQ(r.texto.count("Lisboa"), 3);
     EXPECT_EQ(r.texto.count("Fornecedor Exemplo, Lda"), 3);
-    QStringList linhas = EDiv::LinhasExtensoCheque(EDiv::Extenso(QVariant::fromValue(valor), QString()).trimmed());
+    QStringList linhas =
+        EDiv::LinhasExtensoCheque(EDiv::Extenso(QVariant::fromValue(valor), QString()).trimmed());
     ASSERT_FALSE(linhas[0].isEmpty());
     EXPECT_EQ(r.texto.count(linhas[0].trimmed()), 3);
     if (!linhas[1].isEmpty()) {
@@ -96,8 +100,11 @@ TEST(ImpCheques, ImprimeOsTextosNasVias) {
     const struct {
         QString palavra;
         double x, y;
-    } posicoes[] = {{"Lisboa", 90, 22}, {"17", 130.5, 22}, {"Fornecedor", 20, 30},
-                    {linhas[0].section(u' ', 0, 0), 20, 40}, {primeiraDaSegunda, 20, 45}};
+    } posicoes[] = {{"Lisboa", 90, 22},
+                    {"17", 130.5, 22},
+                    {"Fornecedor", 20, 30},
+                    {linhas[0].section(u' ', 0, 0), 20, 40},
+                    {primeiraDaSegunda, 20, 45}};
     for (const auto& p : posicoes) {
         ASSERT_TRUE(r.posicoes.contains(p.palavra)) << p.palavra.toStdString();
         EXPECT_NEAR(r.posicoes[p.palavra].x(), p.x, 1.0) << p.palavra.toStdString();

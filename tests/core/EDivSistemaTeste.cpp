@@ -13,11 +13,8 @@ TEST(GetArg, PartePelosBrancos) {
         QStringList argv; // from index 1
     };
     const Caso casos[] = {
-        {"A B C", 3, {"A", "B", "C"}},
-        {"ACT", 1, {"ACT"}},
-        {"", 1, {""}},
-        {"A B ", 3, {"A", "B", ""}},
-        {"A  B", 3, {"A", "", "B"}},
+        {"A B C", 3, {"A", "B", "C"}}, {"ACT", 1, {"ACT"}},         {"", 1, {""}},
+        {"A B ", 3, {"A", "B", ""}},   {"A  B", 3, {"A", "", "B"}},
     };
     for (const Caso& c : casos) {
         QStringList argv{"lixo"};
