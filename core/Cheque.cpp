@@ -62,8 +62,9 @@ bool ImpCheques(float Alt_cm, float Comp_cm, Moeda SValor, int32_t xValor, int32
         impressora = predefinida.get();
     }
     impressora->setFullPage(true);
-    impressora->setPageSize(
-        QPageSize(QSizeF(largura, altura), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+    if (!impressora->setPageSize(
+            QPageSize(QSizeF(largura, altura), QPageSize::Millimeter, QString(), QPageSize::ExactMatch)))
+        return false;
     impressora->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 
     QPainter p;

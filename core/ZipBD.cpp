@@ -71,6 +71,10 @@ bool cImportExportFilesDB::ExportFile(db::Ligacao& ConnDB, const QString& TableN
         aviso(m_erro);
         return false;
     }
+    if (Where.trimmed().isEmpty()) {
+        m_erro = "Falta a condição que escolhe o registo.";
+        return false;
+    }
     ColunaLonga::Leitura l = ColunaLonga::ler(ConnDB, TableName, FieldName, Where, params);
     if (!l.ok) {
         m_erro = l.erro.mensagem;

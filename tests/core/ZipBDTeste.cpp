@@ -145,4 +145,8 @@ TEST_F(ZipBD, ExportacaoRecusaNomesForaDaPastaESemArquivo) {
         EXPECT_FALSE(QFile::exists(m_dados.filePath("absoluto.txt")));
     }
     EXPECT_FALSE(m_f.ExportFile(lig(), "Docs", "Doc", "Nome='nenhum'", m_saida.path()));
+    // A blank condition picks no row, not the table's first one.
+    ASSERT_TRUE(m_f.ImportFile(lig(), "Docs", "Doc", "Nome='outro'", m_dados.filePath("conteudo")));
+    EXPECT_FALSE(m_f.ExportFile(lig(), "Docs", "Doc", " ", m_saida.path()));
+    EXPECT_TRUE(QDir(m_saida.path()).isEmpty());
 }
