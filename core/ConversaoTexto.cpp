@@ -10,11 +10,14 @@
 namespace ConversaoTexto {
 
 namespace {
-bool digito(QChar c) { return c >= u'0' && c <= u'9'; }
+bool digito(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 QString semZerosEsquerda(QString s) {
     int i = 0;
-    while (i < s.size() && s[i] == u'0') ++i;
+    while (i < s.size() && s[i] == u'0')
+        ++i;
     return s.mid(i);
 }
 
@@ -32,7 +35,8 @@ Decimal desloca(bool negativo, const QString& inteiro, const QString& fracao, lo
     }
     d.inteiro = semZerosEsquerda(todos.left(ponto));
     d.fracao = todos.mid(ponto);
-    while (d.fracao.endsWith(u'0')) d.fracao.chop(1);
+    while (d.fracao.endsWith(u'0'))
+        d.fracao.chop(1);
     return d;
 }
 
@@ -51,10 +55,12 @@ Leitura le(const QString& s, qsizetype& i) {
         r.negativo = s[i] == u'-';
         ++i;
     }
-    while (i < s.size() && digito(s[i])) r.inteiro += s[i++];
+    while (i < s.size() && digito(s[i]))
+        r.inteiro += s[i++];
     if (i < s.size() && s[i] == u'.') {
         ++i;
-        while (i < s.size() && digito(s[i])) r.fracao += s[i++];
+        while (i < s.size() && digito(s[i]))
+            r.fracao += s[i++];
     }
     r.algumDigito = !r.inteiro.isEmpty() || !r.fracao.isEmpty();
     if (r.algumDigito && i < s.size() && QStringLiteral("eEdD").contains(s[i])) {
@@ -99,8 +105,10 @@ QString maisUm(QString digitos) {
 
 QString apara(const QString& texto) {
     qsizetype i = 0, f = texto.size();
-    while (i < f && texto[i] == u' ') ++i;
-    while (f > i && texto[f - 1] == u' ') --f;
+    while (i < f && texto[i] == u' ')
+        ++i;
+    while (f > i && texto[f - 1] == u' ')
+        --f;
     return texto.mid(i, f - i);
 }
 
@@ -112,7 +120,9 @@ bool Decimal::zero() const {
     return true;
 }
 
-Decimal deMoeda(Moeda valor) { return *deTexto(valor.toString()); }
+Decimal deMoeda(Moeda valor) {
+    return *deTexto(valor.toString());
+}
 
 Decimal deDouble(double valor) {
     if (!std::isfinite(valor)) return {};
@@ -194,7 +204,8 @@ QString formata(const Decimal& valor, int casas, const QString& grupo, const QSt
     QString inteiro = semZerosEsquerda(r.inteiro);
     if (inteiro.isEmpty()) inteiro = QStringLiteral("0");
     if (!grupo.isEmpty())
-        for (qsizetype i = inteiro.size() - 3; i > 0; i -= 3) inteiro.insert(i, grupo);
+        for (qsizetype i = inteiro.size() - 3; i > 0; i -= 3)
+            inteiro.insert(i, grupo);
     QString fracao = r.fracao.leftJustified(casas, u'0');
     QString sinal = r.negativo && !r.zero() ? QStringLiteral("-") : QString();
     return sinal + inteiro + ponto + fracao;
@@ -231,6 +242,8 @@ std::optional<QDate> lerData(const QString& texto) {
     return d;
 }
 
-QDate hoje() { return Relogio::agora().date(); }
+QDate hoje() {
+    return Relogio::agora().date();
+}
 
 } // namespace ConversaoTexto

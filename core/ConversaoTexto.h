@@ -16,7 +16,9 @@ namespace ConversaoTexto {
 // The text without the blanks (spaces only, as the system trims) at both ends.
 QString apara(const QString& texto);
 // Empty or only blanks.
-inline bool emBranco(const QString& texto) { return apara(texto).isEmpty(); }
+inline bool emBranco(const QString& texto) {
+    return apara(texto).isEmpty();
+}
 
 // A decimal number as digit texts: no exponent, no separators.
 struct Decimal {

@@ -7,10 +7,11 @@
 namespace {
 
 // Indexed by digit; entry 0 unused.
-const char* const kUnidades[10] = {"", "Um", "Dois", "Tres", "Quatro", "Cinco", "Seis", "Sete", "Oito", "Nove"};
+const char* const kUnidades[10] = {"",      "Um",   "Dois", "Tres", "Quatro",
+                                   "Cinco", "Seis", "Sete", "Oito", "Nove"};
 const char* const kDezenas[10] = {"",          "Dez",      "Vinte",   "Trinta",  "Quarenta",
                                   "Cinquenta", "Sessenta", "Setenta", "Oitenta", "Noventa"};
-const char* const kCentenas[10] = {"",           "Cento",      "Duzentos",  "Trezentos",  "Quatrocentos",
+const char* const kCentenas[10] = {"",           "Cento",      "Duzentos",   "Trezentos",  "Quatrocentos",
                                    "Quinhentos", "Seiscentos", "Setecentos", "Oitocentos", "Novecentos"};
 const char* const kDezMais[10] = {"",       "Onze",      "Doze",      "Treze",   "Catorze",
                                   "Quinze", "Dezasseis", "Dezassete", "Dezoito", "Dezanove"};
@@ -79,9 +80,12 @@ QString Extenso(const QVariant& Var0, const QString& Cambio) {
         if (s.c(p) == u' ') continue;
         if (p == 10) {
             const qlonglong unidades = inteiro.toLongLong();
-            if (unidades == 1) r += moeda.unidade;
-            else if (unidades > 1) r += moeda.unidades;
-            else if (totalZero) r += moeda.zero;
+            if (unidades == 1)
+                r += moeda.unidade;
+            else if (unidades > 1)
+                r += moeda.unidades;
+            else if (totalZero)
+                r += moeda.zero;
             if (totalAcimaDeUm && s.em(11, 2) != u"00") r += QStringLiteral(" e ");
             continue;
         }

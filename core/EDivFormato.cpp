@@ -26,8 +26,8 @@ QString nomeDaTabela(const QString* longos, const QString* curtos, int n, int16_
 
 // The fixed-width number field of FDNum and its older variant, once the
 // arguments have their defaults.
-QString campoNumero(Moeda numero, int casas, int16_t alinhamento, int16_t comprimento, const QString& milhares,
-                    const QString& decimal) {
+QString campoNumero(Moeda numero, int casas, int16_t alinhamento, int16_t comprimento,
+                    const QString& milhares, const QString& decimal) {
     int largura = comprimento == 1 ? 8 : comprimento == 2 ? 14 : comprimento == 3 ? 18 : 0;
     if (largura == 0) return {};
     if (alinhamento != 1 && alinhamento != 2) return QString(largura, QChar(0));
@@ -82,7 +82,8 @@ QString Zerar(const QString& Texto, int16_t& Nchar, QString& Caracter, bool blnZ
     return blnZerarEsquerda ? enchimento + texto : texto + enchimento;
 }
 
-QString FDNum(Moeda Numero, int32_t& NumDec, int16_t& Align, int16_t& MCompRet, QString& SMil, QString& SDec) {
+QString FDNum(Moeda Numero, int32_t& NumDec, int16_t& Align, int16_t& MCompRet, QString& SMil,
+              QString& SDec) {
     if (apara(SMil).isEmpty()) SMil = strSepMilhares;
     if (apara(SDec).isEmpty()) SDec = strSepDecimal;
     if (Align == 0) Align = 1;
@@ -132,11 +133,17 @@ int32_t DataToMinutes(const QVariant& mdata) {
     return t.isValid() ? t.hour() * 60 + t.minute() : 0;
 }
 
-QString Meses(int16_t Index, bool Completo) { return nomeDaTabela(kMesesLongos, kMesesCurtos, 12, Index, Completo); }
+QString Meses(int16_t Index, bool Completo) {
+    return nomeDaTabela(kMesesLongos, kMesesCurtos, 12, Index, Completo);
+}
 
-QString Dias(int16_t Index, bool Completo) { return nomeDaTabela(kDiasLongos, kDiasCurtos, 7, Index, Completo); }
+QString Dias(int16_t Index, bool Completo) {
+    return nomeDaTabela(kDiasLongos, kDiasCurtos, 7, Index, Completo);
+}
 
-QString MesesStr(int16_t Mes) { return Mes >= 1 && Mes <= 12 ? kMesesLongos[Mes - 1] : QString(); }
+QString MesesStr(int16_t Mes) {
+    return Mes >= 1 && Mes <= 12 ? kMesesLongos[Mes - 1] : QString();
+}
 
 bool StripString(QString SString, QString sChar, QVariantList& ARR) {
     const QString separador = apara(sChar);
@@ -180,7 +187,9 @@ QString StripVBCRLFString(QString xString) {
     return apara(xString);
 }
 
-int16_t BoolToInt(bool MValor) { return MValor ? 1 : 0; }
+int16_t BoolToInt(bool MValor) {
+    return MValor ? 1 : 0;
+}
 
 bool IntToBool(int16_t MValor) {
     if (MValor == 0 || MValor == 1) return MValor == 1;
@@ -188,7 +197,9 @@ bool IntToBool(int16_t MValor) {
     return false;
 }
 
-QVariant IsNulo(const QVariant& Value1, const QVariant& Value2) { return Value1.isValid() ? Value1 : Value2; }
+QVariant IsNulo(const QVariant& Value1, const QVariant& Value2) {
+    return Value1.isValid() ? Value1 : Value2;
+}
 
 void SortArray(QVariantList& aArray, int32_t ordType) {
     const int sentido = ordType == 1 ? 1 : -1;

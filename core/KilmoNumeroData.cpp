@@ -11,7 +11,9 @@ using ConversaoTexto::emBranco;
 
 namespace {
 
-QString separadorDecimal() { return emBranco(strSepDecimal) ? QStringLiteral(".") : strSepDecimal; }
+QString separadorDecimal() {
+    return emBranco(strSepDecimal) ? QStringLiteral(".") : strSepDecimal;
+}
 
 QString zerar2(const QString& texto) {
     int16_t largura = 2;
@@ -19,7 +21,9 @@ QString zerar2(const QString& texto) {
     return EDiv::Zerar(texto, largura, caracter, true);
 }
 
-QString textoData(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+QString textoData(const QDate& d) {
+    return d.toString(QStringLiteral("dd-MM-yyyy"));
+}
 
 double valorInicial(const QString& texto) {
     return ConversaoTexto::paraDouble(ConversaoTexto::numeroInicial(texto));
@@ -32,7 +36,9 @@ std::optional<double> inteiro(const QString& texto) {
     return std::nearbyint(ConversaoTexto::paraDouble(*d));
 }
 
-QString numeroSimples(double v) { return QString::number(v, 'g', 15); }
+QString numeroSimples(double v) {
+    return QString::number(v, 'g', 15);
+}
 
 } // namespace
 
@@ -103,12 +109,15 @@ QString Formata_Texto_Data(QString& TXTtext, const std::function<void()>& devolv
 
 QString AcertaDecimais(QString& strValor) {
     qsizetype j = strValor.size() - 1;
-    while (j >= 0 && strValor[j] >= u'0' && strValor[j] <= u'9') --j;
+    while (j >= 0 && strValor[j] >= u'0' && strValor[j] <= u'9')
+        --j;
     QString S = j >= 0 ? QString(strValor[j]) : QString();
     const qsizetype k = j >= 0 ? strValor.size() - 1 - j : 0;
     if (S.isEmpty() || S == u" ") S = separadorDecimal();
-    if (k == 0) strValor += S + QStringLiteral("000000");
-    else if (k < 6) strValor += QString(6 - k, u'0');
+    if (k == 0)
+        strValor += S + QStringLiteral("000000");
+    else if (k < 6)
+        strValor += QString(6 - k, u'0');
     return strValor;
 }
 
@@ -184,13 +193,15 @@ QString Dias_Semana_str(const QString& strGData, bool blnDiaCompleto) {
 
 QString Gerar_Texto_Print_Datas(const QString& strGDataInicial, const QString& strGDataFinal) {
     const bool inicial = !emBranco(strGDataInicial), final_ = !emBranco(strGDataFinal);
-    if (inicial && final_) return QStringLiteral(" entre ") + strGDataInicial + QStringLiteral(" e ") + strGDataFinal;
+    if (inicial && final_)
+        return QStringLiteral(" entre ") + strGDataInicial + QStringLiteral(" e ") + strGDataFinal;
     if (final_) return QStringLiteral(" até ") + strGDataFinal;
     if (inicial) return QStringLiteral(" a partir de ") + strGDataInicial;
     return {};
 }
 
-QVariant Conversor_Div(const QVariant& varValor, const QString& strEquivalenciaRetorno, bool blnRetornaValor) {
+QVariant Conversor_Div(const QVariant& varValor, const QString& strEquivalenciaRetorno,
+                       bool blnRetornaValor) {
     QVariant r;
     const auto codigo = ConversaoTexto::deVariante(varValor);
     if (codigo) {

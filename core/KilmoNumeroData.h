@@ -16,8 +16,9 @@ QString Formata_Texto_Valor(QVariant& VarTexto, int32_t lngCasaDecimais, bool bl
 
 // The date typed in a text box ("5", "0503", "050314", "05032014",
 // "05/03/2014", "--" for today; missing parts from today) as "dd-mm-yyyy".
-// A typed text that is not a date shows "Data Inválida!", empties TXTtext,
-// calls devolverFoco (which puts the focus back on the box) and gives "".
+// TXTtext is the box's text. A typed text that is not a date shows "Data
+// Inválida!", empties TXTtext (the caller puts it back into the box), calls
+// devolverFoco (which puts the focus back on the box) and gives "".
 QString Formata_Texto_Data(QString& TXTtext, const std::function<void()>& devolverFoco = {});
 
 // The sortable key of an amount text: six decimals ("12.5" gives

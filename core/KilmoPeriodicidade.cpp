@@ -99,7 +99,7 @@ int32_t Periodicidade_Dias(const QString& strTipoPeriodicidade, const QString& s
 }
 
 int32_t Periodicidade_Salta_Dias_por_Tipo_Peiodicidade(const QString& strTipoPeriodicidade,
-                                                        const QString& strData) {
+                                                       const QString& strData) {
     const Periodicidade* p = procura(strTipoPeriodicidade);
     if (!p) return 0;
     if (ConversaoTexto::emBranco(strData)) return p->diasSemData;

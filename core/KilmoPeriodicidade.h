@@ -18,6 +18,6 @@ int32_t Periodicidade_Dias(const QString& strTipoPeriodicidade, const QString& s
 // of the periodicity (1, 7, 15, 30, 90, 120, 182, 364). 0 for an unknown code
 // or a date that cannot be read.
 int32_t Periodicidade_Salta_Dias_por_Tipo_Peiodicidade(const QString& strTipoPeriodicidade,
-                                                        const QString& strData);
+                                                       const QString& strData);
 
 } // namespace Kilmo

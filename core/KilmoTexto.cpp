@@ -30,14 +30,17 @@ const QHash<QChar, Troca>& trocas() {
         const struct {
             char16_t letra;
             const char16_t* acentuadas;
-        } letras[] = {{u'A', u"ÃÁÀÂÄ"}, {u'a', u"ãáàâä"}, {u'E', u"ÈÉÊË"}, {u'e', u"èéêë"}, {u'I', u"ÌÍÎÏ"},
+        } letras[] = {{u'A', u"ÃÁÀÂÄ"}, {u'a', u"ãáàâä"}, {u'E', u"ÈÉÊË"},  {u'e', u"èéêë"}, {u'I', u"ÌÍÎÏ"},
                       {u'i', u"ìíîï"},  {u'O', u"ÓÒÔÕÖ"}, {u'o', u"óòôõö"}, {u'U', u"ÙÚÛÜ"}, {u'u', u"ùúûü"},
                       {u'N', u"Ñ"},     {u'n', u"ñ"},     {u'C', u"Ç"},     {u'c', u"ç"}};
         for (const auto& l : letras)
-            for (QChar c : QString::fromUtf16(l.acentuadas)) t.insert(c, {QChar(l.letra), QChar(l.letra)});
+            for (QChar c : QString::fromUtf16(l.acentuadas))
+                t.insert(c, {QChar(l.letra), QChar(l.letra)});
         // Symbols that bank files keep, and those they turn into a space.
-        for (QChar c : QStringView(u".,|/()?{}[];:-+<>")) t.insert(c, {QChar(u'_'), QChar()});
-        for (QChar c : QStringView(u"!#$%&=«»@£§ºª^~*¨´`€\\\"")) t.insert(c, {QChar(u'_'), QChar(u' ')});
+        for (QChar c : QStringView(u".,|/()?{}[];:-+<>"))
+            t.insert(c, {QChar(u'_'), QChar()});
+        for (QChar c : QStringView(u"!#$%&=«»@£§ºª^~*¨´`€\\\""))
+            t.insert(c, {QChar(u'_'), QChar(u' ')});
         t.insert(QChar(u'_'), {QChar(), QChar(u' ')});
         return t;
     }();
@@ -53,7 +56,9 @@ QString trocaCaracteres(QString& texto, QChar Troca::*coluna) {
     return texto;
 }
 
-bool digito(QChar c) { return c >= u'0' && c <= u'9'; }
+bool digito(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 } // namespace
 
@@ -80,7 +85,8 @@ QString Tirar_Letras_e_Substituir_str(const QString& strString, const QString& s
     if (emBranco(strString)) return {};
     if (strTipoCaracter.size() != 1) return strString;
     QString r;
-    for (QChar c : strString) r += c == strTipoCaracter[0] ? strTipoCaracterSubstituir : QString(c);
+    for (QChar c : strString)
+        r += c == strTipoCaracter[0] ? strTipoCaracterSubstituir : QString(c);
     return r;
 }
 
@@ -88,11 +94,13 @@ QString Tirar_Zeros_Esquerda_str(const QString& strString, const QString& strTip
     if (emBranco(strString)) return {};
     if (strTipoCaracter.size() != 1) return strString;
     qsizetype i = 0;
-    while (i < strString.size() && strString[i] == strTipoCaracter[0]) ++i;
+    while (i < strString.size() && strString[i] == strTipoCaracter[0])
+        ++i;
     return strString.mid(i);
 }
 
-QString Tirar_Palavras_str(const QString& strString, QString& strPalavra, const QString& strPalavraSubstituta) {
+QString Tirar_Palavras_str(const QString& strString, QString& strPalavra,
+                           const QString& strPalavraSubstituta) {
     strPalavra = strPalavra.toUpper();
     if (emBranco(strString)) return {};
     const qsizetype n = strPalavra.size();
@@ -109,7 +117,9 @@ QString Tirar_Palavras_str(const QString& strString, QString& strPalavra, const 
     return r;
 }
 
-QString TiraPontos(const QString& strContaCP) { return apara(strContaCP).remove(u'.'); }
+QString TiraPontos(const QString& strContaCP) {
+    return apara(strContaCP).remove(u'.');
+}
 
 QString Tira_Enter_Texto_str(const QString& strTexto) {
     QString r = strTexto;
@@ -146,7 +156,9 @@ QString Inverte_Texto(const QString& strTexto) {
     return r;
 }
 
-QString TiraAcentos(QString& strTexto, bool /*blnApenasAcentos*/) { return trocaCaracteres(strTexto, &Troca::nome); }
+QString TiraAcentos(QString& strTexto, bool /*blnApenasAcentos*/) {
+    return trocaCaracteres(strTexto, &Troca::nome);
+}
 
 bool VerConteudoAZ09(const QString& strValue) {
     for (QChar c : strValue) {
@@ -158,8 +170,12 @@ bool VerConteudoAZ09(const QString& strValue) {
     return true;
 }
 
-QString TiraAcentosBancoBarclays(QString& strTexto) { return trocaCaracteres(strTexto, &Troca::banco); }
+QString TiraAcentosBancoBarclays(QString& strTexto) {
+    return trocaCaracteres(strTexto, &Troca::banco);
+}
 
-QString TiraAcentosSEPA(QString& strTexto) { return TiraAcentosBancoBarclays(strTexto); }
+QString TiraAcentosSEPA(QString& strTexto) {
+    return TiraAcentosBancoBarclays(strTexto);
+}
 
 } // namespace Kilmo

@@ -24,7 +24,8 @@ QString Tirar_Letras_e_Substituir_str(const QString& strString, const QString& s
 QString Tirar_Zeros_Esquerda_str(const QString& strString, const QString& strTipoCaracter);
 // Every occurrence of the word (any case, left to right, not overlapping)
 // replaced; strPalavra is left upper-cased. An empty word changes nothing.
-QString Tirar_Palavras_str(const QString& strString, QString& strPalavra, const QString& strPalavraSubstituta);
+QString Tirar_Palavras_str(const QString& strString, QString& strPalavra,
+                           const QString& strPalavraSubstituta);
 // The account code trimmed and without its dots ("2.1.1" gives "211").
 QString TiraPontos(const QString& strContaCP);
 // Each carriage return and each line feed becomes a space.

@@ -20,7 +20,7 @@ Moeda Arredonda_Moeda(Moeda valor, int32_t decimais, int32_t modo) {
     constexpr int64_t E = Moeda::Escala;
     const int64_t raw = valor.raw();
     const int64_t I = (raw >= 0 ? raw / E : -((-raw + E - 1) / E)) * E; // floor, in ten-thousandths
-    const int64_t F = raw - I;                                           // 0 .. 9999
+    const int64_t F = raw - I;                                          // 0 .. 9999
     int k = 4;
     int64_t D = F;
     while (k > 0 && D % 10 == 0) {
@@ -30,7 +30,8 @@ Moeda Arredonda_Moeda(Moeda valor, int32_t decimais, int32_t modo) {
     if (F == 0 || k <= decimais) return valor;
     // A field of `decimais` digits (decimais < k <= 4).
     int64_t passo = 1;
-    for (int i = decimais; i < 4; ++i) passo *= 10;
+    for (int i = decimais; i < 4; ++i)
+        passo *= 10;
     const int64_t K = F / passo;
     if (modo == 1) {
         // A final 5 moves the value off the tie, so halves go up.
