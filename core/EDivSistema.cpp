@@ -2,10 +2,7 @@
 
 #include "platform/Ansi.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QPageSize>
 #include <QPrinterInfo>
 #include <QSysInfo>
@@ -14,17 +11,6 @@ namespace {
 EDiv::SeletorPasta& seletorAtual() {
     static EDiv::SeletorPasta s;
     return s;
-}
-
-void premeETira(int tecla, Qt::KeyboardModifiers mods) {
-    QObject* alvo = QGuiApplication::focusObject();
-    if (!alvo) return;
-    QKeyEvent prime(QEvent::KeyPress, tecla, mods);
-    QCoreApplication::sendEvent(alvo, &prime);
-    alvo = QGuiApplication::focusObject();
-    if (!alvo) return;
-    QKeyEvent solta(QEvent::KeyRelease, tecla, mods);
-    QCoreApplication::sendEvent(alvo, &solta);
 }
 } // namespace
 
@@ -84,14 +70,6 @@ QString CortaNoNulo(QString& texto) {
 QString TextoDeBytes(const QByteArray& bytes) {
     QString t = Ansi::toUnicode(bytes.left(32));
     return CortaNoNulo(t);
-}
-
-void MandaTab() {
-    premeETira(Qt::Key_Tab, Qt::NoModifier);
-}
-
-void MandaShiftTab() {
-    premeETira(Qt::Key_Backtab, Qt::ShiftModifier);
 }
 
 } // namespace EDiv

@@ -1,11 +1,6 @@
 #include "core/EDivSistema.h"
 #include "support/BaseTeste.h"
 
-#include <QApplication>
-#include <QLineEdit>
-#include <QVBoxLayout>
-#include <QWidget>
-
 TEST(GetArg, PartePelosBrancos) {
     struct Caso {
         QString comando;
@@ -67,26 +62,4 @@ TEST(GetMachineName, NomeDoComputador) {
     QVariant nome;
     ASSERT_TRUE(EDiv::GetMachineName(nome));
     EXPECT_FALSE(nome.toString().isEmpty());
-}
-
-TEST(MandaTab, MoveOFocoParaOControloSeguinteEAnterior) {
-    QWidget janela;
-    auto* l = new QVBoxLayout(&janela);
-    auto* a = new QLineEdit;
-    auto* b = new QLineEdit;
-    auto* c = new QLineEdit;
-    l->addWidget(a);
-    l->addWidget(b);
-    l->addWidget(c);
-    janela.show();
-    QApplication::setActiveWindow(&janela);
-    a->setFocus();
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), a);
-    EDiv::MandaTab();
-    EXPECT_EQ(QApplication::focusWidget(), b);
-    EDiv::MandaTab();
-    EXPECT_EQ(QApplication::focusWidget(), c);
-    EDiv::MandaShiftTab();
-    EXPECT_EQ(QApplication::focusWidget(), b);
 }
