@@ -56,7 +56,8 @@ Leitura ler(db::Ligacao& lig, const QString& tabela, const QString& campo, const
     Nomes n;
     if (!resolver(lig, tabela, campo, n, r.erro)) return r;
     r.campo = n.campo;
-    QString sql = comCondicao("SELECT " + n.campoQ + " FROM " + n.tabelaQ + lig.dialecto().semBloqueio(), condicao);
+    QString sql =
+        comCondicao("SELECT " + n.campoQ + " FROM " + n.tabelaQ + lig.dialecto().semBloqueio(), condicao);
     db::Recordset rs = lig.abrirRs(lig.dialecto().limitar(sql, 1), params);
     if (!rs.aberto() || !rs.erro().ok()) {
         r.erro = rs.aberto() ? rs.erro() : lig.lastError();

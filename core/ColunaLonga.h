@@ -11,7 +11,7 @@
 namespace ColunaLonga {
 
 struct Leitura {
-    bool ok = false;     // false: names unknown or the statement refused (see erro)
+    bool ok = false; // false: names unknown or the statement refused (see erro)
     bool temLinha = false;
     QVariant valor;      // invalid for NULL
     db::InfoCampo campo; // the column as the catalogue describes it

@@ -1,6 +1,12 @@
 #include "core/EDivPassword.h"
 
+#include "crypto/clsCrypBlowfish.h"
 #include "platform/Ansi.h"
+#include "platform/Definicoes.h"
+
+namespace {
+const QString kChaveConteudosSuite = QStringLiteral("lonvecurdiz731046");
+} // namespace
 
 namespace EDiv {
 
@@ -15,19 +21,24 @@ QString Encrypt(const QString& Frase) {
     return r;
 }
 
-QString Decrypt(const QString& Frase) { return Encrypt(Frase); }
+QString Decrypt(const QString& Frase) {
+    return Encrypt(Frase);
+}
 
 QString DecToBin(int16_t Num) {
     QString digitos;
-    for (int n = Num; n > 0; n /= 2) digitos.prepend(n % 2 ? u'1' : u'0');
+    for (int n = Num; n > 0; n /= 2)
+        digitos.prepend(n % 2 ? u'1' : u'0');
     return digitos.rightJustified(8, u'0');
 }
 
 QString InverteBin(const QString& Bin) {
     QString inv = Bin;
     for (QChar& c : inv) {
-        if (c == u'1') c = u'0';
-        else if (c == u'0') c = u'1';
+        if (c == u'1')
+            c = u'0';
+        else if (c == u'0')
+            c = u'1';
     }
     return inv.mid(4, 4) + inv.left(4);
 }
@@ -43,6 +54,21 @@ std::optional<int16_t> BinToDec(const QString& Binario) {
         if (peso <= 32767) peso *= 2;
     }
     return int16_t(valor);
+}
+
+QString ChaveConteudos() {
+    const QString chave = Definicoes::GetSetting("WQuorvant", "Cifra", "ChaveConteudos");
+    return chave.isEmpty() ? kChaveConteudosSuite : chave;
+}
+
+QString Encrypt_Novo(const QString& Conteudo) {
+    clsCrypBlowfish cifra;
+    return cifra.EncryptString(Conteudo, ChaveConteudos(), true).value_or(QString());
+}
+
+std::optional<QString> Decrypt_Novo(const QString& Conteudo) {
+    clsCrypBlowfish cifra;
+    return cifra.DecryptString(Conteudo, ChaveConteudos(), true);
 }
 
 } // namespace EDiv

@@ -1,7 +1,10 @@
 #pragma once
-// EDiv's scrambling of stored passwords (Cifra_InverteBin) and its steps.
-// Every character's Windows-1252 code has its bits inverted and its two
-// halves swapped; the transformation is its own inverse and keeps the length.
+// EDiv's scrambling of stored passwords (Cifra_InverteBin) and its steps,
+// and the second Blowfish pair (stored contents, service passwords, layout
+// fingerprints).
+// The scrambling inverts the bits of every character's Windows-1252 code and
+// swaps its two halves; it is its own inverse and keeps the length.
+#include "core/EDiv.h"
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -21,5 +24,17 @@ QString InverteBin(const QString& Bin);
 // The value of a binary digit text ("1" adds its weight, anything else
 // nothing); nothing when it exceeds 32767.
 std::optional<int16_t> BinToDec(const QString& Binario);
+
+// Conteudo enciphered with clsCrypBlowfish under the contents key, as
+// upper-case hexadecimal text (Envelope_Encripta); a new cipher object each
+// call, so the same text gives a different result each time.
+QString Encrypt_Novo(const QString& Conteudo);
+// The plain text of such a hexadecimal text; nothing when it is not one
+// enciphered under the contents key.
+std::optional<QString> Decrypt_Novo(const QString& Conteudo);
+// The contents key, shared by every program of the suite: the setting
+// (application "WQuorvant", section "Cifra", key "ChaveConteudos"), the
+// suite's own key when it is not set, so that stored values stay readable.
+QString ChaveConteudos();
 
 } // namespace EDiv

@@ -2,10 +2,7 @@
 
 #include "platform/Ansi.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QPageSize>
 #include <QPrinterInfo>
 #include <QSysInfo>
@@ -14,17 +11,6 @@ namespace {
 EDiv::SeletorPasta& seletorAtual() {
     static EDiv::SeletorPasta s;
     return s;
-}
-
-void premeETira(int tecla, Qt::KeyboardModifiers mods) {
-    QObject* alvo = QGuiApplication::focusObject();
-    if (!alvo) return;
-    QKeyEvent prime(QEvent::KeyPress, tecla, mods);
-    QCoreApplication::sendEvent(alvo, &prime);
-    alvo = QGuiApplication::focusObject();
-    if (!alvo) return;
-    QKeyEvent solta(QEvent::KeyRelease, tecla, mods);
-    QCoreApplication::sendEvent(alvo, &solta);
 }
 } // namespace
 
@@ -41,13 +27,15 @@ bool GetPrinterSettings(const QString& szPrinterName, int32_t, int16_t& PaperSiz
 }
 
 QString FillListaPrinterPaperSize() {
-    return QStringLiteral("9:A4 210x297mm;40:Letter 8.5x12;1:Letter 8.5x11;3:Tabloid 11x17;11:A5 148x210;256:Definido;");
+    return QStringLiteral(
+        "9:A4 210x297mm;40:Letter 8.5x12;1:Letter 8.5x11;3:Tabloid 11x17;11:A5 148x210;256:Definido;");
 }
 
 void GetArg(const QString& MCommand, QStringList& Argv, int16_t& Argc) {
     QStringList pecas = MCommand.split(u' ');
     Argv = QStringList{QString()};
-    for (const QString& p : pecas) Argv << p.trimmed();
+    for (const QString& p : pecas)
+        Argv << p.trimmed();
     Argc = int16_t(pecas.size());
 }
 
@@ -83,9 +71,5 @@ QString TextoDeBytes(const QByteArray& bytes) {
     QString t = Ansi::toUnicode(bytes.left(32));
     return CortaNoNulo(t);
 }
-
-void MandaTab() { premeETira(Qt::Key_Tab, Qt::NoModifier); }
-
-void MandaShiftTab() { premeETira(Qt::Key_Backtab, Qt::ShiftModifier); }
 
 } // namespace EDiv

@@ -1,7 +1,7 @@
 #pragma once
 // EDiv's members that ask the machine: printers' paper sizes, a command text
-// split into words, the folder picker, the computer's name and the Tab and
-// Shift+Tab presses of the Enter-as-Tab key filter.
+// split into words, the folder picker and the computer's name.
+#include "core/EDiv.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -41,10 +41,5 @@ bool GetMachineName(QVariant& rpsComputerName);
 QString CortaNoNulo(QString& texto);
 // The text of a 32-byte name field (ANSI bytes, ended by a zero byte).
 QString TextoDeBytes(const QByteArray& bytes);
-
-// A Tab, or a Shift+Tab, pressed and released on the widget that has the
-// focus: the focus moves to the next, or the previous, control.
-void MandaTab();
-void MandaShiftTab();
 
 } // namespace EDiv

@@ -8,7 +8,8 @@ namespace {
 // A table name, possibly qualified ("dbo.Artigos"), quoted part by part.
 QString citarNome(const QString& nome, const db::Dialecto& d) {
     QStringList partes;
-    for (const QString& p : nome.trimmed().split(u'.')) partes << d.citar(p.trimmed());
+    for (const QString& p : nome.trimmed().split(u'.'))
+        partes << d.citar(p.trimmed());
     return partes.join(u'.');
 }
 
@@ -55,7 +56,9 @@ bool listasValidas(const QString& tabela, const QStringList& campos, const QVari
 
 namespace EDiv {
 
-QVariant Nulo() { return QVariant::fromValue(nullptr); }
+QVariant Nulo() {
+    return QVariant::fromValue(nullptr);
+}
 
 InstrucaoSQL InsertSQL(const QString& Tabela, const QStringList& ACampos, QVariantList& AValores,
                        const db::Dialecto& dialecto) {
@@ -73,7 +76,8 @@ InstrucaoSQL InsertSQL(const QString& Tabela, const QStringList& ACampos, QVaria
 }
 
 InstrucaoSQL UpdateSQL(const QString& Tabela, const QStringList& ACampos, QVariantList& AValores,
-                       const QString& sWhere, const db::Dialecto& dialecto, const QVariantList& parametrosWhere) {
+                       const QString& sWhere, const db::Dialecto& dialecto,
+                       const QVariantList& parametrosWhere) {
     if (!listasValidas(Tabela, ACampos, AValores) || sWhere.trimmed().isEmpty()) return {};
     InstrucaoSQL r;
     QStringList pares;

@@ -4,6 +4,7 @@
 // The builders answer a statement with "?" placeholders and the values to
 // bind, never values pasted into the text; table and column names are quoted
 // by the dialect of the connection that will run the statement.
+#include "core/EDiv.h"
 #include "platform/db/Db.h"
 
 #include <QString>

@@ -85,17 +85,21 @@ bool FileToBlob(const QString& FName, db::Ligacao& lig, const QString& tabela, c
     for (const db::InfoCampo& c : lig.colunas(tabela.trimmed()))
         if (c.nome.compare(campo.trimmed(), Qt::CaseInsensitive) == 0) tipo = c.tipo;
     QVariant valor;
-    if (tipo == db::TipoCampo::Binario) valor = *dados;
-    else if (tipo == db::TipoCampo::Texto) valor = Ansi::toUnicode(*dados);
-    else return false;
+    if (tipo == db::TipoCampo::Binario)
+        valor = *dados;
+    else if (tipo == db::TipoCampo::Texto)
+        valor = Ansi::toUnicode(*dados);
+    else
+        return false;
     if (colunaChave.trimmed().isEmpty() || !lig.existeColuna(tabela, colunaChave)) return false;
     db::Erro erro;
-    return ColunaLonga::gravar(lig, tabela, campo, lig.dialecto().citar(colunaChave.trimmed()) + "=?", {chave},
-                               valor, false, erro);
+    return ColunaLonga::gravar(lig, tabela, campo, lig.dialecto().citar(colunaChave.trimmed()) + "=?",
+                               {chave}, valor, false, erro);
 }
 
-std::optional<QImage> GetImagemFromTable(db::Ligacao& ConnDB, const QString& strTable, const QString& strField,
-                                         const QString& sqlWHERE, const QVariantList& params) {
+std::optional<QImage> GetImagemFromTable(db::Ligacao& ConnDB, const QString& strTable,
+                                         const QString& strField, const QString& sqlWHERE,
+                                         const QVariantList& params) {
     Ampulheta ampulheta;
     ColunaLonga::Leitura l = ColunaLonga::ler(ConnDB, strTable, strField, sqlWHERE, params);
     if (!l.ok) return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 // EDiv's members that move whole files and pictures between disk and a long
 // column of a database row, and two small file helpers.
+#include "core/EDiv.h"
 #include "platform/db/Db.h"
 
 #include <QImage>
@@ -28,8 +29,9 @@ bool FileToBlob(const QString& FName, db::Ligacao& lig, const QString& tabela, c
 // `sqlWHERE` picks (a condition with "?" placeholders for `params`; blank for
 // the first row of the table). A null QImage when no row matches (the caller
 // clears its picture); nothing on any failure (the caller keeps its picture).
-std::optional<QImage> GetImagemFromTable(db::Ligacao& ConnDB, const QString& strTable, const QString& strField,
-                                         const QString& sqlWHERE, const QVariantList& params = {});
+std::optional<QImage> GetImagemFromTable(db::Ligacao& ConnDB, const QString& strTable,
+                                         const QString& strField, const QString& sqlWHERE,
+                                         const QVariantList& params = {});
 
 // Stores the picture file `strImgFilePath` into column `strField` of the first
 // row that `sqlWHERE` picks, and loads it into `ctrlPicture`; an empty path

@@ -32,7 +32,8 @@ void falhaCritica(int numero, const QString& descricao) {
 } // namespace
 
 bool cImportExportFilesDB::ImportFile(db::Ligacao& ConnDB, const QString& TableName, const QString& FieldName,
-                                      const QString& Where, const QString& FileName, const QVariantList& params) {
+                                      const QString& Where, const QString& FileName,
+                                      const QVariantList& params) {
     m_erro.clear();
     QFileInfo info(FileName);
     if (FileName.isEmpty() || !info.isFile()) {
@@ -49,7 +50,8 @@ bool cImportExportFilesDB::ImportFile(db::Ligacao& ConnDB, const QString& TableN
     if (!tmp.isValid()) return falha(75, "Não foi possível criar a pasta temporária.");
     QString arquivo = tmp.filePath("ficheiro.zip");
     QString erroZip;
-    if (!Zip::comprimir(arquivo, {{info.fileName(), info.absoluteFilePath()}}, &erroZip)) return falha(0, erroZip);
+    if (!Zip::comprimir(arquivo, {{info.fileName(), info.absoluteFilePath()}}, &erroZip))
+        return falha(0, erroZip);
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly)) return falha(53, f.errorString());
     QString texto = Base64::codificar(f.readAll());
@@ -61,11 +63,16 @@ bool cImportExportFilesDB::ImportFile(db::Ligacao& ConnDB, const QString& TableN
 }
 
 bool cImportExportFilesDB::ExportFile(db::Ligacao& ConnDB, const QString& TableName, const QString& FieldName,
-                                      const QString& Where, const QString& OutputPath, const QVariantList& params) {
+                                      const QString& Where, const QString& OutputPath,
+                                      const QVariantList& params) {
     m_erro.clear();
     if (OutputPath.isEmpty() || !QFileInfo(OutputPath).isDir()) {
         m_erro = "Directório Não Encontrado!";
         aviso(m_erro);
+        return false;
+    }
+    if (Where.trimmed().isEmpty()) {
+        m_erro = "Falta a condição que escolhe o registo.";
         return false;
     }
     ColunaLonga::Leitura l = ColunaLonga::ler(ConnDB, TableName, FieldName, Where, params);

@@ -14,15 +14,15 @@ public:
     // `Where` picks (a condition with "?" placeholders for `params`, without
     // the word WHERE); with no such row a row is added. A missing file shows
     // "Ficheiro Inválido ou Não Encontrado!"; other failures show their text.
-    bool ImportFile(db::Ligacao& ConnDB, const QString& TableName, const QString& FieldName, const QString& Where,
-                    const QString& FileName, const QVariantList& params = {});
+    bool ImportFile(db::Ligacao& ConnDB, const QString& TableName, const QString& FieldName,
+                    const QString& Where, const QString& FileName, const QVariantList& params = {});
 
     // Unpacks the file kept in the column into the folder OutputPath,
     // replacing files of the same name. A missing folder shows "Directório
     // Não Encontrado!". False, with ultimoErro() telling why, when there is no
     // row, the column holds no archive or an entry name would leave the folder.
-    bool ExportFile(db::Ligacao& ConnDB, const QString& TableName, const QString& FieldName, const QString& Where,
-                    const QString& OutputPath, const QVariantList& params = {});
+    bool ExportFile(db::Ligacao& ConnDB, const QString& TableName, const QString& FieldName,
+                    const QString& Where, const QString& OutputPath, const QVariantList& params = {});
 
     // What made the last call fail (empty after a success).
     const QString& ultimoErro() const { return m_erro; }

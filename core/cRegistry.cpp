@@ -5,12 +5,18 @@
 namespace {
 QString nomeColmeia(uint32_t hkey) {
     switch (hkey) {
-    case cRegistry::HKEY_CLASSES_ROOT: return "HKEY_CLASSES_ROOT";
-    case cRegistry::HKEY_CURRENT_USER: return "HKEY_CURRENT_USER";
-    case cRegistry::HKEY_LOCAL_MACHINE: return "HKEY_LOCAL_MACHINE";
-    case cRegistry::HKEY_USERS: return "HKEY_USERS";
-    case cRegistry::HKEY_CURRENT_CONFIG: return "HKEY_CURRENT_CONFIG";
-    default: return QString();
+    case cRegistry::HKEY_CLASSES_ROOT:
+        return "HKEY_CLASSES_ROOT";
+    case cRegistry::HKEY_CURRENT_USER:
+        return "HKEY_CURRENT_USER";
+    case cRegistry::HKEY_LOCAL_MACHINE:
+        return "HKEY_LOCAL_MACHINE";
+    case cRegistry::HKEY_USERS:
+        return "HKEY_USERS";
+    case cRegistry::HKEY_CURRENT_CONFIG:
+        return "HKEY_CURRENT_CONFIG";
+    default:
+        return QString();
     }
 }
 
@@ -21,7 +27,9 @@ QString grupo(const QString& caminho) {
 }
 
 // The key's unnamed value is "@", as in registry export files.
-QString chave(const QString& valor) { return valor.isEmpty() ? QStringLiteral("@") : valor.toLower(); }
+QString chave(const QString& valor) {
+    return valor.isEmpty() ? QStringLiteral("@") : valor.toLower();
+}
 } // namespace
 
 QVariant cRegistry::GetString(uint32_t Hkey, const QString& strPath, const QString& strValue) const {

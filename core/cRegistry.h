@@ -20,5 +20,6 @@ public:
     // the hive, the key or the value does not exist.
     QVariant GetString(uint32_t Hkey, const QString& strPath, const QString& strValue) const;
     // Creates the key path when missing and sets the value. An unknown hive is ignored.
-    void SaveString(uint32_t Hkey, const QString& strPath, const QString& strValue, const QString& strData) const;
+    void SaveString(uint32_t Hkey, const QString& strPath, const QString& strValue,
+                    const QString& strData) const;
 };

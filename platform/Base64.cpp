@@ -1,7 +1,9 @@
 #include "platform/Base64.h"
 
 namespace Base64 {
-QString codificar(const QByteArray& dados) { return QString::fromLatin1(dados.toBase64()); }
+QString codificar(const QByteArray& dados) {
+    return QString::fromLatin1(dados.toBase64());
+}
 
 std::optional<QByteArray> descodificar(const QString& texto) {
     QByteArray limpo;

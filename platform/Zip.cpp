@@ -47,7 +47,8 @@ bool comprimir(const QString& arquivo, const QList<Entrada>& entradas, QString* 
     int codigo = 0;
     zip_t* z = zip_open(QFile::encodeName(arquivo).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
     if (!z) {
-        definirErro(erro, QString("Não foi possível criar o arquivo %1: %2").arg(arquivo, textoErroZip(codigo)));
+        definirErro(erro,
+                    QString("Não foi possível criar o arquivo %1: %2").arg(arquivo, textoErroZip(codigo)));
         return false;
     }
     ZipPtr guarda(z);

@@ -1,11 +1,6 @@
 #include "core/EDivSistema.h"
 #include "support/BaseTeste.h"
 
-#include <QApplication>
-#include <QLineEdit>
-#include <QVBoxLayout>
-#include <QWidget>
-
 TEST(GetArg, PartePelosBrancos) {
     struct Caso {
         QString comando;
@@ -13,11 +8,8 @@ TEST(GetArg, PartePelosBrancos) {
         QStringList argv; // from index 1
     };
     const Caso casos[] = {
-        {"A B C", 3, {"A", "B", "C"}},
-        {"ACT", 1, {"ACT"}},
-        {"", 1, {""}},
-        {"A B ", 3, {"A", "B", ""}},
-        {"A  B", 3, {"A", "", "B"}},
+        {"A B C", 3, {"A", "B", "C"}}, {"ACT", 1, {"ACT"}},         {"", 1, {""}},
+        {"A B ", 3, {"A", "B", ""}},   {"A  B", 3, {"A", "", "B"}},
     };
     for (const Caso& c : casos) {
         QStringList argv{"lixo"};
@@ -70,26 +62,4 @@ TEST(GetMachineName, NomeDoComputador) {
     QVariant nome;
     ASSERT_TRUE(EDiv::GetMachineName(nome));
     EXPECT_FALSE(nome.toString().isEmpty());
-}
-
-TEST(MandaTab, MoveOFocoParaOControloSeguinteEAnterior) {
-    QWidget janela;
-    auto* l = new QVBoxLayout(&janela);
-    auto* a = new QLineEdit;
-    auto* b = new QLineEdit;
-    auto* c = new QLineEdit;
-    l->addWidget(a);
-    l->addWidget(b);
-    l->addWidget(c);
-    janela.show();
-    QApplication::setActiveWindow(&janela);
-    a->setFocus();
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), a);
-    EDiv::MandaTab();
-    EXPECT_EQ(QApplication::focusWidget(), b);
-    EDiv::MandaTab();
-    EXPECT_EQ(QApplication::focusWidget(), c);
-    EDiv::MandaShiftTab();
-    EXPECT_EQ(QApplication::focusWidget(), b);
 }

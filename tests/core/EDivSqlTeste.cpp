@@ -18,11 +18,20 @@ TEST(InsertSQL, ColunasCitadasValoresLigados) {
     };
     const Caso casos[] = {
         {"  T  ", {"A", "B"}, {5, QString("x")}, "INSERT INTO [T] ([A],[B]) VALUES (?,?)", {5, QString("x")}},
-        {"dbo.Artigos", {"Desc"}, {QString("O'Neil")}, "INSERT INTO [dbo].[Artigos] ([Desc]) VALUES (?)",
+        {"dbo.Artigos",
+         {"Desc"},
+         {QString("O'Neil")},
+         "INSERT INTO [dbo].[Artigos] ([Desc]) VALUES (?)",
          {QString("O'Neil")}},
-        {"T", {"A", "B"}, {true, false}, "INSERT INTO [T] ([A],[B]) VALUES (?,?)",
+        {"T",
+         {"A", "B"},
+         {true, false},
+         "INSERT INTO [T] ([A],[B]) VALUES (?,?)",
          {QVariant::fromValue<qint16>(-1), QVariant::fromValue<qint16>(0)}},
-        {"T", {"D", "N"}, {QDate(2014, 9, 17), QVariant()}, "INSERT INTO [T] ([D],[N]) VALUES (?,?)",
+        {"T",
+         {"D", "N"},
+         {QDate(2014, 9, 17), QVariant()},
+         "INSERT INTO [T] ([D],[N]) VALUES (?,?)",
          {QDate(2014, 9, 17), QVariant()}},
         {"T", {"A]; DROP TABLE x--"}, {1}, "INSERT INTO [T] ([A]]; DROP TABLE x--]) VALUES (?)", {1}},
     };
@@ -69,8 +78,8 @@ TEST(UpdateSQL, CorreNaBaseEAlteraSoALinhaEscolhida) {
     teste::ServidorTeste s({"Utilizador"});
     ASSERT_TRUE(s.lig().executar("INSERT INTO Utilizador (Codigo, Nome) VALUES ('01','A'),('02','B')"));
     QVariantList valores{QString("Nome 'novo'")};
-    EDiv::InstrucaoSQL i =
-        EDiv::UpdateSQL("Utilizador", {"Nome"}, valores, "WHERE Codigo=?", s.lig().dialecto(), {QString("02")});
+    EDiv::InstrucaoSQL i = EDiv::UpdateSQL("Utilizador", {"Nome"}, valores, "WHERE Codigo=?",
+                                           s.lig().dialecto(), {QString("02")});
     ASSERT_TRUE(s.lig().executar(i.sql, i.parametros));
     EXPECT_EQ(s.lig().escalar("SELECT Nome FROM Utilizador WHERE Codigo='02'")->toString(), "Nome 'novo'");
     EXPECT_EQ(s.lig().escalar("SELECT Nome FROM Utilizador WHERE Codigo='01'")->toString(), "A");

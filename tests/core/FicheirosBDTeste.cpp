@@ -1,7 +1,7 @@
+#include "FicheirosTeste.h"
 #include "core/FicheirosBD.h"
 #include "platform/Prompt.h"
 #include "support/BaseTeste.h"
-#include "FicheirosTeste.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -44,7 +44,8 @@ QByteArray png(int largura, int altura) {
 
 QByteArray bytesDe(int n) {
     QByteArray b(n, '\0');
-    for (int i = 0; i < n; ++i) b[i] = char(i * 7 + 3);
+    for (int i = 0; i < n; ++i)
+        b[i] = char(i * 7 + 3);
     return b;
 }
 } // namespace
@@ -65,7 +66,8 @@ TEST(BlobToFile, EscreveOConteudoDaColuna) {
     };
     for (const Caso& c : casos) {
         qint64 id = b.inserir({{c.coluna, c.valor}});
-        db::Recordset rs = b.lig().abrirRs(QString("SELECT %1 FROM Docs WHERE NumRegisto=?").arg(c.coluna), {id});
+        db::Recordset rs =
+            b.lig().abrirRs(QString("SELECT %1 FROM Docs WHERE NumRegisto=?").arg(c.coluna), {id});
         QString f = b.caminho(QString("blob%1.bin").arg(id));
         ASSERT_TRUE(EDiv::BlobToFile(rs, c.coluna, f)) << c.nome;
         EXPECT_EQ(lerTudo(f), c.esperado) << c.nome;
@@ -153,7 +155,8 @@ TEST(Imagens, GuardaELeImagens) {
     ASSERT_TRUE(EDiv::AddImagemToTable("", mostrada, b.lig(), "Docs", "Imagem", "Nome=?", {QString("logo")}));
     EXPECT_EQ(b.valor(id, "Imagem").toByteArray(), QByteArray(2, '\0'));
     EXPECT_EQ(mostrada.size(), QSize(30, 20));
-    EXPECT_FALSE(EDiv::GetImagemFromTable(b.lig(), "Docs", "Imagem", "Nome=?", {QString("logo")}).has_value());
+    EXPECT_FALSE(
+        EDiv::GetImagemFromTable(b.lig(), "Docs", "Imagem", "Nome=?", {QString("logo")}).has_value());
     EXPECT_FALSE(EDiv::GetImagemFromTable(b.lig(), "TabelaInexistente", "Imagem", "").has_value());
     EXPECT_TRUE(respostas.pedidos().empty());
 }
@@ -176,7 +179,8 @@ TEST(Imagens, FalhasMostramMensagemENaoMexemNaColuna) {
     for (const Caso& c : casos) {
         Prompt::RespostasGravadas respostas;
         QImage mostrada;
-        EXPECT_FALSE(EDiv::AddImagemToTable(c.ficheiro, mostrada, b.lig(), "Docs", "Imagem", c.condicao)) << c.nome;
+        EXPECT_FALSE(EDiv::AddImagemToTable(c.ficheiro, mostrada, b.lig(), "Docs", "Imagem", c.condicao))
+            << c.nome;
         ASSERT_EQ(respostas.pedidos().size(), 1u) << c.nome;
         EXPECT_EQ(respostas.pedidos()[0].tipo, Prompt::Tipo::Mensagem);
         EXPECT_TRUE(mostrada.isNull());

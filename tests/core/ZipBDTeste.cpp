@@ -1,9 +1,9 @@
+#include "FicheirosTeste.h"
 #include "core/ZipBD.h"
 #include "platform/Base64.h"
 #include "platform/Prompt.h"
 #include "platform/Zip.h"
 #include "support/BaseTeste.h"
-#include "FicheirosTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +34,8 @@ protected:
     QString arquivoComNomes(const QStringList& nomes) {
         escrever(m_dados.filePath("conteudo"), "malicioso");
         QList<Zip::Entrada> entradas;
-        for (const QString& n : nomes) entradas << Zip::Entrada{n, m_dados.filePath("conteudo")};
+        for (const QString& n : nomes)
+            entradas << Zip::Entrada{n, m_dados.filePath("conteudo")};
         QString zip = m_dados.filePath("feito.zip");
         EXPECT_TRUE(Zip::comprimir(zip, entradas));
         return Base64::codificar(lerTudo(zip));
@@ -82,8 +83,8 @@ TEST_F(ZipBD, TextoEntreAspasEComFimDeLinha) {
     QString origem = m_dados.filePath("a.txt");
     escrever(origem, "conteudo");
     ASSERT_TRUE(m_f.ImportFile(lig(), "Docs", "Doc", "Nome='contrato'", origem));
-    ASSERT_TRUE(lig().executar("UPDATE Docs SET Doc=? WHERE Nome='contrato'",
-                               {"\"" + doc("contrato") + "\"\r\n"}));
+    ASSERT_TRUE(
+        lig().executar("UPDATE Docs SET Doc=? WHERE Nome='contrato'", {"\"" + doc("contrato") + "\"\r\n"}));
     ASSERT_TRUE(m_f.ExportFile(lig(), "Docs", "Doc", "Nome='contrato'", m_saida.path()));
     EXPECT_EQ(lerTudo(m_saida.filePath("a.txt")), "conteudo");
 }
@@ -91,11 +92,13 @@ TEST_F(ZipBD, TextoEntreAspasEComFimDeLinha) {
 TEST_F(ZipBD, AvisosDeFicheiroEPastaInexistentes) {
     Prompt::RespostasGravadas respostas;
     EXPECT_FALSE(m_f.ImportFile(lig(), "Docs", "Doc", "Nome='contrato'", m_dados.filePath("falta.txt")));
-    EXPECT_FALSE(m_f.ExportFile(lig(), "Docs", "Doc", "Nome='contrato'", m_dados.filePath("pasta-que-falta")));
+    EXPECT_FALSE(
+        m_f.ExportFile(lig(), "Docs", "Doc", "Nome='contrato'", m_dados.filePath("pasta-que-falta")));
     ASSERT_EQ(respostas.pedidos().size(), 2u);
     EXPECT_EQ(respostas.pedidos()[0].texto, "Ficheiro Inválido ou Não Encontrado!");
     EXPECT_EQ(respostas.pedidos()[1].texto, "Directório Não Encontrado!");
-    for (const Prompt::Pedido& p : respostas.pedidos()) EXPECT_EQ(p.titulo, "Atenção:");
+    for (const Prompt::Pedido& p : respostas.pedidos())
+        EXPECT_EQ(p.titulo, "Atenção:");
 }
 
 TEST_F(ZipBD, ImportacaoRecusadaNaoGrava) {
@@ -142,4 +145,8 @@ TEST_F(ZipBD, ExportacaoRecusaNomesForaDaPastaESemArquivo) {
         EXPECT_FALSE(QFile::exists(m_dados.filePath("absoluto.txt")));
     }
     EXPECT_FALSE(m_f.ExportFile(lig(), "Docs", "Doc", "Nome='nenhum'", m_saida.path()));
+    // A blank condition picks no row, not the table's first one.
+    ASSERT_TRUE(m_f.ImportFile(lig(), "Docs", "Doc", "Nome='outro'", m_dados.filePath("conteudo")));
+    EXPECT_FALSE(m_f.ExportFile(lig(), "Docs", "Doc", " ", m_saida.path()));
+    EXPECT_TRUE(QDir(m_saida.path()).isEmpty());
 }

@@ -5,9 +5,11 @@ TEST(cRegistry, ValoresInexistentesLemVazio) {
     teste::DefinicoesTeste d;
     cRegistry r;
     r.SaveString(cRegistry::HKEY_CURRENT_USER, "control panel\\international", "sDecimal", ".");
-    EXPECT_FALSE(r.GetString(cRegistry::HKEY_CURRENT_USER, "control panel\\international", "sThousand").isValid());
+    EXPECT_FALSE(
+        r.GetString(cRegistry::HKEY_CURRENT_USER, "control panel\\international", "sThousand").isValid());
     EXPECT_FALSE(r.GetString(cRegistry::HKEY_CURRENT_USER, "control panel\\outra", "sDecimal").isValid());
-    EXPECT_FALSE(r.GetString(cRegistry::HKEY_LOCAL_MACHINE, "control panel\\international", "sDecimal").isValid());
+    EXPECT_FALSE(
+        r.GetString(cRegistry::HKEY_LOCAL_MACHINE, "control panel\\international", "sDecimal").isValid());
     EXPECT_FALSE(r.GetString(0x12345678u, "control panel\\international", "sDecimal").isValid());
 }
 
@@ -34,5 +36,7 @@ TEST(cRegistry, GravaELeOTexto) {
         EXPECT_EQ(v.toString(), c.lido) << c.caminho << " " << c.valor;
     }
     // Names are compared without regard to case, as in the registry.
-    EXPECT_EQ(r.GetString(cRegistry::HKEY_CURRENT_USER, "Control Panel\\International", "SDECIMAL").toString(), ".");
+    EXPECT_EQ(
+        r.GetString(cRegistry::HKEY_CURRENT_USER, "Control Panel\\International", "SDECIMAL").toString(),
+        ".");
 }
