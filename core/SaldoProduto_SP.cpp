@@ -1,6 +1,7 @@
 #include "core/SaldoProduto_SP.h"
 
-#include "core/Erros.h"
+#include "core/ErroAdo.h"
+#include "core/KilmoLigacao.h"
 #include "core/SaldoProdutoChamada.h"
 #include "core/Sessao.h"
 #include "core/ValorMoeda.h"
@@ -62,48 +63,16 @@ Chamada montar(const Valores& v, bool blnVariantesVazias) {
 
 namespace {
 
-// The error number under which the suite's data access reported a failure of
-// this kind, so that the error reporter shows its usual text.
-int32_t numeroErro(const db::Erro& e) {
-    switch (e.tipo) {
-    case db::TipoErro::LoginRecusado:
-        return -2147217843;
-    case db::TipoErro::TempoEsgotado:
-        return -2147217871;
-    case db::TipoErro::ObjetoInexistente:
-        return e.nativo == 208 ? -2147217865 : -2147217900;
-    case db::TipoErro::Sintaxe:
-    case db::TipoErro::ChaveDuplicada:
-    case db::TipoErro::Restricao:
-    case db::TipoErro::Outro:
-        return -2147217900;
-    default:
-        return -2147467259;
-    }
-}
+const QString Caption = QStringLiteral("SP Saldo do Produto");
 
 std::optional<Moeda> falha(int32_t numero, const QString& descricao) {
-    QString d = descricao, caption = "SP Saldo do Produto", opcao = "SP Saldo do Produto";
-    PesquisaTabelas::Erros(numero, d, caption, opcao);
+    reportarErro(numero, descricao, Caption, Caption);
     return std::nullopt;
 }
 
-// The main connection, opened with the session's values when it is closed.
-bool ligacaoPrincipal(db::Erro& erro) {
-    if (ConnEmpresa.aberta()) return true;
-    if (strSessaoServidor.trimmed().isEmpty()) {
-        erro = db::Erro{db::TipoErro::LigacaoPerdida, 0, {}, "A ligação à base de dados não está aberta."};
-        return false;
-    }
-    db::ParamLigacao p;
-    p.servidor = strSessaoServidor;
-    p.baseDados = "Quorvant" + strSessaoEmpresa;
-    p.login = strSessaoLogin;
-    p.password = strSessaoPassword;
-    p.autenticacao = strSessaoTipoAutentica.trimmed().isEmpty() ? QString("SQL") : strSessaoTipoAutentica;
-    if (ConnEmpresa.abrir(p)) return true;
-    erro = ConnEmpresa.lastError();
-    return false;
+std::optional<Moeda> falha(const db::Erro& erro) {
+    reportarErroDb(erro, Caption, Caption);
+    return std::nullopt;
 }
 
 } // namespace
@@ -117,9 +86,9 @@ std::optional<Moeda> SaldoProduto_SP_cur(const QString& strProduto, const QStrin
                                          const QString& strDataFabrico, const QString& strDataValidade,
                                          db::Ligacao& Connecxao, bool blnVariantesVazias) {
     if (!Connecxao.aberta()) {
-        db::Erro e;
-        if (!ligacaoPrincipal(e))
-            return falha(e.tipo == db::TipoErro::LigacaoPerdida ? 3709 : numeroErro(e), e.mensagem);
+        // The main connection, opened with the session's values when it is closed.
+        if (!ConnEmpresa.aberta() && !Kilmo::Abre_Connexao_Local(ConnEmpresa, 120, 60, true))
+            return falha(ConnEmpresa.lastError());
         Connecxao = ConnEmpresa;
     }
 
@@ -127,8 +96,7 @@ std::optional<Moeda> SaldoProduto_SP_cur(const QString& strProduto, const QStrin
         {strProduto, strArmazem, strLocalizacao, strLote, strEstacao, strSexo, strReferencia, strModelo,
          strCor, strTamanho, strComprimento, strFornece, strDataFabrico, strDataValidade},
         blnVariantesVazias);
-    if (!Connecxao.chamarProcedimento(c.procedimento, c.parametros))
-        return falha(numeroErro(Connecxao.lastError()), Connecxao.lastError().mensagem);
+    if (!Connecxao.chamarProcedimento(c.procedimento, c.parametros)) return falha(Connecxao.lastError());
 
     const QVariant& existencia = c.parametros.last().valor; // @Existencia
     if (!existencia.isValid() || existencia.isNull()) return falha(94, "Utilização inválida de Null");

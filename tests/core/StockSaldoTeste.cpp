@@ -251,7 +251,7 @@ TEST_F(StockSaldo, FalhaMostraOErroENaoSeConfundeComZero) {
              ConnEmpresa = db::Ligacao();
              strSessaoServidor.clear();
          },
-         "Falha na Ligação à Base de Dados / Tabela"},
+         "Falha na Ligação ao Servidor"},
         {"ligação recusada",
          [this] {
              ConnEmpresa = db::Ligacao();
