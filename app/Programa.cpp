@@ -2,6 +2,7 @@
 
 #include "core/EDivSistema.h"
 #include "core/KilmoProgresso.h"
+#include "core/ProcedimentosEmbutidos.h"
 #include "ui/JanelasPrompt.h"
 
 #include <QFileDialog>
@@ -15,6 +16,7 @@ namespace {
 // The windows and pickers that the libraries below reach through their interfaces.
 void ligarServicos() {
     JanelasPrompt::instalar();
+    ProcedimentosEmbutidos::registar();
     EDiv::instalarSeletorPasta([](QWidget* dono, const QString& titulo) {
         return QFileDialog::getExistingDirectory(dono, titulo);
     });
