@@ -370,6 +370,12 @@ TEST_P(Ligacao, Catalogo) {
     EXPECT_EQ(cols[4].precisao, 18);
     EXPECT_EQ(cols[4].escala, 3);
 
+    const QList<db::InfoIndice> indices = lig.indices("artigo");
+    ASSERT_EQ(indices.size(), 1) << lig.lastError().mensagem.toStdString();
+    EXPECT_EQ(indices[0].nome, "IX_Artigo_Codigo");
+    EXPECT_TRUE(indices[0].unico);
+    EXPECT_EQ(indices[0].colunas, QStringList{"Codigo"});
+
     // A column added later is seen.
     ASSERT_TRUE(lig.executar("ALTER TABLE Artigo ADD Movimento varchar(1) NULL"));
     EXPECT_TRUE(lig.existeColuna("Artigo", "Movimento"));
