@@ -370,6 +370,7 @@ TipoCampo tipoDeSql(SQLSMALLINT t, const QString& nomeTipo, int escala) {
 QString declarado(const QString& nomeTipo, SQLSMALLINT t, SQLULEN tamanho, int escala) {
     QString n = nomeTipo.trimmed();
     n.remove(QRegularExpression("\\s+identity$", QRegularExpression::CaseInsensitiveOption));
+    n.remove("()"); // "numeric() identity" as SQL Server names an identity column
     if (n.contains('(')) return n;
     switch (t) {
     case SQL_CHAR:
@@ -690,9 +691,12 @@ void CursorOdbc::fim() {
 
 void CursorOdbc::drenar() {
     if (!m_st) return;
+    // A failure here belongs to this cursor, not to the statement that asked.
+    const Erro antes = m_lig->m_erro;
     Linha l;
     while (buscar(l))
         m_pendentes.push_back(std::move(l));
+    m_lig->m_erro = antes;
     m_memoria = true;
     libertar();
 }
