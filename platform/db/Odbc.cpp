@@ -382,11 +382,44 @@ QString declarado(const QString& nomeTipo, SQLSMALLINT t, SQLULEN tamanho, int e
         return QString("%1(%2)").arg(n).arg(tamanho);
     case SQL_DECIMAL:
     case SQL_NUMERIC:
+        if (n.contains("money", Qt::CaseInsensitive)) return n;
         return QString("%1(%2,%3)").arg(n).arg(tamanho).arg(escala);
     default:
         return n;
     }
 }
+
+} // namespace
+
+InfoCampo odbc::campoDeTipo(const QString& nome, int tipoSql, const QString& nomeTipo, qint64 tamanho,
+                            int escala, bool aceitaNulo) {
+    SQLSMALLINT tipo = SQLSMALLINT(tipoSql);
+    // "numeric(18,3)", "varchar(20)" as the SQLite driver names its types.
+    static const QRegularExpression medidas("\\((\\d+)\\s*(?:,\\s*(\\d+))?\\)");
+    QRegularExpressionMatch m = medidas.match(nomeTipo);
+    if (m.hasMatch()) {
+        tamanho = m.captured(1).toLongLong();
+        escala = m.captured(2).toInt();
+        if (nomeTipo.startsWith("numeric", Qt::CaseInsensitive) ||
+            nomeTipo.startsWith("decimal", Qt::CaseInsensitive))
+            tipo = SQL_NUMERIC;
+    }
+    InfoCampo c;
+    c.nome = nome;
+    c.tipo = tipoDeSql(tipo, nomeTipo, escala);
+    c.tipoDeclarado = declarado(nomeTipo, tipo, SQLULEN(std::max<qint64>(tamanho, 0)), escala);
+    if (c.tipo == TipoCampo::Texto || c.tipo == TipoCampo::Binario)
+        c.tamanho = int(std::clamp<qint64>(tamanho, 0, INT_MAX));
+    if (tipo == SQL_DECIMAL || tipo == SQL_NUMERIC) {
+        c.precisao = int(tamanho);
+        c.escala = escala;
+    }
+    c.identidade = nomeTipo.contains("identity", Qt::CaseInsensitive);
+    c.aceitaNulo = aceitaNulo && !c.identidade;
+    return c;
+}
+
+namespace {
 
 struct Celula {
     bool nulo = true;
@@ -506,20 +539,9 @@ Colunas descrever(SQLHSTMT st) {
         SQLCHAR nomeTipo[128] = {0};
         SQLSMALLINT lt = 0;
         SQLColAttribute(st, i, SQL_DESC_TYPE_NAME, nomeTipo, sizeof nomeTipo, &lt, nullptr);
-        InfoCampo c;
-        c.nome = QString::fromUtf8(reinterpret_cast<const char*>(nome));
-        QString nt = QString::fromUtf8(reinterpret_cast<const char*>(nomeTipo));
-        c.tipo = tipoDeSql(tipo, nt, decimais);
-        c.tipoDeclarado = declarado(nt, tipo, tamanho, decimais);
-        c.tamanho = c.tipo == TipoCampo::Texto || c.tipo == TipoCampo::Binario
-                        ? int(std::min<SQLULEN>(tamanho, INT_MAX))
-                        : 0;
-        if (tipo == SQL_DECIMAL || tipo == SQL_NUMERIC) {
-            c.precisao = int(tamanho);
-            c.escala = decimais;
-        }
-        c.aceitaNulo = nulo != SQL_NO_NULLS;
-        c.identidade = nt.contains("identity", Qt::CaseInsensitive);
+        InfoCampo c = campoDeTipo(QString::fromUtf8(reinterpret_cast<const char*>(nome)), tipo,
+                                  QString::fromUtf8(reinterpret_cast<const char*>(nomeTipo)), qint64(tamanho),
+                                  decimais, nulo != SQL_NO_NULLS);
         r.campos.push_back(c);
         r.tipos.push_back(c.tipo);
         r.binario.push_back(c.tipo == TipoCampo::Binario);
@@ -1290,34 +1312,14 @@ QList<InfoCampo> LigacaoOdbc::colunas(const QString& tabela) {
         for (const Linha& l : lerTudo(st)) {
             if (l.size() < 11 || QString::fromUtf8(l[2].dados).compare(tabela, Qt::CaseInsensitive) != 0)
                 continue;
-            InfoCampo c;
-            c.nome = QString::fromUtf8(l[3].dados);
-            SQLSMALLINT tipo = SQLSMALLINT(l[4].dados.toInt());
-            QString nomeTipo = QString::fromUtf8(l[5].dados);
-            SQLULEN tamanho = SQLULEN(l[6].dados.toLongLong());
-            int escala = l[8].dados.toInt();
-            // "numeric(18,3)" as the SQLite driver names it.
-            static const QRegularExpression re("\\((\\d+)\\s*(?:,\\s*(\\d+))?\\)");
-            QRegularExpressionMatch m = re.match(nomeTipo);
-            if (m.hasMatch()) {
-                tamanho = SQLULEN(m.captured(1).toLongLong());
-                escala = m.captured(2).toInt();
-                if (nomeTipo.startsWith("numeric", Qt::CaseInsensitive) ||
-                    nomeTipo.startsWith("decimal", Qt::CaseInsensitive))
-                    tipo = SQL_NUMERIC;
-            }
-            c.tipo = tipoDeSql(tipo, nomeTipo, escala);
-            c.tipoDeclarado = declarado(nomeTipo, tipo, tamanho, escala);
-            if (c.tipo == TipoCampo::Texto || c.tipo == TipoCampo::Binario) c.tamanho = int(tamanho);
-            if (tipo == SQL_DECIMAL || tipo == SQL_NUMERIC) {
-                c.precisao = int(tamanho);
-                c.escala = escala;
-            }
-            c.aceitaNulo = l[10].dados.toInt() != SQL_NO_NULLS;
+            const QString nomeTipo = QString::fromUtf8(l[5].dados);
+            InfoCampo c =
+                campoDeTipo(QString::fromUtf8(l[3].dados), l[4].dados.toInt(), nomeTipo,
+                            l[6].dados.toLongLong(), l[8].dados.toInt(), l[10].dados.toInt() != SQL_NO_NULLS);
             c.chavePrimaria = chaves.contains(c.nome.toLower());
-            c.identidade = nomeTipo.contains("identity", Qt::CaseInsensitive) ||
-                           (m_dialecto.sabor() == Sabor::Sqlite && c.chavePrimaria &&
-                            nomeTipo.compare("integer", Qt::CaseInsensitive) == 0);
+            // SQLite's INTEGER PRIMARY KEY is its identity.
+            c.identidade = c.identidade || (m_dialecto.sabor() == Sabor::Sqlite && c.chavePrimaria &&
+                                            nomeTipo.compare("integer", Qt::CaseInsensitive) == 0);
             if (c.identidade) c.aceitaNulo = false;
             r.push_back(c);
         }

@@ -28,6 +28,11 @@ bool construirCadeia(const ParamLigacao& p, const QString& driver, const QString
 // the SQL Server error number in `nativo` on both dialects.
 Erro traduzirErro(const QString& estadoSql, int nativo, const QString& mensagem, Sabor sabor);
 
+// A column as the driver describes it (ODBC type number, the server's type
+// name, size or precision, scale).
+InfoCampo campoDeTipo(const QString& nome, int tipoSql, const QString& nomeTipo, qint64 tamanho, int escala,
+                      bool aceitaNulo);
+
 // Overwrites the bytes and empties the array.
 void apagar(QByteArray& b);
 

@@ -186,6 +186,49 @@ TEST(OdbcErros, Traducao) {
     }
 }
 
+// Columns as SQL Server's driver describes them (ODBC type numbers).
+TEST(OdbcErros, TiposDeColuna) {
+    struct Caso {
+        int tipoSql;
+        const char* nomeTipo;
+        qint64 tamanho;
+        int escala;
+        TipoCampo tipo;
+        const char* declarado;
+        int tam, precisao;
+        bool identidade;
+    };
+    const Caso casos[] = {
+        {4, "int identity", 10, 0, TipoCampo::Inteiro, "int", 0, 0, true},
+        {2, "numeric() identity", 18, 0, TipoCampo::Inteiro, "numeric(18,0)", 0, 18, true},
+        {3, "money", 19, 4, TipoCampo::Moeda, "money", 0, 19, false},
+        {3, "smallmoney", 10, 4, TipoCampo::Moeda, "smallmoney", 0, 10, false},
+        {3, "decimal", 18, 2, TipoCampo::Decimal, "decimal(18,2)", 0, 18, false},
+        {12, "varchar", 20, 0, TipoCampo::Texto, "varchar(20)", 20, 0, false},
+        {-9, "nvarchar", 50, 0, TipoCampo::Texto, "nvarchar(50)", 50, 0, false},
+        {-1, "text", 2147483647, 0, TipoCampo::Texto, "text", 2147483647, 0, false},
+        {-7, "bit", 1, 0, TipoCampo::Booleano, "bit", 0, 0, false},
+        {93, "datetime", 23, 3, TipoCampo::DataHora, "datetime", 0, 0, false},
+        {-4, "image", 2147483647, 0, TipoCampo::Binario, "image", 2147483647, 0, false},
+        {-11, "uniqueidentifier", 36, 0, TipoCampo::Texto, "uniqueidentifier", 36, 0, false},
+        {6, "float", 15, 0, TipoCampo::Decimal, "float", 0, 0, false},
+        {5, "smallint", 5, 0, TipoCampo::Inteiro, "smallint", 0, 0, false},
+        // The SQLite driver names the declared type with its sizes.
+        {12, "numeric(18,3)", 0, 0, TipoCampo::Decimal, "numeric(18,3)", 0, 18, false},
+        {12, "varchar(15)", 255, 0, TipoCampo::Texto, "varchar(15)", 15, 0, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nomeTipo);
+        InfoCampo i = odbc::campoDeTipo("X", c.tipoSql, c.nomeTipo, c.tamanho, c.escala, true);
+        EXPECT_EQ(i.tipo, c.tipo);
+        EXPECT_EQ(i.tipoDeclarado, c.declarado);
+        EXPECT_EQ(i.tamanho, c.tam);
+        EXPECT_EQ(i.precisao, c.precisao);
+        EXPECT_EQ(i.identidade, c.identidade);
+        EXPECT_EQ(i.aceitaNulo, !c.identidade);
+    }
+}
+
 TEST(Dialecto, TextoDeCadaMotor) {
     const Dialecto ss(Sabor::SqlServer), lite(Sabor::Sqlite);
     struct Caso {
