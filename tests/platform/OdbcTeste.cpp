@@ -187,7 +187,7 @@ TEST(OdbcErros, Traducao) {
 }
 
 // Columns as SQL Server's driver describes them (ODBC type numbers).
-TEST(OdbcErros, TiposDeColuna) {
+TEST(OdbcColunas, TiposDoServidor) {
     struct Caso {
         int tipoSql;
         const char* nomeTipo;
