@@ -45,6 +45,14 @@ inline void escrevePalavraLE(uint32_t w, uint8_t* p) {
     p[2] = uint8_t(w >> 16);
     p[3] = uint8_t(w >> 24);
 }
+// Runs f(left, right) on the two big-endian 32-bit words of an 8-byte block,
+// in place: the block's first byte is the most significant of its left word.
+template <class F> void duasPalavrasBE(uint8_t* bloco, F&& f) {
+    uint32_t l = lePalavraBE(bloco), r = lePalavraBE(bloco + 4);
+    f(l, r);
+    escrevePalavraBE(l, bloco);
+    escrevePalavraBE(r, bloco + 4);
+}
 inline uint8_t* dadosDe(QByteArray& a) {
     return reinterpret_cast<uint8_t*>(a.data());
 }

@@ -1,0 +1,77 @@
+#include "crypto/clsEncripta.h"
+
+#include "crypto/clsCrypBlowfish.h"
+#include "crypto/clsCrypDES.h"
+#include "crypto/clsCrypGost.h"
+#include "crypto/clsCrypRC4.h"
+#include "platform/Definicoes.h"
+
+#include <algorithm>
+
+namespace {
+
+using FabricaCifra = std::unique_ptr<CifraTexto> (*)();
+
+template <class C> std::unique_ptr<CifraTexto> cria() {
+    return std::make_unique<C>();
+}
+
+// The ciphers of the front door, one row per selector, in selector order.
+// An empty row answers like an unknown selector.
+constexpr std::array<FabricaCifra, clsEncripta::NumeroCifras> kCifrasDoSelector = {
+    cria<clsCrypBlowfish>, // 0
+    cria<clsCrypDES>,      // 1
+    cria<clsCrypGost>,     // 2
+    cria<clsCrypRC4>,      // 3
+    nullptr,               // 4 clsCrypRijndael
+    nullptr,               // 5 clsCrypSerpent
+    nullptr,               // 6 clsCrypSkipjack
+    nullptr,               // 7 clsCrypTEA
+    nullptr,               // 8 clsCrypTwofish
+};
+
+// The suite's key of the server list; kept as the default so that the
+// passwords stored by every program of the suite stay readable.
+const QString kChaveServidoresSuite = QStringLiteral("SolBarunEfti");
+
+// A text of nothing but spaces holds no secret.
+bool emBranco(const QString& texto) {
+    return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c == u' '; });
+}
+
+} // namespace
+
+clsEncripta::clsEncripta() {
+    for (size_t i = 0; i < m_cifras.size(); ++i)
+        if (kCifrasDoSelector[i]) m_cifras[i] = kCifrasDoSelector[i]();
+}
+
+clsEncripta::~clsEncripta() {
+    for (auto& c : m_cifras)
+        c.reset(); // released in selector order
+}
+
+CifraTexto* clsEncripta::cifra(int32_t Tipo) const {
+    if (Tipo < 0 || Tipo >= NumeroCifras) return nullptr;
+    return m_cifras[size_t(Tipo)].get();
+}
+
+QString clsEncripta::Encripta(int32_t Tipo, const QString& Password, const QString& Buffer) {
+    if (emBranco(Buffer)) return QString();
+    CifraTexto* c = cifra(Tipo);
+    if (!c) return QString();
+    return c->EncryptString(Buffer, Password, true).value_or(QString());
+}
+
+std::optional<QString> clsEncripta::Desencripta(int32_t Tipo, const QString& Password,
+                                                const QString& Buffer) {
+    if (emBranco(Buffer)) return QString();
+    CifraTexto* c = cifra(Tipo);
+    if (!c) return std::nullopt;
+    return c->DecryptString(Buffer, Password, true);
+}
+
+QString clsEncripta::ChaveServidores() {
+    const QString chave = Definicoes::GetSetting("WQuorvant", "Cifra", "ChaveServidores");
+    return chave.isEmpty() ? kChaveServidoresSuite : chave;
+}
