@@ -9,8 +9,6 @@
 
 class NucleoSerpent : public CifraBloco {
 public:
-    void SetKey(const uint8_t* key32);
-
     int tamanhoBloco() const override { return 16; }
     // The key bytes zero-filled or cut to 32: always a full 256-bit key,
     // without the single 1 bit the Serpent specification puts after a
@@ -20,6 +18,7 @@ public:
     void decifraBloco(uint8_t* bloco) const override;
 
 private:
+    void SetKey(const uint8_t* key32);
     // Entries 0 to 7 hold w-8 to w-1; entries 8 to 139 the 33 round subkeys.
     std::array<uint32_t, 140> SubKeys{};
 };

@@ -43,10 +43,6 @@ void escreveBloco(const uint16_t* w, uint8_t* b) {
 
 } // namespace
 
-const std::array<uint8_t, 256>& NucleoSkipjack::FTable() {
-    return kF;
-}
-
 void NucleoSkipjack::SetKey(const uint8_t* key, int n) {
     for (int i = 0; i < 128; ++i)
         ExpandedKey[i] = key[i % n];

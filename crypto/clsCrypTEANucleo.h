@@ -9,9 +9,6 @@
 
 class NucleoTEA : public CifraBloco {
 public:
-    // Four key words from 16 bytes.
-    void SetKey(const uint8_t* key16);
-
     int tamanhoBloco() const override { return 8; }
     // The key text's bytes, zero-filled or cut to 16.
     bool defineChave(const QByteArray& chave) override;
@@ -19,5 +16,7 @@ public:
     void decifraBloco(uint8_t* bloco) const override;
 
 private:
+    // Four key words from 16 bytes.
+    void SetKey(const uint8_t* key16);
     std::array<uint32_t, 4> KeyWords{};
 };

@@ -82,10 +82,6 @@ uint32_t reedSolomonStep(uint32_t x) {
 
 } // namespace
 
-uint8_t NucleoTwofish::q(int tabela, uint8_t x) {
-    return kQ.q[tabela & 1][x];
-}
-
 NucleoTwofish::NucleoTwofish() {
     for (int i = 0; i < 256; ++i) {
         const uint8_t a = kQ.q[0][i], b = kQ.q[1][i];

@@ -14,15 +14,6 @@ class NucleoTwofish : public CifraBloco {
 public:
     NucleoTwofish();
 
-    static uint8_t q(int tabela, uint8_t x);
-    // The MDS matrix applied to q1, q0, q1, q0 (column c of the matrix times
-    // the q byte of v), one table per column.
-    uint32_t Mds(int coluna, uint8_t v) const { return MdsTables[coluna][v]; }
-
-    // n is 8, 16, 24 or 32; false, with nothing changed, for any other count.
-    bool ScheduleKey(const uint8_t* key, int n);
-    bool temChave() const { return KeyWordCount != 0; }
-
     int tamanhoBloco() const override { return 16; }
     // Chooses the key class from the byte count: more than 24 bytes give a
     // 256-bit key, more than 16 a 192-bit one, more than 8 a 128-bit one and
@@ -34,10 +25,14 @@ public:
     void decifraBloco(uint8_t* bloco) const override;
 
 private:
+    // n is 8, 16, 24 or 32; false, with nothing changed, for any other count.
+    bool ScheduleKey(const uint8_t* key, int n);
     uint32_t HFunction(uint32_t x, const uint32_t* L) const;
     void passosH(uint8_t* y, const uint32_t* L) const;
     uint32_t GFunction(uint32_t x, int R) const;
 
+    // The MDS matrix applied to q1, q0, q1, q0 (column c of the matrix times
+    // the q byte of v), one table per column.
     std::array<std::array<uint32_t, 256>, 4> MdsTables{};
     int KeyWordCount = 0;
     std::array<uint32_t, 40> SubKeys{};
