@@ -4,6 +4,7 @@
 #include "platform/Ansi.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -34,6 +35,29 @@ bool soDigitosHex(const QString& texto) {
         return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
     });
 }
+
+// The frame's file members (checks, reading and writing) over a
+// transformation of the whole file that takes its key elsewhere: this class
+// keys Rijndael with the key text's UTF-16 bytes.
+class FicheiroPorFuncao final : public CifraBase {
+public:
+    using Funcao = std::function<std::optional<QByteArray>(const QByteArray&)>;
+    FicheiroPorFuncao(Funcao cifrar, Funcao decifrar, std::function<QString()> erro)
+        : m_cifrar(std::move(cifrar)), m_decifrar(std::move(decifrar)), m_erro(std::move(erro)) {}
+
+private:
+    bool preparaChave(const QByteArray&) override { return true; }
+    bool cifraBytes(QByteArray& dados, cifra::Progresso&) override { return aplica(m_cifrar, dados); }
+    bool decifraBytes(QByteArray& dados, cifra::Progresso&) override { return aplica(m_decifrar, dados); }
+    bool aplica(const Funcao& f, QByteArray& dados) {
+        std::optional<QByteArray> r = f(dados);
+        if (!r) return falha(m_erro());
+        dados = std::move(*r);
+        return true;
+    }
+    Funcao m_cifrar, m_decifrar;
+    std::function<QString()> m_erro;
+};
 
 } // namespace
 
@@ -120,21 +144,17 @@ bool clsCrypRijndael::DecryptFile(const QString& InFile, const QString& OutFile,
 
 bool clsCrypRijndael::transformaFicheiro(const QString& InFile, const QString& OutFile, bool Overwrite,
                                          const QString& Key, bool cifrar) {
-    m_ultimoErro.clear();
-    if (!cifra::FileFound(InFile)) return falha(QStringLiteral("O ficheiro de origem não existe."));
-    if (!Overwrite && cifra::FileFound(OutFile))
-        return falha(QStringLiteral("O ficheiro de destino já existe."));
-    const std::optional<QByteArray> entrada = cifra::leFicheiro(InFile);
-    if (!entrada) return falha(QStringLiteral("Não foi possível ler o ficheiro de origem."));
-    if (entrada->isEmpty()) return falha(QStringLiteral("O ficheiro de origem está vazio."));
-    std::optional<QByteArray> saida;
-    if (cifrar) {
-        saida = EncryptBytes(utf16(Ansi::toUnicode(*entrada)), Key);
-    } else if (const std::optional<QByteArray> claro = DecryptBytes(*entrada, Key)) {
-        saida = Ansi::fromUnicode(deUtf16(*claro));
-    }
-    if (!saida) return false;
-    if (!cifra::gravaFicheiro(OutFile, *saida))
-        return falha(QStringLiteral("Não foi possível gravar o ficheiro de destino."));
-    return true;
+    // A file of N bytes is enciphered as the text of its N ANSI characters.
+    FicheiroPorFuncao ficheiro(
+        [&](const QByteArray& b) { return EncryptBytes(utf16(Ansi::toUnicode(b)), Key); },
+        [&](const QByteArray& b) -> std::optional<QByteArray> {
+            const std::optional<QByteArray> claro = DecryptBytes(b, Key);
+            if (!claro) return std::nullopt;
+            return Ansi::fromUnicode(deUtf16(*claro));
+        },
+        [this] { return m_ultimoErro; });
+    const bool feito = cifrar ? ficheiro.EncryptFile(InFile, OutFile, Overwrite, Key)
+                              : ficheiro.DecryptFile(InFile, OutFile, Overwrite, Key);
+    m_ultimoErro = ficheiro.ultimoErro();
+    return feito;
 }
