@@ -3,19 +3,6 @@
 #include <QVariant>
 #include <cmath>
 
-namespace {
-int64_t arredondaParEven(long double v) {
-    long double fl = std::floor(v);
-    long double diff = v - fl;
-    int64_t r = int64_t(fl);
-    if (diff > 0.5L) {
-        ++r;
-    } else if (diff == 0.5L) {
-        if (r % 2 != 0) ++r;
-    }
-    return r;
-}
-} // namespace
 
 Moeda Moeda::fromDouble(double v) {
     if (!std::isfinite(v)) return Moeda();

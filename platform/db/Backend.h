@@ -58,7 +58,10 @@ private:
 class LigacaoImpl {
 public:
     explicit LigacaoImpl(Sabor s) : m_dialecto(s) {}
-    virtual ~LigacaoImpl() = default;
+    virtual ~LigacaoImpl() { libertarTravoes(); }
+    // Named locks held by this connection: name -> open descriptor of the lock file.
+    QHash<QString, int> m_travoes;
+    void libertarTravoes();
     virtual bool abrir(const ParamLigacao& p) = 0;
     virtual void fechar() = 0;
     virtual bool aberta() const = 0;

@@ -2,7 +2,11 @@
 
 #include "platform/Moeda.h"
 
+#include <QDir>
 #include <QMutex>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <QRegularExpression>
 
 namespace db {
@@ -91,6 +95,11 @@ const Procedimento* procurarProcedimento(const QString& nome) {
     if (chave.startsWith("dbo.")) chave = chave.mid(4);
     auto it = registo().procs.constFind(chave);
     return it == registo().procs.constEnd() ? nullptr : &it.value();
+}
+
+void LigacaoImpl::libertarTravoes() {
+    for (int fd : std::as_const(m_travoes)) ::close(fd); // closing releases the lock
+    m_travoes.clear();
 }
 
 } // namespace detalhe
@@ -198,6 +207,7 @@ bool Ligacao::abrir(const ParamLigacao& p) {
 }
 
 void Ligacao::fechar() {
+    if (m_impl) m_impl->libertarTravoes();
     if (m_impl) m_impl->fechar();
     m_impl.reset();
 }
@@ -327,6 +337,88 @@ std::optional<QString> Ligacao::nomeTabela(const QString& tabela) {
     return std::nullopt;
 }
 
+QList<InfoIndice> Ligacao::indices(const QString& tabela) {
+    WT_EXIGE_ABERTA({});
+    QList<InfoIndice> r;
+    auto nome = nomeTabela(tabela);
+    if (!nome) return r;
+    if (dialecto().sabor() == Sabor::SqlServer) {
+        Recordset rs = abrirRs("EXEC sp_helpindex ?", {*nome});
+        for (; !rs.eof(); rs.moveNext()) {
+            QString desc = rs.texto("index_description");
+            if (desc.contains("primary key")) continue;
+            InfoIndice i;
+            i.nome = rs.texto("index_name").trimmed();
+            for (const QString& k : rs.texto("index_keys").split(',')) i.colunas << k.trimmed();
+            i.unico = desc.contains("unique");
+            r << i;
+        }
+        m_impl->m_erro = Erro(); // a table without indexes answers no rows
+        return r;
+    }
+    Recordset rs = abrirRs("SELECT name, \"unique\", origin FROM pragma_index_list(?) ORDER BY seq DESC", {*nome});
+    std::vector<std::pair<QString, bool>> lista;
+    for (; !rs.eof(); rs.moveNext())
+        if (rs.texto(2) == "c") lista.push_back({rs.texto(0), rs.valor(1).toInt() != 0});
+    rs.fechar();
+    for (const auto& [n, unico] : lista) {
+        InfoIndice i;
+        i.nome = n;
+        i.unico = unico;
+        Recordset c = abrirRs("SELECT name FROM pragma_index_info(?) ORDER BY seqno", {n});
+        for (; !c.eof(); c.moveNext()) i.colunas << c.texto(0);
+        r << i;
+    }
+    return r;
+}
+
+namespace {
+QString ficheiroTravao(const QString& servidor, const QString& nome) {
+    static const QRegularExpression valido("^[A-Za-z0-9_]{1,100}$");
+    QString pasta = Embutido::pastaServidor(servidor);
+    if (pasta.isEmpty() || !valido.match(nome).hasMatch()) return {};
+    QDir().mkpath(pasta + "/travoes");
+    return pasta + "/travoes/" + nome.toLower() + ".lock";
+}
+} // namespace
+
+bool Ligacao::tomarTravao(const QString& nome) {
+    WT_EXIGE_ABERTA(false);
+    if (motor() != Motor::Embutido) {
+        m_impl->m_erro = erroDe(TipoErro::NaoSuportado, 0, "Os travões nomeados só existem no servidor embutido.");
+        return false;
+    }
+    QString f = ficheiroTravao(servidor(), nome);
+    if (f.isEmpty()) {
+        m_impl->m_erro = erroDe(TipoErro::Sintaxe, 102, QString("O nome '%1' não é válido.").arg(nome));
+        return false;
+    }
+    if (m_impl->m_travoes.contains(nome.toLower())) {
+        m_impl->m_erro = erroDe(TipoErro::ChaveDuplicada, 2714, QString("O objecto '%1' já existe.").arg(nome));
+        return false;
+    }
+    int fd = ::open(f.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (fd >= 0) ::close(fd);
+        m_impl->m_erro = erroDe(TipoErro::ChaveDuplicada, 2714, QString("O objecto '%1' já existe.").arg(nome));
+        return false;
+    }
+    m_impl->m_travoes.insert(nome.toLower(), fd);
+    return true;
+}
+
+bool Ligacao::libertarTravao(const QString& nome) {
+    WT_EXIGE_ABERTA(false);
+    auto it = m_impl->m_travoes.find(nome.toLower());
+    if (it == m_impl->m_travoes.end()) {
+        m_impl->m_erro = erroDe(TipoErro::ObjetoInexistente, 3701, QString("O objecto '%1' não existe.").arg(nome));
+        return false;
+    }
+    ::close(it.value());
+    m_impl->m_travoes.erase(it);
+    return true;
+}
+
 bool Ligacao::existeTabela(const QString& tabela) { return nomeTabela(tabela).has_value(); }
 
 bool Ligacao::existeColuna(const QString& tabela, const QString& coluna) {
@@ -420,6 +512,10 @@ bool Ligacao::chamarProcedimento(const QString& nome, QList<ParamProc>& params, 
 }
 
 const Erro& Ligacao::lastError() const { return m_impl ? m_impl->m_erro : m_erroFechada; }
+void Ligacao::definirErro(const Erro& e) {
+    if (m_impl) m_impl->m_erro = e;
+    else m_erroFechada = e;
+}
 void Ligacao::limparErro() {
     if (m_impl) m_impl->m_erro = Erro();
     m_erroFechada = Erro();
@@ -457,6 +553,11 @@ QString Dialecto::citar(const QString& id) const {
     QString n = id;
     if (m_sabor == Sabor::SqlServer) return "[" + n.replace("]", "]]") + "]";
     return "\"" + n.replace("\"", "\"\"") + "\"";
+}
+
+QString Dialecto::literal(const QString& valor) const {
+    QString v = valor;
+    return "'" + v.replace("'", "''") + "'";
 }
 
 QString Dialecto::comprimento(const QString& expr) const {

@@ -65,6 +65,12 @@ struct InfoCampo {
     bool chavePrimaria = false;
 };
 
+struct InfoIndice {
+    QString nome;
+    QStringList colunas; // in key order
+    bool unico = false;
+};
+
 struct ParamLigacao {
     QString servidor;
     QString baseDados;   // blank: the server's "master"
@@ -213,6 +219,15 @@ public:
     QStringList logins();
     // The table name as the catalogue spells it, or nothing when unknown.
     std::optional<QString> nomeTabela(const QString& tabela);
+    // The indexes of a table (without the primary key's own).
+    QList<InfoIndice> indices(const QString& tabela);
+
+    // Server-wide named locks, the embedded engine's stand-in for a global
+    // temporary table held as a lock between workstations: taking one that
+    // any connection holds fails; it is released by libertarTravao or when
+    // this connection closes (also when the process ends).
+    bool tomarTravao(const QString& nome);
+    bool libertarTravao(const QString& nome);
 
     // Stored procedures, with input and output parameters; `linhas` receives
     // the rows the procedure returns, when the caller wants them.
@@ -220,6 +235,8 @@ public:
 
     const Erro& lastError() const;
     void limparErro();
+    // Records a caller's failure on this connection, for those who read lastError().
+    void definirErro(const Erro& e);
 
     // For the engines' own use.
     detalhe::LigacaoImpl* impl() const { return m_impl.get(); }
@@ -244,6 +261,9 @@ public:
     QString numerico(const QString& expr) const;    // 1 when expr is a number text, else 0
     QString tabelaTemporaria(const QString& nome, bool global) const;
     QString citar(const QString& identificador) const; // quoted name
+    // A text as a quoted SQL literal, for the few statements that are built
+    // as text (conditions handed back to callers).
+    QString literal(const QString& valor) const;
     QString comprimento(const QString& expr) const; // length of a text
     QString subtexto(const QString& expr, const QString& inicio, const QString& tamanho) const;
 

@@ -1,0 +1,10 @@
+CREATE TABLE Produtos (
+    NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT,
+    Codigo varchar(15) COLLATE NOCASE NOT NULL,
+    Descricao varchar(60) COLLATE NOCASE,
+    Referencia smallint,
+    Utilizador varchar(2) COLLATE NOCASE,
+    DataSys datetime
+);
+CREATE UNIQUE INDEX IX_Produtos_Codigo ON Produtos (Codigo);
+CREATE INDEX IX_Produtos_Descricao ON Produtos (Descricao);

@@ -1,0 +1,158 @@
+#include "core/KilmoTabelas.h"
+#include "core/Sessao.h"
+#include "support/BaseTeste.h"
+
+#include <QFile>
+#include <QProgressBar>
+#include <QTemporaryDir>
+
+namespace {
+
+struct EmpresaTeste {
+    teste::ServidorTeste srv;
+    explicit EmpresaTeste(const QStringList& tabelas = {"Clientes"}) : srv(tabelas) { ConnEmpresa = srv.lig(); }
+    ~EmpresaTeste() { ConnEmpresa = db::Ligacao(); }
+};
+
+TEST(Tabelas, GerarSql) {
+    EXPECT_EQ(Kilmo::Gerar_SQL("A;B;;C", ";", "Tipo"), " and (Tipo='A' or Tipo='B' or Tipo='C') ");
+    EXPECT_EQ(Kilmo::Gerar_SQL("   ", ";", "Tipo"), "");
+    EXPECT_EQ(Kilmo::Gerar_SQL("VD", ";", "Tipo"), " and (Tipo='VD') ");
+    // A quote is part of the value, not the end of it.
+    EXPECT_EQ(Kilmo::Gerar_SQL("O'Neil;x' or '1'='1", ";", "Nome"),
+              " and (Nome='O''Neil' or Nome='x'' or ''1''=''1') ");
+}
+
+TEST(Tabelas, ScriptsSqlServer) {
+    const QList<Kilmo::ColunaCatalogo> cols = {
+        {"NumRegisto", "numeric", 18, 0, false},
+        {"Nome", "varchar", 20, 0, true},
+        {"Qtd", "int", 10, 0, false},
+        {"Valor", "numeric", 18, 4, true},
+    };
+    EXPECT_EQ(Kilmo::ScriptTabelaSqlServer("T", cols),
+              "CREATE TABLE [T] ([NumRegisto] [numeric](18, 0) IDENTITY (1, 1) NOT NULL ,[Nome]  [varchar]  (20) NULL "
+              ",[Qtd]  [int] ,[Valor]  [numeric]  (18,4) NULL  , CONSTRAINT [PRK_T] PRIMARY KEY  NONCLUSTERED "
+              "([NumRegisto])  ON [PRIMARY]) ON [PRIMARY]");
+    QString s = Kilmo::ScriptTabelaSqlServer("T", {{"Record", "int", 10, 0, false},
+                                                   {"A", "nvarchar", 30, 0, true},
+                                                   {"B", "ntext", 0, 0, true},
+                                                   {"C", "decimal", 12, 2, true},
+                                                   {"D", "nchar", 3, 0, true}});
+    EXPECT_TRUE(s.contains("([Record] [numeric](18, 0) IDENTITY"));
+    EXPECT_TRUE(s.contains(",[A]  [varchar]  (30) NULL"));
+    EXPECT_TRUE(s.contains(",[B]  [text] NULL"));
+    EXPECT_TRUE(s.contains(",[C]  [decimal]  (12,2) NULL"));
+    EXPECT_TRUE(s.contains(",[D]  [nchar]  (3) NULL"));
+    EXPECT_EQ(Kilmo::ScriptTabelaSqlServer("T", {}), "");
+    EXPECT_EQ(Kilmo::ScriptIndiceSqlServer("T", {"IX", {"Nome"}, true}),
+              "Create  UNIQUE INDEX [IX] ON [dbo].[T] ( [Nome] )  ON [PRIMARY] ");
+    EXPECT_EQ(Kilmo::ScriptIndiceSqlServer("T", {"IX2", {"A", "B"}, false}),
+              "Create INDEX [IX2] ON [dbo].[T] ( [A] ,[B])  ON [PRIMARY] ");
+}
+
+// The embedded engine's script makes the same table again, indexes included.
+TEST(Tabelas, ScriptsEmbutidosRecriamATabela) {
+    EmpresaTeste e;
+    db::Ligacao& c = ConnEmpresa;
+    ASSERT_TRUE(c.executarScript("CREATE TABLE T (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, Nome varchar(20) "
+                                 "COLLATE NOCASE, Qtd int NOT NULL, Valor numeric(18,4));"
+                                 "CREATE UNIQUE INDEX IX ON T (Nome); CREATE INDEX IXK ON T (NumRegisto);"
+                                 "CREATE INDEX IX2 ON T (NumRegisto, Qtd);"));
+    QString tabela = Kilmo::GetScripTABELA_str(c, "t");
+    QString lista;
+    QString indices = Kilmo::GetScripINDEXADOS_str(c, "T", &lista);
+    EXPECT_EQ(lista, ";IX;IX2");
+    EXPECT_TRUE(indices.endsWith("\r\n"));
+    EXPECT_EQ(Kilmo::GetScripTABELA_str(c, "NaoExiste"), "");
+    ASSERT_TRUE(c.executar("DROP TABLE T"));
+    ASSERT_TRUE(c.executarScript(tabela + ";" + indices.replace("\r\n", ";"))) << tabela.toStdString();
+    auto cols = c.colunas("T");
+    ASSERT_EQ(cols.size(), 4);
+    EXPECT_TRUE(cols[0].identidade);
+    EXPECT_EQ(cols[1].tipoDeclarado, "varchar(20)");
+    EXPECT_FALSE(cols[2].aceitaNulo);
+    EXPECT_EQ(cols[3].escala, 4);
+    EXPECT_EQ(c.indices("T").size(), 2);
+    EXPECT_TRUE(c.inserirLinha("T", {{"Nome", "a"}, {"Qtd", 1}}));
+    EXPECT_FALSE(c.inserirLinha("T", {{"Nome", "A "}, {"Qtd", 2}})); // unique, as the server compares
+}
+
+TEST(Tabelas, ReplicaRegisto) {
+    EmpresaTeste e;
+    ASSERT_TRUE(ConnEmpresa.executarScript(
+        "CREATE TABLE T (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, A varchar(5), B int, C varchar(5));"
+        "CREATE TABLE T2 (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, A varchar(5), B int, C varchar(5));"));
+    auto k = ConnEmpresa.inserirLinha("T", {{"A", "x"}, {"B", 7}, {"C", "z"}});
+    ASSERT_TRUE(k);
+    QString destino;
+    auto novo = Kilmo::ReplicaRegistoNormal("T", *k, {}, &destino);
+    ASSERT_TRUE(novo);
+    EXPECT_EQ(*novo, *k + 1);
+    EXPECT_EQ(destino, "T");
+    auto linha = ConnEmpresa.abrirRs("SELECT A, B, C FROM T WHERE NumRegisto = ?", {*novo});
+    EXPECT_EQ(linha.texto(0) + linha.texto(1) + linha.texto(2), "x7z");
+    linha.fechar();
+    QString t2 = "T2";
+    auto noutra = Kilmo::ReplicaRegistoNormal("T", *k, "b", &t2);
+    ASSERT_TRUE(noutra);
+    EXPECT_TRUE(ConnEmpresa.escalar("SELECT B FROM T2 WHERE NumRegisto = ?", {*noutra})->isNull());
+    EXPECT_FALSE(Kilmo::ReplicaRegistoNormal("T", 999));
+    EXPECT_FALSE(Kilmo::ReplicaRegistoNormal("NaoExiste", 1));
+}
+
+TEST(Tabelas, TransfereEntreBases) {
+    EmpresaTeste e;
+    teste::ServidorTeste outro({"Clientes"}, "TST2");
+    for (int i = 1; i <= 5; ++i)
+        ASSERT_TRUE(ConnEmpresa.inserirLinha("Clientes", {{"Codigo", QString::number(i)}, {"Descricao", "D'" + QString::number(i)}}));
+    QProgressBar barra;
+    EXPECT_TRUE(Kilmo::Transfere_Tabelas("Clientes", "WHERE Codigo > '2'", ConnEmpresa, outro.lig(), &barra));
+    EXPECT_EQ(outro.lig().escalar("SELECT COUNT(*) FROM Clientes")->toInt(), 3);
+    EXPECT_EQ(outro.lig().escalar("SELECT Descricao FROM Clientes WHERE Codigo = '5'")->toString(), "D'5");
+    EXPECT_EQ(barra.maximum(), 6);
+    EXPECT_EQ(barra.value(), 0);
+    // A duplicate stops the copy and is reported through the destination.
+    EXPECT_FALSE(Kilmo::Transfere_Tabelas("Clientes", "", ConnEmpresa, outro.lig()));
+    EXPECT_EQ(outro.lig().lastError().tipo, db::TipoErro::ChaveDuplicada);
+    EXPECT_EQ(outro.lig().escalar("SELECT COUNT(*) FROM Clientes")->toInt(), 5); // 1 and 2 went in before it
+}
+
+TEST(Tabelas, ExportacaoXml) {
+    EmpresaTeste e;
+    QTemporaryDir pasta;
+    QString f = pasta.path() + "/Clientes.xml";
+    QFile velho(f);
+    ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+    velho.write("antigo");
+    velho.close();
+    EXPECT_FALSE(Kilmo::XML_Exportar_Tabelas_bln("Clientes", pasta.path()));
+    EXPECT_FALSE(QFile::exists(f));
+    ConnEmpresa.inserirLinha("Clientes", {{"Codigo", "1"}, {"Descricao", "A & B <Lda>"}});
+    ConnEmpresa.inserirLinha("Clientes", {{"Codigo", "2"}});
+    EXPECT_TRUE(Kilmo::XML_Exportar_Tabelas_bln("Clientes", pasta.path()));
+    QFile x(f);
+    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+    QString texto = QString::fromUtf8(x.readAll());
+    EXPECT_TRUE(texto.contains("xmlns:rs=\"urn:schemas-microsoft-com:rowset\""));
+    EXPECT_TRUE(texto.contains("<s:AttributeType name=\"Codigo\""));
+    EXPECT_TRUE(texto.contains("Descricao=\"A &amp; B &lt;Lda&gt;\""));
+    EXPECT_EQ(texto.count("<z:row"), 2);
+    EXPECT_FALSE(Kilmo::XML_Exportar_Tabelas_bln("NaoExiste", pasta.path()));
+}
+
+TEST(Tabelas, TemporariaGlobalComoTravao) {
+    EmpresaTeste e;
+    db::Ligacao outra = e.srv.ligar();
+    EXPECT_TRUE(Kilmo::Cria_Tabela_Temporaria(ConnEmpresa, "WQuorvant_LockTipoMovAltera2013"));
+    EXPECT_FALSE(Kilmo::Cria_Tabela_Temporaria(outra, "WQuorvant_LockTipoMovAltera2013"));
+    EXPECT_FALSE(Kilmo::Cria_Tabela_Temporaria(ConnEmpresa, "WQuorvant_LockTipoMovAltera2013"));
+    EXPECT_FALSE(Kilmo::Elimina_Tabela_Temporaria(outra, "WQuorvant_LockTipoMovAltera2013"));
+    EXPECT_TRUE(Kilmo::Elimina_Tabela_Temporaria(ConnEmpresa, "WQuorvant_LockTipoMovAltera2013"));
+    EXPECT_TRUE(Kilmo::Cria_Tabela_Temporaria(outra, "WQuorvant_LockTipoMovAltera2013"));
+    outra.fechar(); // closing the holder frees it
+    EXPECT_TRUE(Kilmo::Cria_Tabela_Temporaria(ConnEmpresa, "WQuorvant_LockTipoMovAltera2013"));
+    EXPECT_FALSE(Kilmo::Cria_Tabela_Temporaria(ConnEmpresa, "../x"));
+}
+
+} // namespace
