@@ -1,6 +1,7 @@
 // clsCrypSerpent: its block-by-block envelope with zero padding, its byte
 // order against the published vectors, progress and failures.
 #include "crypto/clsCrypSerpent.h"
+#include "crypto/clsEncripta.h"
 
 #include "platform/Ansi.h"
 
@@ -111,4 +112,13 @@ TEST(Serpent, TextoDanificadoLongoEPorReferencia) {
     const auto x = s.EncryptString(longo, kChave, false);
     ASSERT_TRUE(x);
     EXPECT_EQ(s.DecryptString(*x, kChave, false), longo);
+}
+
+TEST(Serpent, PelaPortaDeEntrada) {
+    // Selector 5: the padding comes back as characters of code 0, as the
+    // class gives it.
+    clsEncripta e;
+    const QString hex = e.Encripta(5, "SolBarunEfti", " palavra-passe ");
+    EXPECT_EQ(hex.size(), 32);
+    EXPECT_EQ(e.Desencripta(5, "SolBarunEfti", hex), QString(" palavra-passe ") + QChar(u'\0'));
 }
