@@ -11,7 +11,7 @@ class NucleoSerpent : public CifraBloco {
 public:
     int tamanhoBloco() const override { return 16; }
     // The key bytes zero-filled or cut to 32: always a full 256-bit key,
-    // without the single 1 bit the Serpent specification puts after a
+    // without the single 1 bit that published Serpent puts after a
     // shorter key.
     bool defineChave(const QByteArray& chave) override;
     void cifraBloco(uint8_t* bloco) const override;

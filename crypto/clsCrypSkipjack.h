@@ -6,7 +6,7 @@
 // key schedule; a shorter text repeats with its own length and a longer one
 // takes part with its first 128 characters (the published cipher takes
 // exactly ten bytes). Blocks are read as four 16-bit words, most significant
-// byte first, as the specification does, so the envelope's header (written
+// byte first, as the published cipher does, so the envelope's header (written
 // least significant byte first) is enciphered exactly as stored.
 #include "crypto/CifraEnvelope.h"
 #include "crypto/clsCrypSkipjackNucleo.h"
