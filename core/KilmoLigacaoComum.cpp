@@ -1,0 +1,75 @@
+#include "core/KilmoLigacaoComum.h"
+
+#include "platform/Prompt.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace Kilmo::detalhe {
+
+Ampulheta::Ampulheta() {
+    if (qGuiApp) {
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        m_ativa = true;
+    }
+}
+
+Ampulheta::~Ampulheta() {
+    if (m_ativa && QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+}
+
+void ponteiroNormal() {
+    if (!qGuiApp) return;
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+namespace {
+void mensagem(const QString& texto, const QString& icone) {
+    Prompt::Pedido p;
+    p.tipo = Prompt::Tipo::Mensagem;
+    p.texto = texto;
+    p.botoes = {"OK"};
+    p.extra.insert("icone", icone);
+    Prompt::perguntar(p);
+}
+} // namespace
+
+void mensagemCritica(const QString& texto) {
+    mensagem(texto, "critico");
+}
+
+void mensagemNaoSeAplica(const QString& operacao) {
+    mensagem(QString("A operação \"%1\" não se aplica a este tipo de servidor: só existe nos servidores "
+                     "SQL Server.")
+                 .arg(operacao),
+             "informacao");
+}
+
+Leitura lerLinha(db::Ligacao& lig, const QString& sql, const QStringList& campos, QVariantMap& linha,
+                 db::Erro& erro, const QVariantList& parametros) {
+    db::Recordset rs = lig.abrirRs(sql, parametros);
+    if (!rs.aberto()) {
+        erro = lig.lastError();
+        return Leitura::Falhou;
+    }
+    if (rs.eof()) return Leitura::SemLinha;
+    for (const QString& c : campos) {
+        const int i = rs.indice(c);
+        if (i < 0) {
+            erro = db::Erro();
+            erro.tipo = db::TipoErro::ObjetoInexistente;
+            erro.nativo = 207;
+            erro.mensagem = QString("O campo '%1' não existe.").arg(c);
+            return Leitura::Falhou;
+        }
+        linha.insert(c, rs.valor(i));
+    }
+    return Leitura::Lida;
+}
+
+bool falta(const QVariant& v) {
+    return v.isNull() || v.toString().trimmed().isEmpty();
+}
+
+} // namespace Kilmo::detalhe
