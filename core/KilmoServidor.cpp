@@ -57,14 +57,13 @@ void espera(int milissegundos) {
 }
 
 const char* const ddlVendedoresSqlServer =
-    "CREATE TABLE [VendedoresTCN] ([NumRegisto] [numeric](18, 0) IDENTITY (1, 1) NOT NULL ,[CodigoEmpresa] "
-    "[varchar] (4)  NULL ,[TCN] [varchar] (4) NULL ,[TCN_Sede] [varchar] (4) NULL ,CONSTRAINT "
-    "[PK_VendedoresTCN] "
-    "PRIMARY KEY  CLUSTERED ([NumRegisto])  ON [PRIMARY]) ON [PRIMARY]";
+    "CREATE TABLE [VendedoresTCN] ([NumRegisto] [numeric](18, 0) IDENTITY (1, 1) NOT NULL ,"
+    "[CodigoEmpresa] [varchar] (4)  NULL ,[TCN] [varchar] (4) NULL ,[TCN_Sede] [varchar] (4) NULL ,"
+    "CONSTRAINT [PK_VendedoresTCN] PRIMARY KEY  CLUSTERED ([NumRegisto])  ON [PRIMARY]) ON [PRIMARY]";
 const char* const ddlVendedoresEmbutido =
-    "CREATE TABLE VendedoresTCN (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, CodigoEmpresa varchar(4) "
-    "COLLATE "
-    "NOCASE, TCN varchar(4) COLLATE NOCASE, TCN_Sede varchar(4) COLLATE NOCASE)";
+    "CREATE TABLE VendedoresTCN (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "CodigoEmpresa varchar(4) COLLATE NOCASE, TCN varchar(4) COLLATE NOCASE, "
+    "TCN_Sede varchar(4) COLLATE NOCASE)";
 
 // Columns of the link in TarvoComNet_Config and in VendedoresTCN, pair by pair.
 const QList<QPair<QString, QString>> colunasLigacaoTcn = {{"Codigo", "TCN"},
