@@ -1,10 +1,12 @@
 #include "app/Programa.h"
+#include "ui/JanelasPrompt.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
 
 namespace Programa {
 int executar(QApplication& app) {
+    JanelasPrompt::instalar();
     QMainWindow w;
     w.setObjectName("WMenu");
     w.setWindowTitle("Menu Principal - Exportação TMN");

@@ -15,8 +15,13 @@
 //  3. A cipher without the envelope (a stream cipher, or one with its own
 //     envelope) derives from CifraBase (crypto/CifraBase.h) and writes its own
 //     cifraBytes/decifraBytes; a class with text members only implements
-//     CifraTexto, the interface the front door uses.
-//  4. Give the class its row in the selector table of clsEncripta.cpp.
+//     CifraTexto, the interface the front door uses, with the helpers of
+//     crypto/CifraComum.h (hexadecimal text, files, filler words, progress).
+//  4. Put the class in its row of kCifrasDoSelector in clsEncripta.cpp
+//     (cria<clsCrypXxx>), and its rows in the tests' tables: kFamilia
+//     (CifrasTeste.cpp), kSelectores (EncriptaTeste.cpp), cifras() with a
+//     data/*.vec file (VetoresTeste.cpp) and kCasos (GcryptTeste.cpp) where
+//     libgcrypt has the algorithm.
 #include <QByteArray>
 #include <cstdint>
 

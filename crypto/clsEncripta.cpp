@@ -51,14 +51,16 @@ clsEncripta::~clsEncripta() {
         c.reset(); // released in selector order
 }
 
-CifraTexto* clsEncripta::cifra(int32_t Tipo) const {
-    if (Tipo < 0 || Tipo >= NumeroCifras) return nullptr;
+CifraTexto* clsEncripta::cifraComChave(int32_t Tipo, const QString& Password) const {
+    // An empty key would leave in force whatever key the cipher was given
+    // before: refused like an unknown selector.
+    if (Tipo < 0 || Tipo >= NumeroCifras || Password.isEmpty()) return nullptr;
     return m_cifras[size_t(Tipo)].get();
 }
 
 QString clsEncripta::Encripta(int32_t Tipo, const QString& Password, const QString& Buffer) {
     if (emBranco(Buffer)) return QString();
-    CifraTexto* c = cifra(Tipo);
+    CifraTexto* c = cifraComChave(Tipo, Password);
     if (!c) return QString();
     return c->EncryptString(Buffer, Password, true).value_or(QString());
 }
@@ -66,7 +68,7 @@ QString clsEncripta::Encripta(int32_t Tipo, const QString& Password, const QStri
 std::optional<QString> clsEncripta::Desencripta(int32_t Tipo, const QString& Password,
                                                 const QString& Buffer) {
     if (emBranco(Buffer)) return QString();
-    CifraTexto* c = cifra(Tipo);
+    CifraTexto* c = cifraComChave(Tipo, Password);
     if (!c) return std::nullopt;
     return c->DecryptString(Buffer, Password, true);
 }

@@ -23,12 +23,13 @@ public:
 
     // Buffer enciphered under Password with cipher Tipo, as hexadecimal text.
     // Empty when Buffer is blank (nothing to store) and when the cipher
-    // cannot work (unknown selector, empty key).
+    // cannot work (unknown selector, empty Password).
     QString Encripta(int32_t Tipo, const QString& Password, const QString& Buffer);
 
     // The plain text of a hexadecimal text that Encripta gave. A blank Buffer
     // gives an empty text; no value when the text is not one enciphered under
-    // Password with cipher Tipo (wrong key, damaged text, unknown selector).
+    // Password with cipher Tipo (wrong key, damaged text, unknown selector,
+    // empty Password).
     std::optional<QString> Desencripta(int32_t Tipo, const QString& Password, const QString& Buffer);
 
     // The key of the server list's passwords in the per-user settings, shared
@@ -38,6 +39,6 @@ public:
     static QString ChaveServidores();
 
 private:
-    CifraTexto* cifra(int32_t Tipo) const;
+    CifraTexto* cifraComChave(int32_t Tipo, const QString& Password) const;
     std::array<std::unique_ptr<CifraTexto>, NumeroCifras> m_cifras;
 };

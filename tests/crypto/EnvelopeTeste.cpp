@@ -1,5 +1,6 @@
 // The shared frame on a toy block function: envelope lengths, progress,
 // hexadecimal text, files and the failures every envelope class inherits.
+#include "GeradorFixo.h"
 #include "crypto/CifraEnvelope.h"
 
 #include <QFile>
@@ -38,15 +39,6 @@ public:
 private:
     CifraBloco& bloco() override { return m_bloco; }
     BlocoSoma m_bloco;
-};
-
-// Fixes the filler words while it lives.
-struct GeradorFixo {
-    GeradorFixo() {
-        anterior = cifra::defineGeradorAleatorio([n = 0u]() mutable { return 0x01020304u + n++; });
-    }
-    ~GeradorFixo() { cifra::defineGeradorAleatorio(anterior); }
-    cifra::GeradorAleatorio anterior;
 };
 
 } // namespace
@@ -109,10 +101,10 @@ TEST(Envelope, HexadecimalELeituraTolerante) {
 }
 
 TEST(Envelope, TextoReproduzivelComGeradorFixo) {
-    GeradorFixo fixo;
+    teste::GeradorFixo fixo;
     CifraSoma a(8), b(8);
     const auto x = a.EncryptString("segredo", "k", true);
-    cifra::defineGeradorAleatorio([n = 0u]() mutable { return 0x01020304u + n++; });
+    fixo.reinicia();
     const auto y = b.EncryptString("segredo", "k", true);
     ASSERT_TRUE(x && y);
     EXPECT_EQ(*x, *y);
