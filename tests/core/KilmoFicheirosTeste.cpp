@@ -1,0 +1,145 @@
+#include "core/KilmoFicheiros.h"
+#include "core/Sessao.h"
+#include "core/ZipBD.h"
+#include "platform/Ansi.h"
+#include "platform/Prompt.h"
+#include "support/BaseTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+struct EmpresaTeste {
+    teste::ServidorTeste srv;
+    QTemporaryDir pasta;
+    EmpresaTeste() : srv(QStringList{"Clientes"}) {
+        ConnEmpresa = srv.lig();
+        EXPECT_TRUE(ConnEmpresa.executarScript(
+            "CREATE TABLE Docs (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, Nome varchar(50), "
+            "Ficheiro image, Zip text)"));
+    }
+    ~EmpresaTeste() { ConnEmpresa = db::Ligacao(); }
+    QString escrever(const QString& nome, const QByteArray& conteudo) {
+        QString f = pasta.filePath(nome);
+        QFile q(f);
+        EXPECT_TRUE(q.open(QIODevice::WriteOnly));
+        q.write(conteudo);
+        return f;
+    }
+    static QByteArray ler(const QString& f) {
+        QFile q(f);
+        return q.open(QIODevice::ReadOnly) ? q.readAll() : QByteArray();
+    }
+};
+
+TEST(Caminhos, PartesDoCaminho) {
+    struct Caso {
+        const char* caminho;
+        const char* sep;
+        const char* actual;
+        const char* completo;
+    };
+    const Caso casos[] = {
+        {"C:\\Dados\\Doc.pdf", "\\", "Doc.pdf", "C:\\Dados\\"},
+        {"C:\\Dados\\", "\\", "", "C:\\Dados\\"},
+        {"Doc.pdf", "\\", "Doc.pdf", ""},
+        {"/home/ana/Doc.pdf", "\\", "Doc.pdf", "/home/ana/"},
+        {"Produtos.Codigo", ".", "Codigo", "Produtos."},
+        {"a.b", "", "a.b", ""},
+        {"a.b", "..", "a.b", ""},
+        {"   ", "\\", "", ""},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(Kilmo::Directorio_Actual(c.caminho, c.sep), c.actual) << c.caminho;
+        EXPECT_EQ(Kilmo::Directorio_Completo(c.caminho, c.sep), c.completo) << c.caminho;
+    }
+    EXPECT_EQ(Kilmo::Nome_do_Ficheiro_str("C:\\Dados\\Doc.pdf"), "Doc.pdf");
+    EXPECT_EQ(Kilmo::Nome_do_Ficheiro_str("C:\\Dados\\"), "");
+    EXPECT_EQ(Kilmo::Nome_do_Ficheiro_str(" "), "");
+}
+
+TEST(Caminhos, PastasEFicheiros) {
+    QTemporaryDir t;
+    EXPECT_TRUE(Kilmo::Cria_Directorio(t.filePath("nova")));
+    EXPECT_FALSE(Kilmo::Cria_Directorio(t.filePath("nova")));
+    EXPECT_FALSE(Kilmo::Cria_Directorio(t.filePath("falta/pai")));
+    EXPECT_FALSE(Kilmo::EliminarFicheiro(t.filePath("nada.txt")));
+    EXPECT_FALSE(Kilmo::EliminarFicheiro("  "));
+    for (const char* n : {"a1.tmp", "a2.tmp", ".a3.tmp", "b.txt"}) QFile(t.filePath(n)).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(Kilmo::EliminarFicheiro(t.filePath("b.txt")));
+    EXPECT_TRUE(Kilmo::EliminarFicheiro(t.filePath("*a?.tmp")));
+    EXPECT_TRUE(QDir(t.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    Prompt::RespostasGravadas r;
+    EXPECT_TRUE(Kilmo::TXT_GravarFicheiro(t.path(), "x.txt", "Ação|€\r\n"));
+    EXPECT_EQ(EmpresaTeste::ler(t.filePath("x.txt")), Ansi::fromUnicode("Ação|€\r\n"));
+    EXPECT_FALSE(Kilmo::TXT_GravarFicheiro(t.filePath("falta"), "x.txt", "a"));
+    ASSERT_EQ(r.pedidos().size(), 1u);
+    EXPECT_TRUE(r.pedidos()[0].titulo.startsWith("Gravar Ficheiro TXT"));
+}
+
+TEST(FicheirosColuna, IdaEVolta) {
+    EmpresaTeste e;
+    ASSERT_TRUE(ConnEmpresa.inserirLinha("Docs", {{"Nome", "um"}}));
+    ASSERT_TRUE(ConnEmpresa.inserirLinha("Docs", {{"Nome", "dois"}}));
+    QByteArray binario("\x00\x01\xff cert", 9);
+    QString origem = e.escrever("cert.p12", binario);
+    EXPECT_TRUE(Kilmo::FicheiroDiskToSql("", origem, "Docs", "Ficheiro", 2));
+    EXPECT_FALSE(Kilmo::FicheiroDiskToSql("", "  ", "Docs", "Ficheiro", 2));
+    EXPECT_FALSE(Kilmo::FicheiroDiskToSql("", origem, "Docs", "Ficheiro", 99));
+    // A missing file never empties the column.
+    EXPECT_FALSE(Kilmo::FicheiroDiskToSql("", e.pasta.filePath("falta"), "Docs", "Ficheiro", 2));
+    QString destino = e.pasta.filePath("saida.p12");
+    EXPECT_TRUE(Kilmo::FicheiroSqlToDisk("", destino, "Docs", "Ficheiro", 2));
+    EXPECT_EQ(EmpresaTeste::ler(destino), binario);
+    // Key 0: the first row of the table.
+    EXPECT_TRUE(Kilmo::FicheiroDiskToSql("", origem, "Docs", "Ficheiro", 0));
+    QString primeiro = e.pasta.filePath("primeiro.p12");
+    EXPECT_TRUE(Kilmo::FicheiroSqlToDisk("", primeiro, "Docs", "Ficheiro", 0));
+    EXPECT_EQ(EmpresaTeste::ler(primeiro), binario);
+    EXPECT_FALSE(Kilmo::FicheiroSqlToDisk("", e.pasta.filePath("nada"), "Docs", "Ficheiro", 99));
+    EXPECT_FALSE(Kilmo::FicheiroSqlToDisk("", e.pasta.filePath("nada"), "Docs; DROP TABLE Docs", "Ficheiro", 1));
+    EXPECT_TRUE(ConnEmpresa.existeTabela("Docs"));
+}
+
+TEST(FicheirosColuna, AbrirFicheiro) {
+    EmpresaTeste e;
+    Prompt::RespostasGravadas r;
+    QStringList abertos;
+    auto antigo = Kilmo::instalarAbridor([&](const QString& c) {
+        abertos << c;
+        return true;
+    });
+    bool daBase = true;
+    QString disco = e.escrever("Doc.pdf", "%PDF-1.4");
+    Kilmo::AbrirFicheiro(nullptr, daBase, "", disco, "", "", 0);
+    EXPECT_FALSE(daBase);
+    ASSERT_EQ(abertos.size(), 1);
+    EXPECT_EQ(abertos[0], disco);
+
+    cImportExportFilesDB guarda;
+    ASSERT_TRUE(ConnEmpresa.inserirLinha("Docs", {{"Nome", "Doc.pdf"}}));
+    ASSERT_TRUE(guarda.ImportFile(ConnEmpresa, "Docs", "Zip", "NumRegisto = ?", disco, {1}));
+    Kilmo::AbrirFicheiro(nullptr, daBase, "Doc.pdf", "", "Docs", "Zip", 1);
+    EXPECT_TRUE(daBase);
+    ASSERT_EQ(abertos.size(), 2);
+    EXPECT_NE(abertos[1], disco);
+    EXPECT_EQ(EmpresaTeste::ler(abertos[1]), QByteArray("%PDF-1.4"));
+    EXPECT_FALSE(QFile::permissions(abertos[1]) & QFileDevice::WriteOwner);
+    // Opening it again replaces the read-only copy.
+    Kilmo::AbrirFicheiro(nullptr, daBase, "Doc.pdf", "", "Docs", "Zip", 1);
+    EXPECT_EQ(abertos.size(), 3);
+
+    // A program kept in the database is never opened.
+    QString script = e.escrever("instala.sh", "#!/bin/sh\necho\n");
+    ASSERT_TRUE(ConnEmpresa.inserirLinha("Docs", {{"Nome", "instala.sh"}}));
+    ASSERT_TRUE(guarda.ImportFile(ConnEmpresa, "Docs", "Zip", "NumRegisto = ?", script, {2}));
+    Kilmo::AbrirFicheiro(nullptr, daBase, "instala.sh", "", "Docs", "Zip", 2);
+    EXPECT_EQ(abertos.size(), 3);
+    Kilmo::instalarAbridor(antigo);
+}
+
+} // namespace
