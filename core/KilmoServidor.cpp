@@ -1,5 +1,6 @@
 #include "core/KilmoServidor.h"
 
+#include "core/EDivFormato.h"
 #include "core/KilmoConsultas.h"
 #include "core/KilmoLigacao.h"
 #include "core/KilmoLigacaoComum.h"
@@ -201,8 +202,9 @@ bool EntradaDirectaMenu(const QVariant& strCommand) {
                                  "(acesso ao programa e mudança de password) não estão instaladas.");
         return false;
     }
-    const QStringList pecas = strCommand.toString().split("];");
-    const auto peca = [&](int i) { return pecas[i].trimmed().mid(1, 150); };
+    QVariantList pecas;
+    EDiv::StripString(strCommand.toString(), "];", pecas);
+    const auto peca = [&](int i) { return pecas[i].toString().mid(1, 150); };
     strSessaoServidor = peca(0);
     if (pecas.size() > 1) strSessaoEmpresa = peca(1);
     if (pecas.size() > 2) strSessaoLogin = peca(2);
