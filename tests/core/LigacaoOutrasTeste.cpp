@@ -1,5 +1,7 @@
 #include "LigacaoTesteComum.h"
 
+#include "core/EDivPassword.h"
+
 #include "core/KilmoLigacaoOutras.h"
 
 using namespace teste;
@@ -131,7 +133,7 @@ TEST_F(OutrasBases, ProdutosIrmaos) {
     parametros({{"WTeskal_Server", srv.servidor()},
                 {"WTeskal_Empresa", "Teskal01"},
                 {"WTeskal_Login", srv.login()},
-                {"WTeskal_Password", baralhar(srv.password())}});
+                {"WTeskal_Password", EDiv::Encrypt(srv.password())}});
     db::Ligacao teskal;
     EXPECT_TRUE(Kilmo::Abre_Connexao_WTeskal(teskal, false));
     EXPECT_EQ(teskal.baseDados(), "Teskal01");
@@ -145,7 +147,7 @@ TEST_F(OutrasBases, ProdutosIrmaos) {
     ASSERT_TRUE(srv.lig().inserirLinha("WBrenvic", {{"Servidor", srv.servidor()},
                                                     {"Empresa", "0001"},
                                                     {"Utilizador", srv.login()},
-                                                    {"Password", baralhar(srv.password())}}));
+                                                    {"Password", EDiv::Encrypt(srv.password())}}));
     db::Ligacao brenvic;
     EXPECT_TRUE(Kilmo::Abre_Connexao_WBrenvic(brenvic, false));
     EXPECT_EQ(brenvic.baseDados(), "Brenvic0001");
@@ -170,7 +172,7 @@ TEST_F(OutrasBases, TarvoComNet) {
         EXPECT_EQ(unico(r).texto, "Não foi possível a ligação à base de dados TarvoComNet!");
     }
     ASSERT_TRUE(srv.lig().atualizarLinha("TarvoComNet_Config", "NumRegisto", 1,
-                                         {{"Login", srv.login()}, {"Password", baralhar("errada")}}));
+                                         {{"Login", srv.login()}, {"Password", EDiv::Encrypt("errada")}}));
     {
         Prompt::RespostasGravadas r;
         EXPECT_FALSE(Kilmo::Abre_Conn_TarvoComNet_bln(tcn));
@@ -180,7 +182,7 @@ TEST_F(OutrasBases, TarvoComNet) {
         EXPECT_TRUE(r.pedidos().empty());
     }
     ASSERT_TRUE(srv.lig().atualizarLinha("TarvoComNet_Config", "NumRegisto", 1,
-                                         {{"Password", baralhar(srv.password())}}));
+                                         {{"Password", EDiv::Encrypt(srv.password())}}));
     EXPECT_TRUE(Kilmo::Abre_Conn_TarvoComNet_bln(tcn));
     EXPECT_EQ(tcn.baseDados(), "TarvoComNet");
 }
