@@ -10,24 +10,8 @@ namespace {
 
 class OutrasBases : public EmpresaTeste {
 protected:
-    OutrasBases() {
-        db::Ligacao& l = srv.lig();
-        QStringList colunas;
-        for (const char* s : {"SNC", ""})
-            for (const char* c : {"Server", "empresa", "Login", "Password", "ContabAutenticaSQL"})
-                colunas << QString(c) + s;
-        for (const char* p : {"WTeskal_", "WMorvic_"})
-            for (const char* c : {"Server", "Empresa", "Login", "Password"})
-                colunas << QString(p) + c;
-        for (const QString& c : colunas)
-            EXPECT_TRUE(l.executar("ALTER TABLE ParamGeral ADD " + c + " varchar(50)"));
-        EXPECT_TRUE(l.executarScript(
-            "INSERT INTO ParamGeral (NomeEmpresa) VALUES ('Empresa');"
-            "CREATE TABLE TarvoComNet_Config (NumRegisto INTEGER PRIMARY KEY, Codigo varchar(4), CodigoSEDE "
-            "varchar(4), Servidor varchar(50), Login varchar(50), Password varchar(50));"
-            "CREATE TABLE WBrenvic (NumRegisto INTEGER PRIMARY KEY, Servidor varchar(50), Empresa "
-            "varchar(4), "
-            "Utilizador varchar(50), Password varchar(50));"));
+    OutrasBases() : EmpresaTeste({"ParamGeral", "Utilizador", "TarvoComNet_Config", "WBrenvic"}) {
+        EXPECT_TRUE(srv.lig().executar("INSERT INTO ParamGeral (NomeEmpresa) VALUES ('Empresa')"));
     }
     void parametros(const QVariantMap& valores) {
         EXPECT_TRUE(srv.lig().atualizarLinha("ParamGeral", "NumRegisto", 1, valores))
