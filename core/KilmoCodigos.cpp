@@ -1,6 +1,6 @@
 #include "core/KilmoCodigos.h"
 
-#include "core/Erros.h"
+#include "core/ErroAdo.h"
 
 namespace Kilmo {
 
@@ -12,27 +12,26 @@ QString textoNumero(double v) {
     return s.toUpper();
 }
 
-std::optional<QString> falha(const QString& descricao, int32_t numero) {
-    QString d = descricao, c = "Próximo Código", o = "Calcular o Próximo Código";
-    PesquisaTabelas::Erros(numero, d, c, o);
+std::optional<QString> falha(const db::Erro& erro) {
+    reportarErroDb(erro, "Próximo Código", "Calcular o Próximo Código");
     return std::nullopt;
 }
 } // namespace
 
 std::optional<QString> GetProximoCodigo(db::Ligacao& Conn, const QString& strTabela, const QString& strCampo,
                                         const QString& srtSqlAdicional, const QVariantList& params) {
-    constexpr int32_t kTabelaInexistente = -2147217865;
-    constexpr int32_t kCampoInexistente = -2147217900;
     auto tabela = Conn.nomeTabela(strTabela);
-    if (!tabela) return falha(QString("A tabela '%1' não existe.").arg(strTabela), kTabelaInexistente);
+    if (!tabela)
+        return falha({db::TipoErro::ObjetoInexistente, 208, {}, QString("A tabela '%1' não existe.").arg(strTabela)});
     if (!Conn.existeColuna(*tabela, strCampo))
-        return falha(QString("A coluna '%1' não existe na tabela '%2'.").arg(strCampo, *tabela), kCampoInexistente);
+        return falha({db::TipoErro::ObjetoInexistente, 207, {},
+                      QString("A coluna '%1' não existe na tabela '%2'.").arg(strCampo, *tabela)});
     const db::Dialecto& d = Conn.dialecto();
     QString campo = d.citar(strCampo.trimmed());
     QString sql = "SELECT COALESCE(MAX(CAST(" + campo + " AS numeric)), 0) AS MReturn FROM " + d.citar(*tabela) +
                   d.semBloqueio() + " WHERE " + d.numerico(campo) + " = 1 " + srtSqlAdicional;
     db::Recordset rs = Conn.abrirRs(sql, params);
-    if (!rs.aberto()) return falha(Conn.lastError().mensagem, -2147467259);
+    if (!rs.aberto()) return falha(Conn.lastError());
     double maximo = rs.eof() ? 0 : rs.valor(0).toDouble();
     return textoNumero(maximo + 1);
 }

@@ -1,6 +1,7 @@
 #include "core/KilmoConsultas.h"
 
 #include "core/KilmoLigacaoComum.h"
+#include "core/KilmoTabelas.h"
 #include "core/Sessao.h"
 #include "platform/Moeda.h"
 
@@ -121,16 +122,9 @@ int32_t ContaRegistos_lng(const QString& strTabela, QString& strCampoContador, c
     detalhe::Ampulheta ampulheta;
     db::Ligacao& lig = Connass && Connass->aberta() ? *Connass : ConnEmpresa;
 
-    // The key column of the few tables whose key is not NumRegisto.
-    QString chave = "NumRegisto";
-    const QString t = strTabela.toUpper();
-    if (t == "LINREC") {
-        if (lig.existeColuna("LinRec", "NumRegsito")) chave = "NumRegsito";
-    } else if (t == "PCAMPOS") {
-        chave = "ID";
-    } else if (t == "PDOCUMENTOS") {
-        chave = "Record";
-    }
+    // The table's key column; LinRec's is spelt both ways in the suite's databases.
+    QString chave = ColunaChave(strTabela);
+    if (strTabela.toUpper() == "LINREC" && !lig.existeColuna("LinRec", chave)) chave = "NumRegisto";
     if (strCampoContador.trimmed().isEmpty()) strCampoContador = chave;
 
     const std::optional<Tabela> tab = tabela(lig, strTabela);

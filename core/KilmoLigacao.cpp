@@ -5,8 +5,6 @@
 #include "core/Sessao.h"
 #include "crypto/clsEncripta.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <optional>
 
 namespace Kilmo {
@@ -16,19 +14,6 @@ namespace {
 std::optional<QString> desencriptar(const QString& envelope) {
     clsEncripta porta;
     return porta.Desencripta(0, clsEncripta::ChaveServidores(), envelope);
-}
-
-// Database names are not case-sensitive on the suite's server; an embedded
-// server keeps each database in a file, so the name is matched to the file.
-QString nomeBase(const QString& servidor, const QString& base) {
-    if (db::Ligacao::motorDoServidor(servidor) != db::Motor::Embutido) return base;
-    QString b = base.trimmed();
-    if (b.isEmpty()) return base;
-    const QString pasta = db::Embutido::pastaServidor(servidor);
-    if (QFileInfo::exists(QDir(pasta).filePath(b + ".db"))) return b;
-    for (const QFileInfo& f : QDir(pasta).entryInfoList({"*.db"}, QDir::Files))
-        if (f.completeBaseName().compare(b, Qt::CaseInsensitive) == 0) return f.completeBaseName();
-    return b;
 }
 
 // Opens a fresh connection with the given credentials. The authentication
@@ -45,7 +30,7 @@ bool abrir(db::Ligacao& lig, const QString& servidor, const QString& base, const
     }
     db::ParamLigacao p;
     p.servidor = servidor;
-    p.baseDados = nomeBase(servidor, base);
+    p.baseDados = base;
     p.login = t == "SQL" ? login : QString();
     p.password = password;
     p.autenticacao = t;

@@ -1,6 +1,6 @@
 #include "core/KilmoLigacaoComum.h"
 
-#include "platform/Prompt.h"
+#include "core/CaixaMensagem.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -24,26 +24,16 @@ void ponteiroNormal() {
         QGuiApplication::restoreOverrideCursor();
 }
 
-namespace {
-void mensagem(const QString& texto, const QString& icone) {
-    Prompt::Pedido p;
-    p.tipo = Prompt::Tipo::Mensagem;
-    p.texto = texto;
-    p.botoes = {"OK"};
-    p.extra.insert("icone", icone);
-    Prompt::perguntar(p);
-}
-} // namespace
-
 void mensagemCritica(const QString& texto) {
-    mensagem(texto, "critico");
+    CaixaMensagem::mostrar(texto, "critico");
 }
 
 void mensagemNaoSeAplica(const QString& operacao) {
-    mensagem(QString("A operação \"%1\" não se aplica a este tipo de servidor: só existe nos servidores "
-                     "SQL Server.")
-                 .arg(operacao),
-             "informacao");
+    CaixaMensagem::mostrar(
+        QString("A operação \"%1\" não se aplica a este tipo de servidor: só existe nos servidores "
+                "SQL Server.")
+            .arg(operacao),
+        "informacao");
 }
 
 Leitura lerLinha(db::Ligacao& lig, const QString& sql, const QStringList& campos, QVariantMap& linha,

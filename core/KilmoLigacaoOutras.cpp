@@ -1,10 +1,10 @@
 #include "core/KilmoLigacaoOutras.h"
 
+#include "core/EDivPassword.h"
 #include "core/ErroAdo.h"
 #include "core/KilmoLigacao.h"
 #include "core/KilmoLigacaoComum.h"
 #include "core/Sessao.h"
-#include "platform/Ansi.h"
 
 #include <QCoreApplication>
 #include <QVariantMap>
@@ -14,17 +14,6 @@ namespace Kilmo {
 namespace {
 
 constexpr int32_t UsoInvalidoDeNulo = 94;
-
-// The suite's keyless scrambling of stored passwords (its own inverse).
-QString desbaralhar(const QString& frase) {
-    QString r;
-    r.reserve(frase.size());
-    for (QChar c : frase) {
-        const unsigned v = 255u - Ansi::charToByte(c.unicode());
-        r += QChar(Ansi::byteToChar(static_cast<unsigned char>(((v & 0x0F) << 4) | (v >> 4))));
-    }
-    return r;
-}
 
 QString textoLigacao(const db::Ligacao& lig) {
     if (!lig.aberta()) return {};
@@ -89,7 +78,7 @@ bool abrirProduto(const Produto& p, db::Ligacao& Connecxao, bool blnConfig, int1
         return false;
     }
     const QString base = blnConfig ? p.baseConfig : p.prefixoBase + l.value(p.empresa).toString();
-    QString password = desbaralhar(l.value(p.password).toString());
+    QString password = EDiv::Decrypt(l.value(p.password).toString());
     QString tipo;
     return Abre_Connexao(Connecxao, servidor.toString(), base, l.value(p.login).toString(), password,
                          QString(), tipo, 0, intConnTimeOut, false);
@@ -147,7 +136,7 @@ bool Abre_Conn_TarvoComNet_bln(db::Ligacao& connetiis, bool blnMostraMensagemErr
         return falhou(erro);
     const QString servidor = l.value("Servidor").toString();
     const QString login = l.value("Login").toString();
-    const QString password = desbaralhar(l.value("Password").toString());
+    const QString password = EDiv::Decrypt(l.value("Password").toString());
     if (connetiis.aberta()) connetiis.fechar();
     QCoreApplication::processEvents();
     if (servidor.trimmed().isEmpty()) return false;

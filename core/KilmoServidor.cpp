@@ -1,5 +1,6 @@
 #include "core/KilmoServidor.h"
 
+#include "core/EDivFormato.h"
 #include "core/KilmoConsultas.h"
 #include "core/KilmoLigacao.h"
 #include "core/KilmoLigacaoComum.h"
@@ -57,14 +58,13 @@ void espera(int milissegundos) {
 }
 
 const char* const ddlVendedoresSqlServer =
-    "CREATE TABLE [VendedoresTCN] ([NumRegisto] [numeric](18, 0) IDENTITY (1, 1) NOT NULL ,[CodigoEmpresa] "
-    "[varchar] (4)  NULL ,[TCN] [varchar] (4) NULL ,[TCN_Sede] [varchar] (4) NULL ,CONSTRAINT "
-    "[PK_VendedoresTCN] "
-    "PRIMARY KEY  CLUSTERED ([NumRegisto])  ON [PRIMARY]) ON [PRIMARY]";
+    "CREATE TABLE [VendedoresTCN] ([NumRegisto] [numeric](18, 0) IDENTITY (1, 1) NOT NULL ,"
+    "[CodigoEmpresa] [varchar] (4)  NULL ,[TCN] [varchar] (4) NULL ,[TCN_Sede] [varchar] (4) NULL ,"
+    "CONSTRAINT [PK_VendedoresTCN] PRIMARY KEY  CLUSTERED ([NumRegisto])  ON [PRIMARY]) ON [PRIMARY]";
 const char* const ddlVendedoresEmbutido =
-    "CREATE TABLE VendedoresTCN (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, CodigoEmpresa varchar(4) "
-    "COLLATE "
-    "NOCASE, TCN varchar(4) COLLATE NOCASE, TCN_Sede varchar(4) COLLATE NOCASE)";
+    "CREATE TABLE VendedoresTCN (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "CodigoEmpresa varchar(4) COLLATE NOCASE, TCN varchar(4) COLLATE NOCASE, "
+    "TCN_Sede varchar(4) COLLATE NOCASE)";
 
 // Columns of the link in TarvoComNet_Config and in VendedoresTCN, pair by pair.
 const QList<QPair<QString, QString>> colunasLigacaoTcn = {{"Codigo", "TCN"},
@@ -202,8 +202,9 @@ bool EntradaDirectaMenu(const QVariant& strCommand) {
                                  "(acesso ao programa e mudança de password) não estão instaladas.");
         return false;
     }
-    const QStringList pecas = strCommand.toString().split("];");
-    const auto peca = [&](int i) { return pecas[i].trimmed().mid(1, 150); };
+    QVariantList pecas;
+    EDiv::StripString(strCommand.toString(), "];", pecas);
+    const auto peca = [&](int i) { return pecas[i].toString().mid(1, 150); };
     strSessaoServidor = peca(0);
     if (pecas.size() > 1) strSessaoEmpresa = peca(1);
     if (pecas.size() > 2) strSessaoLogin = peca(2);

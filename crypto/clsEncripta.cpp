@@ -4,6 +4,11 @@
 #include "crypto/clsCrypDES.h"
 #include "crypto/clsCrypGost.h"
 #include "crypto/clsCrypRC4.h"
+#include "crypto/clsCrypRijndael.h"
+#include "crypto/clsCrypSerpent.h"
+#include "crypto/clsCrypSkipjack.h"
+#include "crypto/clsCrypTEA.h"
+#include "crypto/clsCrypTwofish.h"
 #include "platform/Definicoes.h"
 
 #include <algorithm>
@@ -23,11 +28,11 @@ constexpr std::array<FabricaCifra, clsEncripta::NumeroCifras> kCifrasDoSelector 
     cria<clsCrypDES>,      // 1
     cria<clsCrypGost>,     // 2
     cria<clsCrypRC4>,      // 3
-    nullptr,               // 4 clsCrypRijndael
-    nullptr,               // 5 clsCrypSerpent
-    nullptr,               // 6 clsCrypSkipjack
-    nullptr,               // 7 clsCrypTEA
-    nullptr,               // 8 clsCrypTwofish
+    cria<clsCrypRijndael>, // 4
+    cria<clsCrypSerpent>,  // 5
+    cria<clsCrypSkipjack>, // 6
+    cria<clsCrypTEA>,      // 7
+    cria<clsCrypTwofish>,  // 8
 };
 
 // The suite's key of the server list; kept as the default so that the

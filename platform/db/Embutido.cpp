@@ -109,7 +109,13 @@ QString ficheiroBase(const QString& servidor, const QString& base) {
     QString b = base.trimmed();
     // A database name is a plain name: no folders, no way out of the server.
     if (pasta.isEmpty() || !nomeValido(b) || b.contains("..")) return {};
-    return QDir(pasta).filePath(b + ".db");
+    // Database names are not case-sensitive on the suite's server: an existing
+    // file answers to its name in any case.
+    QString exato = QDir(pasta).filePath(b + ".db");
+    if (QFileInfo::exists(exato)) return exato;
+    for (const QFileInfo& f : QDir(pasta).entryInfoList({"*.db"}, QDir::Files))
+        if (f.completeBaseName().compare(b, Qt::CaseInsensitive) == 0) return f.absoluteFilePath();
+    return exato;
 }
 
 QString contaSistema() {

@@ -99,6 +99,17 @@ TEST_F(Consultas, ContaRegistosDasTabelasDeOutraChave) {
     // A named field keeps the table's own key in the WHERE.
     campo = "Nome";
     EXPECT_EQ(Kilmo::ContaRegistos_lng("PDocumentos", campo, " and 1=1"), 1);
+
+    // LinRec's key is spelt NumRegsito in some databases and NumRegisto in others.
+    for (const char* chave : {"NumRegsito", "NumRegisto"}) {
+        ASSERT_TRUE(
+            srv.lig().executarScript(QString("DROP TABLE IF EXISTS LinRec; CREATE TABLE LinRec (%1 "
+                                             "INTEGER PRIMARY KEY); INSERT INTO LinRec VALUES (0), (7);")
+                                         .arg(chave)));
+        campo.clear();
+        EXPECT_EQ(Kilmo::ContaRegistos_lng("LINREC", campo, " and 1=1"), 1) << chave;
+        EXPECT_EQ(campo, chave);
+    }
 }
 
 TEST_F(Consultas, SelectRetornaCampo) {

@@ -1,5 +1,7 @@
 #include "LigacaoTesteComum.h"
 
+#include "core/EDivPassword.h"
+
 #include "core/KilmoLigacaoOutras.h"
 
 using namespace teste;
@@ -8,24 +10,8 @@ namespace {
 
 class OutrasBases : public EmpresaTeste {
 protected:
-    OutrasBases() {
-        db::Ligacao& l = srv.lig();
-        QStringList colunas;
-        for (const char* s : {"SNC", ""})
-            for (const char* c : {"Server", "empresa", "Login", "Password", "ContabAutenticaSQL"})
-                colunas << QString(c) + s;
-        for (const char* p : {"WTeskal_", "WMorvic_"})
-            for (const char* c : {"Server", "Empresa", "Login", "Password"})
-                colunas << QString(p) + c;
-        for (const QString& c : colunas)
-            EXPECT_TRUE(l.executar("ALTER TABLE ParamGeral ADD " + c + " varchar(50)"));
-        EXPECT_TRUE(l.executarScript(
-            "INSERT INTO ParamGeral (NomeEmpresa) VALUES ('Empresa');"
-            "CREATE TABLE TarvoComNet_Config (NumRegisto INTEGER PRIMARY KEY, Codigo varchar(4), CodigoSEDE "
-            "varchar(4), Servidor varchar(50), Login varchar(50), Password varchar(50));"
-            "CREATE TABLE WBrenvic (NumRegisto INTEGER PRIMARY KEY, Servidor varchar(50), Empresa "
-            "varchar(4), "
-            "Utilizador varchar(50), Password varchar(50));"));
+    OutrasBases() : EmpresaTeste({"ParamGeral", "Utilizador", "TarvoComNet_Config", "WBrenvic"}) {
+        EXPECT_TRUE(srv.lig().executar("INSERT INTO ParamGeral (NomeEmpresa) VALUES ('Empresa')"));
     }
     void parametros(const QVariantMap& valores) {
         EXPECT_TRUE(srv.lig().atualizarLinha("ParamGeral", "NumRegisto", 1, valores))
@@ -131,7 +117,7 @@ TEST_F(OutrasBases, ProdutosIrmaos) {
     parametros({{"WTeskal_Server", srv.servidor()},
                 {"WTeskal_Empresa", "Teskal01"},
                 {"WTeskal_Login", srv.login()},
-                {"WTeskal_Password", baralhar(srv.password())}});
+                {"WTeskal_Password", EDiv::Encrypt(srv.password())}});
     db::Ligacao teskal;
     EXPECT_TRUE(Kilmo::Abre_Connexao_WTeskal(teskal, false));
     EXPECT_EQ(teskal.baseDados(), "Teskal01");
@@ -145,7 +131,7 @@ TEST_F(OutrasBases, ProdutosIrmaos) {
     ASSERT_TRUE(srv.lig().inserirLinha("WBrenvic", {{"Servidor", srv.servidor()},
                                                     {"Empresa", "0001"},
                                                     {"Utilizador", srv.login()},
-                                                    {"Password", baralhar(srv.password())}}));
+                                                    {"Password", EDiv::Encrypt(srv.password())}}));
     db::Ligacao brenvic;
     EXPECT_TRUE(Kilmo::Abre_Connexao_WBrenvic(brenvic, false));
     EXPECT_EQ(brenvic.baseDados(), "Brenvic0001");
@@ -170,7 +156,7 @@ TEST_F(OutrasBases, TarvoComNet) {
         EXPECT_EQ(unico(r).texto, "Não foi possível a ligação à base de dados TarvoComNet!");
     }
     ASSERT_TRUE(srv.lig().atualizarLinha("TarvoComNet_Config", "NumRegisto", 1,
-                                         {{"Login", srv.login()}, {"Password", baralhar("errada")}}));
+                                         {{"Login", srv.login()}, {"Password", EDiv::Encrypt("errada")}}));
     {
         Prompt::RespostasGravadas r;
         EXPECT_FALSE(Kilmo::Abre_Conn_TarvoComNet_bln(tcn));
@@ -180,7 +166,7 @@ TEST_F(OutrasBases, TarvoComNet) {
         EXPECT_TRUE(r.pedidos().empty());
     }
     ASSERT_TRUE(srv.lig().atualizarLinha("TarvoComNet_Config", "NumRegisto", 1,
-                                         {{"Password", baralhar(srv.password())}}));
+                                         {{"Password", EDiv::Encrypt(srv.password())}}));
     EXPECT_TRUE(Kilmo::Abre_Conn_TarvoComNet_bln(tcn));
     EXPECT_EQ(tcn.baseDados(), "TarvoComNet");
 }

@@ -2,7 +2,6 @@
 // What the connection, query and server tests share: a private server with a
 // company database whose main connection is ConnEmpresa, and a clean session.
 #include "core/Sessao.h"
-#include "platform/Ansi.h"
 #include "platform/Prompt.h"
 #include "support/BaseTeste.h"
 
@@ -49,15 +48,5 @@ protected:
 
     ServidorTeste srv;
 };
-
-// The suite's keyless scrambling of stored passwords (its own inverse), as it is stored.
-inline QString baralhar(const QString& s) {
-    QString r;
-    for (QChar c : s) {
-        const unsigned v = 255u - Ansi::charToByte(c.unicode());
-        r += QChar(Ansi::byteToChar(static_cast<unsigned char>(((v & 0x0F) << 4) | (v >> 4))));
-    }
-    return r;
-}
 
 } // namespace teste

@@ -1,5 +1,7 @@
 #include "LigacaoTesteComum.h"
 
+#include "core/EDivPassword.h"
+
 #include "core/KilmoConsultas.h"
 #include "core/KilmoServidor.h"
 
@@ -66,7 +68,7 @@ TEST_F(Servidor, OperacoesSemSentidoNumServidorEmbutido) {
 
 TEST_F(Servidor, GuardaERepoeALigacaoTcnNoMaster) {
     // A scrambled password holds characters beyond ASCII; it must come back as it was.
-    const QString password = baralhar("Pa$$w0rd");
+    const QString password = EDiv::Encrypt("Pa$$w0rd");
     ASSERT_TRUE(srv.lig().inserirLinha("TarvoComNet_Config", {{"Codigo", "L001"},
                                                               {"CodigoSEDE", "S001"},
                                                               {"Servidor", "srvtcn"},

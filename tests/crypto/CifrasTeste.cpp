@@ -7,6 +7,9 @@
 #include "crypto/clsCrypDES.h"
 #include "crypto/clsCrypGost.h"
 #include "crypto/clsCrypRC4.h"
+#include "crypto/clsCrypSkipjack.h"
+#include "crypto/clsCrypTEA.h"
+#include "crypto/clsCrypTwofish.h"
 
 #include <QRegularExpression>
 #include <functional>
@@ -31,6 +34,9 @@ const Familia kFamilia[] = {
     {"DES", cria<clsCrypDES>, 8, false},
     {"Gost", cria<clsCrypGost>, 8, true},
     {"RC4", cria<clsCrypRC4>, 0, true},
+    {"Skipjack", cria<clsCrypSkipjack>, 8, false},
+    {"TEA", cria<clsCrypTEA>, 8, false},
+    {"Twofish", cria<clsCrypTwofish>, 16, false},
 };
 
 const QString kTextos[] = {
@@ -130,6 +136,7 @@ TEST(Cifras, ChavesEquivalentes) {
         QString chave, equivalente;
     };
     const QString k72 = QString(71, 'q') + "Z";
+    auto comZeros = [](const QString& t, int n) { return t + QString(n, QChar(0)); };
     const Caso casos[] = {
         {"Blowfish", k72, k72 + "mais"},                      // only the first 72 bytes count
         {"DES", "abcdefgh", "abcdefgh-e-o-resto"},            // only the first 8
@@ -139,6 +146,15 @@ TEST(Cifras, ChavesEquivalentes) {
         {"Gost", "a", QString(32, 'a')},
         {"Gost", QString(32, 'g'), QString(32, 'g') + "h"},
         {"RC4", QString(256, 'r'), QString(256, 'r') + "extra"}, // only the first 256
+        {"Skipjack", "abcde", "abcdeabcde"},                     // repeated with its own period
+        {"Skipjack", "z", QString(10, 'z')},
+        {"Skipjack", QString(128, 's'), QString(128, 's') + "t"},           // only the first 128 bytes
+        {"TEA", "abc", comZeros("abc", 13)},                                // zero-filled to 16 bytes
+        {"TEA", QString(16, 't'), QString(16, 't') + "u"},                  // only the first 16
+        {"Twofish", "abcdefghij", comZeros("abcdefghij", 6)},               // 128-bit key, zero-filled
+        {"Twofish", "abcd", comZeros("abcd", 12)},                          // short keys: 128 bits too
+        {"Twofish", "abcdefghijklmnopq", comZeros("abcdefghijklmnopq", 7)}, // 192 bits
+        {"Twofish", QString(32, 'w'), QString(32, 'w') + "x"},              // only the first 32 bytes
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.familia << " " << c.chave.left(10).toStdString());

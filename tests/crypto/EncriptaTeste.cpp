@@ -9,8 +9,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-// The selectors whose cipher the front door creates today.
-const int kSelectores[] = {0, 1, 2, 3};
+// The selectors whose cipher gives the text back as it was (Serpent, 5,
+// gives it back with its padding: see clsCrypSerpentTeste.cpp).
+const int kSelectores[] = {0, 1, 2, 3, 4, 6, 7, 8};
 } // namespace
 
 TEST(Encripta, TextoEmBrancoEmTodosOsSelectores) {

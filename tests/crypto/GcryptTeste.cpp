@@ -3,6 +3,9 @@
 #include "ReferenciasTeste.h"
 #include "crypto/clsCrypDES.h"
 #include "crypto/clsCrypRC4.h"
+#include "crypto/clsCrypRijndaelNucleo.h"
+#include "crypto/clsCrypSerpentNucleo.h"
+#include "crypto/clsCrypTwofishNucleo.h"
 #include "platform/Ansi.h"
 
 #include <functional>
@@ -101,6 +104,13 @@ const Caso kCasos[] = {
     {"Blowfish", [] { return std::make_unique<teste::BlowfishPublicado>(); }, GCRY_CIPHER_BLOWFISH, 1, 56},
     {"GOST", [] { return std::make_unique<gost::Bloco>(teste::kMagma); }, GCRY_CIPHER_GOST28147, 32, 32,
      "1.2.643.7.1.2.5.1.1", invertePalavras, gostDeles},
+    {"AES-128", [] { return std::make_unique<NucleoRijndael>(4); }, GCRY_CIPHER_AES128, 16, 16},
+    {"AES-192", [] { return std::make_unique<NucleoRijndael>(4); }, GCRY_CIPHER_AES192, 24, 24},
+    {"AES-256", [] { return std::make_unique<NucleoRijndael>(4); }, GCRY_CIPHER_AES256, 32, 32},
+    // The published convention; the class reverses the four-byte groups.
+    {"Serpent-256", [] { return std::make_unique<NucleoSerpent>(); }, GCRY_CIPHER_SERPENT256, 32, 32},
+    {"Twofish-128", [] { return std::make_unique<NucleoTwofish>(); }, GCRY_CIPHER_TWOFISH128, 16, 16},
+    {"Twofish-256", [] { return std::make_unique<NucleoTwofish>(); }, GCRY_CIPHER_TWOFISH, 32, 32},
 };
 
 } // namespace

@@ -4,6 +4,11 @@
 #include "ReferenciasTeste.h"
 #include "crypto/clsCrypDES.h"
 #include "crypto/clsCrypRC4.h"
+#include "crypto/clsCrypRijndaelNucleo.h"
+#include "crypto/clsCrypSerpentNucleo.h"
+#include "crypto/clsCrypSkipjackNucleo.h"
+#include "crypto/clsCrypTEANucleo.h"
+#include "crypto/clsCrypTwofishNucleo.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,6 +91,12 @@ const std::map<QString, Transformacao>& cifras() {
         {"Blowfish", porBlocos<teste::BlowfishPublicado>()},
         {"clsCrypBlowfish", porBlocos<blowfish::Bloco>()},
         {"GOST-Magma", porBlocos<gost::Bloco>(teste::kMagma)},
+        {"AES", porBlocos<NucleoRijndael>(4)},
+        {"Rijndael-256", porBlocos<NucleoRijndael>(8)},
+        {"Serpent", porBlocos<NucleoSerpent>()},
+        {"Skipjack", porBlocos<NucleoSkipjack>()},
+        {"TEA", porBlocos<NucleoTEA>()},
+        {"Twofish", porBlocos<NucleoTwofish>()},
         {"RC4",
          [](const QByteArray& chave, QByteArray dados, bool) {
              cifra::EventoProgresso nada;
