@@ -70,26 +70,12 @@ void fIsNumeric(sqlite3_context* ctx, int, sqlite3_value** v) {
     sqlite3_result_int(ctx, ok ? 1 : 0);
 }
 
-void fIsNull(sqlite3_context* ctx, int, sqlite3_value** v) {
-    sqlite3_result_value(ctx, sqlite3_value_type(v[0]) == SQLITE_NULL ? v[1] : v[0]);
-}
-
 void fLen(sqlite3_context* ctx, int, sqlite3_value** v) {
     if (sqlite3_value_type(v[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
     QString s = textoArg(v[0]);
     int n = int(s.size());
     while (n > 0 && s[n - 1] == u' ') --n;
     sqlite3_result_int(ctx, n);
-}
-
-void fLeft(sqlite3_context* ctx, int, sqlite3_value** v) {
-    if (sqlite3_value_type(v[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    resultadoTexto(ctx, textoArg(v[0]).left(std::max(0, sqlite3_value_int(v[1]))));
-}
-
-void fRight(sqlite3_context* ctx, int, sqlite3_value** v) {
-    if (sqlite3_value_type(v[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    resultadoTexto(ctx, textoArg(v[0]).right(std::max(0, sqlite3_value_int(v[1]))));
 }
 
 void fSpace(sqlite3_context* ctx, int, sqlite3_value** v) {
@@ -124,10 +110,7 @@ void prepararLigacaoSqlite(sqlite3* db) {
     const int f = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(db, "GETDATE", 0, SQLITE_UTF8, nullptr, fGetDate, nullptr, nullptr);
     sqlite3_create_function(db, "ISNUMERIC", 1, f, nullptr, fIsNumeric, nullptr, nullptr);
-    sqlite3_create_function(db, "ISNULL", 2, f, nullptr, fIsNull, nullptr, nullptr);
     sqlite3_create_function(db, "LEN", 1, f, nullptr, fLen, nullptr, nullptr);
-    sqlite3_create_function(db, "LEFT", 2, f, nullptr, fLeft, nullptr, nullptr);
-    sqlite3_create_function(db, "RIGHT", 2, f, nullptr, fRight, nullptr, nullptr);
     sqlite3_create_function(db, "SPACE", 1, f, nullptr, fSpace, nullptr, nullptr);
     sqlite3_create_function(db, "REPLICATE", 2, f, nullptr, fReplicate, nullptr, nullptr);
     sqlite3_create_function(db, "CHARINDEX", 2, f, nullptr, fCharIndex, nullptr, nullptr);

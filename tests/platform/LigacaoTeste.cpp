@@ -236,7 +236,9 @@ TEST_P(Ligacao, CamposPorNomeIndiceTipoETamanho) {
         EXPECT_EQ(rs.campo(i).nome, e.nome);
         EXPECT_EQ(rs.indice(QString(e.nome).toUpper()), i);
         EXPECT_EQ(rs.campo(i).tipo, e.tipo) << rs.campo(i).tipoDeclarado.toStdString();
-        if (e.tamanho) EXPECT_EQ(rs.campo(i).tamanho, e.tamanho);
+        if (e.tamanho) {
+            EXPECT_EQ(rs.campo(i).tamanho, e.tamanho);
+        }
         EXPECT_EQ(rs.texto(i), e.texto);
         EXPECT_EQ(rs.texto(e.nome), e.texto);
     }
@@ -529,7 +531,9 @@ TEST_P(Ligacao, AbrirComPedidosErrados) {
         EXPECT_FALSE(l.abrir(p));
         EXPECT_FALSE(l.aberta());
         EXPECT_EQ(l.lastError().tipo, c.tipo) << l.lastError().mensagem.toStdString();
-        if (c.tipo != db::TipoErro::Outro) EXPECT_EQ(l.lastError().nativo, c.nativo);
+        if (c.tipo != db::TipoErro::Outro) {
+            EXPECT_EQ(l.lastError().nativo, c.nativo);
+        }
         EXPECT_FALSE(l.lastError().mensagem.isEmpty());
         EXPECT_FALSE(l.lastError().mensagem.contains(segredo));
         EXPECT_FALSE(l.lastError().mensagem.contains(p.password)) << l.lastError().mensagem.toStdString();

@@ -44,7 +44,9 @@ TEST(Moeda, ArredondaMeioParaPar) {
         SCOPED_TRACE(c.texto);
         auto m = Moeda::fromString(c.texto);
         ASSERT_EQ(m.has_value(), c.raw.has_value());
-        if (m) EXPECT_EQ(m->raw(), *c.raw);
+        if (m) {
+            EXPECT_EQ(m->raw(), *c.raw);
+        }
     }
     struct CasoDouble {
         double v;
