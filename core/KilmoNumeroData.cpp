@@ -145,10 +145,9 @@ QString FormataHora(QString& strHoraNaoFormatada) {
         (p <= 2 ? H : M) += c;
     }
     const QString r = (H + zerar2(M)).left(5);
-    if (r.size() < 3 || r[2] != u':') return falha;
-    const double hora = valorInicial(r.left(2)), minutos = valorInicial(r.right(2));
-    // "24:00" closes the day (a period that runs to the end of it); no later time of hour 24 exists.
-    if (hora > 24 || minutos > 59 || (hora == 24 && minutos > 0)) return falha;
+    // Hours run from 00 to 23: "24:00" is the next day's "00:00".
+    if (r.size() < 3 || r[2] != u':' || valorInicial(r.left(2)) > 23 || valorInicial(r.right(2)) > 59)
+        return falha;
     return r;
 }
 
