@@ -23,8 +23,8 @@ public:
     virtual std::optional<QString> EncryptString(const QString& Text, const QString& Key = QString(),
                                                  bool OutputInHex = false) = 0;
     // The plain text of an enciphered text, or no value when it is not one
-    // enciphered under Key (the envelope's size check tells; a stream cipher,
-    // without an envelope, cannot tell a wrong key).
+    // enciphered under Key (the envelope's length and zero padding tell; a
+    // cipher without them, such as a stream cipher, cannot tell a wrong key).
     virtual std::optional<QString> DecryptString(const QString& Text, const QString& Key = QString(),
                                                  bool IsTextInHex = false) = 0;
 };

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <random>
@@ -44,6 +45,15 @@ QString TextToHex(const QString& texto) {
 }
 QString HexToText(const QString& hex) {
     return Ansi::toUnicode(hexParaBytes(hex));
+}
+
+QString textoDanificado() {
+    return QStringLiteral("O texto cifrado não corresponde a esta chave ou está danificado.");
+}
+
+bool soZerosDesde(const QByteArray& bytes, qsizetype inicio) {
+    return std::all_of(bytes.cbegin() + std::min(inicio, bytes.size()), bytes.cend(),
+                       [](char c) { return c == 0; });
 }
 
 bool FileFound(const QString& caminho) {

@@ -25,6 +25,14 @@ QByteArray hexParaBytes(const QString& hex);
 QString TextToHex(const QString& texto);
 QString HexToText(const QString& hex);
 
+// The reason given when a cipher text does not decipher to a whole
+// envelope under the key given: a wrong key or a damaged text.
+QString textoDanificado();
+
+// True when every byte from the offset to the end is zero (the envelope's
+// padding, which is always written as zeros).
+bool soZerosDesde(const QByteArray& bytes, qsizetype inicio);
+
 // ---- words -------------------------------------------------------------
 
 inline uint32_t lePalavraBE(const uint8_t* p) {

@@ -66,6 +66,9 @@ bool CifraEnvelope::decifraBytes(QByteArray& dados, cifra::Progresso& progresso)
     const int64_t n = int32_t(cifra::lePalavraLE(p + 8));
     const int64_t folga = total - n;
     if (folga < kCabecalho || folga > kCabecalho + tb - 1) return falha(m_erroTamanho);
+    // The padding is always written as zeros: anything else is a damaged
+    // last block that the length alone would let through.
+    if (!cifra::soZerosDesde(claro, kCabecalho + n)) return falha(cifra::textoDanificado());
     dados = claro.mid(kCabecalho, qsizetype(n));
     return true;
 }

@@ -10,9 +10,11 @@
 //   offset 12  L bytes  the plain bytes
 //   then       0 to B-1 zero bytes, up to the next multiple of B
 // The whole envelope is enciphered in CBC mode with a zero initial block.
-// Deciphering checks 12 <= C - L <= 12 + B - 1 (C the enciphered length);
-// that check is the only sign of a wrong key or a damaged text, and its
-// failure is reported with the class's size-error text.
+// Deciphering checks 12 <= C - L <= 12 + B - 1 (C the enciphered length),
+// reported with the class's size-error text, and that the padding is zeros.
+// These are the only signs of a wrong key or a damaged text: the format has
+// no checksum, so damage confined to the plain bytes of a block before the
+// last (or to a last block without padding) cannot be told.
 #include "crypto/CifraBase.h"
 #include "crypto/CifraBloco.h"
 

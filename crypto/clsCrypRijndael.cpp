@@ -76,6 +76,10 @@ bool clsCrypRijndael::preparaChave(const QString& Key) {
 
 std::optional<QByteArray> clsCrypRijndael::EncryptBytes(const QByteArray& data, const QString& Key) {
     if (!preparaChave(Key)) return std::nullopt;
+    if (data.isEmpty()) {
+        falha(QStringLiteral("Não há texto para cifrar."));
+        return std::nullopt;
+    }
     const qsizetype total = (data.size() + 4 + kBloco - 1) / kBloco * kBloco;
     if (total > std::numeric_limits<int32_t>::max()) {
         falha(QStringLiteral("Os dados são demasiado grandes para cifrar."));
@@ -93,21 +97,20 @@ std::optional<QByteArray> clsCrypRijndael::EncryptBytes(const QByteArray& data, 
 std::optional<QByteArray> clsCrypRijndael::DecryptBytes(const QByteArray& data, const QString& Key) {
     if (!preparaChave(Key)) return std::nullopt;
     const qsizetype total = data.size();
-    const QString danificado =
-        QStringLiteral("O texto cifrado não corresponde a esta chave ou está danificado.");
     if (total == 0 || total % kBloco != 0) {
-        falha(danificado);
+        falha(cifra::textoDanificado());
         return std::nullopt;
     }
     QByteArray envelope(data);
     uint8_t* p = cifra::dadosDe(envelope);
     for (qsizetype k = 0; k < total; k += kBloco)
         m_nucleo.decifraBloco(p + k);
-    // The length field must fit the envelope and, as texts are enciphered
-    // in whole UTF-16 code units, be even.
+    // The length field must fit the envelope and, as only texts of one or
+    // more whole UTF-16 code units are enciphered, be even and not 0; the
+    // padding is always zeros.
     const int64_t n = int32_t(cifra::lePalavraLE(p));
-    if (n < 0 || n > total - 4 || n % 2 != 0) {
-        falha(danificado);
+    if (n < 1 || n > total - 4 || n % 2 != 0 || !cifra::soZerosDesde(envelope, 4 + n)) {
+        falha(cifra::textoDanificado());
         return std::nullopt;
     }
     return envelope.mid(4, qsizetype(n));

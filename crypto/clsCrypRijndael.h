@@ -9,9 +9,10 @@
 // enciphered by itself, with no random filler and no chaining, so the same
 // text and key always give the same result.
 //
-// Deciphering checks the envelope: a cipher text that is not whole blocks, or
-// whose length field does not fit it (a wrong key or a damaged text, in
-// nearly every case), gives no value and ultimoErro() tells why. The key comes
+// An empty text (or file) has no envelope and is refused. Deciphering checks
+// the envelope: a cipher text that is not whole blocks, whose length field
+// does not fit it or whose padding is not zeros (a wrong key or a damaged
+// text, in nearly every case) gives no value and ultimoErro() tells why. The key comes
 // with each call and nothing of it stays for the next; an empty key is
 // refused.
 //

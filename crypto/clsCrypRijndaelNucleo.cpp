@@ -1,24 +1,14 @@
 #include "crypto/clsCrypRijndaelNucleo.h"
 
+#include "crypto/CifraComum.h"
+
 #include <algorithm>
+#include <bit>
 
 namespace {
 
-uint32_t rodaEsquerda(uint32_t w, int n) {
-    return n == 0 ? w : (w << n) | (w >> (32 - n));
-}
-
 uint8_t vezesDois(uint8_t b) {
     return static_cast<uint8_t>((b << 1) ^ ((b & 0x80) ? 0x1B : 0));
-}
-
-uint32_t lePalavra(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void escrevePalavra(uint32_t w, uint8_t* p) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(w >> (8 * i));
 }
 
 uint8_t byteDe(uint32_t w, int r) {
@@ -120,12 +110,12 @@ bool NucleoRijndael::ExpandKey(int Nb, int Nk, const uint8_t* key) {
     const int N = (m_Nr + 1) * Nb;
     uint32_t* W = EncryptionKeys.data();
     for (int j = 0; j < Nk; ++j)
-        W[j] = lePalavra(key + 4 * j);
+        W[j] = cifra::lePalavraLE(key + 4 * j);
     uint8_t rcon = 1;
     for (int j = Nk; j < N; ++j) {
         uint32_t t = W[j - 1];
         if (j % Nk == 0) {
-            t = substitui(rodaEsquerda(t, 24)) ^ rcon;
+            t = substitui(std::rotl(t, 24)) ^ rcon;
             rcon = vezesDois(rcon);
         } else if (Nk > 6 && j % Nk == 4) {
             t = substitui(t);
@@ -149,14 +139,13 @@ void NucleoRijndael::cifra(uint8_t* block, const uint32_t* chaves, const uint8_t
     uint32_t x[8];
     uint32_t y[8];
     for (int c = 0; c < m_Nb; ++c)
-        x[c] = lePalavra(block + 4 * c) ^ chaves[c];
+        x[c] = cifra::lePalavraLE(block + 4 * c) ^ chaves[c];
     int k = m_Nb;
     for (int ronda = 1; ronda < m_Nr; ++ronda) {
         for (int c = 0; c < m_Nb; ++c)
-            y[c] = chaves[k++] ^ tabela[byteDe(x[c], 0)] ^
-                   rodaEsquerda(tabela[byteDe(x[desl[3 * c]], 1)], 8) ^
-                   rodaEsquerda(tabela[byteDe(x[desl[3 * c + 1]], 2)], 16) ^
-                   rodaEsquerda(tabela[byteDe(x[desl[3 * c + 2]], 3)], 24);
+            y[c] = chaves[k++] ^ tabela[byteDe(x[c], 0)] ^ std::rotl(tabela[byteDe(x[desl[3 * c]], 1)], 8) ^
+                   std::rotl(tabela[byteDe(x[desl[3 * c + 1]], 2)], 16) ^
+                   std::rotl(tabela[byteDe(x[desl[3 * c + 2]], 3)], 24);
         std::copy(y, y + m_Nb, x);
     }
     for (int c = 0; c < m_Nb; ++c) {
@@ -164,7 +153,7 @@ void NucleoRijndael::cifra(uint8_t* block, const uint32_t* chaves, const uint8_t
                uint32_t(caixa[byteDe(x[desl[3 * c]], 1)]) << 8 ^
                uint32_t(caixa[byteDe(x[desl[3 * c + 1]], 2)]) << 16 ^
                uint32_t(caixa[byteDe(x[desl[3 * c + 2]], 3)]) << 24;
-        escrevePalavra(y[c], block + 4 * c);
+        cifra::escrevePalavraLE(y[c], block + 4 * c);
     }
 }
 

@@ -1,6 +1,9 @@
 #include "crypto/clsCrypSerpentNucleo.h"
 
+#include "crypto/CifraComum.h"
+
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -28,22 +31,6 @@ constexpr Inversas kInversas;
 
 constexpr uint32_t kPhi = 0x9E3779B9u;
 
-uint32_t rol(uint32_t w, int n) {
-    return (w << n) | (w >> (32 - n));
-}
-uint32_t ror(uint32_t w, int n) {
-    return (w >> n) | (w << (32 - n));
-}
-
-uint32_t lePalavra(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void escrevePalavra(uint32_t w, uint8_t* p) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(w >> (8 * i));
-}
-
 // Applies a 4-bit substitution bit-sliced: bit j of x[0..3] (x[0] least
 // significant) is the input nibble of position j.
 void aplica(const uint8_t (&caixa)[16], uint32_t* x) {
@@ -60,29 +47,29 @@ void aplica(const uint8_t (&caixa)[16], uint32_t* x) {
 }
 
 void linear(uint32_t* x) {
-    x[0] = rol(x[0], 13);
-    x[2] = rol(x[2], 3);
+    x[0] = std::rotl(x[0], 13);
+    x[2] = std::rotl(x[2], 3);
     x[1] ^= x[0] ^ x[2];
     x[3] ^= x[2] ^ (x[0] << 3);
-    x[1] = rol(x[1], 1);
-    x[3] = rol(x[3], 7);
+    x[1] = std::rotl(x[1], 1);
+    x[3] = std::rotl(x[3], 7);
     x[0] ^= x[1] ^ x[3];
     x[2] ^= x[3] ^ (x[1] << 7);
-    x[0] = rol(x[0], 5);
-    x[2] = rol(x[2], 22);
+    x[0] = std::rotl(x[0], 5);
+    x[2] = std::rotl(x[2], 22);
 }
 
 void linearInversa(uint32_t* x) {
-    x[2] = ror(x[2], 22);
-    x[0] = ror(x[0], 5);
+    x[2] = std::rotr(x[2], 22);
+    x[0] = std::rotr(x[0], 5);
     x[2] ^= x[3] ^ (x[1] << 7);
     x[0] ^= x[1] ^ x[3];
-    x[3] = ror(x[3], 7);
-    x[1] = ror(x[1], 1);
+    x[3] = std::rotr(x[3], 7);
+    x[1] = std::rotr(x[1], 1);
     x[3] ^= x[2] ^ (x[0] << 3);
     x[1] ^= x[0] ^ x[2];
-    x[2] = ror(x[2], 3);
-    x[0] = ror(x[0], 13);
+    x[2] = std::rotr(x[2], 3);
+    x[0] = std::rotr(x[0], 13);
 }
 
 } // namespace
@@ -96,9 +83,10 @@ bool NucleoSerpent::defineChave(const QByteArray& chave) {
 
 void NucleoSerpent::SetKey(const uint8_t* key32) {
     for (int i = 0; i < 8; ++i)
-        SubKeys[i] = lePalavra(key32 + 4 * i);
+        SubKeys[i] = cifra::lePalavraLE(key32 + 4 * i);
     for (uint32_t j = 0; j < 132; ++j)
-        SubKeys[j + 8] = rol(SubKeys[j] ^ SubKeys[j + 3] ^ SubKeys[j + 5] ^ SubKeys[j + 7] ^ kPhi ^ j, 11);
+        SubKeys[j + 8] =
+            std::rotl(SubKeys[j] ^ SubKeys[j + 3] ^ SubKeys[j + 5] ^ SubKeys[j + 7] ^ kPhi ^ j, 11);
     for (int r = 0; r <= 32; ++r)
         aplica(kSBox[(3 - r + 32) % 8], &SubKeys[4 * r + 8]);
 }
@@ -106,7 +94,7 @@ void NucleoSerpent::SetKey(const uint8_t* key32) {
 void NucleoSerpent::cifraBloco(uint8_t* block16) const {
     uint32_t x[4];
     for (int i = 0; i < 4; ++i)
-        x[i] = lePalavra(block16 + 4 * i);
+        x[i] = cifra::lePalavraLE(block16 + 4 * i);
     for (int r = 0; r < 32; ++r) {
         for (int i = 0; i < 4; ++i)
             x[i] ^= SubKeys[4 * r + 8 + i];
@@ -114,13 +102,13 @@ void NucleoSerpent::cifraBloco(uint8_t* block16) const {
         if (r < 31) linear(x);
     }
     for (int i = 0; i < 4; ++i)
-        escrevePalavra(x[i] ^ SubKeys[4 * 32 + 8 + i], block16 + 4 * i);
+        cifra::escrevePalavraLE(x[i] ^ SubKeys[4 * 32 + 8 + i], block16 + 4 * i);
 }
 
 void NucleoSerpent::decifraBloco(uint8_t* block16) const {
     uint32_t x[4];
     for (int i = 0; i < 4; ++i)
-        x[i] = lePalavra(block16 + 4 * i) ^ SubKeys[4 * 32 + 8 + i];
+        x[i] = cifra::lePalavraLE(block16 + 4 * i) ^ SubKeys[4 * 32 + 8 + i];
     for (int r = 31; r >= 0; --r) {
         if (r < 31) linearInversa(x);
         aplica(kInversas.t[r % 8], x);
@@ -128,5 +116,5 @@ void NucleoSerpent::decifraBloco(uint8_t* block16) const {
             x[i] ^= SubKeys[4 * r + 8 + i];
     }
     for (int i = 0; i < 4; ++i)
-        escrevePalavra(x[i], block16 + 4 * i);
+        cifra::escrevePalavraLE(x[i], block16 + 4 * i);
 }

@@ -1,6 +1,9 @@
 #include "crypto/clsCrypTwofishNucleo.h"
 
+#include "crypto/CifraComum.h"
+
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -52,24 +55,8 @@ uint32_t palavra(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
     return uint32_t(b0) | uint32_t(b1) << 8 | uint32_t(b2) << 16 | uint32_t(b3) << 24;
 }
 
-uint32_t lePalavra(const uint8_t* p) {
-    return palavra(p[0], p[1], p[2], p[3]);
-}
-
-void escrevePalavra(uint32_t w, uint8_t* p) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(w >> (8 * i));
-}
-
 uint8_t byteDe(uint32_t w, int j) {
     return static_cast<uint8_t>(w >> (8 * (j & 3)));
-}
-
-uint32_t rol(uint32_t w, int n) {
-    return (w << n) | (w >> (32 - n));
-}
-uint32_t ror(uint32_t w, int n) {
-    return (w >> n) | (w << (32 - n));
 }
 
 // One step of the Reed-Solomon remainder of the key schedule.
@@ -135,8 +122,8 @@ bool NucleoTwofish::ScheduleKey(const uint8_t* key, int n) {
     const int k = KeyWordCount;
     uint32_t Me[4] = {}, Mo[4] = {}, S[4] = {};
     for (int i = 0; i < k; ++i) {
-        Me[i] = lePalavra(key + 8 * i);
-        Mo[i] = lePalavra(key + 8 * i + 4);
+        Me[i] = cifra::lePalavraLE(key + 8 * i);
+        Mo[i] = cifra::lePalavraLE(key + 8 * i + 4);
         uint32_t r = Mo[i];
         for (int j = 0; j < 4; ++j)
             r = reedSolomonStep(r);
@@ -147,9 +134,9 @@ bool NucleoTwofish::ScheduleKey(const uint8_t* key, int n) {
     }
     for (uint32_t i = 0; i < 20; ++i) {
         const uint32_t A = HFunction(i * 0x02020202u, Me);
-        const uint32_t B = rol(HFunction(i * 0x02020202u + 0x01010101u, Mo), 8);
+        const uint32_t B = std::rotl(HFunction(i * 0x02020202u + 0x01010101u, Mo), 8);
         SubKeys[2 * i] = A + B;
-        SubKeys[2 * i + 1] = rol(A + B + B, 9);
+        SubKeys[2 * i + 1] = std::rotl(A + B + B, 9);
     }
     for (int v = 0; v < 256; ++v) {
         uint8_t y[4] = {uint8_t(v), uint8_t(v), uint8_t(v), uint8_t(v)};
@@ -177,38 +164,38 @@ void NucleoTwofish::cifraBloco(uint8_t* b) const {
     const auto& K = SubKeys;
     uint32_t R[4];
     for (int i = 0; i < 4; ++i)
-        R[i] = lePalavra(b + 4 * i) ^ K[i];
+        R[i] = cifra::lePalavraLE(b + 4 * i) ^ K[i];
     for (int j = 8; j < 40; j += 4) {
         uint32_t t0 = GFunction(R[0], 0), t1 = GFunction(R[1], 3);
-        R[2] = ror(R[2] ^ (t0 + t1 + K[j]), 1);
-        R[3] = rol(R[3], 1) ^ (t0 + 2 * t1 + K[j + 1]);
+        R[2] = std::rotr(R[2] ^ (t0 + t1 + K[j]), 1);
+        R[3] = std::rotl(R[3], 1) ^ (t0 + 2 * t1 + K[j + 1]);
         t0 = GFunction(R[2], 0);
         t1 = GFunction(R[3], 3);
-        R[0] = ror(R[0] ^ (t0 + t1 + K[j + 2]), 1);
-        R[1] = rol(R[1], 1) ^ (t0 + 2 * t1 + K[j + 3]);
+        R[0] = std::rotr(R[0] ^ (t0 + t1 + K[j + 2]), 1);
+        R[1] = std::rotl(R[1], 1) ^ (t0 + 2 * t1 + K[j + 3]);
     }
-    escrevePalavra(R[2] ^ K[4], b);
-    escrevePalavra(R[3] ^ K[5], b + 4);
-    escrevePalavra(R[0] ^ K[6], b + 8);
-    escrevePalavra(R[1] ^ K[7], b + 12);
+    cifra::escrevePalavraLE(R[2] ^ K[4], b);
+    cifra::escrevePalavraLE(R[3] ^ K[5], b + 4);
+    cifra::escrevePalavraLE(R[0] ^ K[6], b + 8);
+    cifra::escrevePalavraLE(R[1] ^ K[7], b + 12);
 }
 
 void NucleoTwofish::decifraBloco(uint8_t* b) const {
     const auto& K = SubKeys;
     uint32_t R[4];
-    R[2] = lePalavra(b) ^ K[4];
-    R[3] = lePalavra(b + 4) ^ K[5];
-    R[0] = lePalavra(b + 8) ^ K[6];
-    R[1] = lePalavra(b + 12) ^ K[7];
+    R[2] = cifra::lePalavraLE(b) ^ K[4];
+    R[3] = cifra::lePalavraLE(b + 4) ^ K[5];
+    R[0] = cifra::lePalavraLE(b + 8) ^ K[6];
+    R[1] = cifra::lePalavraLE(b + 12) ^ K[7];
     for (int j = 39; j > 8; j -= 4) {
         uint32_t t0 = GFunction(R[2], 0), t1 = GFunction(R[3], 3);
-        R[1] = ror(R[1] ^ (t0 + 2 * t1 + K[j]), 1);
-        R[0] = rol(R[0], 1) ^ (t0 + t1 + K[j - 1]);
+        R[1] = std::rotr(R[1] ^ (t0 + 2 * t1 + K[j]), 1);
+        R[0] = std::rotl(R[0], 1) ^ (t0 + t1 + K[j - 1]);
         t0 = GFunction(R[0], 0);
         t1 = GFunction(R[1], 3);
-        R[3] = ror(R[3] ^ (t0 + 2 * t1 + K[j - 2]), 1);
-        R[2] = rol(R[2], 1) ^ (t0 + t1 + K[j - 3]);
+        R[3] = std::rotr(R[3] ^ (t0 + 2 * t1 + K[j - 2]), 1);
+        R[2] = std::rotl(R[2], 1) ^ (t0 + t1 + K[j - 3]);
     }
     for (int i = 0; i < 4; ++i)
-        escrevePalavra(R[i] ^ K[i], b + 4 * i);
+        cifra::escrevePalavraLE(R[i] ^ K[i], b + 4 * i);
 }

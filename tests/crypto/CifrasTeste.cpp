@@ -192,6 +192,28 @@ TEST(Blowfish, DisposicaoDasTabelasEEmpacotamentoDaChave) {
     EXPECT_EQ(w[1], 0x10111317u); // the key starts again after its last byte
 }
 
+TEST(Blowfish, EnvelopeGuardadoByteAByte) {
+    teste::GeradorFixo fixo;
+    const QString hex = *clsCrypBlowfish().EncryptString("abc", "SolBarunEfti", true);
+    // Deciphered block by block and unchained by hand: the two filler words
+    // and the length little-endian, the text, zeros to a whole block.
+    blowfish::Bloco b;
+    ASSERT_TRUE(b.defineChave("SolBarunEfti"));
+    const QByteArray cifrado = QByteArray::fromHex(hex.toLatin1());
+    QByteArray claro = cifrado, anterior(8, '\0');
+    for (qsizetype k = 0; k < claro.size(); k += 8) {
+        b.decifraBloco(cifra::dadosDe(claro) + k);
+        for (int i = 0; i < 8; ++i)
+            claro[k + i] = char(claro[k + i] ^ anterior[i]);
+        anterior = cifrado.mid(k, 8);
+    }
+    EXPECT_EQ(claro.toHex(), QByteArray("04030201"
+                                        "05030201"
+                                        "03000000"
+                                        "616263"
+                                        "00"));
+}
+
 TEST(Blowfish, ProgressoTerminaEm100) {
     clsCrypBlowfish c;
     std::vector<int32_t> vistos;

@@ -138,6 +138,12 @@ TEST(Envelope, FalhasNaoPassamEmSilencio) {
         EXPECT_EQ(cif.ultimoErro(), "Incorrect size descriptor in Soma decryption");
     }
     EXPECT_FALSE(cif.DecryptString("", "chave", true).has_value());
+    // Damage in the last block shows in its padding, which the length lets through.
+    QByteArray fim = env;
+    fim[23] = char(fim[23] ^ 1);
+    EXPECT_FALSE(cif.DecryptByte(fim, "chave"));
+    EXPECT_EQ(fim, QByteArray(env).replace(23, 1, QByteArray(1, char(env[23] ^ 1))));
+    EXPECT_EQ(cif.ultimoErro(), cifra::textoDanificado());
     // An empty key argument keeps the key in force.
     QByteArray y = env;
     EXPECT_TRUE(cif.DecryptByte(y, ""));

@@ -1,5 +1,6 @@
 // clsCrypRijndael: its own length-prefixed envelope of UTF-16 text, its key
 // handling, the failures it reports and its files.
+#include "crypto/CifraComum.h"
 #include "crypto/clsCrypRijndael.h"
 
 #include <QFile>
@@ -53,12 +54,9 @@ TEST(Rijndael, ChaveDeCadaChamada) {
 
 TEST(Rijndael, IdaEVolta) {
     clsCrypRijndael r;
-    const QString textos[] = {QString(),
-                              QStringLiteral("a"),
-                              QStringLiteral("exactamente 14"),
+    const QString textos[] = {QStringLiteral("a"), QStringLiteral("exactamente 14"),
                               QString::fromUtf8("ação, €, 日本語 e \U0001F600"),
-                              QString::fromUtf16(u"\0x\0", 3),
-                              QString(1000, u'z')};
+                              QString::fromUtf16(u"\0x\0", 3), QString(1000, u'z')};
     for (const QString& t : textos) {
         const auto hex = r.EncryptString(t, kChave, true);
         ASSERT_TRUE(hex) << t.size();
@@ -73,15 +71,18 @@ TEST(Rijndael, IdaEVolta) {
 TEST(Rijndael, FalhasDistinguiveisDeUmTextoVazio) {
     clsCrypRijndael r;
     const QString hex = *r.EncryptString("segredo", kChave, true);
+    // Two blocks, the length in the first: damage in the second shows in its padding.
+    const QString dois = *r.EncryptString("vinte caracteres....", kChave, true);
     struct Caso {
         QString texto, chave;
     } casos[] = {
-        {hex, "outra chave"},          // wrong key: the length field does not fit
-        {hex.left(63), kChave},        // odd number of digits
-        {hex.left(62), kChave},        // not whole 32-byte blocks
-        {hex.left(60) + "G0", kChave}, // not a hexadecimal digit
-        {QString(), kChave},           // nothing to decipher
-        {hex, QString()},              // no key
+        {hex, "outra chave"}, // wrong key: the length field does not fit
+        {dois.left(126) + (dois.endsWith(u'0') ? "1" : "0"), kChave}, // damaged last block
+        {hex.left(63), kChave},                                       // odd number of digits
+        {hex.left(62), kChave},                                       // not whole 32-byte blocks
+        {hex.left(60) + "G0", kChave},                                // not a hexadecimal digit
+        {QString(), kChave},                                          // nothing to decipher
+        {hex, QString()},                                             // no key
     };
     for (const Caso& c : casos) {
         r.DecryptString(hex, kChave, true); // clears the error of the case before
@@ -89,10 +90,21 @@ TEST(Rijndael, FalhasDistinguiveisDeUmTextoVazio) {
         EXPECT_FALSE(r.ultimoErro().isEmpty());
         EXPECT_FALSE(r.ultimoErro().contains(kChave));
     }
-    // The empty text enciphers to an envelope that deciphers to a value.
-    const auto vazio = r.EncryptString(QString(), kChave, true);
-    ASSERT_TRUE(vazio);
-    EXPECT_EQ(r.DecryptString(*vazio, kChave, true), QString());
+    // The empty text has no envelope: refused, as its deciphering is.
+    EXPECT_FALSE(r.EncryptString(QString(), kChave, true).has_value());
+    EXPECT_FALSE(r.ultimoErro().isEmpty());
+}
+
+TEST(Rijndael, EnvelopeGuardadoByteAByte) {
+    // The length (little-endian), the UTF-16 code units low byte first, zeros
+    // to 32 bytes; the block enciphered alone under the key's UTF-16 bytes.
+    const QString hex = *clsCrypRijndael().EncryptString(QString::fromUtf8("aé"), "ch", true);
+    NucleoRijndael n(8);
+    ASSERT_TRUE(n.defineChave(QByteArray("c\0h\0", 4) + QByteArray(28, '\0')));
+    QByteArray bloco = QByteArray::fromHex(hex.toLatin1());
+    ASSERT_EQ(bloco.size(), 32);
+    n.decifraBloco(cifra::dadosDe(bloco));
+    EXPECT_EQ(bloco, QByteArray("\x04\0\0\0a\0\xe9\0", 8) + QByteArray(24, '\0'));
 }
 
 TEST(Rijndael, Ficheiros) {

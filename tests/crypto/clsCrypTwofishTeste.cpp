@@ -33,7 +33,8 @@ TEST(Twofish, ClassesDeChaveEMinKeyLength) {
         {"abcdef", 200, comZeros("abcdef", 26), 0, true}, // 256-bit key
         {"abcdef", 130, comZeros("abcdef", 18), 0, true}, // 130 bits: the 192-bit class
         {"abcdef", -5, "abcdef", 0, true},
-        {"abcdefgh", 0, comZeros("abcdefgh", 8), 0, false}, // the 64-bit class is its own
+        {"abcdef", INT32_MAX, comZeros("abcdef", 26), 0, true}, // beyond 256 bits, still the 256-bit key
+        {"abcdefgh", 0, comZeros("abcdefgh", 8), 0, false},     // the 64-bit class is its own
         {"abcdef", 0, "abcdef", 128, false},
     };
     for (const Caso& c : casos)
