@@ -1,6 +1,7 @@
 #include "Modal.h"
 #include "core/EDivAlert.h"
 #include "core/Erros.h"
+#include "core/Sessao.h"
 #include "ui/EDivFormularios.h"
 #include "ui/JanelasPrompt.h"
 #include "ui/WAlert1.h"
@@ -215,6 +216,19 @@ TEST(frmMsgBox, DesenhoLegendasESemCancelar) {
     EXPECT_EQ(j.windowTitle(), "Exportar");
     EXPECT_TRUE(j.cmdOpcao[0]->isVisibleTo(&j));
     EXPECT_EQ(j.geometria().leftBotao2, 2040);
+}
+
+TEST(frmMsgBox, CarregamentoCentraSalvoSeInibido) {
+    {
+        frmMsgBox j;
+        const QRect e = j.screen()->geometry();
+        EXPECT_EQ(j.pos(),
+                  QPoint(e.left() + (e.width() - j.width()) / 2, e.top() + (e.height() - j.height()) / 2));
+    }
+    blnInibeFormLoad = true;
+    frmMsgBox j;
+    blnInibeFormLoad = false;
+    EXPECT_EQ(j.pos(), QPoint(0, 0));
 }
 
 TEST(frmMsgBox, Respostas) {
