@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <gtest/gtest.h>
@@ -375,4 +376,21 @@ TEST(JanelasPrompt, CaixaSimples) {
     EXPECT_EQ(Prompt::perguntar(p), 2);
     quandoAbrir([](QDialog* d) { d->close(); });
     EXPECT_EQ(Prompt::perguntar(p), 1); // closed: the default
+
+    // The icon the request names; a lone carriage return breaks the line.
+    p.texto = "Falhou\r5";
+    p.botoes = QStringList{"OK"};
+    p.extra.insert("icone", "critico");
+    QMessageBox::Icon mostrado = QMessageBox::NoIcon;
+    QString texto;
+    quandoAbrir([&](QDialog* d) {
+        auto* caixa = qobject_cast<QMessageBox*>(d);
+        ASSERT_TRUE(caixa);
+        mostrado = caixa->icon();
+        texto = caixa->text();
+        caixa->close();
+    });
+    Prompt::perguntar(p);
+    EXPECT_EQ(mostrado, QMessageBox::Critical);
+    EXPECT_EQ(texto, "Falhou\n5");
 }
