@@ -198,7 +198,7 @@ bool IntToBool(int16_t MValor) {
 }
 
 QVariant IsNulo(const QVariant& Value1, const QVariant& Value2) {
-    return Value1.isValid() ? Value1 : Value2;
+    return Value1.isNull() ? Value2 : Value1;
 }
 
 void SortArray(QVariantList& aArray, int32_t ordType) {

@@ -64,7 +64,8 @@ int16_t BoolToInt(bool MValor);
 bool IntToBool(int16_t MValor);
 
 // Value2 when Value1 is Null (a variant without a value, as the database layer
-// gives NULL), otherwise Value1.
+// gives NULL, or one holding a null pointer, as GetFieldValue answers NULL),
+// otherwise Value1.
 QVariant IsNulo(const QVariant& Value1, const QVariant& Value2);
 
 // Exchange sort in place: ordType 1 ascending, any other value descending.

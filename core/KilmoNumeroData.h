@@ -31,8 +31,9 @@ QString FormatValores_str(double dblValor, int16_t lngDecimais, const QString& s
                           const QString& strSeparador_Grupos);
 
 // A typed time as "HH:MM" ("930" is hour 93); "00:00" for one that is not a
-// time of day (hours 00 to 23, minutes 00 to 59). A text ending in "60" is
-// first rewritten to the next whole hour ("1060" becomes "11:00").
+// time of day (00:00 to 23:59, and 24:00 for the end of the day). A text
+// ending in "60" is first rewritten to the next whole hour ("1060" becomes
+// "11:00").
 QString FormataHora(QString& strHoraNaoFormatada);
 
 // Minutes since midnight of "HH:MM".

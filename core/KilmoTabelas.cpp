@@ -229,9 +229,37 @@ QString textoXml(const QVariant& v) {
     if (v.typeId() == qMetaTypeId<Moeda>()) return v.value<Moeda>().toString();
     return v.toString();
 }
+
+// A column name that can stand as an XML attribute name as it is.
+bool nomeXmlValido(const QString& n) {
+    if (n.isEmpty() || !(n[0].isLetter() || n[0] == u'_')) return false;
+    for (QChar c : n)
+        if (!(c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'-')) return false;
+    return true;
+}
+
+// The attribute name of each column in the file: its own, or an alias ("c" +
+// position) that the schema maps back to it with rs:name.
+QStringList nomesXml(const db::Recordset& rs) {
+    QStringList usados, r;
+    for (int i = 0; i < rs.numCampos(); ++i) usados << rs.campo(i).nome.toLower();
+    for (int i = 0; i < rs.numCampos(); ++i) {
+        QString n = rs.campo(i).nome;
+        if (!nomeXmlValido(n)) {
+            n = "c" + QString::number(i);
+            while (usados.contains(n.toLower())) n.prepend(u'_');
+            usados << n.toLower();
+        }
+        r << n;
+    }
+    return r;
+}
 } // namespace
 
 bool XML_Exportar_Tabelas_bln(const QString& strNomeTabela, const QString& strCaminhoDestino) {
+    // The table's name makes the file's name: it may not lead out of the folder.
+    if (strNomeTabela.trimmed().isEmpty() || strNomeTabela.contains(u'/') || strNomeTabela.contains(u'\\'))
+        return false;
     const QString ficheiro = strCaminhoDestino + "/" + strNomeTabela + ".xml";
     if (QFile::exists(ficheiro) && !QFile::remove(ficheiro)) return false;
     auto tabela = ConnEmpresa.nomeTabela(strNomeTabela);
@@ -256,13 +284,15 @@ bool XML_Exportar_Tabelas_bln(const QString& strNomeTabela, const QString& strCa
     x.writeStartElement("s:ElementType");
     x.writeAttribute("name", "row");
     x.writeAttribute("content", "eltOnly");
+    const QStringList nomes = nomesXml(rs);
     for (int i = 0; i < rs.numCampos(); ++i) {
         db::InfoCampo c = rs.campo(i);
         for (const db::InfoCampo& k : colunas)
             if (k.nome.compare(c.nome, Qt::CaseInsensitive) == 0) c = k;
         TipoXml t = tipoXml(c);
         x.writeStartElement("s:AttributeType");
-        x.writeAttribute("name", c.nome);
+        x.writeAttribute("name", nomes[i]);
+        if (nomes[i] != c.nome) x.writeAttribute("rs:name", c.nome);
         x.writeAttribute("rs:number", QString::number(i + 1));
         if (c.aceitaNulo) x.writeAttribute("rs:nullable", "true");
         x.writeAttribute("rs:writeunknown", "true");
@@ -287,7 +317,7 @@ bool XML_Exportar_Tabelas_bln(const QString& strNomeTabela, const QString& strCa
     for (; !rs.eof(); rs.moveNext()) {
         x.writeEmptyElement("z:row");
         for (int i = 0; i < rs.numCampos(); ++i)
-            if (!rs.nulo(i)) x.writeAttribute(rs.campo(i).nome, textoXml(rs.valor(i)));
+            if (!rs.nulo(i)) x.writeAttribute(nomes[i], textoXml(rs.valor(i)));
     }
     x.writeEndElement(); // rs:data
     x.writeEndElement(); // xml
@@ -314,9 +344,12 @@ QString ScriptTabelaSqlServer(const QString& tabela, const QList<ColunaCatalogo>
         if (n == "NUMREGISTO") chave = "NumRegisto";
         if (kChaves.contains(n)) continue;
         QString t = tipo.toUpper(), tamanho;
-        // Every sized type keeps its size, so that the script makes the same column.
+        // Every sized type keeps its size, so that the script makes the same column; the
+        // catalogue gives a (max) column a length outside 1..8000.
         if (t == "VARCHAR" || t == "CHAR" || t == "NCHAR" || t == "BINARY" || t == "VARBINARY")
-            tamanho = " (" + (c.precisao < 0 ? QString("max") : QString::number(c.precisao)) + ") ";
+            tamanho = " (" +
+                      (c.precisao <= 0 || c.precisao > 8000 ? QString("max") : QString::number(c.precisao)) +
+                      ") ";
         else if (t == "NUMERIC" || t == "DECIMAL")
             tamanho = " (" + QString::number(c.precisao) + "," + QString::number(c.escala) + ") ";
         defs += ",[" + c.nome + "] " + " [" + tipo + "] " + tamanho + (c.aceitaNulo ? "NULL " : "");

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds every test (with AddressSanitizer and UndefinedBehaviorSanitizer)
-# and runs them, then builds and runs the benchmarks in an optimised build.
+# and the benchmarks (optimised), runs the benchmarks, then the tests.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 "$ROOT/scripts/install-deps.sh"
@@ -13,10 +13,10 @@ export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 BUILD="$ROOT/build-test"
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DWT_SANITIZE=ON -DWT_BENCH=OFF >/dev/null
 cmake --build "$BUILD" -j"$JOBS"
-(cd "$BUILD" && ctest --output-on-failure -j"$JOBS" --timeout 600)
 if [[ "${WT_SKIP_BENCH:-0}" != 1 ]]; then
   BB="$ROOT/build-bench"
   cmake -S "$ROOT" -B "$BB" -DCMAKE_BUILD_TYPE=Release -DWT_TESTS=OFF -DWT_BENCH=ON >/dev/null
   cmake --build "$BB" -j"$JOBS"
   "$BB/bench/run_benchmarks.sh"
 fi
+cd "$BUILD" && ctest --output-on-failure -j"$JOBS" --timeout 600

@@ -218,6 +218,7 @@ TEST_F(FormatoEDiv, IsNulo) {
     EXPECT_EQ(EDiv::IsNulo(QVariant(), 5), QVariant(5));
     EXPECT_EQ(EDiv::IsNulo(QString(""), 5), QVariant(QString("")));
     EXPECT_EQ(EDiv::IsNulo(0, 5), QVariant(0));
+    EXPECT_EQ(EDiv::IsNulo(QVariant::fromValue(nullptr), 5), QVariant(5)); // GetFieldValue's Null
 }
 
 TEST_F(FormatoEDiv, SortArray) {

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QDir>
 
 namespace {
 
@@ -38,12 +40,16 @@ TEST(Tabelas, ScriptsSqlServer) {
                                                    {"A", "nvarchar", 30, 0, true},
                                                    {"B", "ntext", 0, 0, true},
                                                    {"C", "decimal", 12, 2, true},
-                                                   {"D", "nchar", 3, 0, true}});
+                                                   {"D", "nchar", 3, 0, true},
+                                                   {"E", "varchar", 2147483647, 0, true},
+                                                   {"F", "varbinary", 0, 0, false}});
     EXPECT_TRUE(s.contains("([Record] [numeric](18, 0) IDENTITY"));
     EXPECT_TRUE(s.contains(",[A]  [varchar]  (30) NULL"));
     EXPECT_TRUE(s.contains(",[B]  [text] NULL"));
     EXPECT_TRUE(s.contains(",[C]  [decimal]  (12,2) NULL"));
     EXPECT_TRUE(s.contains(",[D]  [nchar]  (3) NULL"));
+    EXPECT_TRUE(s.contains(",[E]  [varchar]  (max) NULL"));
+    EXPECT_TRUE(s.contains(",[F]  [varbinary]  (max)  ,"));
     EXPECT_EQ(Kilmo::ScriptTabelaSqlServer("T", {}), "");
     EXPECT_EQ(Kilmo::ScriptIndiceSqlServer("T", {"IX", {"Nome"}, true}),
               "Create  UNIQUE INDEX [IX] ON [dbo].[T] ( [Nome] )  ON [PRIMARY] ");
@@ -139,6 +145,45 @@ TEST(Tabelas, ExportacaoXml) {
     EXPECT_TRUE(texto.contains("Descricao=\"A &amp; B &lt;Lda&gt;\""));
     EXPECT_EQ(texto.count("<z:row"), 2);
     EXPECT_FALSE(Kilmo::XML_Exportar_Tabelas_bln("NaoExiste", pasta.path()));
+    // The table's name never leads the file out of the folder.
+    QDir(pasta.path()).mkdir("sub");
+    EXPECT_FALSE(Kilmo::XML_Exportar_Tabelas_bln("../Clientes", pasta.path() + "/sub"));
+    EXPECT_TRUE(QFile::exists(f));
+}
+
+// Column names that XML does not take as attribute names travel under an
+// alias that the schema maps back to them (rs:name).
+TEST(Tabelas, ExportacaoXmlNomesComAlias) {
+    EmpresaTeste e;
+    ASSERT_TRUE(ConnEmpresa.executarScript(
+        "CREATE TABLE T (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, [Nome Curto] varchar(10), [2Via] int, "
+        "c1 int);"
+        "INSERT INTO T ([Nome Curto], [2Via], c1) VALUES ('a', 2, 3);"));
+    QTemporaryDir pasta;
+    ASSERT_TRUE(Kilmo::XML_Exportar_Tabelas_bln("T", pasta.path()));
+    QFile x(pasta.path() + "/T.xml");
+    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+    QXmlStreamReader r(&x);
+    QMap<QString, QString> nomes; // attribute name -> column
+    QXmlStreamAttributes linha;
+    while (!r.atEnd()) {
+        if (r.readNext() != QXmlStreamReader::StartElement) continue;
+        if (r.qualifiedName() == u"s:AttributeType") {
+            QString n = r.attributes().value("name").toString();
+            QString rsNome = r.attributes().value("urn:schemas-microsoft-com:rowset", "name").toString();
+            nomes.insert(n, rsNome.isEmpty() ? n : rsNome);
+        } else if (r.qualifiedName() == u"z:row") {
+            linha = r.attributes();
+        }
+    }
+    ASSERT_FALSE(r.hasError()) << r.errorString().toStdString();
+    QMap<QString, QString> valores;
+    for (const QXmlStreamAttribute& a : linha)
+        valores.insert(nomes.value(a.name().toString()), a.value().toString());
+    EXPECT_EQ(valores.value("Nome Curto"), "a");
+    EXPECT_EQ(valores.value("2Via"), "2");
+    EXPECT_EQ(valores.value("c1"), "3");
+    EXPECT_EQ(valores.value("NumRegisto"), "1");
 }
 
 TEST(Tabelas, TemporariaGlobalComoTravao) {

@@ -134,7 +134,8 @@ TEST(Paises, CodigosENomes) {
     const std::pair<const char*, const char*> casos[] = {
         {"PRT", "Portugal"}, {"PT", "Portugal"}, {"GBR", "Reino Unido da Grã-Bretanha e Irlanda do Norte"},
         {"GB", "Reino Unido da Grã-Bretanha e Irlanda do Norte"}, {"ANT", "Antilhas Holandesas"},
-        {"AN", "Antilhas Holandesas"}, {"pt", ""}, {"PT ", ""}, {"UK", ""}, {"SSD", ""}, {"XKX", ""}, {"", ""},
+        {"AN", "Antilhas Holandesas"}, {"pt", ""}, {"PT ", ""}, {"UK", ""}, {"SSD", ""}, {"CUW", ""},
+        {"BLM", ""}, {"XKX", ""}, {"", ""},
     };
     for (auto [codigo, nome] : casos) EXPECT_EQ(Kilmo::Pais(codigo).toString(), QString::fromUtf8(nome)) << codigo;
 }
