@@ -17,3 +17,24 @@ int16_t Alert(const QString& Titulo, const QVariantList& Opcoes) {
     return intRespostaAlert;
 }
 } // namespace EDiv
+
+int16_t Alert::DoAlert() {
+    Prompt::Pedido p;
+    p.tipo = Prompt::Tipo::Mensagem;
+    p.titulo = Titulo;
+    p.texto = Messa;
+    QList<int16_t> numeros; // the option behind each button shown
+    for (const auto& [numero, legenda] : {std::pair<int16_t, QString>{1, Opcao1}, {2, Opcao2}}) {
+        if (legenda.trimmed().isEmpty()) continue;
+        p.botoes << legenda;
+        numeros << numero;
+    }
+    if (numeros.isEmpty()) {
+        p.botoes << QStringLiteral("OK");
+        Prompt::perguntar(p);
+        return 0;
+    }
+    p.botaoDefeito = 1;
+    const int resposta = Prompt::perguntar(p);
+    return resposta >= 1 && resposta <= numeros.size() ? numeros[resposta - 1] : numeros.first();
+}

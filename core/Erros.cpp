@@ -61,6 +61,24 @@ void anularTransacaoAberta() {
 
 } // namespace
 
+Prompt::Pedido pedidoInformacao(const QString& strMensagem, const QString& strAlinhamentoTexto_E_C_D,
+                                const QString& strCaptionForm, const QString& strFonte,
+                                bool blnCursorNo_cmdFocus, int16_t intTamanhoFonte, bool blnFonteBold) {
+    Prompt::Pedido p;
+    p.tipo = Prompt::Tipo::Informacao;
+    p.titulo = strCaptionForm;
+    p.texto = strMensagem;
+    p.botoes = QStringList{QStringLiteral("O&K")};
+    p.botaoDefeito = 1;
+    p.botaoCancelar = blnCursorNo_cmdFocus ? 0 : 1;
+    p.extra = QVariantMap{{"strAlinhamentoTexto_E_C_D", strAlinhamentoTexto_E_C_D},
+                          {"strFonte", strFonte},
+                          {"blnCursorNo_cmdFocus", blnCursorNo_cmdFocus},
+                          {"intTamanhoFonte", int(intTamanhoFonte)},
+                          {"blnFonteBold", blnFonteBold}};
+    return p;
+}
+
 namespace PesquisaTabelas {
 
 void Erros(int32_t lngNumeroERRO, QString& strDescricaoERRO, QString& strCaptionForm, QString& strOpcao) {
@@ -88,19 +106,8 @@ void Erros(int32_t lngNumeroERRO, QString& strDescricaoERRO, QString& strCaption
 
     // The information window, as its usual call: centred, "MS Sans Serif" 10,
     // no focus guard, not bold.
-    Prompt::Pedido p;
-    p.tipo = Prompt::Tipo::Informacao;
-    p.titulo = strCaptionForm;
-    p.texto = mensagem;
-    p.botoes = QStringList{QStringLiteral("O&K")};
-    p.botaoDefeito = 1;
-    p.botaoCancelar = 1;
-    p.extra = QVariantMap{{"strAlinhamentoTexto_E_C_D", QStringLiteral("C")},
-                          {"strFonte", QStringLiteral("MS Sans Serif")},
-                          {"blnCursorNo_cmdFocus", false},
-                          {"intTamanhoFonte", 10},
-                          {"blnFonteBold", false}};
-    Prompt::perguntar(p);
+    Prompt::perguntar(pedidoInformacao(mensagem, QStringLiteral("C"), strCaptionForm,
+                                       QStringLiteral("MS Sans Serif"), false, 10, false));
 
     // The window may have let other code open a transaction meanwhile.
     anularTransacaoAberta();

@@ -120,7 +120,8 @@ int32_t ContaRegistos_lng(const QString& strTabela, QString& strCampoContador, c
                           db::Ligacao* Connass, const QString& strInnerJoin, bool blnComDistinct,
                           const QVariantList& parametros) {
     detalhe::Ampulheta ampulheta;
-    db::Ligacao& lig = Connass && Connass->aberta() ? *Connass : ConnEmpresa;
+    // A given connection is used even when closed (the count is then 0).
+    db::Ligacao& lig = Connass ? *Connass : ConnEmpresa;
 
     // The table's key column; LinRec's is spelt both ways in the suite's databases.
     QString chave = ColunaChave(strTabela);

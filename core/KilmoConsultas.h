@@ -36,7 +36,8 @@ namespace Kilmo {
 
 // Counts the rows of `strTabela` (joined with `strInnerJoin`) that meet
 // `strWhere_Geral` (which begins with "and"); a blank counted field is the
-// table's key column, and is written back. 0 on any failure.
+// table's key column, and is written back. Counted on `Connass`, or on the
+// main connection without one. 0 on any failure.
 int32_t ContaRegistos_lng(const QString& strTabela, QString& strCampoContador, const QString& strWhere_Geral,
                           db::Ligacao* Connass = nullptr, const QString& strInnerJoin = QString(),
                           bool blnComDistinct = false, const QVariantList& parametros = {});

@@ -54,27 +54,30 @@ bool Abre_Connexao(db::Ligacao& Connecxao, const QString& strServer, const QStri
                    int16_t intConnectionTimeOut, bool blnInibirMensagemERRO) {
     if (strServer.trimmed().isEmpty()) return false;
     db::Erro erro;
-    bool decifrada = true;
+    const auto falhou = [&] {
+        if (!blnInibirMensagemERRO)
+            reportarErroDb(erro, "Ligação à Base de Dados (" + strServer + "/" + strEmpresa + ")",
+                           "Abrir Ligação");
+        return false;
+    };
     if (!strPasswordEncriptada.trimmed().isEmpty()) {
         const std::optional<QString> plana = desencriptar(strPasswordEncriptada);
-        if (plana) strPasswordDesencriptada = *plana;
-        decifrada = plana.has_value();
+        if (!plana) {
+            // Refused like a wrong password, before anything is touched: the
+            // caller's connection, password and authentication type stay as they were.
+            erro.tipo = db::TipoErro::LoginRecusado;
+            erro.mensagem =
+                QString("A password guardada do utilizador '%1' não pode ser decifrada.").arg(strLogin);
+            return falhou();
+        }
+        strPasswordDesencriptada = *plana;
     }
     novaLigacao(Connecxao);
     if (strTipoAutentica.trimmed().isEmpty()) strTipoAutentica = "SQL";
-    if (!decifrada) {
-        // What the server would answer to the wrong password it once received.
-        erro.tipo = db::TipoErro::LoginRecusado;
-        erro.mensagem =
-            QString("A password guardada do utilizador '%1' não pode ser decifrada.").arg(strLogin);
-    } else if (abrir(Connecxao, strServer, strEmpresa, strLogin, strPasswordDesencriptada, strTipoAutentica,
-                     intCommandTimeOut, intConnectionTimeOut, erro)) {
+    if (abrir(Connecxao, strServer, strEmpresa, strLogin, strPasswordDesencriptada, strTipoAutentica,
+              intCommandTimeOut, intConnectionTimeOut, erro))
         return true;
-    }
-    if (!blnInibirMensagemERRO)
-        reportarErroDb(erro, "Ligação à Base de Dados (" + strServer + "/" + strEmpresa + ")",
-                       "Abrir Ligação");
-    return false;
+    return falhou();
 }
 
 bool Abre_Connexao_Local(db::Ligacao& Connecxao, int16_t intCommandTimeOut, int16_t intConnectionTimeOut,

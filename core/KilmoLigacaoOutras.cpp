@@ -105,6 +105,10 @@ QString Abre_Conn_Contab_string_NAO_USAR(bool blnConfig) {
             detalhe::mensagemCritica("Não tem definida a Empresa da Contabilidade [Parâmetros Gerais]");
         } else if (detalhe::falta(l.value("Login"))) {
             detalhe::mensagemCritica("Não tem definido o Utilizador da Contabilidade [Parâmetros Gerais]");
+        } else if (l.value("Password").isNull()) {
+            // A NULL password cannot be handed to the open.
+            Fecha_Conneccao(ConnContabilidade);
+            return {};
         } else {
             db::ParamLigacao p;
             p.servidor = l.value("Server").toString();

@@ -5,6 +5,7 @@
 #include "core/KilmoLigacao.h"
 #include "core/KilmoLigacaoComum.h"
 #include "core/Sessao.h"
+#include "core/TabelasColunas.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -82,13 +83,13 @@ QStringList colunasDe(bool daConfig) {
 
 // Copies the link between the company database `a` and the master database `b`.
 bool copiarLigacaoTcn(db::Ligacao& a, db::Ligacao& b, bool gravar, const QString& codigoEmpresa) {
-    if (!b.existeTabela("VendedoresTCN") &&
+    if (!Existe_Tabela(b, "VendedoresTCN") &&
         !b.executarScript(b.dialecto().sabor() == db::Sabor::SqlServer ? ddlVendedoresSqlServer
                                                                        : ddlVendedoresEmbutido))
         return false;
     for (const char* c : {"Server", "Login", "Password"})
-        if (!b.existeColuna("VendedoresTCN", c))
-            b.executar(QString("ALTER TABLE VendedoresTCN ADD %1 varchar (50) NULL").arg(c));
+        if (!Existe_Coluna(b, "VendedoresTCN", c))
+            Adiciona_Coluna(b, "VendedoresTCN", c, " varchar (50) NULL");
 
     QVariantMap config, vendedor;
     db::Erro erro;

@@ -6,16 +6,31 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
+// The icons a request names in extra "icone".
+QMessageBox::Icon icone(const QString& nome) {
+    static const QMap<QString, QMessageBox::Icon> icones{
+        {QStringLiteral("critico"), QMessageBox::Critical},
+        {QStringLiteral("exclamacao"), QMessageBox::Warning},
+        {QStringLiteral("informacao"), QMessageBox::Information},
+        {QStringLiteral("pergunta"), QMessageBox::Question}};
+    return icones.value(nome, QMessageBox::NoIcon);
+}
+
 // The plain message box: the request's buttons, OK when it has none; answers
 // the 1-based button, the cancel button (or the default) when closed.
 int caixaSimples(const Prompt::Pedido& p) {
     QMessageBox caixa;
     caixa.setWindowTitle(p.titulo);
-    caixa.setText(QString(p.texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // Line breaks are carriage returns, alone or followed by a line feed.
+    caixa.setText(QString(p.texto)
+                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                      .replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    caixa.setIcon(icone(p.extra.value(QStringLiteral("icone")).toString()));
     const QStringList legendas = p.botoes.isEmpty() ? QStringList{QStringLiteral("OK")} : p.botoes;
     QList<QAbstractButton*> botoes;
     for (const QString& l : legendas)

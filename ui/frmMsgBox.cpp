@@ -91,13 +91,14 @@ frmMsgBox::frmMsgBox(QWidget* parent) : QDialog(parent) {
 
     EDiv::instalarFiltro(this, {.controlEnter = false, .selecionarAoFocar = false});
 
-    // Load: the program's icon, centred on the screen at the design size; a
-    // taller question then grows downwards.
+    setFixedSize(EDiv::pixels(kLargura), EDiv::pixels(kAlturaDesenho));
+    // Load, unless the program inhibits form loads: the program's icon,
+    // centred on the screen at the design size; a taller question then grows
+    // downwards.
+    if (blnInibeFormLoad) return;
     if (!picIconePrograma.isNull()) setWindowIcon(picIconePrograma);
     const QRect ecra = screen()->geometry();
-    move(ecra.left() + (ecra.width() - EDiv::pixels(kLargura)) / 2,
-         ecra.top() + (ecra.height() - EDiv::pixels(kAlturaDesenho)) / 2);
-    setFixedSize(EDiv::pixels(kLargura), EDiv::pixels(kAlturaDesenho));
+    move(ecra.left() + (ecra.width() - width()) / 2, ecra.top() + (ecra.height() - height()) / 2);
 }
 
 void frmMsgBox::cmdOpcao_Click(int Index) {

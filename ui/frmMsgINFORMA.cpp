@@ -1,5 +1,6 @@
 #include "ui/frmMsgINFORMA.h"
 
+#include "core/Erros.h"
 #include "core/Sessao.h"
 #include "ui/EDivFormularios.h"
 #include "ui/KilmoFormularios.h"
@@ -129,29 +130,11 @@ void frmMsgINFORMA::mostrar() {
     QApplication::restoreOverrideCursor();
 }
 
-Prompt::Pedido frmMsgINFORMA::pedido(const QString& strMensagem, const QString& strAlinhamentoTexto_E_C_D,
-                                     const QString& strCaptionForm, const QString& strFonte,
-                                     bool blnCursorNo_cmdFocus, int16_t intTamanhoFonte, bool blnFonteBold) {
-    Prompt::Pedido p;
-    p.tipo = Prompt::Tipo::Informacao;
-    p.titulo = strCaptionForm;
-    p.texto = strMensagem;
-    p.botoes = QStringList{QStringLiteral("O&K")};
-    p.botaoDefeito = 1;
-    p.botaoCancelar = blnCursorNo_cmdFocus ? 0 : 1;
-    p.extra = QVariantMap{{"strAlinhamentoTexto_E_C_D", strAlinhamentoTexto_E_C_D},
-                          {"strFonte", strFonte},
-                          {"blnCursorNo_cmdFocus", blnCursorNo_cmdFocus},
-                          {"intTamanhoFonte", int(intTamanhoFonte)},
-                          {"blnFonteBold", blnFonteBold}};
-    return p;
-}
-
 void frmMsgINFORMA::Informacao(const QString& strMensagem, const QString& strAlinhamentoTexto_E_C_D,
                                const QString& strCaptionForm, const QString& strFonte,
                                bool blnCursorNo_cmdFocus, int16_t intTamanhoFonte, bool blnFonteBold) {
-    Prompt::perguntar(pedido(strMensagem, strAlinhamentoTexto_E_C_D, strCaptionForm, strFonte,
-                             blnCursorNo_cmdFocus, intTamanhoFonte, blnFonteBold));
+    Prompt::perguntar(pedidoInformacao(strMensagem, strAlinhamentoTexto_E_C_D, strCaptionForm, strFonte,
+                                       blnCursorNo_cmdFocus, intTamanhoFonte, blnFonteBold));
 }
 
 int frmMsgINFORMA::responder(const Prompt::Pedido& p) {

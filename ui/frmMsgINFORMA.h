@@ -19,10 +19,6 @@ public:
     static void Informacao(const QString& strMensagem, const QString& strAlinhamentoTexto_E_C_D,
                            const QString& strCaptionForm, const QString& strFonte, bool blnCursorNo_cmdFocus,
                            int16_t intTamanhoFonte, bool blnFonteBold);
-    // The request Informacao hands to the prompt service.
-    static Prompt::Pedido pedido(const QString& strMensagem, const QString& strAlinhamentoTexto_E_C_D,
-                                 const QString& strCaptionForm, const QString& strFonte,
-                                 bool blnCursorNo_cmdFocus, int16_t intTamanhoFonte, bool blnFonteBold);
     // Shows a request of the prompt service in a new window; answers 1.
     static int responder(const Prompt::Pedido& p);
 

@@ -84,6 +84,8 @@ TEST_F(Consultas, ContaRegistos) {
     EXPECT_EQ(Kilmo::ContaRegistos_lng("Nenhuma", campo, ""), 0);
     db::Ligacao outra = srv.ligar();
     EXPECT_EQ(Kilmo::ContaRegistos_lng("ParamGeral", campo, "", &outra), 1);
+    db::Ligacao fechada; // counted on itself, not on the main connection
+    EXPECT_EQ(Kilmo::ContaRegistos_lng("ParamGeral", campo, "", &fechada), 0);
     EXPECT_EQ(Kilmo::ContaRegistos_lng("ParamGeral", campo, "", nullptr,
                                        " INNER JOIN Utilizador ON Utilizador.Codigo = ?", false, {"01"}),
               1);

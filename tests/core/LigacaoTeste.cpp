@@ -73,12 +73,16 @@ TEST_F(Ligacao, PasswordEncriptadaSubstituiAPlana) {
     EXPECT_EQ(password, srv.password());
     EXPECT_FALSE(envelope.contains(srv.password()));
 
-    // An envelope that does not decipher is refused like a wrong password.
+    // An envelope that does not decipher is refused like a wrong password,
+    // before the open connection or the caller's values are touched.
     Prompt::RespostasGravadas r;
-    QString plana = srv.password();
-    EXPECT_FALSE(abrir(lig, plana, tipo, "00112233445566778899AABBCCDDEEFF"));
-    EXPECT_FALSE(lig.aberta());
+    QString plana = srv.password(), semTipo;
+    db::Ligacao partilhada = lig;
+    EXPECT_FALSE(abrir(lig, plana, semTipo, "00112233445566778899AABBCCDDEEFF"));
+    EXPECT_TRUE(lig.aberta());
+    EXPECT_TRUE(partilhada.aberta());
     EXPECT_EQ(plana, srv.password());
+    EXPECT_EQ(semTipo, "");
     EXPECT_TRUE(unico(r).texto.contains("O Utilizador(Login) ou Password é Inválido!"));
 }
 

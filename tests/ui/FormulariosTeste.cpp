@@ -239,3 +239,23 @@ TEST(EDivAlert, ElementosEmFaltaSaoSaltados) {
     // Cancelled (the scripted default): 0.
     EXPECT_EQ(EDiv::Alert("Escolha", {"a"}), 0);
 }
+
+TEST(EDivAlert, AlertaDeDoisBotoes) {
+    Prompt::RespostasGravadas respostas;
+    Alert a;
+    a.Titulo = "Aviso";
+    a.Messa = "Continuar?";
+    a.Opcao1 = "  ";
+    a.Opcao2 = "&Sair";
+    respostas.responder(1);
+    // The blank first option is hidden: the only button shown is option 2.
+    EXPECT_EQ(a.DoAlert(), 2);
+    ASSERT_EQ(respostas.pedidos().size(), 1u);
+    EXPECT_EQ(respostas.pedidos()[0].titulo, "Aviso");
+    EXPECT_EQ(respostas.pedidos()[0].texto, "Continuar?");
+    EXPECT_EQ(respostas.pedidos()[0].botoes, QStringList({"&Sair"}));
+    a.Opcao1 = "&Continuar";
+    respostas.responder(2);
+    EXPECT_EQ(a.DoAlert(), 2);
+    EXPECT_EQ(a.DoAlert(), 1); // closed: the first button shown
+}

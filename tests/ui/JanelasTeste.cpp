@@ -1,6 +1,7 @@
 #include "Modal.h"
 #include "core/EDivAlert.h"
 #include "core/Erros.h"
+#include "core/Sessao.h"
 #include "ui/EDivFormularios.h"
 #include "ui/JanelasPrompt.h"
 #include "ui/WAlert1.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <gtest/gtest.h>
@@ -217,6 +219,19 @@ TEST(frmMsgBox, DesenhoLegendasESemCancelar) {
     EXPECT_EQ(j.geometria().leftBotao2, 2040);
 }
 
+TEST(frmMsgBox, CarregamentoCentraSalvoSeInibido) {
+    {
+        frmMsgBox j;
+        const QRect e = j.screen()->geometry();
+        EXPECT_EQ(j.pos(),
+                  QPoint(e.left() + (e.width() - j.width()) / 2, e.top() + (e.height() - j.height()) / 2));
+    }
+    blnInibeFormLoad = true;
+    frmMsgBox j;
+    blnInibeFormLoad = false;
+    EXPECT_EQ(j.pos(), QPoint(0, 0));
+}
+
 TEST(frmMsgBox, Respostas) {
     ComJanelas janelas;
     struct Caso {
@@ -361,4 +376,21 @@ TEST(JanelasPrompt, CaixaSimples) {
     EXPECT_EQ(Prompt::perguntar(p), 2);
     quandoAbrir([](QDialog* d) { d->close(); });
     EXPECT_EQ(Prompt::perguntar(p), 1); // closed: the default
+
+    // The icon the request names; a lone carriage return breaks the line.
+    p.texto = "Falhou\r5";
+    p.botoes = QStringList{"OK"};
+    p.extra.insert("icone", "critico");
+    QMessageBox::Icon mostrado = QMessageBox::NoIcon;
+    QString texto;
+    quandoAbrir([&](QDialog* d) {
+        auto* caixa = qobject_cast<QMessageBox*>(d);
+        ASSERT_TRUE(caixa);
+        mostrado = caixa->icon();
+        texto = caixa->text();
+        caixa->close();
+    });
+    Prompt::perguntar(p);
+    EXPECT_EQ(mostrado, QMessageBox::Critical);
+    EXPECT_EQ(texto, "Falhou\n5");
 }
