@@ -12,7 +12,8 @@
 namespace Prompt {
 enum class Tipo {
     Informacao, // the information window: text, caption, OK
-    Pergunta,   // the question window: up to three buttons, answers the button number
+    Pergunta,   // the question window: answers 0 (cancel), 1 or 2; botaoCancelar above 0
+                // adds its cancel button (the window's own numbering, see frmMsgBox)
     Escolha,    // the list-choice alert: answers the 1-based choice, 0 when cancelled
     Mensagem    // the plain message box
 };
