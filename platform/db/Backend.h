@@ -100,5 +100,7 @@ const Procedimento* procurarProcedimento(const QString& nome);
 // procedures of their own); `erro` receives what went wrong.
 bool chamarRegistado(Ligacao& self, const QString& nome, QList<ParamProc>& params, Recordset* linhas, Erro& erro);
 Erro erroDe(TipoErro t, int nativo, const QString& msg);
+// The field type a bound value goes in as (Texto for anything else).
+TipoCampo tipoDoValor(const QVariant& v);
 
 } // namespace db::detalhe

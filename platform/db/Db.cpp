@@ -20,6 +20,25 @@ Erro erroDe(TipoErro t, int nativo, const QString& msg) {
     return e;
 }
 
+TipoCampo tipoDoValor(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Bool: return TipoCampo::Booleano;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::ULongLong: return TipoCampo::Inteiro;
+    case QMetaType::Double:
+    case QMetaType::Float: return TipoCampo::Decimal;
+    case QMetaType::QByteArray: return TipoCampo::Binario;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: return TipoCampo::DataHora;
+    default: return v.typeId() == qMetaTypeId<Moeda>() ? TipoCampo::Moeda : TipoCampo::Texto;
+    }
+}
+
 int CursorImpl::indice(const QString& nome) const {
     if (m_nomes.isEmpty()) {
         for (int i = numCampos() - 1; i >= 0; --i) m_nomes.insert(campo(i).nome.toLower(), i);

@@ -897,33 +897,7 @@ bool LigacaoOdbc::ligarUm(SQLHSTMT st, int pos, const QVariant& v, SQLSMALLINT i
     const bool saida = io != SQL_PARAM_INPUT;
     if (tipo == TipoCampo::Nulo) {
         // An input parameter takes its type from the value.
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-            tipo = TipoCampo::Booleano;
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::ULongLong:
-            tipo = TipoCampo::Inteiro;
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            tipo = TipoCampo::Decimal;
-            break;
-        case QMetaType::QByteArray:
-            tipo = TipoCampo::Binario;
-            break;
-        case QMetaType::QDate:
-        case QMetaType::QDateTime:
-            tipo = TipoCampo::DataHora;
-            break;
-        default:
-            tipo = v.typeId() == qMetaTypeId<Moeda>() ? TipoCampo::Moeda : TipoCampo::Texto;
-        }
+        tipo = tipoDoValor(v);
         if (nulo) tipo = TipoCampo::Texto;
     }
     b.tipo = tipo;

@@ -2,7 +2,7 @@
 
 #include "platform/Moeda.h"
 #include "platform/Relogio.h"
-#include "platform/db/Db.h"
+#include "platform/db/Backend.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -121,37 +121,27 @@ void prepararLigacaoSqlite(sqlite3* db) {
 
 int ligarValorSqlite(sqlite3_stmt* st, int pos, const QVariant& v) {
     if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, pos);
-    switch (v.typeId()) {
-    case QMetaType::Bool: return sqlite3_bind_int(st, pos, v.toBool() ? 1 : 0);
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::ULongLong: return sqlite3_bind_int64(st, pos, v.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float: return sqlite3_bind_double(st, pos, v.toDouble());
-    case QMetaType::QByteArray: {
+    auto texto = [&](const QString& t) {
+        QByteArray u = t.toUtf8();
+        return sqlite3_bind_text(st, pos, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    };
+    switch (tipoDoValor(v)) {
+    case TipoCampo::Booleano: return sqlite3_bind_int(st, pos, v.toBool() ? 1 : 0);
+    case TipoCampo::Inteiro: return sqlite3_bind_int64(st, pos, v.toLongLong());
+    case TipoCampo::Decimal: return sqlite3_bind_double(st, pos, v.toDouble());
+    case TipoCampo::Moeda: return sqlite3_bind_double(st, pos, v.value<Moeda>().toDouble());
+    case TipoCampo::Binario: {
         QByteArray b = v.toByteArray();
         return sqlite3_bind_blob(st, pos, b.constData(), int(b.size()), SQLITE_TRANSIENT);
     }
-    case QMetaType::QDate: {
-        QByteArray u = textoData(v.toDate()).toUtf8();
-        return sqlite3_bind_text(st, pos, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-    }
-    case QMetaType::QDateTime: {
-        QDateTime d = v.toDateTime();
+    case TipoCampo::DataHora: {
+        if (v.typeId() == QMetaType::QDate) return texto(textoData(v.toDate()));
         // Midnight is kept as a plain date, so that "= 'yyyy-mm-dd'" finds it.
-        QString t = d.time() == QTime(0, 0) ? textoData(d.date()) : textoDataHora(d);
-        QByteArray u = t.toUtf8();
-        return sqlite3_bind_text(st, pos, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        QDateTime d = v.toDateTime();
+        return texto(d.time() == QTime(0, 0) ? textoData(d.date()) : textoDataHora(d));
     }
-    default: break;
+    default: return texto(v.toString());
     }
-    if (v.typeId() == qMetaTypeId<Moeda>()) return sqlite3_bind_double(st, pos, v.value<Moeda>().toDouble());
-    QByteArray u = v.toString().toUtf8();
-    return sqlite3_bind_text(st, pos, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 
 } // namespace db::detalhe
