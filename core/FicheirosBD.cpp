@@ -1,13 +1,12 @@
 #include "core/FicheirosBD.h"
 
+#include "core/CaixaMensagem.h"
+
 #include "core/ColunaLonga.h"
 #include "platform/Ansi.h"
-#include "platform/Prompt.h"
 
-#include <QCursor>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QSaveFile>
 
 namespace {
@@ -41,28 +40,8 @@ std::optional<QByteArray> bytesDoValor(db::TipoCampo tipo, const QVariant& v) {
     return std::nullopt;
 }
 
-// The hourglass while it lives.
-class Ampulheta {
-public:
-    Ampulheta() : m_ativa(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (m_ativa) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~Ampulheta() {
-        if (m_ativa) QGuiApplication::restoreOverrideCursor();
-    }
-    Ampulheta(const Ampulheta&) = delete;
-    Ampulheta& operator=(const Ampulheta&) = delete;
-
-private:
-    bool m_ativa;
-};
-
 void mostrarFalha(const QString& descricao, int numero) {
-    Prompt::Pedido p;
-    p.tipo = Prompt::Tipo::Mensagem;
-    p.texto = descricao + "\r" + QString::number(numero);
-    p.botoes = QStringList{"OK"};
-    Prompt::perguntar(p);
+    CaixaMensagem::mostrarComTitulo({}, descricao + "\r" + QString::number(numero));
 }
 } // namespace
 

@@ -2,21 +2,9 @@
 
 #include "core/CaixaMensagem.h"
 
-#include <QCursor>
 #include <QGuiApplication>
 
 namespace Kilmo::detalhe {
-
-Ampulheta::Ampulheta() {
-    if (qGuiApp) {
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        m_ativa = true;
-    }
-}
-
-Ampulheta::~Ampulheta() {
-    if (m_ativa && QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
-}
 
 void ponteiroNormal() {
     if (!qGuiApp) return;

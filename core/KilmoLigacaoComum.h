@@ -1,6 +1,7 @@
 #pragma once
 // What the connection, query and server operations share: the busy pointer
 // and the message box.
+#include "core/CaixaMensagem.h"
 #include "platform/db/Db.h"
 
 #include <QString>
@@ -10,17 +11,7 @@
 
 namespace Kilmo::detalhe {
 
-// Shows the hourglass while it lives and puts back the pointer it found.
-class Ampulheta {
-public:
-    Ampulheta();
-    ~Ampulheta();
-    Ampulheta(const Ampulheta&) = delete;
-    Ampulheta& operator=(const Ampulheta&) = delete;
-
-private:
-    bool m_ativa = false;
-};
+using Ampulheta = ::Ampulheta;
 
 // Puts the screen's pointer back to the plain arrow.
 void ponteiroNormal();

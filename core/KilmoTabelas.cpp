@@ -1,5 +1,6 @@
 #include "core/KilmoTabelas.h"
 
+#include "core/KilmoConsultas.h"
 #include "core/Sessao.h"
 #include "platform/Moeda.h"
 #include "platform/Relogio.h"
@@ -82,8 +83,8 @@ bool Transfere_Tabelas(const QString& strTabela, const QString& strSQL, db::Liga
     if (colunas.isEmpty()) return false;
 
     moverBarra(prgBarrita, "value", 0);
-    auto total = connOrigem.escalar("SELECT COUNT(*) FROM " + connOrigem.dialecto().citar(*origem));
-    moverBarra(prgBarrita, "maximum", total ? total->toLongLong() + 1 : 1);
+    QString contada = ColunaChave(*origem);
+    moverBarra(prgBarrita, "maximum", long(ContaRegistos_lng(*origem, contada, QString(), &connOrigem)) + 1);
 
     db::Recordset rs = connOrigem.abrirRs("SELECT * FROM " + connOrigem.dialecto().citar(*origem) + " " + strSQL);
     if (!rs.aberto()) return false;

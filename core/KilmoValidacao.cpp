@@ -1,7 +1,7 @@
 #include "core/KilmoValidacao.h"
 
 #include "core/Sessao.h"
-#include "platform/Prompt.h"
+#include "core/CaixaMensagem.h"
 
 #include <array>
 
@@ -25,13 +25,7 @@ std::optional<double> numero(const QString& s) {
 }
 
 void mensagem(const QString& titulo, const QString& texto) {
-    Prompt::Pedido p;
-    p.tipo = Prompt::Tipo::Mensagem;
-    p.titulo = titulo;
-    p.texto = texto;
-    p.botoes = {"OK"};
-    p.extra.insert("icone", "exclamacao");
-    Prompt::perguntar(p);
+    CaixaMensagem::mostrarComTitulo(titulo, texto, "exclamacao");
 }
 } // namespace
 

@@ -1,8 +1,9 @@
 #include "core/ZipBD.h"
 
+#include "core/CaixaMensagem.h"
+
 #include "core/ColunaLonga.h"
 #include "platform/Base64.h"
-#include "platform/Prompt.h"
 #include "platform/Zip.h"
 
 #include <QDir>
@@ -11,23 +12,10 @@
 #include <QTemporaryDir>
 
 namespace {
-void aviso(const QString& texto) {
-    Prompt::Pedido p;
-    p.tipo = Prompt::Tipo::Mensagem;
-    p.titulo = "Atenção:";
-    p.texto = texto;
-    p.botoes = QStringList{"OK"};
-    p.extra.insert("icone", "informacao");
-    Prompt::perguntar(p);
-}
+void aviso(const QString& texto) { CaixaMensagem::mostrarComTitulo("Atenção:", texto, "informacao"); }
 
 void falhaCritica(int numero, const QString& descricao) {
-    Prompt::Pedido p;
-    p.tipo = Prompt::Tipo::Mensagem;
-    p.texto = QString::number(numero) + " - " + descricao;
-    p.botoes = QStringList{"OK"};
-    p.extra.insert("icone", "critico");
-    Prompt::perguntar(p);
+    CaixaMensagem::mostrarComTitulo({}, QString::number(numero) + " - " + descricao, "critico");
 }
 } // namespace
 

@@ -3,19 +3,16 @@
 #include "core/Sessao.h"
 #include "platform/Moeda.h"
 #include "platform/Relogio.h"
+#include "LigacaoTesteComum.h"
 #include "support/BaseTeste.h"
 
 #include <QProgressBar>
 
 namespace {
 
-struct EmpresaTeste {
-    teste::ServidorTeste srv;
-    EmpresaTeste() : srv(QStringList{"UtilConfig_Div", "Clientes"}) { ConnEmpresa = srv.lig(); }
-    ~EmpresaTeste() {
-        ConnEmpresa = db::Ligacao();
-        Relogio::libertar();
-    }
+struct EmpresaTeste : teste::EmpresaAberta {
+    EmpresaTeste() : EmpresaAberta({"UtilConfig_Div", "Clientes"}) {}
+    ~EmpresaTeste() { Relogio::libertar(); }
     static int linhas() { return ConnEmpresa.escalar("SELECT COUNT(*) FROM UtilConfig_Div")->toInt(); }
     static QString guardado(const char* coluna, const QString& chave) {
         return ConnEmpresa.escalar(QString("SELECT %1 FROM UtilConfig_Div WHERE Chave = ?").arg(coluna), {chave})

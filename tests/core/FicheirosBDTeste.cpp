@@ -1,4 +1,4 @@
-#include "FicheirosTeste.h"
+#include "support/Ficheiros.h"
 #include "core/FicheirosBD.h"
 #include "platform/Prompt.h"
 #include "support/BaseTeste.h"

@@ -3,7 +3,9 @@
 #include "core/ZipBD.h"
 #include "platform/Ansi.h"
 #include "platform/Prompt.h"
+#include "LigacaoTesteComum.h"
 #include "support/BaseTeste.h"
+#include "support/Ficheiros.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,27 +14,19 @@
 
 namespace {
 
-struct EmpresaTeste {
-    teste::ServidorTeste srv;
+struct EmpresaTeste : teste::EmpresaAberta {
     QTemporaryDir pasta;
-    EmpresaTeste() : srv(QStringList{"Clientes"}) {
-        ConnEmpresa = srv.lig();
+    EmpresaTeste() : EmpresaAberta({"Clientes"}) {
         EXPECT_TRUE(ConnEmpresa.executarScript(
             "CREATE TABLE Docs (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, Nome varchar(50), "
             "Ficheiro image, Zip text)"));
     }
-    ~EmpresaTeste() { ConnEmpresa = db::Ligacao(); }
     QString escrever(const QString& nome, const QByteArray& conteudo) {
         QString f = pasta.filePath(nome);
-        QFile q(f);
-        EXPECT_TRUE(q.open(QIODevice::WriteOnly));
-        q.write(conteudo);
+        teste::escrever(f, conteudo);
         return f;
     }
-    static QByteArray ler(const QString& f) {
-        QFile q(f);
-        return q.open(QIODevice::ReadOnly) ? q.readAll() : QByteArray();
-    }
+    static QByteArray ler(const QString& f) { return teste::lerTudo(f); }
 };
 
 TEST(Caminhos, PartesDoCaminho) {

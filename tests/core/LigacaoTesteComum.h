@@ -21,6 +21,16 @@ inline void limparSessao() {
     }
 }
 
+// A private company whose main connection is ConnEmpresa while it lives.
+struct EmpresaAberta {
+    explicit EmpresaAberta(const QStringList& tabelas) : srv(tabelas) {
+        limparSessao();
+        ConnEmpresa = srv.lig();
+    }
+    ~EmpresaAberta() { limparSessao(); }
+    ServidorTeste srv;
+};
+
 class EmpresaTeste : public ::testing::Test {
 protected:
     explicit EmpresaTeste(const QStringList& tabelas = {"ParamGeral", "Utilizador"}) : srv(tabelas) {

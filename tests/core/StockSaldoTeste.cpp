@@ -255,7 +255,7 @@ TEST_F(StockSaldo, FalhaMostraOErroENaoSeConfundeComZero) {
         {"ligação recusada",
          [this] {
              ConnEmpresa = db::Ligacao();
-             strSessaoServidor = m_servidor.servidor();
+             strSessaoServidor = srv.servidor();
              strSessaoPassword = "errada";
          },
          "O Utilizador(Login) ou Password é Inválido!"},

@@ -1,5 +1,6 @@
 #include "core/KilmoTabelas.h"
 #include "core/Sessao.h"
+#include "LigacaoTesteComum.h"
 #include "support/BaseTeste.h"
 
 #include <QFile>
@@ -10,10 +11,8 @@
 
 namespace {
 
-struct EmpresaTeste {
-    teste::ServidorTeste srv;
-    explicit EmpresaTeste(const QStringList& tabelas = {"Clientes"}) : srv(tabelas) { ConnEmpresa = srv.lig(); }
-    ~EmpresaTeste() { ConnEmpresa = db::Ligacao(); }
+struct EmpresaTeste : teste::EmpresaAberta {
+    EmpresaTeste() : EmpresaAberta({"Clientes"}) {}
 };
 
 TEST(Tabelas, GerarSql) {

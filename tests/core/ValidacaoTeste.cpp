@@ -3,6 +3,7 @@
 #include "core/KilmoValidacao.h"
 #include "core/Sessao.h"
 #include "platform/Prompt.h"
+#include "LigacaoTesteComum.h"
 #include "support/BaseTeste.h"
 
 #include <QFile>
@@ -12,12 +13,7 @@
 
 namespace {
 
-// The main connection points at a private company database while it lives.
-struct EmpresaTeste {
-    teste::ServidorTeste srv;
-    explicit EmpresaTeste(const QStringList& tabelas) : srv(tabelas) { ConnEmpresa = srv.lig(); }
-    ~EmpresaTeste() { ConnEmpresa = db::Ligacao(); }
-};
+using EmpresaTeste = teste::EmpresaAberta;
 
 TEST(Validacao, CodigoPostal) {
     const std::pair<const char*, const char*> casos[] = {

@@ -1,4 +1,4 @@
-#include "FicheirosTeste.h"
+#include "support/Ficheiros.h"
 #include "core/ZipBD.h"
 #include "platform/Base64.h"
 #include "platform/Prompt.h"

@@ -1,5 +1,6 @@
 // The shared frame on a toy block function: envelope lengths, progress,
 // hexadecimal text, files and the failures every envelope class inherits.
+#include "support/Ficheiros.h"
 #include "GeradorFixo.h"
 #include "crypto/CifraEnvelope.h"
 
@@ -153,15 +154,8 @@ TEST(Envelope, FalhasNaoPassamEmSilencio) {
 TEST(Envelope, Ficheiros) {
     QTemporaryDir dir;
     auto caminho = [&](const char* n) { return dir.filePath(n); };
-    auto grava = [](const QString& p, const QByteArray& b) {
-        QFile f(p);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(b);
-    };
-    auto le = [](const QString& p) {
-        QFile f(p);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<nada>");
-    };
+    auto grava = teste::escrever;
+    auto le = teste::lerTudo;
     grava(caminho("claro"), "conteudo do ficheiro");
     grava(caminho("existente"), QByteArray(500, 'z'));
     grava(caminho("vazio"), QByteArray());

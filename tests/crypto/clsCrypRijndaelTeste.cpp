@@ -1,5 +1,6 @@
 // clsCrypRijndael: its own length-prefixed envelope of UTF-16 text, its key
 // handling, the failures it reports and its files.
+#include "support/Ficheiros.h"
 #include "crypto/CifraComum.h"
 #include "crypto/clsCrypRijndael.h"
 
@@ -110,15 +111,8 @@ TEST(Rijndael, EnvelopeGuardadoByteAByte) {
 TEST(Rijndael, Ficheiros) {
     QTemporaryDir dir;
     auto caminho = [&](const char* n) { return dir.filePath(n); };
-    auto grava = [](const QString& p, const QByteArray& b) {
-        QFile f(p);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(b);
-    };
-    auto le = [](const QString& p) {
-        QFile f(p);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<nada>");
-    };
+    auto grava = teste::escrever;
+    auto le = teste::lerTudo;
     QByteArray todos;
     for (int i = 0; i < 256; ++i)
         todos.append(char(i));

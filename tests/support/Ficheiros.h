@@ -1,5 +1,5 @@
 #pragma once
-// Small file helpers of the tests of the file stores.
+// Small file helpers of the tests.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
