@@ -27,6 +27,11 @@ inline QString strAnoCalculo;
 inline int16_t blnZerarClientes = 0;
 inline int16_t blnZerarProduto = 0;
 inline int16_t blnZerarFornece = 0;
+// Lists: grid lines (ParamGeral.GridLine) and the decimals of amounts and
+// quantities (ParamGeral.casadec, casadecquant).
+inline bool blnGridLine = false;
+inline int32_t lngCasaDec = 2;
+inline int32_t lngCasaDecQuant = 2;
 
 // Program-wide connections: the main one, two further ones to the company
 // database and the accounting database.
