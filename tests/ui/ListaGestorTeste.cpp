@@ -5,7 +5,6 @@
 
 #include <QHeaderView>
 #include <QTest>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -64,9 +63,7 @@ TEST_F(Gestor, CarregaContaOsRegistosUmaVezEFormata) {
     long contagem = -1, ultimo = 0;
     QObject::connect(&g, &CListViewManager::RecordCount, [&](long& n) { contagem = n; });
     QObject::connect(&g, &CListViewManager::ActualRecord, [&](long& n) { ultimo = n; });
-    QElapsedTimer t; t.start();
     g.Load(srv.lig(), "SELECT * FROM Artigos ORDER BY NumRegisto");
-    fprintf(stderr, "LOAD %lld\n", (long long)t.elapsed());
     EXPECT_EQ(contagem, kLinhas);
     EXPECT_EQ(ultimo, kLinhas);
     ASSERT_EQ(m().numLinhas(), kLinhas);

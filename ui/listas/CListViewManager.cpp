@@ -8,6 +8,7 @@
 #include "core/TextoMoeda.h"
 #include "ui/EDivFormularios.h"
 #include "ui/listas/ChavesLista.h"
+#include "ui/listas/ListasComum.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -54,11 +55,6 @@ QString textoData(const QVariant& v) {
 bool valoresIguais(const QVariant& a, const QVariant& b) {
     if (a.typeId() == qMetaTypeId<Moeda>() || b.typeId() == qMetaTypeId<Moeda>()) return paraMoeda(a) == paraMoeda(b);
     return a.toString() == b.toString();
-}
-
-const db::Dialecto& dialecto() {
-    static const db::Dialecto padrao(db::Sabor::SqlServer);
-    return ConnEmpresa.aberta() ? ConnEmpresa.dialecto() : padrao;
 }
 
 void avisoDesenho(const QString& texto, const QString& icone = QStringLiteral("exclamacao")) {
@@ -891,7 +887,7 @@ FiltroSQL CListViewManager::filtro(const QString& FieldName, const QString& SQLF
         } else {
             // A value that is not a number is always a quoted literal, so a
             // quote inside a cell cannot change the statement.
-            texto += eNumero && ConversaoTexto::deTexto(valor) ? valor.trimmed() : dialecto().literal(valor);
+            texto += eNumero && ConversaoTexto::deTexto(valor) ? valor.trimmed() : literalSQL(valor);
         }
     }
     if (!texto.trimmed().isEmpty()) r.texto = QStringLiteral(" and (") + texto + QStringLiteral(") ");

@@ -131,7 +131,8 @@ int ModeloLista::acrescentarLinhas(std::vector<QStringList>&& celulas, bool marc
     const int n = numLinhas();
     if (celulas.empty()) return n + 1;
     beginInsertRows({}, n, n + int(celulas.size()) - 1);
-    m_linhas.reserve(m_linhas.size() + celulas.size());
+    if (m_linhas.capacity() < m_linhas.size() + celulas.size())
+        m_linhas.reserve(std::max(m_linhas.size() + celulas.size(), m_linhas.size() * 2));
     for (QStringList& c : celulas) {
         Linha l;
         if (!c.isEmpty()) {

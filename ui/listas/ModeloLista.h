@@ -142,6 +142,9 @@ private:
         bool marcada = false;
         std::vector<Atrib> atrib; // empty until a cell gets bold or a colour
         QIcon icone, iconeGrande;
+        Linha() = default;
+        Linha(Linha&&) noexcept = default;
+        Linha& operator=(Linha&&) noexcept = default;
     };
     bool linhaValida(int linha) const { return linha >= 1 && linha <= int(m_linhas.size()); }
     bool colunaValida(int c) const { return c >= 1 && c <= int(m_colunas.size()); }
