@@ -49,7 +49,9 @@ QString textoData(const QVariant& v) {
     if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd-MM-yyyy"));
     if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date().toString(QStringLiteral("dd-MM-yyyy"));
     const QString t = v.toString();
-    return t.isEmpty() ? t : EDiv::GData(t);
+    if (t.isEmpty()) return t;
+    if (const QString r = ChavesLista::dataIsoParaEcra(t); !r.isEmpty()) return r;
+    return EDiv::GData(t);
 }
 
 bool valoresIguais(const QVariant& a, const QVariant& b) {
@@ -313,7 +315,8 @@ QStringList CListViewManager::celulasDe(const db::Recordset& rs, const std::vect
     const size_t nv = size_t(mvFields.size());
     for (size_t i = 0; i < nv; ++i) {
         const int f = indices[i];
-        const ColumnInfo& c = i < mvColumns.size() ? mvColumns[i] : ColumnInfo{};
+        static const ColumnInfo semColuna;
+        const ColumnInfo& c = i < mvColumns.size() ? mvColumns[i] : semColuna;
         const bool nulo = f < 0 || rs.nulo(f);
         switch (c.ColumnType) {
         case kValor: {

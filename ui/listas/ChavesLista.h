@@ -21,6 +21,10 @@ QString valor(Moeda v, int decimais, int largura);
 // value that holds no date comes back as its text.
 QString data(const QVariant& v);
 
+// "yyyy-mm-dd" (optionally followed by a time) as "dd-mm-yyyy"; empty when
+// the text does not start that way.
+QString dataIsoParaEcra(const QString& t);
+
 // The list's number text: rounded half up to `decimais` (0 to 4) decimals,
 // grouped by `milhares` ("SSM" for no grouping, empty for the program-wide
 // separator, else ","), `decimal` before the decimals (empty: the

@@ -363,10 +363,20 @@ void ModeloLista::ordenar() {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> ordem(n);
     std::iota(ordem.begin(), ordem.end(), 0);
+    // Case is ignored by comparing the texts case-folded once each.
     const int k = m_sortKey;
-    auto menor = [&](int a, int b) {
-        return celula(m_linhas[size_t(a)], k).compare(celula(m_linhas[size_t(b)], k), Qt::CaseInsensitive) < 0;
-    };
+    std::vector<QString> chaves(n);
+    for (size_t i = 0; i < n; ++i) {
+        const QString& t = celula(m_linhas[i], k);
+        bool simples = true;
+        for (QChar c : t)
+            if (c.unicode() >= 0x80 || (c >= u'A' && c <= u'Z')) {
+                simples = false;
+                break;
+            }
+        chaves[i] = simples ? t : t.toCaseFolded();
+    }
+    auto menor = [&](int a, int b) { return chaves[size_t(a)].compare(chaves[size_t(b)], Qt::CaseSensitive) < 0; };
     if (m_sortOrder == 0)
         std::stable_sort(ordem.begin(), ordem.end(), menor);
     else
