@@ -4,6 +4,7 @@
 // "ratio X.XX" (layer / C API). A ratio above 1.5 is a defect, said on the
 // line before the ratio; the exit code stays 0 (timings on shared machines
 // are noisy).
+#include "bench/ServidorBench.h"
 #include "platform/db/Db.h"
 
 #include <QElapsedTimer>
@@ -74,26 +75,11 @@ int falhar(const char* passo, const db::Ligacao& lig) {
 } // namespace
 
 int main() {
-    QTemporaryDir pasta;
-    if (!pasta.isValid()) {
-        std::printf("falhou: pasta temporária\n");
-        return 2;
-    }
-    const QString servidor = pasta.path();
-    db::Embutido::setHashRapido(true);
-    if (!db::Embutido::criarServidor(servidor) || !db::Embutido::criarLogin(servidor, "sa", "Bench#1") ||
-        !db::Embutido::criarBaseDados(servidor, "QuorvantBNCH")) {
-        std::printf("falhou: servidor embutido\n");
-        return 2;
-    }
-    db::ParamLigacao p;
-    p.servidor = servidor;
-    p.baseDados = "QuorvantBNCH";
-    p.login = "sa";
-    p.password = "Bench#1";
-    p.tempoComando = 0;
-    db::Ligacao lig;
-    if (!lig.abrir(p)) return falhar("abrir", lig);
+    ServidorBench base;
+    if (!base.abrir()) return 2;
+    const QString servidor = base.params.servidor;
+    const db::ParamLigacao& p = base.params;
+    db::Ligacao& lig = base.lig;
 
     QElapsedTimer t;
     t.start();

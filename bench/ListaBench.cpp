@@ -4,6 +4,7 @@
 // sorting it by the same column. Prints both times and on its last line
 // "ratio X.XX" (manager / plain model). A ratio above 2 is a defect, said on
 // the line before the ratio; the exit code stays 0.
+#include "bench/ServidorBench.h"
 #include "platform/db/Db.h"
 #include "ui/listas/CListViewManager.h"
 
@@ -11,7 +12,6 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QStandardItemModel>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 
@@ -90,26 +90,9 @@ int falhar(const char* passo, const db::Ligacao& lig) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir pasta;
-    if (!pasta.isValid()) {
-        std::printf("falhou: pasta temporária\n");
-        return 2;
-    }
-    const QString servidor = pasta.path();
-    db::Embutido::setHashRapido(true);
-    if (!db::Embutido::criarServidor(servidor) || !db::Embutido::criarLogin(servidor, "sa", "Bench#1") ||
-        !db::Embutido::criarBaseDados(servidor, "QuorvantBNCH")) {
-        std::printf("falhou: servidor embutido\n");
-        return 2;
-    }
-    db::ParamLigacao p;
-    p.servidor = servidor;
-    p.baseDados = "QuorvantBNCH";
-    p.login = "sa";
-    p.password = "Bench#1";
-    p.tempoComando = 0;
-    db::Ligacao lig;
-    if (!lig.abrir(p)) return falhar("abrir", lig);
+    ServidorBench base;
+    if (!base.abrir()) return 2;
+    db::Ligacao& lig = base.lig;
 
     const QString criar = "CREATE TABLE Artigos (NumRegisto INTEGER PRIMARY KEY, Codigo VARCHAR(10), Nome VARCHAR(40), "
                           "Familia VARCHAR(10), Quantidade INTEGER, Ordem INTEGER, Valor NUMERIC(19,4), "
