@@ -115,10 +115,13 @@ void VsPrinter::setLineSpacing(const QString& valor)
 
 int VsPrinter::indiceFonte()
 {
+    if (m_fonteAtual >= 0 && m_ultFonte.nome == FontName && m_ultFonte.tamanho == FontSize
+        && m_ultFonte.negrito == FontBold && m_ultFonte.italico == FontItalic && m_ultFonte.sublinhado == FontUnderline
+        && m_ultFonte.riscado == FontStrikethru)
+        return m_fonteAtual;
     const QString chave = FontName + QLatin1Char('|') + QString::number(FontSize) + QLatin1Char('|')
                           + QLatin1Char(FontBold ? '1' : '0') + QLatin1Char(FontItalic ? '1' : '0')
                           + QLatin1Char(FontUnderline ? '1' : '0') + QLatin1Char(FontStrikethru ? '1' : '0');
-    if (chave == m_chaveMetricas && m_fonteAtual >= 0) return m_fonteAtual;
     auto it = m_indiceFontes.find(chave);
     int idx;
     if (it != m_indiceFontes.end()) {
@@ -135,12 +138,32 @@ int VsPrinter::indiceFonte()
         idx = int(m_fontes.size());
         m_fontes.push_back(f);
         m_indiceFontes.emplace(chave, idx);
+        m_metricasFontes.push_back(std::make_shared<QFontMetricsF>(f));
     }
-    m_chaveMetricas = chave;
+    m_ultFonte = {FontName, FontSize, FontBold, FontItalic, FontUnderline, FontStrikethru};
     m_fonteAtual = idx;
-    m_metricas = std::make_unique<QFontMetricsF>(m_fontes[size_t(idx)]);
+    m_metricas = m_metricasFontes[size_t(idx)];
     return idx;
 }
+
+namespace {
+// Lines of a text (CR LF, CR or LF end a line).
+int contarLinhas(const QString& t)
+{
+    int n = 1;
+    const qsizetype k = t.size();
+    for (qsizetype i = 0; i < k; ++i) {
+        const QChar c = t[i];
+        if (c == QLatin1Char('\r')) {
+            ++n;
+            if (i + 1 < k && t[i + 1] == QLatin1Char('\n')) ++i;
+        } else if (c == QLatin1Char('\n')) {
+            ++n;
+        }
+    }
+    return n;
+}
+} // namespace
 
 const QFontMetricsF& VsPrinter::metricas()
 {
@@ -153,23 +176,36 @@ double VsPrinter::lineHeight() { return metricas().height(); }
 double VsPrinter::TextWidth(const QString& texto)
 {
     const auto& fm = metricas();
-    if (!texto.contains(QLatin1Char('\n')) && !texto.contains(QLatin1Char('\r'))) return fm.horizontalAdvance(texto);
+    if (contarLinhas(texto) == 1) return larguraLinha(texto);
     double w = 0;
     for (const QString& l : texto.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
         w = std::max(w, fm.horizontalAdvance(l));
     return w;
 }
 
-double VsPrinter::TextHeight(const QString& texto)
+double VsPrinter::larguraLinha(const QString& texto)
 {
-    const int linhas = texto.isEmpty() ? 1 : int(texto.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))).size());
-    return linhas * lineHeight();
+    const int f = indiceFonte();
+    if (f == m_cacheFonte && texto.isSharedWith(m_cacheTexto)) return m_cacheLargura;
+    m_cacheFonte = f;
+    m_cacheTexto = texto;
+    m_cacheLargura = m_metricas->horizontalAdvance(texto);
+    return m_cacheLargura;
 }
+
+double VsPrinter::TextHeight(const QString& texto) { return contarLinhas(texto) * lineHeight(); }
 
 void VsPrinter::setTextMeasure(const QString& texto)
 {
-    m_medidaLargura = TextWidth(texto);
+    m_medidaTexto = texto;
+    m_medidaLargura = -1;
     m_medidaAltura = TextHeight(texto);
+}
+
+double VsPrinter::TextMeasureWidth()
+{
+    if (m_medidaLargura < 0) m_medidaLargura = TextWidth(m_medidaTexto);
+    return m_medidaLargura;
 }
 
 double VsPrinter::avancoLinha()
@@ -272,7 +308,8 @@ bool VsPrinter::StartDoc()
     m_indiceFontes.clear();
     m_imagens.clear();
     m_fonteAtual = -1;
-    m_chaveMetricas.clear();
+    m_cacheFonte = -1;
+    m_metricasFontes.clear();
     m_paginaSobreposta = -1;
     m_realcePagina = -1;
     m_aberto = true;
@@ -337,7 +374,7 @@ void VsPrinter::TextBox(const QString& texto, double esq, double topo, double la
     it.r = QRectF(esq, topo, larg, alt);
     const auto& fm = *m_metricas;
     const bool umaLinha = !texto.contains(QLatin1Char('\n')) && !texto.contains(QLatin1Char('\r'));
-    const double natural = umaLinha ? fm.horizontalAdvance(texto) : 0;
+    const double natural = umaLinha ? larguraLinha(texto) : 0;
     if (umaLinha && natural <= larg + 0.5 && classeAlinhamento(TextAlign) != 3) {
         it.tipo = ItemPagina::Tipo::Texto;
         const int f = flagsAlinhamento(TextAlign);
@@ -417,41 +454,32 @@ void VsPrinter::fluir(const QString& texto, bool paragrafo)
 void VsPrinter::Paragraph(const QString& texto) { fluir(texto, true); }
 void VsPrinter::TextRun(const QString& texto) { fluir(texto, false); }
 
-void VsPrinter::DrawLine(double x1, double y1, double x2, double y2)
+ItemPagina VsPrinter::forma(ItemPagina::Tipo tipo, const QRectF& r) const
 {
     ItemPagina it;
-    it.tipo = ItemPagina::Tipo::Linha;
+    it.tipo = tipo;
     it.cor = PenColor;
+    it.corPincel = BrushColor;
+    it.estiloPincel = uint8_t(BrushStyle);
     it.estiloCaneta = uint8_t(PenStyle);
     it.larguraCaneta = float(PenWidth);
-    it.r = QRectF(QPointF(x1, y1), QPointF(x2, y2));
-    adicionar(std::move(it));
+    it.r = r;
+    return it;
+}
+
+void VsPrinter::DrawLine(double x1, double y1, double x2, double y2)
+{
+    adicionar(forma(ItemPagina::Tipo::Linha, QRectF(QPointF(x1, y1), QPointF(x2, y2))));
 }
 
 void VsPrinter::DrawRectangle(double x1, double y1, double x2, double y2)
 {
-    ItemPagina it;
-    it.tipo = ItemPagina::Tipo::Retangulo;
-    it.cor = PenColor;
-    it.corPincel = BrushColor;
-    it.estiloPincel = uint8_t(BrushStyle);
-    it.estiloCaneta = uint8_t(PenStyle);
-    it.larguraCaneta = float(PenWidth);
-    it.r = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
-    adicionar(std::move(it));
+    adicionar(forma(ItemPagina::Tipo::Retangulo, QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized()));
 }
 
 void VsPrinter::DrawCircle(double x, double y, double raio)
 {
-    ItemPagina it;
-    it.tipo = ItemPagina::Tipo::Circulo;
-    it.cor = PenColor;
-    it.corPincel = BrushColor;
-    it.estiloPincel = uint8_t(BrushStyle);
-    it.estiloCaneta = uint8_t(PenStyle);
-    it.larguraCaneta = float(PenWidth);
-    it.r = QRectF(x - raio, y - raio, 2 * raio, 2 * raio);
-    adicionar(std::move(it));
+    adicionar(forma(ItemPagina::Tipo::Circulo, QRectF(x - raio, y - raio, 2 * raio, 2 * raio)));
 }
 
 void VsPrinter::DrawPicture(const QImage& img, double x, double y, double larg, double alt)

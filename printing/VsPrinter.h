@@ -107,7 +107,7 @@ public:
     double TextWidth(const QString& texto);   // widest line, twips
     double TextHeight(const QString& texto);  // lines × line height
     void setTextMeasure(const QString& texto); // one-line measuring text
-    double TextMeasureWidth() const { return m_medidaLargura; }
+    double TextMeasureWidth();
     double TextMeasureHeight() const { return m_medidaAltura; }
     // Paragraph measuring: height of the text wrapped between the margins.
     double ParagraphHeight(const QString& texto);
@@ -179,6 +179,7 @@ private:
     void abrirPagina();
     void fecharPagina();
     void adicionar(ItemPagina&& it);
+    ItemPagina forma(ItemPagina::Tipo tipo, const QRectF& r) const;
     void fluir(const QString& texto, bool paragrafo);
     void colocarLinha(const QString& linha, double xIni, double xFim, int classe, bool justificar, bool ultima);
     double avancoLinha();
@@ -197,9 +198,19 @@ private:
     QString m_entrelinhaTexto = QStringLiteral("100");
     double m_entrelinhaPercent = 100, m_entrelinhaAbs = 0;
     double m_medidaLargura = 0, m_medidaAltura = 0;
+    QString m_medidaTexto;
+    double larguraLinha(const QString& texto);
+    int m_cacheFonte = -1;
+    QString m_cacheTexto;
+    double m_cacheLargura = 0;
     // cache of the current font's metrics
-    QString m_chaveMetricas;
-    std::unique_ptr<QFontMetricsF> m_metricas;
+    struct Fonte {
+        QString nome;
+        double tamanho = 0;
+        bool negrito = false, italico = false, sublinhado = false, riscado = false;
+    } m_ultFonte;
+    std::vector<std::shared_ptr<QFontMetricsF>> m_metricasFontes;
+    std::shared_ptr<QFontMetricsF> m_metricas;
     int m_fonteAtual = -1;
     // preview
     int m_paginaVista = 1;

@@ -85,29 +85,24 @@ cPrinter::~cPrinter()
 QVariant cPrinter::JumpLine() const { return m_jumpLine ? QVariant(ConvertTWmm(*m_jumpLine)) : QVariant(); }
 QVariant cPrinter::InicialLine() const { return m_inicialLine ? QVariant(ConvertTWmm(*m_inicialLine)) : QVariant(); }
 
-bool cPrinter::setJumpLine(const QVariant& mm)
+namespace {
+// A line property written in mm and kept in twips; a value that is not a
+// number leaves it unchanged.
+bool definirLinha(std::optional<float>& alvo, const QVariant& mm)
 {
     double v;
     if (!mm.isValid() || mm.isNull()) {
-        m_jumpLine.reset();
+        alvo.reset();
         return true;
     }
     if (!numero(mm, v)) return false;
-    m_jumpLine = ConvertmmTW(v);
+    alvo = cPrinter::ConvertmmTW(v);
     return true;
 }
+} // namespace
 
-bool cPrinter::setInicialLine(const QVariant& mm)
-{
-    double v;
-    if (!mm.isValid() || mm.isNull()) {
-        m_inicialLine.reset();
-        return true;
-    }
-    if (!numero(mm, v)) return false;
-    m_inicialLine = ConvertmmTW(v);
-    return true;
-}
+bool cPrinter::setJumpLine(const QVariant& mm) { return definirLinha(m_jumpLine, mm); }
+bool cPrinter::setInicialLine(const QVariant& mm) { return definirLinha(m_inicialLine, mm); }
 
 // ---------------------------------------------------------------- document
 
