@@ -10,3 +10,19 @@ class VsPrinter;
 // attachment gets, without ".pdf"). False when nothing was sent.
 bool Envia_PDF_Email(VsPrinter& vp, const QString& destinatarios, QString& ficheiro);
 } // namespace impressao
+
+namespace impressao {
+// A secret as the company stores it (SMTP and certificate passwords): the
+// stored-secret envelope; older values scrambled with EDiv::Encrypt are
+// still read.
+QString LerSegredo(const QString& guardado);
+QString GuardarSegredo(const QString& segredo);
+
+// The company's SMTP account (ParamGeral), replaced whole by the account of
+// the suite's mail program ("WQuorBus", "Config") when all four of its
+// values are filled.
+struct ContaSmtp {
+    QString servidor, login, password, remetente;
+};
+ContaSmtp contaSmtp();
+} // namespace impressao

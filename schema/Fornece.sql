@@ -8,6 +8,7 @@ CREATE TABLE Fornece (
     Localidade varchar(40) COLLATE NOCASE,
     DecIva int,
     ArreIva int,
+    Email varchar(255) COLLATE NOCASE,
     Utilizador varchar(2) COLLATE NOCASE,
     DataSys datetime
 );
