@@ -44,4 +44,5 @@ protected:
 private:
     QString legenda() const;
     void gravarPasta();
+    QString m_pasta;
 };
