@@ -704,8 +704,8 @@ void VsPrinter::ajustarTamanho()
     const int paginasLado = m_modoZoom == 2 ? 2 : (m_modoZoom == 1 ? 4 : 1);
     if (area && m_modoZoom != 4) {
         const QSize disp = area->viewport()->size();
-        const double zl = (disp.width() - 20.0 * paginasLado) / (paginasLado * pl * dpi);
-        const double za = (disp.height() - 20.0) / (pa * dpi);
+        const double zl = (disp.width() - 24.0 * paginasLado) / (paginasLado * pl * dpi);
+        const double za = (disp.height() - 24.0) / (pa * dpi);
         m_zoom = std::max(5.0, 100.0 * std::min(zl, za));
     } else if (m_modoZoom == 4) {
         m_zoom = 100;

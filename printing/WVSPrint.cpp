@@ -99,13 +99,25 @@ WVSPrint::WVSPrint()
         VP->setZoomMode(modoDaEntrada(i));
     });
     connect(VP, &impressao::VsPrinter::ZoomMudou, this, [this] {
+        // the fitting modes show whole pages: no scroll bars
+        const auto politica = VP->ZoomMode() == 4 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+        areaVP->setHorizontalScrollBarPolicy(politica);
+        areaVP->setVerticalScrollBarPolicy(politica);
         m_atualizandoZoom = true;
         cmbZoom->setCurrentIndex(entradaDoModo(VP->ZoomMode()));
         m_atualizandoZoom = false;
     });
     connect(VP, &impressao::VsPrinter::PaginaMostrada, this, &WVSPrint::ActLabelPag);
     connect(VP, &impressao::VsPrinter::FimDocumento, this, &WVSPrint::ActLabelPag);
+    areaVP->viewport()->installEventFilter(this);
     VP->setZoomMode(3);
+}
+
+bool WVSPrint::eventFilter(QObject* o, QEvent* e)
+{
+    // the fitting zoom modes follow the size of the visible area
+    if (o == areaVP->viewport() && e->type() == QEvent::Resize && VP->ZoomMode() != 4) VP->setZoomMode(VP->ZoomMode());
+    return QDialog::eventFilter(o, e);
 }
 
 WVSPrint::~WVSPrint() = default;
