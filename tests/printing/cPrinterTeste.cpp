@@ -3,6 +3,7 @@
 #include "LerPdf.h"
 #include "core/Sessao.h"
 #include "platform/Prompt.h"
+#include "printing/LeitorRTF.h"
 #include "printing/cPrinter.h"
 
 #include <QDate>
@@ -356,6 +357,77 @@ TEST(cPrinterAjuste, MemoNoBuraco)
     EXPECT_EQ(resto, QStringLiteral(" Supercalifragilistico expialidoso"));
     p.FitMemoToHole("a", 10, 50, resto, false, false, 4.5f);
     EXPECT_EQ(p.VSPrinter()->LineSpacing(), QStringLiteral("4.5mm"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(RichText, RunsDoLeitor)
+{
+    const QString rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Courier New;}}"
+                        "{\\colortbl ;\\red255\\green0\\blue0;}{\\*\\generator Teste;}{\\info{\\author X}}"
+                        "\\pard\\qc\\f0\\fs20 T\\'edtulo\\par\\pard\\ql\\b negrito\\b0  e \\cf1\\i vermelho\\i0\\cf0"
+                        "\\par\\strike riscado\\strike0 \\u8364?}";
+    const auto doc = impressao::lerRTF(rtf);
+    EXPECT_EQ(doc.texto, QString("Título\r\nnegrito e vermelho\r\nriscado€")); // the blank after a control word is its delimiter
+    ASSERT_GE(doc.runs.size(), 5u);
+    EXPECT_EQ(doc.runs[0].fonte, QString("Arial"));
+    EXPECT_EQ(doc.runs[0].tamanho, 10);
+    EXPECT_EQ(doc.runs[0].alinhamento, 2);
+    const auto run = [&](const QString& palavra) {
+        const int pos = int(doc.texto.indexOf(palavra));
+        const impressao::RunRTF* r = nullptr;
+        for (const auto& x : doc.runs)
+            if (x.inicio <= pos) r = &x;
+        return r;
+    };
+    EXPECT_TRUE(run("negrito")->negrito);
+    EXPECT_EQ(run("vermelho")->cor, 0x0000FFu);
+    EXPECT_TRUE(run("vermelho")->italico);
+    EXPECT_TRUE(run("riscado")->riscado);
+    EXPECT_TRUE(impressao::lerRTF("texto simples").texto.isEmpty());
+}
+
+TEST(RichText, MemoNaAreaEMargensRepostas)
+{
+    Prompt::RespostasGravadas respostas;
+    QTemporaryDir dir;
+    cPrinter p;
+    QString prt = "S";
+    ASSERT_FALSE(p.init(nullptr, "RTF", 1, prt));
+    p.setPrintPageNumbers(false);
+    float largura = 0, altura = 0;
+    EXPECT_FLOAT_EQ(p.PrintMemoRTF("{\\rtf1 }", 50, 20, largura, altura), cPrinter::ConvertTWmm(p.VSPrinter()->CurrentY));
+    QString corpo;
+    for (int i = 0; i < 300; ++i) corpo += QString("palavra%1 ").arg(i);
+    const QString rtf = "{\\rtf1{\\fonttbl{\\f0 ;}}\\f0\\fs20 " + corpo + "\\par\\b fim}";
+    ASSERT_TRUE(p.setInicialLine(40));
+    const float y = p.PrintMemoRTF(rtf, 250, 20, largura, altura);
+    // width 0: the printable width less 20 mm, returned in twips
+    EXPECT_NEAR(largura, cPrinter::ConvertmmTW(p.mX()) - cPrinter::ConvertmmTW(20), 0.5);
+    float esq = 0, dir2 = 0;
+    p.GetMargens(nullptr, &esq, nullptr, &dir2);
+    EXPECT_FLOAT_EQ(esq, 6.5f);
+    EXPECT_FLOAT_EQ(dir2, 7.0f);
+    EXPECT_GT(y, 40);
+    EXPECT_EQ(p.VSPrinter()->paginas()[0].itens.front().texto.left(7), QString("palavra"));
+    EXPECT_EQ(p.VSPrinter()->fonteDeIndice(p.VSPrinter()->paginas()[0].itens.front().fonte).family(),
+              QFont("Times New Roman").family());
+    OpcoesShow o;
+    o.strNomeFicheiro = dir.filePath("rtf.pdf");
+    ASSERT_TRUE(p.Show(o));
+    const auto ps = teste::palavrasPdf(o.strNomeFicheiro);
+    ASSERT_GE(teste::paginasPdf(o.strNomeFicheiro), 2);
+    double topo2 = 1e9, esq2 = 1e9;
+    for (const auto& w : ps)
+        if (w.pagina == 2) {
+            topo2 = std::min(topo2, w.y0);
+            esq2 = std::min(esq2, w.x0);
+        }
+    EXPECT_NEAR(topo2, 40, 1.0); // the next page starts at the initial line
+    EXPECT_NEAR(esq2, 20, 0.6);  // inside the memo's own area
+    EXPECT_TRUE(teste::procurar(ps, "fim"));
 }
 
 } // namespace
