@@ -138,13 +138,19 @@ bool CSendMail::Send(bool ssl, const QString& attachments)
         return false;
     }
     const QString remetente = enderecos(From).value(0);
-    if (!enderecoValido(remetente)) {
+    if (!enderecoValido(remetente) || From.contains(QLatin1Char('\r')) || From.contains(QLatin1Char('\n'))) {
         m_erro = QStringLiteral("Endereço de origem inválido: ") + From;
         return false;
     }
     const long total = long(m_fila.size());
     long atual = 0;
+    static const QRegularExpression quebra(QStringLiteral("[\\r\\n]"));
     for (const Mensagem& msg : m_fila) {
+        for (const QString* campo : {&msg.to, &msg.cc, &msg.bcc})
+            if (campo->contains(quebra)) {
+                m_erro = QStringLiteral("Endereço de destino inválido: ") + campo->simplified();
+                return false;
+            }
         const QStringList to = enderecos(msg.to), cc = enderecos(msg.cc), bcc = enderecos(msg.bcc);
         for (const QStringList* lista : {&to, &cc, &bcc})
             for (const QString& a : *lista)

@@ -159,3 +159,10 @@ QString WBrowseForOutLookContacts::ShowForm(bool blnTabelaCliFor, QWidget* pai)
     w.exec();
     return w.m_confirmado ? w.m_resultado : QString();
 }
+
+namespace EDiv {
+QString BrowseForOutLookContacts(bool blnTabelaCliFor, QWidget* pai)
+{
+    return WBrowseForOutLookContacts::ShowForm(blnTabelaCliFor, pai);
+}
+} // namespace EDiv

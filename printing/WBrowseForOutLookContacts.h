@@ -33,3 +33,9 @@ private:
     bool m_confirmado = false;
     QString m_resultado;
 };
+
+namespace EDiv {
+// The recipients the user ticks in the picker, joined by ", ": the clients'
+// and suppliers' addresses, or the contacts of a folder of vCard files.
+QString BrowseForOutLookContacts(bool blnTabelaCliFor, QWidget* pai = nullptr);
+} // namespace EDiv

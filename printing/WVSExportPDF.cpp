@@ -113,11 +113,11 @@ WVSExportPDF::WVSExportPDF(QWidget* pai) : QDialog(pai)
         cmdExportar->setFocus();
     });
     connect(cmdMailQuorvant, &QPushButton::clicked, this, [this] {
-        txtMail->setText(WBrowseForOutLookContacts::ShowForm(true, this));
+        txtMail->setText(EDiv::BrowseForOutLookContacts(true, this));
         txtMail->setFocus();
     });
     connect(cmdPM, &QPushButton::clicked, this, [this] {
-        txtMail->setText(WBrowseForOutLookContacts::ShowForm(false, this));
+        txtMail->setText(EDiv::BrowseForOutLookContacts(false, this));
         txtMail->setFocus();
     });
 }

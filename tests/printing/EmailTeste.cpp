@@ -10,6 +10,7 @@
 #include "printing/EnvioPDF.h"
 #include "printing/TarvoComUtils.h"
 #include "printing/cPrinter.h"
+#include "printing/frmSendMail.h"
 
 #include <QDir>
 #include <QFile>
@@ -201,6 +202,57 @@ TEST(Segredos, EnvelopeELegado)
     EXPECT_NE(g, QStringLiteral("palavra"));
     EXPECT_EQ(impressao::LerSegredo(g), QStringLiteral("palavra"));
     EXPECT_EQ(impressao::LerSegredo(EDiv::Encrypt("antiga")), QStringLiteral("antiga"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Email, FilaDeMensagensComAnexosEReciboNumaSoVez)
+{
+    parametros(false);
+    QTemporaryDir anexos;
+    teste::escrever(anexos.filePath("um.txt"), "primeiro anexo");
+    teste::escrever(anexos.filePath("dois.txt"), "segundo anexo");
+    frmSendMail::AppendReceipient("a@exemplo.pt", "", "", "Primeira", "Corpo 1");
+    frmSendMail::AppendReceipient("b@exemplo.pt", "c@exemplo.pt", "", "Segunda é", "Corpo 2");
+    ASSERT_TRUE(frmSendMail::SendMailVarious("127.0.0.1", "", "", "empresa@exemplo.pt",
+                                             frmSendMail::listaAnexos(anexos.path(), "*.txt"), true,
+                                             "recibos@exemplo.pt"));
+    frmSendMail::descarregar();
+    const QStringList msgs = smtp.mensagens();
+    ASSERT_EQ(msgs.size(), 2);
+    EXPECT_EQ(msgs.filter("Disposition-Notification-To: recibos@exemplo.pt").size(), 2);
+    EXPECT_EQ(msgs.filter("Subject: =?UTF-8?B?").size(), 1); // the accented subject, encoded
+    QStringList nomes = smtp.anexos(tmp.path());
+    nomes.sort();
+    EXPECT_EQ(nomes, (QStringList{"dois.txt", "dois.txt", "um.txt", "um.txt"}));
+    EXPECT_EQ(teste::lerTudo(tmp.filePath("um.txt")), QByteArray("primeiro anexo"));
+}
+
+TEST_F(Email, EnderecoComQuebraDeLinhaRecusado)
+{
+    parametros(false);
+    frmSendMail::AppendReceipient("a@exemplo.pt\r\nRCPT TO:<x@y.pt>", "", "", "S", "T");
+    EXPECT_FALSE(frmSendMail::SendMailVarious("127.0.0.1", "", "", "empresa@exemplo.pt", "", false, ""));
+    frmSendMail::descarregar();
+    EXPECT_TRUE(smtp.mensagens().isEmpty());
+    ASSERT_EQ(respostas.pedidos().size(), 1u);
+    EXPECT_TRUE(respostas.pedidos()[0].texto.startsWith("Não foi possível enviar E-mail"));
+}
+
+TEST_F(Email, ComunicacaoNaoDeixaFicheirosNemEnviaCorreio)
+{
+    parametros(false);
+    cPrinter p;
+    QString prt = "S";
+    ASSERT_FALSE(p.init(nullptr, "TCN", 1, prt));
+    p.ListagemToTCN("V", "C1", "FT", "1", "2024-01-01", "", "C", false, nullptr, "", false);
+    OpcoesShow o;
+    o.strEmailDestino = "cliente@exemplo.pt";
+    EXPECT_TRUE(p.Show(o));
+    EXPECT_TRUE(smtp.mensagens().isEmpty());
+    EXPECT_FALSE(QFile::exists(p.GetFilenameExportExcel()));
 }
 
 } // namespace
