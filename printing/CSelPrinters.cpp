@@ -7,7 +7,7 @@ namespace TarvoComUtils {
 bool CSelPrinters::SetDefaultPrinter(const QString& nome)
 {
     if (nome.trimmed().isEmpty() || !QPrinterInfo::availablePrinterNames().contains(nome)) return false;
-    impressao::DefinirImpressoraDefeito(nome);
+    CtrlPrinters::Define_Impressora_API(nome);
     return true;
 }
 } // namespace TarvoComUtils

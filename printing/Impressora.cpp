@@ -75,3 +75,31 @@ bool imprimir(VsPrinter& vp, bool dialogo, QWidget* pai, QString& erro)
 }
 
 } // namespace impressao
+
+namespace CtrlPrinters {
+
+void Define_Impressora_API(const QString& strNomeImpressoara)
+{
+    if (strNomeImpressoara.isEmpty()) return;
+    if (QPrinterInfo::availablePrinterNames().contains(strNomeImpressoara))
+        impressao::DefinirImpressoraDefeito(strNomeImpressoara);
+}
+
+void Define_Impressora_WinIni(const QString& strNomeImpressoara)
+{
+    if (strNomeImpressoara.trimmed().isEmpty()) return;
+    Define_Impressora_API(strNomeImpressoara);
+}
+
+void Separa_Driver_Porta(const QString& valor, QString& driver, QString& porta)
+{
+    driver.clear();
+    porta.clear();
+    const qsizetype a = valor.indexOf(QLatin1Char(','));
+    if (a < 0) return;
+    driver = valor.left(a);
+    const qsizetype b = valor.indexOf(QLatin1Char(','), a + 1);
+    if (b >= 0) porta = valor.mid(a + 1, b - a - 1);
+}
+
+} // namespace CtrlPrinters

@@ -18,3 +18,12 @@ void DefinirImpressoraDefeito(const QString& nome);
 // in `erro` (empty when the user cancelled the dialog).
 bool imprimir(VsPrinter& vp, bool dialogo, QWidget* pai, QString& erro);
 } // namespace impressao
+
+// Setting the default printer. There is no spooler attribute or WIN.INI
+// here: both ways make the printer the program's default for this user.
+namespace CtrlPrinters {
+void Define_Impressora_API(const QString& strNomeImpressoara);
+void Define_Impressora_WinIni(const QString& strNomeImpressoara);
+// Splits a "PrinterPorts" value (driver, port, further fields).
+void Separa_Driver_Porta(const QString& valor, QString& driver, QString& porta);
+} // namespace CtrlPrinters

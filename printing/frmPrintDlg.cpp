@@ -79,8 +79,8 @@ void frmPrintDlg::carregar(const QStringList& nomes, const QString& atual)
 bool frmPrintDlg::SelectPrinter(const QString& strNomeImpressoara)
 {
     // both methods make it the program's default for this user
-    if (strNomeImpressoara.trimmed().isEmpty()) return true;
-    TarvoComUtils::CSelPrinters().SetDefaultPrinter(strNomeImpressoara);
+    if (chkSelecPrinterNovaAPI->isChecked()) TarvoComUtils::CSelPrinters().SetDefaultPrinter(strNomeImpressoara);
+    else CtrlPrinters::Define_Impressora_WinIni(strNomeImpressoara);
     return true;
 }
 

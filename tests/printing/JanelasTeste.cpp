@@ -3,6 +3,7 @@
 // window's attachment list. WT_CAPTURA_DIR saves a picture of each window.
 #include "platform/Definicoes.h"
 #include "platform/Prompt.h"
+#include "printing/Impressora.h"
 #include "printing/WBrowseForOutLookContacts.h"
 #include "printing/WVSExportPDF.h"
 #include "printing/WVSFind.h"
@@ -171,4 +172,25 @@ TEST(EscolhaImpressora, SelecaoDaAtualSemDistinguirMaiusculas)
     EXPECT_FALSE(d.confirmado());
 }
 
+} // namespace
+
+namespace {
+TEST(EscolhaImpressora, SeparaDriverEPorta)
+{
+    const struct {
+        const char* valor;
+        const char* driver;
+        const char* porta;
+    } casos[] = {
+        {"winspool,Ne00:,15,45", "winspool", "Ne00:"},
+        {"winspool,Ne00:", "winspool", ""}, // no second comma: no port
+        {"sem virgula", "", ""},
+    };
+    for (const auto& c : casos) {
+        QString d = "x", p = "y";
+        CtrlPrinters::Separa_Driver_Porta(c.valor, d, p);
+        EXPECT_EQ(d, QString(c.driver)) << c.valor;
+        EXPECT_EQ(p, QString(c.porta)) << c.valor;
+    }
+}
 } // namespace

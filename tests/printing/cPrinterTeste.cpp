@@ -431,3 +431,63 @@ TEST(RichText, MemoNaAreaEMargensRepostas)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Destinos, ImpressoraAusenteOuRecusadaEReportada)
+{
+    Prompt::RespostasGravadas respostas;
+    cPrinter p;
+    p.setDeviceName("Impressora Que Nao Existe");
+    QString prt = "N"; // for the printer
+    ASSERT_FALSE(p.init(nullptr, "Impresso", 1, prt));
+    EXPECT_EQ(p.VSPrinter()->Device, QString("Impressora Que Nao Existe"));
+    p.L("texto", 20, 10);
+    EXPECT_FALSE(p.Show());
+    ASSERT_EQ(respostas.pedidos().size(), 1u);
+    EXPECT_TRUE(respostas.pedidos()[0].texto.startsWith("Não foi possível imprimir o documento."));
+    EXPECT_FALSE(QFile::exists(p.GetFilenameExportExcel())); // the capture is removed at the end
+}
+
+TEST(Destinos, PdfNumaPastaInexistenteEReportado)
+{
+    Prompt::RespostasGravadas respostas;
+    cPrinter p;
+    QString prt = "S";
+    ASSERT_FALSE(p.init(nullptr, "X", 1, prt));
+    OpcoesShow o;
+    o.strNomeFicheiro = "/nao/existe/pasta/x.pdf";
+    EXPECT_FALSE(p.Show(o));
+    ASSERT_EQ(respostas.pedidos().size(), 1u);
+    EXPECT_TRUE(respostas.pedidos()[0].texto.startsWith("Não foi possível exportar o documento para PDF."));
+}
+
+TEST(Desenho, CaixaDeVerificacaoECentradoSemColunas)
+{
+    cPrinter p;
+    QString prt = "S";
+    ASSERT_FALSE(p.init(nullptr, "C", 1, prt));
+    auto* vp = p.VSPrinter();
+    vp->BrushStyle = 0;
+    vp->PenColor = 0x00FF00;
+    const size_t antes = vp->paginas()[0].itens.size();
+    p.PrintCheckBox(false, 10, 10, 4, 4, false, 2, 2, 0.5);
+    EXPECT_EQ(vp->paginas()[0].itens.size(), antes); // nothing drawn
+    EXPECT_NEAR(vp->PenWidth, cPrinter::ConvertmmTW(0.1), 0.01); // but the pen stays at 0.1 mm
+    EXPECT_EQ(vp->BrushStyle, 0);
+    EXPECT_EQ(vp->PenColor, 0x00FF00u);
+    p.PrintCheckBox(true, 10, 10, 4, 4, true, 2, 3, 0.5);
+    const auto& itens = vp->paginas()[0].itens;
+    ASSERT_EQ(itens.size(), antes + 3); // the box and the two strokes of the cross
+    EXPECT_NEAR(itens[antes].larguraCaneta, cPrinter::ConvertmmTW(0.3), 0.01);
+    EXPECT_NEAR(cPrinter::ConvertTWmm(itens[antes + 1].r.left()), 6.5 + 10.5, 0.01);
+    p.c("meio", 30);
+    EXPECT_FLOAT_EQ(p.celulasCapturadas().back().x, float(p.mX()) / 2);
+    int16_t tam = 0;
+    p.PFont({}, tam);
+    EXPECT_EQ(vp->FontSize, 8);
+    p.PFont({}, 8, false); // the footer's call: name, italic and underline untouched
+    EXPECT_EQ(vp->FontName, QString("Times New Roman"));
+}
+
+} // namespace
