@@ -396,6 +396,16 @@ void cPrinter::mvPrinter_InicioPagina()
 
 // ---------------------------------------------------------------- text
 
+// The box height of r and c: the given height, or the height the control
+// measures for an empty text (one line of the current font).
+double cPrinter::alturaDaCaixa(const QVariant& height)
+{
+    double alt = 0;
+    if (numero(height, alt)) return ConvertmmTW(alt);
+    mvPrinter->setTextMeasure(QString());
+    return mvPrinter->TextMeasureHeight();
+}
+
 QString cPrinter::Moeda_Para_Texto_Ponto(double valor)
 {
     QString s = QString::number(valor, 'f', 4);
@@ -467,14 +477,8 @@ void cPrinter::r(const QVariant& strToPrint, double Linha, double Coluna, const 
     const MargensGuardadas margens(*mvPrinter);
     const QString texto = textoDe(strToPrint);
     Adiciona_Celula_Excel(texto, float(Coluna), float(Linha), 2);
-    double alt = 0, wid = 0;
-    double altura;
-    if (numero(height, alt)) {
-        altura = ConvertmmTW(alt);
-    } else {
-        mvPrinter->setTextMeasure(QString());
-        altura = mvPrinter->TextMeasureHeight();
-    }
+    double wid = 0;
+    const double altura = alturaDaCaixa(height);
     QString imprimir = texto;
     double largura;
     if (!(numero(Wid, wid) && wid > 0)) {
@@ -499,17 +503,11 @@ bool cPrinter::c(const QVariant& strToPrint, double Linha, const QVariant& Colun
     if (!mvPrinter) return false;
     const MargensGuardadas margens(*mvPrinter);
     const QString texto = textoDe(strToPrint);
-    double col = 0, col2 = 0, alt = 0;
+    double col = 0, col2 = 0;
     const bool temCol = numero(Coluna, col);
     const bool temCol2 = numero(Coluna2, col2);
     Adiciona_Celula_Excel(texto, temCol ? float(col) : float(mX()) / 2, float(Linha), 1);
-    double altura;
-    if (numero(height, alt)) {
-        altura = ConvertmmTW(alt);
-    } else {
-        mvPrinter->setTextMeasure(QString());
-        altura = mvPrinter->TextMeasureHeight();
-    }
+    const double altura = alturaDaCaixa(height);
     const double esqSpan = temCol ? ConvertmmTW(col) : 0;
     double dirSpan, largura;
     if (!temCol2) {

@@ -185,6 +185,7 @@ private:
     bool Envia_PDF_Email(const QString& destino, QString& ficheiro);
     bool exportarPDF(const QString& caminho);
     void numerarPaginas(const OpcoesShow& o);
+    double alturaDaCaixa(const QVariant& height);
 
     impressao::VsPrinter* mvPrinter = nullptr;
     QPointer<impressao::VsPrinter> m_vpGuarda;

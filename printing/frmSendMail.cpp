@@ -93,21 +93,32 @@ void frmSendMail::enviar()
     done(enviado ? QDialog::Accepted : QDialog::Rejected);
 }
 
+void frmSendMail::conta(const QString& servidor, const QString& login, const QString& password, const QString& de,
+                        bool recibo, const QString& enderecoRecibo)
+{
+    mvSendMail->SMTPServer = servidor;
+    mvSendMail->Login = login;
+    mvSendMail->From = de;
+    mvSendMail->Password = password;
+    if (recibo) mvSendMail->ReceiptAddress = enderecoRecibo;
+}
+
+bool frmSendMail::mostrarEEnviar()
+{
+    exec();
+    const bool ok = enviado;
+    mvSendMail.reset();
+    return ok;
+}
+
 bool frmSendMail::SendMailVarious(const QString& SMTPServer, const QString& Login, const QString& Password,
                                   const QString& From, const QString& AttachCRLF, bool RequestReceipt,
                                   const QString& ReceiptAddress)
 {
     frmSendMail* f = carregar();
-    f->mvSendMail->SMTPServer = SMTPServer;
-    f->mvSendMail->Login = Login;
-    f->mvSendMail->From = From;
-    f->mvSendMail->Password = Password;
-    if (RequestReceipt) f->mvSendMail->ReceiptAddress = ReceiptAddress;
+    f->conta(SMTPServer, Login, Password, From, RequestReceipt, ReceiptAddress);
     f->anexos = AttachCRLF;
-    f->exec();
-    const bool ok = f->enviado;
-    f->mvSendMail.reset();
-    return ok;
+    return f->mostrarEEnviar();
 }
 
 QString frmSendMail::listaAnexos(QString AttachPath, const QString& AttachPattern)
@@ -125,15 +136,8 @@ bool frmSendMail::SendMail(const QString& SMTPServer, const QString& sTo, const 
                            const QString& uID, const QString& Pwd, bool RequestReceipt, const QString& ReceiptAddress)
 {
     frmSendMail* f = carregar();
-    f->mvSendMail->SMTPServer = SMTPServer;
-    f->mvSendMail->Login = uID;
-    f->mvSendMail->From = From;
-    f->mvSendMail->Password = Pwd;
-    if (RequestReceipt) f->mvSendMail->ReceiptAddress = ReceiptAddress;
+    f->conta(SMTPServer, uID, Pwd, From, RequestReceipt, ReceiptAddress);
     f->mvSendMail->AddMessage(sTo, CC, QString(), Subject, Text);
     f->anexos = listaAnexos(AttachPath, AttachPattern);
-    f->exec();
-    const bool ok = f->enviado;
-    f->mvSendMail.reset();
-    return ok;
+    return f->mostrarEEnviar();
 }

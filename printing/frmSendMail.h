@@ -48,4 +48,7 @@ private:
     frmSendMail();
     static frmSendMail* carregar();
     void enviar();
+    void conta(const QString& servidor, const QString& login, const QString& password, const QString& de, bool recibo,
+               const QString& enderecoRecibo);
+    bool mostrarEEnviar();
 };

@@ -3,6 +3,7 @@
 #include "support/BaseTeste.h"
 #include "support/Ficheiros.h"
 #include "LerPdf.h"
+#include "SessaoTeste.h"
 #include "core/Sessao.h"
 #include "platform/Definicoes.h"
 #include "platform/Prompt.h"
@@ -79,14 +80,7 @@ public:
 class Email : public ::testing::Test {
 protected:
     Email() : srv({"ParamGeral", "Clientes", "Fornece"})
-    {
-        ConnEmpresa = srv.lig();
-        strSessaoServidor = srv.servidor();
-        strSessaoEmpresa = srv.empresa();
-        strSessaoLogin = srv.login();
-        strSessaoPassword = srv.password();
-        strSessaoTipoAutentica = "SQL";
-    }
+    { teste::abrirSessao(srv); }
     ~Email() override { ConnEmpresa = db::Ligacao(); }
 
     // A self-signed certificate in a PKCS#12 file with the given password.

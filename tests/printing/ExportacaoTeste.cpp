@@ -2,6 +2,7 @@
 // the cell typing, find in the preview, the recipient picker and the
 // report field list.
 #include "LerPdf.h"
+#include "SessaoTeste.h"
 #include "core/Sessao.h"
 #include "platform/Prompt.h"
 #include "printing/TarvoComUtils.h"
@@ -159,14 +160,7 @@ TEST(Preview, JanelaComPaginasEZoom)
 class Destinatarios : public ::testing::Test {
 protected:
     Destinatarios() : srv({"Clientes", "Fornece"})
-    {
-        ConnEmpresa = srv.lig();
-        strSessaoServidor = srv.servidor();
-        strSessaoEmpresa = srv.empresa();
-        strSessaoLogin = srv.login();
-        strSessaoPassword = srv.password();
-        strSessaoTipoAutentica = "SQL";
-    }
+    { teste::abrirSessao(srv); }
     ~Destinatarios() override { ConnEmpresa = db::Ligacao(); }
     teste::ServidorTeste srv;
     Prompt::RespostasGravadas respostas;
