@@ -396,6 +396,17 @@ void cPrinter::mvPrinter_InicioPagina()
 
 // ---------------------------------------------------------------- text
 
+// One text box whose lower edge is on the line (mm from the top margin),
+// with the alignment code set for it (-1: the control's own) and put back.
+void cPrinter::imprimirCaixa(const QString& texto, double esq, double Linha, double largura, double altura, bool Fil,
+                             int32_t codigo)
+{
+    const int32_t alinhamento = mvPrinter->TextAlign;
+    if (codigo >= 0) mvPrinter->TextAlign = codigo;
+    mvPrinter->TextBox(texto, esq, mvPrinter->MarginTop + ConvertmmTW(Linha) - altura, largura, altura, Fil);
+    mvPrinter->TextAlign = alinhamento;
+}
+
 // The box height of r and c: the given height, or the height the control
 // measures for an empty text (one line of the current font).
 double cPrinter::alturaDaCaixa(const QVariant& height)
@@ -461,12 +472,8 @@ void cPrinter::L(const QVariant& strToPrint, double Linha, double Coluna, const 
         mvPrinter->setTextMeasure(imprimir);
         altura = mvPrinter->TextMeasureHeight();
     }
-    const int32_t alinhamento = mvPrinter->TextAlign;
-    if (!AlignForMemo.isValid()) mvPrinter->TextAlign = 6;
-    const double esq = mvPrinter->MarginLeft + ConvertmmTW(Coluna);
-    const double topo = mvPrinter->MarginTop + ConvertmmTW(Linha) - altura;
-    mvPrinter->TextBox(imprimir, esq, topo, largura, altura, Fil);
-    if (!AlignForMemo.isValid()) mvPrinter->TextAlign = alinhamento;
+    imprimirCaixa(imprimir, mvPrinter->MarginLeft + ConvertmmTW(Coluna), Linha, largura, altura, Fil,
+                  AlignForMemo.isValid() ? -1 : 6);
     margens.repor(*mvPrinter);
 }
 
@@ -489,11 +496,7 @@ void cPrinter::r(const QVariant& strToPrint, double Linha, double Coluna, const 
     }
     const double fimDireito = ConvertmmTW(Coluna - 1);
     const double esq = mvPrinter->MarginLeft + fimDireito - largura;
-    const double topo = mvPrinter->MarginTop + ConvertmmTW(Linha) - altura;
-    const int32_t alinhamento = mvPrinter->TextAlign;
-    mvPrinter->TextAlign = 8;
-    mvPrinter->TextBox(imprimir, esq, topo, largura, altura, Fil);
-    mvPrinter->TextAlign = alinhamento;
+    imprimirCaixa(imprimir, esq, Linha, largura, altura, Fil, 8);
     margens.repor(*mvPrinter);
 }
 
@@ -519,11 +522,7 @@ bool cPrinter::c(const QVariant& strToPrint, double Linha, const QVariant& Colun
     }
     const QString imprimir = FitStringToWidth(texto, largura, true);
     const double esq = mvPrinter->MarginLeft + esqSpan + (dirSpan - esqSpan) / 2 - largura / 2;
-    const double topo = mvPrinter->MarginTop + ConvertmmTW(Linha) - altura;
-    const int32_t alinhamento = mvPrinter->TextAlign;
-    mvPrinter->TextAlign = 1;
-    mvPrinter->TextBox(imprimir, esq, topo, largura, altura, Fil);
-    mvPrinter->TextAlign = alinhamento;
+    imprimirCaixa(imprimir, esq, Linha, largura, altura, Fil, 1);
     margens.repor(*mvPrinter);
     return true;
 }

@@ -186,6 +186,8 @@ private:
     bool exportarPDF(const QString& caminho);
     void numerarPaginas(const OpcoesShow& o);
     double alturaDaCaixa(const QVariant& height);
+    void imprimirCaixa(const QString& texto, double esq, double Linha, double largura, double altura, bool Fil,
+                       int32_t codigo);
 
     impressao::VsPrinter* mvPrinter = nullptr;
     QPointer<impressao::VsPrinter> m_vpGuarda;
