@@ -510,6 +510,8 @@ void VsPrinter::desenharPagina(QPainter& p, int indice) const
     if (indice < 0 || indice >= PageCount()) return;
     const Pagina& pg = m_paginas[size_t(indice)];
     int fonteAtual = -1;
+    bool canetaTexto = false; // the painter's pen is the text colour `corTexto`
+    uint32_t corTexto = 0;
     for (const ItemPagina& it : pg.itens) {
         switch (it.tipo) {
         case ItemPagina::Tipo::Texto:
@@ -521,7 +523,11 @@ void VsPrinter::desenharPagina(QPainter& p, int indice) const
                 fonteAtual = it.espacoPalavra != 0 ? -1 : it.fonte;
             }
             if (it.fundo) p.fillRect(it.r, corWindows(it.corPincel));
-            p.setPen(corWindows(it.cor));
+            if (!canetaTexto || corTexto != it.cor) {
+                p.setPen(corWindows(it.cor));
+                canetaTexto = true;
+                corTexto = it.cor;
+            }
             if (it.tipo == ItemPagina::Tipo::Texto) p.drawText(it.ponto, it.texto);
             else p.drawText(it.r, it.alinhamento, it.texto);
             break;
@@ -529,6 +535,7 @@ void VsPrinter::desenharPagina(QPainter& p, int indice) const
         case ItemPagina::Tipo::Linha:
         case ItemPagina::Tipo::Retangulo:
         case ItemPagina::Tipo::Circulo: {
+            canetaTexto = false;
             QPen caneta(corWindows(it.cor));
             caneta.setStyle(estiloQt(it.estiloCaneta));
             caneta.setWidthF(std::max<double>(it.larguraCaneta, 1.0));
