@@ -7,6 +7,7 @@
 #include "platform/Prompt.h"
 #include "printing/TarvoComUtils.h"
 #include "printing/WBrowseForOutLookContacts.h"
+#include "printing/WVSFind.h"
 #include "printing/WVSPrint.h"
 #include "printing/cPrinter.h"
 #include "support/BaseTeste.h"
@@ -15,6 +16,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -199,4 +202,38 @@ TEST_F(Destinatarios, CartoesVCardDeUmaPasta)
     EXPECT_EQ(w.resultado(), QString("z@x.pt, z2@x.pt"));
 }
 
+} // namespace
+
+namespace {
+TEST(Procurar, DialogoPassaDePaginaEVoltaAoInicio)
+{
+    Prompt::RespostasGravadas respostas;
+    cPrinter p;
+    QString prt = "S";
+    ASSERT_FALSE(p.init(nullptr, "Procura", 1, prt));
+    p.L("alvo um", 20, 10);
+    p.PNP();
+    p.L("nada", 20, 10);
+    p.PNP();
+    p.L("alvo tres", 30, 10);
+    p.VSPrinter()->EndDoc();
+    WVSFind f;
+    f.mvPrinter = p.VSPrinter();
+    f.txtPagIni->setText("1");
+    f.txtPagFim->setText("3");
+    f.txtTexto->setText("alvo");
+    f.chkMarca->setChecked(true);
+    ASSERT_TRUE(f.Procurar());
+    EXPECT_EQ(p.VSPrinter()->PreviewPage(), 1);
+    EXPECT_EQ(p.VSPrinter()->realcePagina(), 1);
+    ASSERT_TRUE(f.Procurar());
+    EXPECT_EQ(p.VSPrinter()->PreviewPage(), 3);
+    EXPECT_EQ(f.txtPagIni->text(), QString("3"));
+    EXPECT_FALSE(f.Procurar());
+    ASSERT_EQ(respostas.pedidos().size(), 1u);
+    EXPECT_EQ(respostas.pedidos()[0].texto, QString("Fim de Pesquisa!"));
+    // the next search starts again on the page in the first-page box
+    ASSERT_TRUE(f.Procurar());
+    EXPECT_EQ(p.VSPrinter()->PreviewPage(), 3);
+}
 } // namespace
