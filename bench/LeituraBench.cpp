@@ -99,7 +99,7 @@ int main() {
     t.start();
     QStringList colunas, valores;
     for (int i = 1; i <= kColunas; ++i) {
-        colunas << QString("C%1 varchar(20) COLLATE NOCASE").arg(i);
+        colunas << QString("C%1 varchar(20) COLLATE CI_AS").arg(i);
         valores << QString("printf('Coluna%1-%07d', i)").arg(i);
     }
     const QString criar =

@@ -55,7 +55,7 @@ QString textoDoNumero(int32_t numero) {
 // nor hide the error being reported, so its result is not looked at.
 void anularTransacaoAberta() {
     if (!blnTransaccaoAberta) return;
-    ConnEmpresa.anularTransacao();
+    static_cast<void>(ConnEmpresa.anularTransacao());
     blnTransaccaoAberta = false;
 }
 

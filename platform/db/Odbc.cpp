@@ -106,6 +106,11 @@ bool construirCadeia(const ParamLigacao& p, const QString& driver, const QString
         }
         semPassword += "Database=" + c.ficheiro.toUtf8() + ";NoCreat=1;";
         semPassword += "Timeout=" + QByteArray::number(std::max(1, p.tempoLigacao) * 1000) + ";";
+        // The files name the program's collation, which the driver gets from
+        // the same extension as the sqlite3 tool.
+        const QString extensao = Embutido::ficheiroExtensao();
+        if (!extensao.isEmpty() && !extensao.contains(';') && !temControlo(extensao))
+            semPassword += "LoadExt=" + extensao.toUtf8() + ";";
     } else {
         QString servidor = p.servidor.trimmed();
         static const QRegularExpression valido("^[A-Za-z0-9_.\\-\\\\]+(,[0-9]{1,5})?$");

@@ -161,8 +161,8 @@ TEST_F(ErrosTransaccao, AnulacaoFalhadaAindaMostraELimpaFlag) {
 
 TEST_F(ErrosTransaccao, TransaccaoAbertaDuranteAJanelaTambemAnulada) {
     reportarCom(5, [&] {
-        ConnEmpresa.iniciarTransacao();
-        ConnEmpresa.executar("INSERT INTO T VALUES (2)");
+        ASSERT_TRUE(ConnEmpresa.iniciarTransacao());
+        ASSERT_TRUE(ConnEmpresa.executar("INSERT INTO T VALUES (2)"));
         blnTransaccaoAberta = true;
     });
     EXPECT_FALSE(blnTransaccaoAberta);
