@@ -6,7 +6,11 @@
 #include <QMutex>
 #include <atomic>
 #include <fcntl.h>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QRegularExpression>
 
@@ -462,8 +466,11 @@ QString ficheiroTravao(const QString& servidor, const QString& nome) {
     static const QRegularExpression valido("^[A-Za-z0-9_]{1,100}$");
     QString pasta = Embutido::pastaServidor(servidor);
     if (pasta.isEmpty() || !valido.match(nome).hasMatch()) return {};
-    QDir().mkpath(pasta + "/travoes");
-    return pasta + "/travoes/" + nome.toLower() + ".lock";
+    // Every user of the server takes and tests the same lock files: the
+    // folder and the files are open to all (the files hold nothing).
+    const QString travoes = pasta + "/travoes";
+    if (!QFileInfo::exists(travoes) && QDir().mkpath(travoes)) ::chmod(travoes.toLocal8Bit().constData(), 01777);
+    return travoes + "/" + nome.toLower() + ".lock";
 }
 } // namespace
 
@@ -482,9 +489,24 @@ bool Ligacao::tomarTravao(const QString& nome) {
         m_impl->m_erro = erroDe(TipoErro::ChaveDuplicada, 2714, QString("O objecto '%1' já existe.").arg(nome));
         return false;
     }
-    int fd = ::open(f.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (fd >= 0) ::close(fd);
+    const QByteArray caminho = f.toLocal8Bit();
+    int fd = ::open(caminho.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid()) ::fchmod(fd, 0666); // whatever the umask
+    } else if (errno == EACCES) {
+        // Another user's file: a lock needs no more than reading it.
+        fd = ::open(caminho.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    }
+    if (fd < 0) {
+        m_impl->m_erro = erroDe(errno == EROFS ? TipoErro::SoLeitura : TipoErro::SemPermissao, 5120,
+                                QString("Não é possível usar o ficheiro de bloqueio '%1' (%2).\n"
+                                        "Peça ao administrador acesso de escrita à pasta 'travoes' do servidor.")
+                                    .arg(f, QString::fromLocal8Bit(std::strerror(errno))));
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
         m_impl->m_erro = erroDe(TipoErro::ChaveDuplicada, 2714, QString("O objecto '%1' já existe.").arg(nome));
         return false;
     }

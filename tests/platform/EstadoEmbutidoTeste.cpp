@@ -2,13 +2,14 @@
 // ends by itself, walking a result while writing, waits between connections,
 // the kinds of file failures, the files it accepts and the copies it makes.
 #include "DiscoFalso.h"
-#include "support/BaseTeste.h"
+#include "MotoresTeste.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <sys/stat.h>
 
 using namespace teste;
 
@@ -108,6 +109,27 @@ INSTANTIATE_TEST_SUITE_P(Causas, TransacaoPerdida,
                                            CasoPerda{"DiscoCheio", SQLITE_FULL, ENOSPC, "espaço livre"},
                                            CasoPerda{"ErroDeEscrita", SQLITE_IOERR_WRITE, EIO, "escrita"}),
                          [](const auto& i) { return std::string(i.param.nome); });
+
+// The ODBC engine after a commit that failed: the same until the rollback.
+TEST(TransacaoPerdidaOdbc, CommitFalhadoRecusaTudoAteAoRollback) {
+    ServidorMotor srv(kOdbcSqlite);
+    DiscoFalso disco;
+    db::Ligacao l = srv.ligar();
+    ASSERT_TRUE(l.executarScript("CREATE TABLE T (Id INTEGER PRIMARY KEY, Codigo varchar(20))"));
+    ASSERT_TRUE(l.iniciarTransacao());
+    ASSERT_TRUE(l.executar("INSERT INTO T (Codigo) VALUES ('A')"));
+    disco.falharEscritas(SQLITE_FULL, ENOSPC);
+    EXPECT_FALSE(l.confirmarTransacao());
+    disco.curar();
+    EXPECT_EQ(l.lastError().tipo, db::TipoErro::TransacaoPerdida);
+    EXPECT_FALSE(l.executar("INSERT INTO T (Codigo) VALUES ('B')"));
+    EXPECT_EQ(l.lastError().tipo, db::TipoErro::TransacaoPerdida);
+    EXPECT_FALSE(l.anularTransacao());
+    EXPECT_EQ(l.lastError().tipo, db::TipoErro::TransacaoPerdida);
+    EXPECT_TRUE(l.executar("INSERT INTO T (Codigo) VALUES ('C')")) << texto(l).toStdString();
+    EXPECT_EQ(contar(l), 1);
+    l.fechar();
+}
 
 // A failure that does not end the transaction leaves it usable.
 TEST_F(Estado, FalhaQueNaoTerminaATransacaoDeixaAUsar) {
@@ -252,6 +274,23 @@ TEST_F(Estado, MasterQueNaoECatalogoNuncaEGravado) {
     EXPECT_FALSE(db::Embutido::criarLogin(srv.servidor(), "novo", "x", "SQL", &e));
     EXPECT_FALSE(db::Embutido::criarServidor(srv.servidor(), &e));
     EXPECT_EQ(resumo(master), antes);
+}
+
+// Named locks are files that every user of the server folder must be able
+// to open, whatever the umask of the one who made them.
+TEST_F(Estado, TravoesServemATodosOsUtilizadoresDaPasta) {
+    const mode_t antes = ::umask(077);
+    EXPECT_TRUE(lig.tomarTravao("Fecho_Mes"));
+    ::umask(antes);
+    const QString pasta = QDir(srv.servidor()).filePath("travoes");
+    const auto outros = QFileDevice::ReadOther | QFileDevice::WriteOther;
+    EXPECT_EQ(QFileInfo(pasta).permissions() & outros, outros);
+    EXPECT_EQ(QFileInfo(pasta + "/fecho_mes.lock").permissions() & outros, outros);
+    db::Ligacao outra = srv.ligar();
+    EXPECT_FALSE(outra.tomarTravao("FECHO_MES"));
+    EXPECT_EQ(outra.lastError().tipo, db::TipoErro::ChaveDuplicada);
+    EXPECT_TRUE(lig.libertarTravao("Fecho_Mes"));
+    EXPECT_TRUE(outra.tomarTravao("FECHO_MES")) << texto(outra).toStdString();
 }
 
 // ---- online copies and the WAL ---------------------------------------------
