@@ -494,7 +494,12 @@ bool LigacaoSqlite::abrir(const ParamLigacao& p) {
     }
     sqlite3_extended_result_codes(m_db, 1);
     if (sqlite3_db_readonly(m_db, "main") == 1) {
-        registarErro(SQLITE_READONLY, QString("Não é possível gravar na base de dados '%1'").arg(base));
+        // SQLite opens for reading what it may not write: a read-only medium
+        // or a file this account may not write.
+        errno = 0;
+        const bool semPermissao = ::access(ficheiro.toLocal8Bit().constData(), W_OK) != 0 && errno == EACCES;
+        registarErro(semPermissao ? SQLITE_PERM : SQLITE_READONLY,
+                     QString("Não é possível gravar na base de dados '%1'").arg(base));
         return falhou(m_erro);
     }
     prepararLigacaoSqlite(m_db);

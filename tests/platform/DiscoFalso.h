@@ -10,7 +10,7 @@ namespace teste {
 
 class DiscoFalso {
 public:
-    enum class Falha { Nenhuma, Escrita, SoLeitura };
+    enum class Falha { Nenhuma, Escrita, SoLeitura, SemPermissao };
 
     DiscoFalso() {
         m_real = sqlite3_vfs_find(nullptr);
@@ -33,6 +33,8 @@ public:
     }
     // Database files opened from now on are given read-only.
     void soLeitura() { m_falha = Falha::SoLeitura; }
+    // Database files opened from now on cannot be read by this account.
+    void semPermissao() { m_falha = Falha::SemPermissao; }
     void curar() { m_falha = Falha::Nenhuma; }
 
 private:
@@ -49,6 +51,11 @@ private:
         auto* d = static_cast<DiscoFalso*>(vfs->pAppData);
         auto* fic = reinterpret_cast<Ficheiro*>(f);
         fic->disco = d;
+        if (d->m_falha == Falha::SemPermissao && (flags & SQLITE_OPEN_MAIN_DB)) {
+            f->pMethods = nullptr;
+            errno = EACCES;
+            return SQLITE_CANTOPEN;
+        }
         if (d->m_falha == Falha::SoLeitura && (flags & SQLITE_OPEN_MAIN_DB)) {
             flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
         }

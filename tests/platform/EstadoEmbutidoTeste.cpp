@@ -225,6 +225,11 @@ TEST_F(Estado, DiscoCheioESuporteSoDeLeituraTemOsSeusTipos) {
     EXPECT_FALSE(l.abrir(srv.params()));
     EXPECT_EQ(l.lastError().tipo, db::TipoErro::SoLeitura) << texto(l).toStdString();
     EXPECT_TRUE(texto(l).contains("só podem ser lidos")) << texto(l).toStdString();
+
+    disco.semPermissao();
+    EXPECT_FALSE(l.abrir(srv.params()));
+    EXPECT_EQ(l.lastError().tipo, db::TipoErro::SemPermissao) << texto(l).toStdString();
+    EXPECT_TRUE(texto(l).contains("não tem permissão")) << texto(l).toStdString();
 }
 
 // ---- files that open -------------------------------------------------------
