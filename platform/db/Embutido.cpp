@@ -143,7 +143,7 @@ struct Assinatura {
     bool operator==(const Assinatura&) const = default;
 };
 struct Verificado {
-    QString pasta, login, hash;
+    QString hash; // the catalogue's hash of the password when it was verified
     std::optional<Assinatura> assinatura;
 };
 struct Falhas {
@@ -195,13 +195,11 @@ std::optional<Assinatura> assinaturaCatalogo(const QString& pasta) {
 void guardarVerificacao(const QByteArray& chave, const QString& hash, const std::optional<Assinatura>& a) {
     if (chave.isEmpty()) return;
     QMutexLocker l(&verificacoes().mutex);
-    verificacoes().feitas.insert(chave, Verificado{{}, {}, hash, a});
+    verificacoes().feitas.insert(chave, Verificado{hash, a});
 }
 
-void esquecer(const QString& servidor, const QString& login) {
-    // The keys hide the logins: a change forgets every verification.
-    (void)servidor;
-    (void)login;
+// The keys hide the logins: a change of any login forgets every verification.
+void esquecerVerificados() {
     QMutexLocker l(&verificacoes().mutex);
     verificacoes().feitas.clear();
 }
@@ -317,7 +315,7 @@ bool mudarPassword(const QString& servidor, const QString& login, const QString&
         definir(e, TipoErro::Outro, 0, "Não foi possível guardar a password.");
         return false;
     }
-    esquecer(servidor, login);
+    esquecerVerificados();
     int rc = c.correr("UPDATE Logins SET Hash = ? WHERE Nome = ? AND Tipo = 'SQL'", {*h, login.trimmed()});
     if (rc != SQLITE_DONE || sqlite3_changes(c.db) != 1) {
         definir(e, TipoErro::LoginRecusado, 15151, QString("O login '%1' não existe.").arg(login.trimmed()));
@@ -329,7 +327,7 @@ bool mudarPassword(const QString& servidor, const QString& login, const QString&
 bool apagarLogin(const QString& servidor, const QString& login, Erro* e) {
     Catalogo c;
     if (!c.abrir(servidor, Modo::Escrever, e)) return false;
-    esquecer(servidor, login);
+    esquecerVerificados();
     int rc = c.correr("DELETE FROM Logins WHERE Nome = ?", {login.trimmed()});
     if (rc != SQLITE_DONE || sqlite3_changes(c.db) != 1) {
         definir(e, TipoErro::ObjetoInexistente, 15151, QString("O login '%1' não existe.").arg(login.trimmed()));
