@@ -164,7 +164,6 @@ public:
         if (!m_st) return;
         const Erro antes = m_lig->m_erro;
         if (!m_eof && m_pos >= 0) m_atual = linha();
-        m_memoria = true;
         for (;;) {
             int rc = sqlite3_step(m_st);
             if (rc == SQLITE_ROW) {
@@ -178,30 +177,32 @@ public:
             break;
         }
         m_lig->m_erro = antes;
+        m_memoria = true;
         libertar();
     }
 
     bool avancar() override {
-        if (m_memoria) {
-            if (m_pendentes.empty()) {
-                m_atual.clear();
-                if (!m_erroPendente.ok()) m_erro = m_erroPendente;
-                return fim();
-            }
-            m_atual = std::move(m_pendentes.front());
-            m_pendentes.pop_front();
-            return passo();
+        if (m_memoria) return avancarEmMemoria();
+        if (!m_st) {
+            m_eof = true;
+            return false;
         }
-        if (!m_st) return fim();
         m_lig->inicioComando();
         int rc = sqlite3_step(m_st);
-        if (rc == SQLITE_ROW) return passo();
+        if (rc == SQLITE_ROW) {
+            ++m_pos;
+            m_eof = false;
+            m_bof = false;
+            return true;
+        }
         if (rc != SQLITE_DONE) {
             m_lig->registarErro(rc);
             m_erro = m_lig->m_erro;
         }
+        m_eof = true;
+        if (m_pos < 0) m_bof = true;
         libertar();
-        return fim();
+        return false;
     }
     int numCampos() const override { return int(m_campos.size()); }
     const InfoCampo& campo(int i) const override { return m_campos[i]; }
@@ -209,45 +210,9 @@ public:
         if (m_memoria) return i >= int(m_atual.size()) || m_atual[i].nulo;
         return !m_st || sqlite3_column_type(m_st, i) == SQLITE_NULL;
     }
+
     QString texto(int i) const override {
         if (m_memoria) return i < int(m_atual.size()) ? m_atual[i].texto : QString();
-        return textoDaColuna(i);
-    }
-    QVariant valor(int i) const override {
-        if (m_memoria) return i < int(m_atual.size()) ? m_atual[i].valor : QVariant();
-        return valorDaColuna(i);
-    }
-
-private:
-    struct Celula {
-        QVariant valor;
-        QString texto;
-        bool nulo = true;
-    };
-    using Linha = std::vector<Celula>;
-
-    bool passo() {
-        ++m_pos;
-        m_eof = false;
-        m_bof = false;
-        return true;
-    }
-    bool fim() {
-        m_eof = true;
-        if (m_pos < 0) m_bof = true;
-        return false;
-    }
-    Linha linha() const {
-        Linha l(m_campos.size());
-        for (size_t i = 0; i < l.size(); ++i) {
-            l[i].nulo = sqlite3_column_type(m_st, int(i)) == SQLITE_NULL;
-            l[i].valor = valorDaColuna(int(i));
-            l[i].texto = textoDaColuna(int(i));
-        }
-        return l;
-    }
-
-    QString textoDaColuna(int i) const {
         if (!m_st) return {};
         const unsigned char* t = sqlite3_column_text(m_st, i);
         if (!t) return {};
@@ -256,25 +221,26 @@ private:
         return QString::fromUtf8(reinterpret_cast<const char*>(t), n);
     }
 
-    QVariant valorDaColuna(int i) const {
+    QVariant valor(int i) const override {
+        if (m_memoria) return i < int(m_atual.size()) ? m_atual[i].valor : QVariant();
         if (!m_st) return {};
         int st = sqlite3_column_type(m_st, i);
         if (st == SQLITE_NULL) return {};
         switch (m_tipos[i]) {
-        case TipoCampo::Texto: return textoDaColuna(i);
+        case TipoCampo::Texto: return texto(i);
         case TipoCampo::Inteiro:
             if (st == SQLITE_INTEGER) return QVariant(qint64(sqlite3_column_int64(m_st, i)));
             if (st == SQLITE_FLOAT) return QVariant(qint64(sqlite3_column_double(m_st, i)));
-            return textoDaColuna(i);
+            return texto(i);
         case TipoCampo::Decimal:
             if (st == SQLITE_INTEGER || st == SQLITE_FLOAT) return sqlite3_column_double(m_st, i);
-            return textoDaColuna(i);
+            return texto(i);
         case TipoCampo::Moeda:
             if (st == SQLITE_INTEGER || st == SQLITE_FLOAT)
                 return QVariant::fromValue(Moeda::fromDouble(sqlite3_column_double(m_st, i)));
-            return textoDaColuna(i);
+            return texto(i);
         case TipoCampo::Booleano: return sqlite3_column_int(m_st, i) != 0;
-        case TipoCampo::DataHora: return st == SQLITE_TEXT ? dataDeTexto(textoDaColuna(i)) : QVariant(textoDaColuna(i));
+        case TipoCampo::DataHora: return st == SQLITE_TEXT ? dataDeTexto(texto(i)) : QVariant(texto(i));
         case TipoCampo::Binario: {
             const void* b = sqlite3_column_blob(m_st, i);
             return QByteArray(static_cast<const char*>(b), sqlite3_column_bytes(m_st, i));
@@ -288,8 +254,40 @@ private:
             const void* b = sqlite3_column_blob(m_st, i);
             return QByteArray(static_cast<const char*>(b), sqlite3_column_bytes(m_st, i));
         }
-        default: return textoDaColuna(i);
+        default: return texto(i);
         }
+    }
+
+private:
+    struct Celula {
+        QVariant valor;
+        QString texto;
+        bool nulo = true;
+    };
+    using Linha = std::vector<Celula>;
+
+    Linha linha() const {
+        Linha l(m_campos.size());
+        for (size_t i = 0; i < l.size(); ++i) {
+            l[i].nulo = nulo(int(i));
+            l[i].valor = valor(int(i));
+            l[i].texto = texto(int(i));
+        }
+        return l;
+    }
+    bool avancarEmMemoria() {
+        if (m_pendentes.empty()) {
+            m_atual.clear();
+            if (!m_erroPendente.ok()) m_erro = m_erroPendente;
+            m_eof = true;
+            if (m_pos < 0) m_bof = true;
+            return false;
+        }
+        m_atual = std::move(m_pendentes.front());
+        m_pendentes.pop_front();
+        ++m_pos;
+        m_eof = m_bof = false;
+        return true;
     }
 
     LigacaoSqlite* m_lig;
@@ -297,6 +295,7 @@ private:
     bool m_emCache;
     QList<InfoCampo> m_campos;
     std::vector<TipoCampo> m_tipos;
+    // Rows read ahead when another statement needed the connection.
     bool m_memoria = false;
     Linha m_atual;
     std::deque<Linha> m_pendentes;
@@ -551,27 +550,34 @@ void LigacaoSqlite::fechar() {
 
 void LigacaoSqlite::registarErro(int rc, const QString& contexto) {
     QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    const int sistema = m_db ? sqlite3_system_errno(m_db) : 0;
-    const QString alvo = m_base.isEmpty() ? QString("da base de dados") : QString("da base de dados '%1'").arg(m_base);
-    auto com = [&](const QString& texto) { return contexto.isEmpty() ? texto : contexto + ".\n" + texto; };
+    if (!contexto.isEmpty()) msg = contexto + ": " + msg;
     int prim = rc & 0xff;
+    // SQLite ends the whole transaction on some failures (a full disk, an
+    // I/O error, an interrupted write): nothing of it may be committed later.
+    struct Perda {
+        LigacaoSqlite* l;
+        ~Perda() {
+            if (l->m_db && l->m_emTransacao && !l->m_transacaoPerdida && sqlite3_get_autocommit(l->m_db))
+                l->marcarTransacaoPerdida(l->m_erro);
+        }
+    } perda{this};
     if (m_interrompido || prim == SQLITE_INTERRUPT) {
         m_erro = erroDe(TipoErro::TempoEsgotado, -2, "O tempo limite do comando expirou.");
         m_interrompido = false;
-    } else if (prim == SQLITE_FULL || sistema == ENOSPC || sistema == EDQUOT) {
-        m_erro = erroDe(TipoErro::DiscoCheio, 1105,
-                        com(QString("Não há espaço livre no disco %1.\n"
-                                    "Liberte espaço no disco e repita a operação.").arg(alvo)));
-    } else if (prim == SQLITE_READONLY || sistema == EROFS) {
-        m_erro = erroDe(TipoErro::SoLeitura, 3906,
-                        com(QString("O ficheiro %1 ou a sua pasta só podem ser lidos (suporte só de leitura ou "
-                                    "ficheiro protegido).\nCopie a base de dados para uma pasta com escrita.")
-                                .arg(alvo)));
-    } else if (prim == SQLITE_PERM || prim == SQLITE_AUTH || sistema == EACCES || sistema == EPERM) {
-        m_erro = erroDe(TipoErro::SemPermissao, 5120,
-                        com(QString("Este utilizador do sistema não tem permissão para ler e gravar os ficheiros %1.\n"
-                                    "Peça ao administrador acesso à pasta do servidor.").arg(alvo)));
-    } else if (prim == SQLITE_BUSY || prim == SQLITE_LOCKED) {
+        return;
+    }
+    // What the system said of a file that failed tells the kind of failure.
+    if (m_db && (prim == SQLITE_CANTOPEN || prim == SQLITE_IOERR)) {
+        const int sistema = sqlite3_system_errno(m_db);
+        if (sistema == ENOSPC || sistema == EDQUOT) prim = SQLITE_FULL;
+        else if (sistema == EROFS) prim = SQLITE_READONLY;
+        else if (sistema == EACCES || sistema == EPERM) prim = SQLITE_PERM;
+    }
+    const QString alvo = m_base.isEmpty() ? QString("da base de dados") : QString("da base de dados '%1'").arg(m_base);
+    auto com = [&](const QString& texto) { return contexto.isEmpty() ? texto : contexto + ".\n" + texto; };
+    switch (prim) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
         if (!m_bloqueador.isEmpty())
             m_erro = erroDe(TipoErro::Impasse, 1205,
                             com(QString("A %1 não pode gravar enquanto a %2, deste mesmo programa, tiver uma "
@@ -582,42 +588,53 @@ void LigacaoSqlite::registarErro(int rc, const QString& contexto) {
                             com(QString("Os dados %1 estão bloqueados por outro utilizador.\n"
                                         "Aguarde um momento e repita a operação.").arg(alvo)));
         m_bloqueador.clear();
-    } else {
-        if (!contexto.isEmpty()) msg = contexto + ": " + msg;
-        switch (prim) {
-        case SQLITE_CONSTRAINT:
-            if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_ROWID)
-                m_erro = erroDe(TipoErro::ChaveDuplicada, 2627, msg);
-            else if (rc == SQLITE_CONSTRAINT_NOTNULL)
-                m_erro = erroDe(TipoErro::Restricao, 515, msg);
-            else
-                m_erro = erroDe(TipoErro::Restricao, 547, msg);
-            break;
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB: m_erro = erroDe(TipoErro::BaseCorrompida, 5172, msg); break;
-        case SQLITE_CANTOPEN:
-        case SQLITE_IOERR:
-            m_erro = erroDe(TipoErro::LigacaoPerdida, 10054,
-                            com(QString("Falhou a leitura ou a escrita do ficheiro %1 (%2).\n"
-                                        "Verifique o disco e repita a operação.").arg(alvo, msg)));
-            break;
-        case SQLITE_NOMEM:
-            m_erro = erroDe(TipoErro::Outro, 701, "Não há memória suficiente para executar a instrução.");
-            break;
-        case SQLITE_ERROR:
-            if (msg.contains("no such table")) m_erro = erroDe(TipoErro::ObjetoInexistente, 208, msg);
-            else if (msg.contains("no such column")) m_erro = erroDe(TipoErro::ObjetoInexistente, 207, msg);
-            else if (msg.contains("syntax error") || msg.contains("incomplete input"))
-                m_erro = erroDe(TipoErro::Sintaxe, 102, msg);
-            else if (msg.contains("already exists")) m_erro = erroDe(TipoErro::ChaveDuplicada, 2714, msg);
-            else m_erro = erroDe(TipoErro::Outro, 50000, msg);
-            break;
-        default: m_erro = erroDe(TipoErro::Outro, 50000, msg);
-        }
+        break;
+    case SQLITE_FULL:
+        m_erro = erroDe(TipoErro::DiscoCheio, 1105,
+                        com(QString("Não há espaço livre no disco %1.\n"
+                                    "Liberte espaço no disco e repita a operação.").arg(alvo)));
+        break;
+    case SQLITE_READONLY:
+        m_erro = erroDe(TipoErro::SoLeitura, 3906,
+                        com(QString("O ficheiro %1 ou a sua pasta só podem ser lidos (suporte só de leitura ou "
+                                    "ficheiro protegido).\nCopie a base de dados para uma pasta com escrita.")
+                                .arg(alvo)));
+        break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        m_erro = erroDe(TipoErro::SemPermissao, 5120,
+                        com(QString("Este utilizador do sistema não tem permissão para ler e gravar os ficheiros %1.\n"
+                                    "Peça ao administrador acesso à pasta do servidor.").arg(alvo)));
+        break;
+    case SQLITE_NOMEM:
+        m_erro = erroDe(TipoErro::Outro, 701, "Não há memória suficiente para executar a instrução.");
+        break;
+    case SQLITE_CONSTRAINT:
+        if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_ROWID)
+            m_erro = erroDe(TipoErro::ChaveDuplicada, 2627, msg);
+        else if (rc == SQLITE_CONSTRAINT_NOTNULL)
+            m_erro = erroDe(TipoErro::Restricao, 515, msg);
+        else
+            m_erro = erroDe(TipoErro::Restricao, 547, msg);
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: m_erro = erroDe(TipoErro::BaseCorrompida, 5172, msg); break;
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+        m_erro = erroDe(TipoErro::LigacaoPerdida, 10054,
+                        com(QString("Falhou a leitura ou a escrita do ficheiro %1 (%2).\n"
+                                    "Verifique o disco e repita a operação.").arg(alvo, QString::fromUtf8(sqlite3_errstr(rc)))));
+        break;
+    case SQLITE_ERROR:
+        if (msg.contains("no such table")) m_erro = erroDe(TipoErro::ObjetoInexistente, 208, msg);
+        else if (msg.contains("no such column")) m_erro = erroDe(TipoErro::ObjetoInexistente, 207, msg);
+        else if (msg.contains("syntax error") || msg.contains("incomplete input"))
+            m_erro = erroDe(TipoErro::Sintaxe, 102, msg);
+        else if (msg.contains("already exists")) m_erro = erroDe(TipoErro::ChaveDuplicada, 2714, msg);
+        else m_erro = erroDe(TipoErro::Outro, 50000, msg);
+        break;
+    default: m_erro = erroDe(TipoErro::Outro, 50000, msg);
     }
-    // SQLite ends the whole transaction on some failures (a full disk, an
-    // I/O error, an interrupted write): nothing of it may be committed later.
-    if (m_db && m_emTransacao && !m_transacaoPerdida && sqlite3_get_autocommit(m_db)) marcarTransacaoPerdida(m_erro);
 }
 
 sqlite3_stmt* LigacaoSqlite::preparar(const QString& sql, bool& emCache) {
