@@ -84,7 +84,8 @@ struct ParamLigacao {
     QString password;    // plain; never stored in the connection
     QString autenticacao = "SQL"; // "SQL" or "WIN", compared upper-case
     int tempoLigacao = 15; // seconds
-    int tempoComando = 30; // seconds, 0 = no limit
+    int tempoComando = 30; // seconds, 0 = no limit; on the embedded server also how long a
+                           // statement waits for another program's lock on the database
 };
 
 enum class Cursor {

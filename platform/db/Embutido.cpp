@@ -72,9 +72,24 @@ struct Catalogo {
         }
         // Someone else's master.db is never taken for the catalogue, nor written.
         QString id, tabela;
-        bool ok = correr("PRAGMA application_id", {}, &id) == SQLITE_DONE &&
+        int rc = correr("PRAGMA application_id", {}, &id);
+        if (rc == SQLITE_READONLY && modo == Modo::Ler) {
+            // A write to the catalogue was cut short (the program stopped
+            // mid-way): only a handle that may write puts it back.
+            sqlite3_close_v2(db);
+            db = nullptr;
+            return abrir(servidor, Modo::Escrever, e);
+        }
+        bool ok = rc == SQLITE_DONE &&
                   correr("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'Logins'", {},
                          &tabela) == SQLITE_DONE;
+        if (rc != SQLITE_DONE && rc != SQLITE_NOTADB && rc != SQLITE_CORRUPT) {
+            definir(e, TipoErro::ServidorInvalido, 17,
+                    QString("Não foi possível ler o catálogo do servidor '%1' (%2).\n"
+                            "Verifique a pasta do servidor e as permissões dos seus ficheiros.")
+                        .arg(servidor.trimmed(), QString::fromUtf8(sqlite3_errstr(rc))));
+            return false;
+        }
         if (!ok || (id.toInt() != detalhe::kIdCatalogo && id.toInt() != 0) || tabela.toInt() != 1) {
             definir(e, TipoErro::BaseCorrompida, 5172,
                     QString("O ficheiro 'master.db' do servidor '%1' não é um catálogo de logins deste programa.\n"
