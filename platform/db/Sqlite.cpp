@@ -329,7 +329,8 @@ LigacaoSqlite* LigacaoSqlite::bloqueadaPorEsteProcesso() {
     for (auto it = abertas().porFicheiro.constFind(m_ficheiro);
          it != abertas().porFicheiro.constEnd() && it.key() == m_ficheiro; ++it) {
         LigacaoSqlite* outra = it.value();
-        if (outra != this && outra->m_fio == m_fio && outra->m_db && !sqlite3_get_autocommit(outra->m_db))
+        if (outra != this && outra->m_fio == m_fio && outra->m_db &&
+            sqlite3_txn_state(outra->m_db, "main") == SQLITE_TXN_WRITE)
             return outra;
     }
     return nullptr;
