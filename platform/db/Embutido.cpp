@@ -135,7 +135,7 @@ QString hashFicticio() {
     static QString rapido, normal;
     QMutexLocker l(&m);
     QString& h = g_hashRapido ? rapido : normal;
-    if (h.isEmpty()) {
+    if (h.isEmpty() && sodium_init() >= 0) {
         QByteArray aleatorio(16, '\0');
         randombytes_buf(aleatorio.data(), size_t(aleatorio.size()));
         h = hashDe(QString::fromLatin1(aleatorio.toHex())).value_or(QString());
@@ -154,7 +154,10 @@ bool nomeValido(const QString& n) {
 struct Assinatura {
     quint64 inode = 0;
     qint64 tamanho = 0;
+    qint64 modificado = 0;  // ns
     quint32 alteracoes = 0; // SQLite's file change counter
+    qint64 tamanhoWal = -1; // a WAL beside it, should one appear
+    qint64 modificadoWal = 0;
     bool operator==(const Assinatura&) const = default;
 };
 struct Verificado {
@@ -203,8 +206,17 @@ std::optional<Assinatura> assinaturaCatalogo(const QString& pasta) {
     bool ok = ::fstat(fd, &st) == 0 && ::pread(fd, cab, 4, 24) == 4;
     ::close(fd);
     if (!ok) return std::nullopt;
-    return Assinatura{quint64(st.st_ino), qint64(st.st_size),
-                      quint32(cab[0]) << 24 | quint32(cab[1]) << 16 | quint32(cab[2]) << 8 | cab[3]};
+    Assinatura a;
+    a.inode = quint64(st.st_ino);
+    a.tamanho = qint64(st.st_size);
+    a.modificado = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    a.alteracoes = quint32(cab[0]) << 24 | quint32(cab[1]) << 16 | quint32(cab[2]) << 8 | cab[3];
+    struct stat wal {};
+    if (::stat((f + "-wal").constData(), &wal) == 0) {
+        a.tamanhoWal = qint64(wal.st_size);
+        a.modificadoWal = qint64(wal.st_mtim.tv_sec) * 1'000'000'000 + wal.st_mtim.tv_nsec;
+    }
+    return a;
 }
 
 void guardarVerificacao(const QByteArray& chave, const QString& hash, const std::optional<Assinatura>& a) {
