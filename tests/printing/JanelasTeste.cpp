@@ -7,6 +7,7 @@
 #include "printing/WBrowseForOutLookContacts.h"
 #include "printing/WVSExportPDF.h"
 #include "printing/WVSFind.h"
+#include "printing/WVSPrint.h"
 #include "printing/WVSProcessando.h"
 #include "printing/cPrinter.h"
 #include "printing/frmPrintDlg.h"
@@ -15,6 +16,7 @@
 #include "support/Ficheiros.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QListWidget>
 #include <QDir>
 #include <QLabel>
@@ -192,5 +194,38 @@ TEST(EscolhaImpressora, SeparaDriverEPorta)
         EXPECT_EQ(d, QString(c.driver)) << c.valor;
         EXPECT_EQ(p, QString(c.porta)) << c.valor;
     }
+}
+} // namespace
+
+namespace {
+TEST(Progresso, FimDoDocumentoFechaAJanela)
+{
+    Prompt::RespostasGravadas respostas;
+    cPrinter p;
+    QString prt = "S";
+    ASSERT_FALSE(p.init(nullptr, "Doc", 1, prt));
+    EXPECT_TRUE(p.Wait());
+    ASSERT_TRUE(WVSProcessando::instancia());
+    OpcoesShow o;
+    o.SoEmail = true;
+    p.Show(o);
+    EXPECT_FALSE(WVSProcessando::instancia());
+}
+
+TEST(Preview, TeclasDaJanela)
+{
+    Prompt::RespostasGravadas respostas;
+    cPrinter p;
+    QString prt = "S";
+    ASSERT_FALSE(p.init(nullptr, "Teclas", 0, prt));
+    p.L("x", 20, 10);
+    p.VSPrinter()->EndDoc();
+    WVSPrint* w = p.janelaPreview();
+    w->show();
+    const int zoom = w->cmbZoom->currentIndex();
+    QTest::keyClicks(w, "abc"); // letters change nothing
+    EXPECT_EQ(w->cmbZoom->currentIndex(), zoom);
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
 }
 } // namespace
