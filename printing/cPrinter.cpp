@@ -110,8 +110,11 @@ void cPrinter::ligar(VsPrinter* vp)
 {
     if (mvPrinter) disconnect(mvPrinter, nullptr, this, nullptr);
     mvPrinter = vp;
-    m_vpGuarda = vp;
     if (!vp) return;
+    // a control of the caller's that goes away leaves the object without one
+    connect(vp, &QObject::destroyed, this, [this, vp] {
+        if (mvPrinter == vp) mvPrinter = nullptr;
+    });
     connect(vp, &VsPrinter::InicioPagina, this, &cPrinter::mvPrinter_InicioPagina);
     connect(vp, &VsPrinter::FimPagina, this, &cPrinter::mvPrinter_FimPagina);
     connect(vp, &VsPrinter::NovaLinha, this, &cPrinter::mvPrinter_ControlaSalto);

@@ -190,7 +190,6 @@ private:
                        int32_t codigo);
 
     impressao::VsPrinter* mvPrinter = nullptr;
-    QPointer<impressao::VsPrinter> m_vpGuarda;
     WVSPrint* mFrmPreview = nullptr;
     std::unique_ptr<QTemporaryDir> m_pastaPrivada;
     std::vector<CelulaExcel> m_celulas;

@@ -491,3 +491,19 @@ TEST(Desenho, CaixaDeVerificacaoECentradoSemColunas)
 }
 
 } // namespace
+
+namespace {
+TEST(ControloDoChamador, DesaparecidoDeixaOObjetoSemControlo)
+{
+    Prompt::RespostasGravadas respostas;
+    auto* vp = new impressao::VsPrinter();
+    cPrinter p;
+    QString prt = "S";
+    ASSERT_FALSE(p.init(vp, "Proprio", 1, prt));
+    p.L("x", 10, 10);
+    delete vp;
+    EXPECT_EQ(p.VSPrinter(), nullptr);
+    p.L("y", 20, 10); // nothing to print on: nothing happens
+    EXPECT_FALSE(p.Show());
+}
+} // namespace
