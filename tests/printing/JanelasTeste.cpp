@@ -69,6 +69,20 @@ TEST(Janelas, LegendasENomesDosControlos)
     }
 }
 
+TEST(Janelas, JanelaDeEnvio)
+{
+    frmSendMail::AppendReceipient("a@x.pt", "", "", "S", "T");
+    frmSendMail* f = frmSendMail::instancia();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->windowTitle(), QString("Tarvo - SMTP"));
+    EXPECT_EQ(f->porta, 25); // no company parameters: the plain SMTP port
+    EXPECT_FALSE(f->ssl);
+    f->lblInfo->setText("A ligar a 127.0.0.1");
+    capturar(f, "frmSendMail");
+    frmSendMail::descarregar();
+    EXPECT_FALSE(frmSendMail::instancia());
+}
+
 TEST(Progresso, CancelarVistoNaChamadaSeguinte)
 {
     EXPECT_TRUE(WVSProcessando::ActInfo("Imprimindo Página 1", "Doc"));
