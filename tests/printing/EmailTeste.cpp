@@ -2,6 +2,7 @@
 // back with pdfsig), received by a real SMTP sink on loopback.
 #include "support/BaseTeste.h"
 #include "support/Ficheiros.h"
+#include "DocumentoTeste.h"
 #include "LerPdf.h"
 #include "SessaoTeste.h"
 #include "core/Sessao.h"
@@ -108,8 +109,7 @@ protected:
 
     bool enviar(cPrinter& p, const QString& nome)
     {
-        QString prt = "S";
-        EXPECT_FALSE(p.init(nullptr, nome, 1, prt));
+        EXPECT_TRUE(teste::iniciar(p, nome));
         p.L("Fatura 2014/09 de teste", 30, 20);
         OpcoesShow o;
         o.strEmailDestino = "cliente@exemplo.pt";
@@ -239,8 +239,7 @@ TEST_F(Email, ComunicacaoNaoDeixaFicheirosNemEnviaCorreio)
 {
     parametros(false);
     cPrinter p;
-    QString prt = "S";
-    ASSERT_FALSE(p.init(nullptr, "TCN", 1, prt));
+    ASSERT_TRUE(teste::iniciar(p, "TCN"));
     p.ListagemToTCN("V", "C1", "FT", "1", "2024-01-01", "", "C", false, nullptr, "", false);
     OpcoesShow o;
     o.strEmailDestino = "cliente@exemplo.pt";

@@ -1,6 +1,7 @@
 // The capture file and the spreadsheet made from it (read back with unzip),
 // the cell typing, find in the preview, the recipient picker and the
 // report field list.
+#include "DocumentoTeste.h"
 #include "LerPdf.h"
 #include "SessaoTeste.h"
 #include "core/Sessao.h"
@@ -29,8 +30,7 @@ TEST(Capturas, FolhaDeCalculoComNumerosDatasETextos)
     Prompt::RespostasGravadas respostas;
     QTemporaryDir dir;
     cPrinter p;
-    QString prt = "S";
-    ASSERT_FALSE(p.init(nullptr, "Folha", 1, prt));
+    ASSERT_TRUE(teste::iniciar(p, "Folha"));
     p.setPrintPageNumbers(false);
     p.L("00123", 20, 10);
     p.r("1,234.56", 20, 80);
@@ -97,8 +97,7 @@ TEST(Procurar, OcorrenciasPorPaginaEFimDePesquisa)
 {
     Prompt::RespostasGravadas respostas;
     cPrinter p;
-    QString prt = "S";
-    ASSERT_FALSE(p.init(nullptr, "Procura", 1, prt));
+    ASSERT_TRUE(teste::iniciar(p, "Procura"));
     p.L("alfa", 20, 10);
     p.L("Alfa segunda", 60, 10);
     p.PNP();
@@ -126,8 +125,7 @@ TEST(Preview, JanelaComPaginasEZoom)
 {
     Prompt::RespostasGravadas respostas;
     cPrinter p;
-    QString prt = "S";
-    ASSERT_FALSE(p.init(nullptr, "Listagem de Equivalências", 0, prt));
+    ASSERT_TRUE(teste::iniciar(p, "Listagem de Equivalências", 0));
     for (int pg = 0; pg < 3; ++pg) {
         if (pg) p.PNP();
         p.PFont("Arial", 12, true);
@@ -209,8 +207,7 @@ TEST(Procurar, DialogoPassaDePaginaEVoltaAoInicio)
 {
     Prompt::RespostasGravadas respostas;
     cPrinter p;
-    QString prt = "S";
-    ASSERT_FALSE(p.init(nullptr, "Procura", 1, prt));
+    ASSERT_TRUE(teste::iniciar(p, "Procura"));
     p.L("alvo um", 20, 10);
     p.PNP();
     p.L("nada", 20, 10);

@@ -1,6 +1,7 @@
 // The windows of the printing side: captions and control names, the progress
 // window's cancel, the export window's messages and settings, the sending
 // window's attachment list. WT_CAPTURA_DIR saves a picture of each window.
+#include "DocumentoTeste.h"
 #include "platform/Definicoes.h"
 #include "platform/Prompt.h"
 #include "printing/Impressora.h"
@@ -105,8 +106,7 @@ TEST(Progresso, WaitDoDocumentoEAbort)
 {
     Prompt::RespostasGravadas respostas;
     cPrinter p;
-    QString prt = "S";
-    ASSERT_FALSE(p.init(nullptr, "Doc", 1, prt));
+    ASSERT_TRUE(teste::iniciar(p, "Doc"));
     EXPECT_TRUE(p.Wait());
     ASSERT_TRUE(WVSProcessando::instancia());
     WVSProcessando* j = WVSProcessando::instancia();
@@ -119,6 +119,7 @@ TEST(Progresso, WaitDoDocumentoEAbort)
     // a control given by the caller: no progress window
     impressao::VsPrinter proprio;
     cPrinter q;
+    QString prt = "S";
     ASSERT_FALSE(q.init(&proprio, "Doc", 1, prt));
     EXPECT_TRUE(q.Wait());
     EXPECT_FALSE(WVSProcessando::instancia());
@@ -130,8 +131,7 @@ TEST(ExportarPDF, MensagensDefinicoesEFicheiro)
     Prompt::RespostasGravadas respostas;
     QTemporaryDir dir;
     cPrinter p;
-    QString prt = "S";
-    ASSERT_FALSE(p.init(nullptr, "Equivalências 2014/09", 1, prt));
+    ASSERT_TRUE(teste::iniciar(p, "Equivalências 2014/09"));
     p.L("conteudo", 20, 10);
     p.VSPrinter()->EndDoc();
     Definicoes::SaveSetting(QCoreApplication::applicationName().isEmpty() ? "WTarvoTmn" : QCoreApplication::applicationName(),
@@ -216,8 +216,7 @@ TEST(Progresso, FimDoDocumentoFechaAJanela)
 {
     Prompt::RespostasGravadas respostas;
     cPrinter p;
-    QString prt = "S";
-    ASSERT_FALSE(p.init(nullptr, "Doc", 1, prt));
+    ASSERT_TRUE(teste::iniciar(p, "Doc"));
     EXPECT_TRUE(p.Wait());
     ASSERT_TRUE(WVSProcessando::instancia());
     OpcoesShow o;
@@ -230,8 +229,7 @@ TEST(Preview, TeclasDaJanela)
 {
     Prompt::RespostasGravadas respostas;
     cPrinter p;
-    QString prt = "S";
-    ASSERT_FALSE(p.init(nullptr, "Teclas", 0, prt));
+    ASSERT_TRUE(teste::iniciar(p, "Teclas", 0));
     p.L("x", 20, 10);
     p.VSPrinter()->EndDoc();
     WVSPrint* w = p.janelaPreview();

@@ -1,5 +1,6 @@
 // The printing service read back from the PDF it writes: positions in
 // millimetres, page numbers, the listing footer, cutting and fitting text.
+#include "DocumentoTeste.h"
 #include "LerPdf.h"
 #include "core/Sessao.h"
 #include "platform/Prompt.h"
@@ -268,8 +269,7 @@ TEST_F(Documento, LinhaDeSaltoTerminaAPaginaComAFonteDoMomento)
     EXPECT_FLOAT_EQ(q.JumpLine().toFloat(), 100.0f);
     EXPECT_FALSE(q.setJumpLine(QStringLiteral("abc")));
     EXPECT_FLOAT_EQ(q.JumpLine().toFloat(), 100.0f);
-    QString prt = "S";
-    ASSERT_FALSE(q.init(nullptr, "Salto", 1, prt));
+    ASSERT_TRUE(teste::iniciar(q, "Salto"));
     QObject::connect(&q, &cPrinter::PageBegin, [&](int32_t) { q.PFont("Arial", 14, true); });
     q.PFont("Courier New", 9, false);
     QString texto;
@@ -339,8 +339,7 @@ TEST(cPrinterMedidas, ArredondamentoAoParEConversoes)
 TEST(cPrinterAjuste, MemoNoBuraco)
 {
     cPrinter p;
-    QString prt = "S";
-    ASSERT_FALSE(p.init(nullptr, "F", 1, prt));
+    ASSERT_TRUE(teste::iniciar(p, "F"));
     QString resto;
     EXPECT_EQ(p.FitMemoToHole("curto", 10, 50, resto, true, false, 0), QStringLiteral("curto"));
     EXPECT_TRUE(resto.isEmpty());
@@ -394,8 +393,7 @@ TEST(RichText, MemoNaAreaEMargensRepostas)
     Prompt::RespostasGravadas respostas;
     QTemporaryDir dir;
     cPrinter p;
-    QString prt = "S";
-    ASSERT_FALSE(p.init(nullptr, "RTF", 1, prt));
+    ASSERT_TRUE(teste::iniciar(p, "RTF"));
     p.setPrintPageNumbers(false);
     float largura = 0, altura = 0;
     EXPECT_FLOAT_EQ(p.PrintMemoRTF("{\\rtf1 }", 50, 20, largura, altura), cPrinter::ConvertTWmm(p.VSPrinter()->CurrentY));
@@ -453,8 +451,7 @@ TEST(Destinos, PdfNumaPastaInexistenteEReportado)
 {
     Prompt::RespostasGravadas respostas;
     cPrinter p;
-    QString prt = "S";
-    ASSERT_FALSE(p.init(nullptr, "X", 1, prt));
+    ASSERT_TRUE(teste::iniciar(p, "X"));
     OpcoesShow o;
     o.strNomeFicheiro = "/nao/existe/pasta/x.pdf";
     EXPECT_FALSE(p.Show(o));
@@ -465,8 +462,7 @@ TEST(Destinos, PdfNumaPastaInexistenteEReportado)
 TEST(Desenho, CaixaDeVerificacaoECentradoSemColunas)
 {
     cPrinter p;
-    QString prt = "S";
-    ASSERT_FALSE(p.init(nullptr, "C", 1, prt));
+    ASSERT_TRUE(teste::iniciar(p, "C"));
     auto* vp = p.VSPrinter();
     vp->BrushStyle = 0;
     vp->PenColor = 0x00FF00;
