@@ -10,6 +10,8 @@
 #include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QPdfWriter>
+#include <QPageSize>
 #include <gtest/gtest.h>
 
 namespace {
@@ -501,5 +503,36 @@ TEST(ControloDoChamador, DesaparecidoDeixaOObjetoSemControlo)
     EXPECT_EQ(p.VSPrinter(), nullptr);
     p.L("y", 20, 10); // nothing to print on: nothing happens
     EXPECT_FALSE(p.Show());
+}
+} // namespace
+
+namespace {
+// The printer road replays the pages on the device at its own resolution:
+// checked on a paged device whose output can be read back.
+TEST(Impressora, ReproducaoNaResolucaoDoDispositivo)
+{
+    Prompt::RespostasGravadas respostas;
+    QTemporaryDir dir;
+    cPrinter p;
+    ASSERT_TRUE(teste::iniciar(p, "Dispositivo"));
+    p.setPrintPageNumbers(false);
+    p.L("Primeira", 30, 20);
+    p.PNP();
+    p.r("Segunda", 50, 100);
+    p.VSPrinter()->EndDoc();
+    const QString caminho = dir.filePath("dev.pdf");
+    {
+        QPdfWriter dev(caminho);
+        dev.setResolution(300);
+        dev.setPageSize(QPageSize(QPageSize::A4));
+        dev.setPageMargins(QMarginsF());
+        ASSERT_TRUE(p.VSPrinter()->imprimirEm(dev, 2, 2)); // the second page only
+    }
+    const auto ps = teste::palavrasPdf(caminho);
+    EXPECT_EQ(teste::paginasPdf(caminho), 1);
+    EXPECT_FALSE(teste::procurar(ps, "Primeira"));
+    const auto* s = teste::procurar(ps, "Segunda");
+    ASSERT_TRUE(s);
+    EXPECT_NEAR(s->x1, 6.5 + 99, 0.6);
 }
 } // namespace
