@@ -371,11 +371,16 @@ void VsPrinter::TextBox(const QString& texto, double esq, double topo, double la
     it.corPincel = BrushColor;
     it.fundo = fundo;
     it.texto = texto;
-    it.r = QRectF(esq, topo, larg, alt);
     const auto& fm = *m_metricas;
     const bool umaLinha = !texto.contains(QLatin1Char('\n')) && !texto.contains(QLatin1Char('\r'));
-    const double natural = umaLinha ? larguraLinha(texto) : 0;
-    if (umaLinha && natural <= larg + 0.5 && classeAlinhamento(TextAlign) != 3) {
+    const int classe = classeAlinhamento(TextAlign);
+    if (larg < 0) {
+        // a box as wide as its text: a left-aligned line on no background needs no measuring
+        if (!umaLinha || classe != 0 || fundo) larg = TextWidth(texto);
+    }
+    it.r = QRectF(esq, topo, std::max(larg, 0.0), alt);
+    const double natural = (umaLinha && larg >= 0) ? larguraLinha(texto) : 0;
+    if (umaLinha && (larg < 0 || natural <= larg + 0.5) && classe != 3) {
         it.tipo = ItemPagina::Tipo::Texto;
         const int f = flagsAlinhamento(TextAlign);
         double x = esq;

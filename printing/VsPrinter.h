@@ -124,7 +124,7 @@ public:
     void EndOverlay();
     void KillDoc();
 
-    // Output.
+    // Output. A box width below 0 is the width of the text itself.
     void TextBox(const QString& texto, double esq, double topo, double larg, double alt, bool fundo);
     void Paragraph(const QString& texto); // a paragraph at the current position
     void TextRun(const QString& texto);   // text continued at the current position

@@ -457,7 +457,7 @@ void cPrinter::L(const QVariant& strToPrint, double Linha, double Coluna, const 
     QString imprimir = texto;
     double largura;
     if (!temWid) {
-        largura = mvPrinter->TextWidth(texto);
+        largura = -1; // the text's own width, measured by the control only when it needs it
     } else {
         largura = ConvertmmTW(wid);
         if (!temAltura) {
