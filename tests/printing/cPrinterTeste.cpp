@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QPdfWriter>
+#include <set>
 #include <QPageSize>
 #include <gtest/gtest.h>
 
@@ -534,5 +535,34 @@ TEST(Impressora, ReproducaoNaResolucaoDoDispositivo)
     const auto* s = teste::procurar(ps, "Segunda");
     ASSERT_TRUE(s);
     EXPECT_NEAR(s->x1, 6.5 + 99, 0.6);
+}
+} // namespace
+
+namespace {
+TEST(TextoEmCaixa, LarguraEAlturaDaoUmaCaixaComOFundoNaLinha)
+{
+    Prompt::RespostasGravadas respostas;
+    QTemporaryDir dir;
+    cPrinter p;
+    ASSERT_TRUE(teste::iniciar(p, "Caixa"));
+    p.setPrintPageNumbers(false);
+    p.L("um texto comprido que tem de ser partido em várias linhas dentro da caixa pequena", 100, 20, 30, 12);
+    OpcoesShow o;
+    o.strNomeFicheiro = dir.filePath("caixa.pdf");
+    ASSERT_TRUE(p.Show(o));
+    const auto ps = teste::palavrasPdf(o.strNomeFicheiro);
+    ASSERT_FALSE(ps.empty());
+    double topo = 1e9, fundo = 0, dir2 = 0;
+    std::set<int> linhas;
+    for (const auto& w : ps) {
+        topo = std::min(topo, w.y0);
+        fundo = std::max(fundo, w.y1);
+        dir2 = std::max(dir2, w.x1);
+        linhas.insert(int(w.y0 * 10));
+    }
+    EXPECT_GE(topo, 6.5 + 100 - 12 - 0.3);
+    EXPECT_LE(fundo, 6.5 + 100 + 0.3);
+    EXPECT_LE(dir2, 26.5 + 30 + 0.3);
+    EXPECT_GE(linhas.size(), 2u);
 }
 } // namespace
