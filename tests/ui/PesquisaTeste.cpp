@@ -1,6 +1,6 @@
 // The generic search dialog: its statement, and the window over a company
 // with a few thousand clients.
-#include "Modal.h"
+#include "EsperaModal.h"
 #include "core/Sessao.h"
 #include "platform/Prompt.h"
 #include "support/BaseTeste.h"
@@ -23,28 +23,9 @@
 #include <gtest/gtest.h>
 
 using Pesquisa::Campo;
+using teste::esperarModal;
 using teste::tecla;
 
-namespace {
-// As teste::quandoAbrir, for a window that loads its rows (and lets events
-// run) before it opens: waits for it to open.
-void quandoAbrir(std::function<void(QDialog*)> acao) {
-    auto* espera = new QTimer;
-    auto tentativas = std::make_shared<int>(0);
-    QObject::connect(espera, &QTimer::timeout, [espera, acao, tentativas] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d && ++*tentativas < 200) return;
-        espera->stop();
-        espera->deleteLater();
-        if (!d) {
-            ADD_FAILURE() << "no modal window open";
-            return;
-        }
-        teste::quandoAbrir(acao);
-    });
-    espera->start(10);
-}
-} // namespace
 
 // ---- the statement
 
@@ -298,7 +279,7 @@ TEST_F(PesquisaClientes, CodigoPreenchidoComZerosAoProcurar) {
 TEST_F(PesquisaClientes, TecladoEscolheUmaLinha) {
     QVariantList ret(11);
     ret[0] = "intacto";
-    quandoAbrir([](QDialog* d) {
+    esperarModal([](QDialog* d) {
         auto* w = static_cast<WPesquisaNOVA*>(d);
         w->txtChave->setFocus();
         w->txtChave->selectAll();
@@ -326,7 +307,7 @@ TEST_F(PesquisaClientes, RatoEscolheESaidasSemEscolha) {
     const QList<Campo> dois = {{"Codigo", "Código"}, {"Descricao", "Descrição"}};
     // A double click on a row chooses it.
     QVariantList ret(11);
-    quandoAbrir([](QDialog* d) {
+    esperarModal([](QDialog* d) {
         auto* w = static_cast<WPesquisaNOVA*>(d);
         const QModelIndex i = w->modelo()->index(2, 1);
         const QRect r = w->lvwTabela->visualRect(i);
@@ -346,7 +327,7 @@ TEST_F(PesquisaClientes, RatoEscolheESaidasSemEscolha) {
     };
     for (const auto& sair : saidas) {
         ret = QVariantList(11, "antes");
-        quandoAbrir([sair](QDialog* d) { sair(static_cast<WPesquisaNOVA*>(d)); });
+        esperarModal([sair](QDialog* d) { sair(static_cast<WPesquisaNOVA*>(d)); });
         WPesquisaNOVA::Pesquisa("", "", "Código,1200/Descrição,5000/", "Clientes", sel, "", " Order by Codigo", dois,
                                 ret);
         EXPECT_EQ(ret[0], "antes");
@@ -354,7 +335,7 @@ TEST_F(PesquisaClientes, RatoEscolheESaidasSemEscolha) {
     }
 
     // Choosing in an empty list leaves the window open.
-    quandoAbrir([](QDialog* d) {
+    esperarModal([](QDialog* d) {
         auto* w = static_cast<WPesquisaNOVA*>(d);
         w->Selecionar->click();
         EXPECT_TRUE(w->isVisible());

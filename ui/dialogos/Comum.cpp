@@ -138,6 +138,11 @@ void UpDown::mover(int passo) {
     emit Change();
 }
 
+void Dialogo::changeEvent(QEvent* ev) {
+    QDialog::changeEvent(ev);
+    if (ev->type() == QEvent::ActivationChange && !isActiveWindow()) backdropAtras();
+}
+
 void prepararDialogo(QWidget* janela) {
     if (!picIconePrograma.isNull()) janela->setWindowIcon(picIconePrograma);
     EDiv::CenterForm(janela);

@@ -3,6 +3,7 @@
 // controls report them to their containers, colour values, the up-down arrows
 // of the date and integer controls, and the placing of a dialog when it loads.
 #include <QColor>
+#include <QDialog>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -64,6 +65,17 @@ private:
     QToolButton* m_cima;
     QToolButton* m_baixo;
     int m_min = 0, m_max = 10, m_pos = 0;
+};
+
+// A dialog of the system: whenever it stops being the active window it
+// sends the main window's backdrop behind all other windows.
+class Dialogo : public QDialog {
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+
+protected:
+    void changeEvent(QEvent* ev) override;
 };
 
 // What every dialog does when it loads: the program's icon and the centre of

@@ -26,7 +26,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-WPesquisaNOVA::WPesquisaNOVA(QWidget* parent) : QDialog(parent) {
+WPesquisaNOVA::WPesquisaNOVA(QWidget* parent) : Dialogo(parent) {
     setObjectName("WPesquisaNOVA");
     setWindowTitle(QStringLiteral("Pesquisa de Registos"));
     m_modelo = new ModeloPesquisa(this);
@@ -124,10 +124,6 @@ WPesquisaNOVA::WPesquisaNOVA(QWidget* parent) : QDialog(parent) {
 
 void WPesquisaNOVA::reject() { Cancelar->click(); }
 
-void WPesquisaNOVA::changeEvent(QEvent* ev) {
-    QDialog::changeEvent(ev);
-    if (ev->type() == QEvent::ActivationChange && !isActiveWindow()) Dialogos::backdropAtras();
-}
 
 void WPesquisaNOVA::preparar(const QString& strChavePesquisa, const QString& strCampoPesquisa,
                              const QString& strLVWCampos, const QString& strTabelaBase_, const QString& strSelect_,

@@ -8,6 +8,8 @@
 #include "platform/db/Db.h"
 #include "ui/dialogos/ConsultaPesquisa.h"
 
+#include "ui/dialogos/Comum.h"
+
 #include <QDialog>
 #include <QVariantList>
 
@@ -20,7 +22,7 @@ class QPushButton;
 class QTableView;
 class ModeloPesquisa;
 
-class WPesquisaNOVA : public QDialog {
+class WPesquisaNOVA : public Dialogos::Dialogo {
     Q_OBJECT
 public:
     // Shows the window modally and fills varRetorno: elements 1 to its last
@@ -75,7 +77,6 @@ public:
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
-    void changeEvent(QEvent* ev) override;
 
 private:
     void cmdProcura_Click();

@@ -29,7 +29,7 @@ QPointF frmProcessando::posicaoCentrada(const QRectF& menu, const QSizeF& janela
             menu.top() + menu.height() / 2.0 - janela.height() / 2.0};
 }
 
-frmProcessando::frmProcessando(QWidget* parent) : QDialog(parent) {
+frmProcessando::frmProcessando(QWidget* parent) : Dialogo(parent) {
     setObjectName("frmProcessando");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("WQuorvant 2000"));
@@ -89,7 +89,3 @@ void frmProcessando::UnloadForm() {
     deleteLater();
 }
 
-void frmProcessando::changeEvent(QEvent* ev) {
-    QDialog::changeEvent(ev);
-    if (ev->type() == QEvent::ActivationChange && !isActiveWindow()) Dialogos::backdropAtras();
-}

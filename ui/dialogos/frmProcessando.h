@@ -3,6 +3,8 @@
 // Aguarde Por Favor!" and a bar). One window for the whole program, created
 // on first use; a long operation sets the bounds, shows it modeless, moves
 // the bar and unloads it at the end. It centres itself on the main window.
+#include "ui/dialogos/Comum.h"
+
 #include <QDialog>
 #include <QRectF>
 #include <cstdint>
@@ -11,7 +13,7 @@ class QGroupBox;
 class QLabel;
 class QProgressBar;
 
-class frmProcessando : public QDialog {
+class frmProcessando : public Dialogos::Dialogo {
     Q_OBJECT
 public:
     // The program's window, created on first use.
@@ -36,9 +38,6 @@ public:
     QGroupBox* Frame1;
     QLabel* Label1;
     QProgressBar* pgBar;
-
-protected:
-    void changeEvent(QEvent* ev) override;
 
 private:
     explicit frmProcessando(QWidget* parent = nullptr);
