@@ -63,6 +63,7 @@ WPesquisaNOVA::WPesquisaNOVA(QWidget* parent) : Dialogo(parent) {
     lvwTabela->verticalHeader()->setDefaultSectionSize(EDiv::pixels(285));
     lvwTabela->horizontalHeader()->setHighlightSections(false);
     lvwTabela->horizontalHeader()->setSectionsClickable(true);
+    lvwTabela->horizontalHeader()->setStretchLastSection(true);
 
     prgBarra = new QProgressBar(this);
     prgBarra->setObjectName("prgBarra");
@@ -309,6 +310,13 @@ void WPesquisaNOVA::CarregarGrelha() {
     TotReg->setText(QString::number(contador));
     prgBarra->setVisible(false);
     if (m_modelo->rowCount() > 0) lvwTabela->selectRow(0);
+    // A visible column is never narrower than the texts it shows.
+    for (int i = 0; i < colunas.size(); ++i) {
+        if (lvwTabela->isColumnHidden(i)) continue;
+        const int largura = lvwTabela->columnWidth(i);
+        lvwTabela->resizeColumnToContents(i);
+        if (lvwTabela->columnWidth(i) < largura) lvwTabela->setColumnWidth(i, largura);
+    }
 }
 
 void WPesquisaNOVA::cmdProcura_Click() {

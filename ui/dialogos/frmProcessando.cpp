@@ -48,13 +48,14 @@ frmProcessando::frmProcessando(QWidget* parent) : Dialogo(parent) {
     pgBar->setObjectName("pgBar");
     pgBar->setRange(0, 100);
     pgBar->setValue(0);
+    pgBar->setTextVisible(false);
     auto* lf = new QVBoxLayout(Frame1);
     lf->addWidget(Label1);
     lf->addWidget(pgBar);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(Frame1);
-    setFixedSize(EDiv::pixels(4815), EDiv::pixels(990));
+    setFixedSize(sizeHint().expandedTo(QSize(EDiv::pixels(4815), EDiv::pixels(990))));
     centrar();
 }
 

@@ -151,7 +151,8 @@ frmTeclado::frmTeclado(QWidget* parent) : QDialog(parent) {
     cmdBack->setToolTip(QStringLiteral("BackSpace"));
     chkCapsLock = novaTecla("chkCapsLock", " Caps Lock", QString(), this);
     chkCapsLock->setCheckable(true);
-    chkCapsLock->setFixedWidth(EDiv::pixels(1215));
+    chkCapsLock->setMinimumWidth(EDiv::pixels(1215));
+    chkCapsLock->setMaximumWidth(QWIDGETSIZE_MAX);
     chkCapsLock->setFont(fonteTimes(12, true, QStringLiteral("Courier New")));
     cmdTemplates = novaTecla("cmdTemplates", "Tabela  de Observações", QString(), this);
     cmdTemplates->setMinimumWidth(EDiv::pixels(1335));
