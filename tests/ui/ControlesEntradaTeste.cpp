@@ -15,8 +15,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 #include <clocale>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -60,7 +60,8 @@ protected:
 
 int mensagens(const Prompt::RespostasGravadas& r, const QString& texto) {
     int n = 0;
-    for (const auto& p : r.pedidos()) n += p.texto == texto;
+    for (const auto& p : r.pedidos())
+        n += p.texto == texto;
     return n;
 }
 } // namespace
@@ -85,8 +86,8 @@ TEST_P(EDatasTeclado, CompletaOTextoEscritoComEnter) {
         {"15-03-2014", "15-03-2014", "15-mar-2014"},
         {"1-3-2014", "01-03-2014", "01-mar-2014"},
         {"311299", "31-12-1999", "31-dez-1999"},
-        // Not tested at once: an impossible date stays until the box is left.
-        {"3213", "32-13-2014", "32-13-2014"},
+        // An impossible date, even one of the forms not tested at once, never passes Enter.
+        {"3213", "", ""},
         // Refused: a "-" in three characters or fewer, 7 and 9 characters, impossible dates.
         {"-5", "", ""},
         {"15-", "", ""},
@@ -106,8 +107,8 @@ TEST_P(EDatasTeclado, CompletaOTextoEscritoComEnter) {
         QTest::keyClick(j.c->Text1, Qt::Key_Return);
         EXPECT_EQ(j.c->Conteudo(), c.guardado) << c.escrito.toStdString();
         EXPECT_EQ(j.c->Text1->text(), c.mostrado) << c.escrito.toStdString();
-        EXPECT_EQ(recebido, 13);
         const bool recusado = c.guardado.isEmpty() && !c.escrito.isEmpty();
+        EXPECT_EQ(recebido, recusado ? 0 : 13) << c.escrito.toStdString();
         EXPECT_EQ(mensagens(respostas, "Data Inválida !"), recusado ? 1 : 0) << c.escrito.toStdString();
     }
 }
@@ -127,10 +128,13 @@ TEST(EDatas, DataImpossivelRecusadaAoSairDaCaixa) {
     RelogioFixo relogio;
     Janela<EDatas> j;
     Prompt::RespostasGravadas respostas;
+    int16_t recebido = 0;
+    QObject::connect(j.c, &EDatas::KeyPress, [&](int16_t& k) { recebido = k; });
     j.c->Text1->setFocus();
     QTest::keyClicks(j.c->Text1, "3213");
-    QTest::keyClick(j.c->Text1, Qt::Key_Return);
-    EXPECT_EQ(j.c->Conteudo(), "32-13-2014");
+    QTest::keyClick(j.c->Text1, Qt::Key_Escape);
+    EXPECT_EQ(recebido, 27);
+    EXPECT_EQ(j.c->Conteudo(), "32-13-2014"); // not tested at once
     EXPECT_EQ(mensagens(respostas, "Data Inválida !"), 0);
     j.outro->setFocus();
     EXPECT_EQ(j.c->Conteudo(), "");
@@ -390,21 +394,24 @@ TEST(SelOpta, FormatoDaLista) {
         {" 3 :;", {""}, {" 3 "}, true},
         {"1:Um;mau;2:Dois;", {"Um"}, {}, false},
         {"sem separador", {}, {}, false},
-        {QString("1:") + QString(32767, u'x') + ";", {}, {}, false},
+        {QString("1:") + QString(40000, u'x') + ";2:B;", {QString(40000, u'x'), "B"}, {"1", "2"}, true},
     };
     for (const auto& c : casos) {
         SelOpta s;
         EXPECT_EQ(s.setLista(c.lista), c.valida) << c.lista.left(30).toStdString();
         QStringList textos;
-        for (int i = 0; i < s.Combo1->count(); ++i) textos << s.Combo1->itemText(i);
+        for (int i = 0; i < s.Combo1->count(); ++i)
+            textos << s.Combo1->itemText(i);
         EXPECT_EQ(textos, c.textos) << c.lista.left(30).toStdString();
         QStringList chaves;
         for (int i = 0; c.valida && i < s.Combo1->count(); ++i) {
             s.Combo1->setCurrentIndex(i);
             chaves << s.Chave();
         }
-        if (c.valida) EXPECT_EQ(chaves, c.chaves);
-        else EXPECT_EQ(s.Combo1->currentIndex(), -1);
+        if (c.valida)
+            EXPECT_EQ(chaves, c.chaves);
+        else
+            EXPECT_EQ(s.Combo1->currentIndex(), -1);
         EXPECT_EQ(s.Lista(), c.lista);
     }
     SelOpta s;
@@ -436,10 +443,10 @@ TEST(ComboMes, EscreverNumero) {
         QVariant v;
         QString mes, dia;
     } casos[] = {
-        {12, "Dezembro", "Domingo"},  {7, "Julho", "Sábado"},   {1, "Janeiro", "Domingo"},
-        {0, "Janeiro", "Domingo"},    {-3, "Janeiro", "Domingo"}, {13, "Janeiro", "Domingo"},
+        {12, "Dezembro", "Domingo"},   {7, "Julho", "Sábado"},        {1, "Janeiro", "Domingo"},
+        {0, "Janeiro", "Domingo"},     {-3, "Janeiro", "Domingo"},    {13, "Janeiro", "Domingo"},
         {"abc", "Janeiro", "Domingo"}, {"3", "Março", "Terça-Feira"}, {2.5, "Março", "Terça-Feira"},
-        {3.5, "Março", "Terça-Feira"}, {8, "Agosto", "Domingo"}, {70000, "Janeiro", "Domingo"},
+        {3.5, "Março", "Terça-Feira"}, {8, "Agosto", "Domingo"},      {70000, "Janeiro", "Domingo"},
     };
     for (const auto& c : casos) {
         ComboMes m;

@@ -39,19 +39,26 @@ struct RelogioFixo {
 // ---- tree finder
 
 TEST(ProcuraArvore, PalavrasSeparadasPorMais) {
-    const QStringList nos = {"Clientes", "Ficha de Clientes", "Ficha de Fornecedores", "", "CLIENTE - ficha",
-                             "Acção de Formação"};
+    const QStringList nos = {"Clientes", "Ficha de Clientes", "Ficha de Fornecedores",
+                             "",         "CLIENTE - ficha",   "Acção de Formação"};
     struct Caso {
         QString texto;
         int32_t desde, encontrado;
     } casos[] = {
-        {"cliente + ficha", 1, 2}, {"cliente + ficha", 3, 5}, {"cliente + ficha", 6, 0}, {"ficha +", 1, 2},
+        {"cliente + ficha", 1, 2},
+        {"cliente + ficha", 3, 5},
+        {"cliente + ficha", 6, 0},
+        {"ficha +", 1, 2},
         {"", 4, 5}, // an empty text qualifies every node but an empty one
-        {"   ", 1, 1},             {"formacao", 1, 0},        {"FORMAÇÃO", 1, 6}, {"FORNECEDORES", 1, 3},
+        {"   ", 1, 1},
+        {"formacao", 1, 0},
+        {"FORMAÇÃO", 1, 6},
+        {"FORNECEDORES", 1, 3},
         {"clientes", 99, 0},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(ProcuraArvore::procurar(c.texto.trimmed(), nos, c.desde), c.encontrado) << c.texto.toStdString();
+        EXPECT_EQ(ProcuraArvore::procurar(c.texto.trimmed(), nos, c.desde), c.encontrado)
+            << c.texto.toStdString();
 }
 
 TEST(frmProcurar, ProcurarProximoECancelar) {
@@ -171,10 +178,11 @@ TEST(frmAguardar, LegendaSemTocarNaEmpresaEBarra) {
 }
 
 TEST(AAA_frm_Suport, ImagensPorNome) {
-    for (const char* nome : {"picAdicionar", "picAgenda", "picAlterar", "picAnalise", "picAnterior", "picCalcular",
-                             "picCancelar", "picCopiar", "picEliminar", "picFechar", "picFicheiro", "picGravar",
-                             "picImportar", "picImprimir", "picInverter", "picOk", "picPesquisar", "picRefresh",
-                             "picSeguinte", "picSelectAll", "picVer"}) {
+    for (const char* nome :
+         {"picAdicionar", "picAgenda",    "picAlterar",  "picAnalise", "picAnterior",  "picCalcular",
+          "picCancelar",  "picCopiar",    "picEliminar", "picFechar",  "picFicheiro",  "picGravar",
+          "picImportar",  "picImprimir",  "picInverter", "picOk",      "picPesquisar", "picRefresh",
+          "picSeguinte",  "picSelectAll", "picVer"}) {
         const QPixmap p = AAA_frm_Suport::imagem(nome);
         EXPECT_EQ(p.size(), QSize(16, 16)) << nome;
     }
@@ -199,10 +207,12 @@ TEST(frmAlterarConteudos, ValoresPorTipo) {
         QVariant resultado;
         QString mostrado;
     } casos[] = {
-        {true, false, false, false, false, "1,234.5", QVariant::fromValue(Moeda::fromDouble(1234.5)), "1,234.50"},
+        {true, false, false, false, false, "1,234.5", QVariant::fromValue(Moeda::fromDouble(1234.5)),
+         "1,234.50"},
         {false, true, false, false, false, "12.7", 12.7, "12.7"},
         {false, false, true, false, false, "150314", "15-03-2014", "15-03-2014"},
-        {false, false, false, true, false, "O'Neil", "O`Neil", "O`Neil"}, // the apostrophe becomes a grave accent
+        {false, false, false, true, false, "O'Neil", "O`Neil",
+         "O`Neil"}, // the apostrophe becomes a grave accent
         {false, false, false, false, true, "99999.999", "100,000.00", "100,000.00"},
         {true, false, false, true, false, "abc", "abc", "abc"}, // two kinds: the later one
     };
@@ -210,11 +220,11 @@ TEST(frmAlterarConteudos, ValoresPorTipo) {
         QVariant r;
         esperarModal([&c](QDialog* d) {
             auto* f = static_cast<frmAlterarConteudos*>(d);
-            QLineEdit* caixa = c.texto ? f->txtTexto
+            QLineEdit* caixa = c.texto      ? f->txtTexto
                                : c.txtValor ? f->txtValor
-                               : c.data    ? f->edatData
-                               : c.inteiro ? f->eintInteiro
-                                           : f->evalValor;
+                               : c.data     ? f->edatData
+                               : c.inteiro  ? f->eintInteiro
+                                            : f->evalValor;
             EXPECT_TRUE(caixa->isVisible());
             caixa->setFocus();
             caixa->selectAll();
@@ -224,7 +234,8 @@ TEST(frmAlterarConteudos, ValoresPorTipo) {
             EXPECT_EQ(caixa->text(), c.mostrado) << c.escrito.toStdString();
             f->cmdAceitar->click();
         });
-        r = frmAlterarConteudos::Carregar("Preço", "0", c.valor, c.inteiro, c.data, c.texto, "Alterar", c.txtValor, 2);
+        r = frmAlterarConteudos::Carregar("Preço", "0", c.valor, c.inteiro, c.data, c.texto, "Alterar",
+                                          c.txtValor, 2);
         EXPECT_EQ(r, c.resultado) << c.escrito.toStdString();
     }
     strSepMilhares = milhares;
@@ -238,15 +249,16 @@ TEST(frmAlterarConteudos, CancelarFecharENenhumTipo) {
     for (const auto& sair : saidas)
         for (int tipo = 0; tipo < 5; ++tipo) {
             esperarModal([sair](QDialog* d) { sair(static_cast<frmAlterarConteudos*>(d)); });
-            const QVariant r = frmAlterarConteudos::Carregar("Campo", "5", tipo == 0, tipo == 1, tipo == 2, tipo == 3,
-                                                             "", tipo == 4, 2);
+            const QVariant r = frmAlterarConteudos::Carregar("Campo", "5", tipo == 0, tipo == 1, tipo == 2,
+                                                             tipo == 3, "", tipo == 4, 2);
             EXPECT_EQ(r, "*VAZIO*") << tipo;
         }
     esperarModal([](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "");
         static_cast<frmAlterarConteudos*>(d)->cmdAceitar->click();
     });
-    EXPECT_EQ(frmAlterarConteudos::Carregar("Campo", "5", false, false, false, false, "", false, 2), "*VAZIO*");
+    EXPECT_EQ(frmAlterarConteudos::Carregar("Campo", "5", false, false, false, false, "", false, 2),
+              "*VAZIO*");
 
     frmAlterarConteudos f;
     const int largura = f.width();
@@ -283,7 +295,12 @@ TEST(frmCalendario, EscolherCancelarESemData) {
         std::function<void(frmCalendario*)> acao;
         QString resultado;
     } casos[] = {
-        {"", [](frmCalendario* f) { EXPECT_EQ(f->MthCalendario->selectedDate(), QDate(2014, 3, 10)); f->cmdCancelar->click(); }, ""},
+        {"",
+         [](frmCalendario* f) {
+             EXPECT_EQ(f->MthCalendario->selectedDate(), QDate(2014, 3, 10));
+             f->cmdCancelar->click();
+         },
+         ""},
         {"05-06-2014", [](frmCalendario* f) { f->cmdCancelar->click(); }, "05-06-2014"},
         {"05-06-2014", [](frmCalendario* f) { f->close(); }, "05-06-2014"},
         {"05-06-2014", [](frmCalendario* f) { f->cmdSemData->click(); }, ""},
@@ -306,7 +323,8 @@ TEST(frmCalendario, EscolherCancelarESemData) {
     };
     for (const auto& c : casos) {
         esperarModal([&c](QDialog* d) { c.acao(static_cast<frmCalendario*>(d)); });
-        EXPECT_EQ(frmCalendario::Calendario(c.referencia, "Data de Entrega"), c.resultado) << c.referencia.toStdString();
+        EXPECT_EQ(frmCalendario::Calendario(c.referencia, "Data de Entrega"), c.resultado)
+            << c.referencia.toStdString();
     }
     strAnoCalculo = ano;
 }
@@ -392,8 +410,12 @@ TEST(frmTeclado, EnterPalavraPasseObservacoesEFechar) {
 TEST(frmAbout, VersaoEFecho) {
     struct Caso {
         QString versao, texto;
-    } casos[] = {{"4.0.311", "Versão 4.0.311"}, {"04.00.0311", "Versão 4.0.311"}, {"2", "Versão 2.0.0"}, {"", "Versão 0.0.0"}};
-    for (const auto& c : casos) EXPECT_EQ(frmAbout::textoVersao(c.versao), c.texto);
+    } casos[] = {{"4.0.311", "Versão 4.0.311"},
+                 {"04.00.0311", "Versão 4.0.311"},
+                 {"2", "Versão 2.0.0"},
+                 {"", "Versão 0.0.0"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(frmAbout::textoVersao(c.versao), c.texto);
 
     for (Qt::Key k : {Qt::Key_Return, Qt::Key_Escape}) {
         frmAbout a;

@@ -19,13 +19,12 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 
 using Pesquisa::Campo;
 using teste::esperarModal;
 using teste::tecla;
-
 
 // ---- the statement
 
@@ -37,31 +36,71 @@ TEST(ConsultaPesquisa, TextoDaConsulta) {
         QVariantList params;
     } casos[] = {
         // The salesmen lookup, on both engines.
-        {"Select Codigo,Descricao from TabVendedor With (NoLock) ", "TabVendedor", "", "AB", db::Sabor::SqlServer,
-         "Select Top 500  Codigo,Descricao from TabVendedor With (NoLock)  Where TabVendedor.NumRegisto>0  and "
+        {"Select Codigo,Descricao from TabVendedor With (NoLock) ",
+         "TabVendedor",
+         "",
+         "AB",
+         db::Sabor::SqlServer,
+         "Select Top 500  Codigo,Descricao from TabVendedor With (NoLock)  Where TabVendedor.NumRegisto>0  "
+         "and "
          "Descricao like ? ESCAPE '\\'  Order by Codigo",
          {"AB%"}},
-        {"Select Codigo,Descricao from TabVendedor With (NoLock) ", "TabVendedor", "", "AB", db::Sabor::Sqlite,
-         "Select  Codigo,Descricao from TabVendedor   Where TabVendedor.NumRegisto>0  and Descricao like ? ESCAPE "
+        {"Select Codigo,Descricao from TabVendedor With (NoLock) ",
+         "TabVendedor",
+         "",
+         "AB",
+         db::Sabor::Sqlite,
+         "Select  Codigo,Descricao from TabVendedor   Where TabVendedor.NumRegisto>0  and Descricao like ? "
+         "ESCAPE "
          "'\\'  Order by Codigo LIMIT 500",
          {"AB%"}},
         // A blank key adds no condition; the base condition follows the row condition.
-        {"Select Codigo from X ", "X", " and Tipo=?", "   ", db::Sabor::SqlServer,
-         "Select Top 500  Codigo from X  Where X.NumRegisto>0  and Tipo=? Order by Codigo", {7}},
-        {"SELECT DISTINCT Codigo from PDocumentos ", "pdocumentos", "", "", db::Sabor::SqlServer,
-         "Select Distinct Top 500  Codigo from PDocumentos  Where pdocumentos.Record>0  Order by Codigo", {}},
+        {"Select Codigo from X ",
+         "X",
+         " and Tipo=?",
+         "   ",
+         db::Sabor::SqlServer,
+         "Select Top 500  Codigo from X  Where X.NumRegisto>0  and Tipo=? Order by Codigo",
+         {7}},
+        {"SELECT DISTINCT Codigo from PDocumentos ",
+         "pdocumentos",
+         "",
+         "",
+         db::Sabor::SqlServer,
+         "Select Distinct Top 500  Codigo from PDocumentos  Where pdocumentos.Record>0  Order by Codigo",
+         {}},
         // Only the leading keywords go: a field named like them stays.
-        {"Select SelectedFlag, Distinctive from X ", "X", "", "", db::Sabor::SqlServer,
-         "Select Top 500  SelectedFlag, Distinctive from X  Where X.NumRegisto>0  Order by Codigo", {}},
+        {"Select SelectedFlag, Distinctive from X ",
+         "X",
+         "",
+         "",
+         db::Sabor::SqlServer,
+         "Select Top 500  SelectedFlag, Distinctive from X  Where X.NumRegisto>0  Order by Codigo",
+         {}},
         // Hostile keys stay inside the bound pattern.
-        {"Select Codigo from X ", "X", "", "O'Neil'; DROP TABLE X; --", db::Sabor::SqlServer,
-         "Select Top 500  Codigo from X  Where X.NumRegisto>0  and Descricao like ? ESCAPE '\\'  Order by Codigo",
+        {"Select Codigo from X ",
+         "X",
+         "",
+         "O'Neil'; DROP TABLE X; --",
+         db::Sabor::SqlServer,
+         "Select Top 500  Codigo from X  Where X.NumRegisto>0  and Descricao like ? ESCAPE '\\'  Order by "
+         "Codigo",
          {"O'Neil'; DROP TABLE X; --%"}},
-        {"Select Codigo from X ", "X", "", "50*off", db::Sabor::Sqlite,
-         "Select  Codigo from X  Where X.NumRegisto>0  and Descricao like ? ESCAPE '\\'  Order by Codigo LIMIT 500",
+        {"Select Codigo from X ",
+         "X",
+         "",
+         "50*off",
+         db::Sabor::Sqlite,
+         "Select  Codigo from X  Where X.NumRegisto>0  and Descricao like ? ESCAPE '\\'  Order by Codigo "
+         "LIMIT 500",
          {"50%off%"}},
-        {"Select Codigo from X ", "X", "", "a_b%[c]\\", db::Sabor::SqlServer,
-         "Select Top 500  Codigo from X  Where X.NumRegisto>0  and Descricao like ? ESCAPE '\\'  Order by Codigo",
+        {"Select Codigo from X ",
+         "X",
+         "",
+         "a_b%[c]\\",
+         db::Sabor::SqlServer,
+         "Select Top 500  Codigo from X  Where X.NumRegisto>0  and Descricao like ? ESCAPE '\\'  Order by "
+         "Codigo",
          {"a_b%\\[c]\\\\%"}},
     };
     for (const auto& c : casos) {
@@ -85,8 +124,10 @@ TEST(ConsultaPesquisa, CamposDePesquisa) {
     struct Caso {
         QString procurado;
         int selecionado;
-    } casos[] = {{"codigo", 0},  {" Clientes.Codigo ", 0}, {"Descricao", 1}, {"clientes.descricao", 1},
-                 {"Morada", -1}, {"Outro", -1},            {"", -1}};
+    } casos[] = {{"codigo", 0},    {" Clientes.Codigo ", 0},
+                 {"Descricao", 1}, {"clientes.descricao", 1},
+                 {"Morada", -1},   {"Outro", -1},
+                 {"", -1}};
     for (const auto& c : casos) {
         const auto l = Pesquisa::listaCampos(campos, c.procurado, "Clientes");
         EXPECT_EQ(l.legendas, QStringList({"Código", "Descrição"}));
@@ -98,10 +139,15 @@ TEST(ConsultaPesquisa, RegistosAVisualizar) {
     struct Caso {
         QString texto, normalizado;
         int32_t registos;
-    } casos[] = {{"250", "250", 250},         {"1,000", "1", 1},          {"", "500", 500},
-                 {"abc", "500", 500},         {"399999998", "399999998", 399999998},
-                 {"399999999", "999999999", 999999999}, {"5000000000", "999999999", 999999999},
-                 {"-5", "-5", 0},             {"12.7", "12.7", 12}};
+    } casos[] = {{"250", "250", 250},
+                 {"1,000", "1", 1},
+                 {"", "500", 500},
+                 {"abc", "500", 500},
+                 {"399999998", "399999998", 399999998},
+                 {"399999999", "999999999", 999999999},
+                 {"5000000000", "999999999", 999999999},
+                 {"-5", "-5", 0},
+                 {"12.7", "12.7", 12}};
     for (const auto& c : casos) {
         const QString n = Pesquisa::normalizarRegistos(c.texto, 500);
         EXPECT_EQ(n, c.normalizado) << c.texto.toStdString();
@@ -110,7 +156,8 @@ TEST(ConsultaPesquisa, RegistosAVisualizar) {
 }
 
 TEST(ModeloPesquisa, ColunasEOrdenacao) {
-    const auto cols = ModeloPesquisa::colunasDe("Código,1200/Total,900,Dir/Taxa,1000, D,Valor,taxa,extra/Dt,800,C,DATA");
+    const auto cols =
+        ModeloPesquisa::colunasDe("Código,1200/Total,900,Dir/Taxa,1000, D,Valor,taxa,extra/Dt,800,C,DATA");
     ASSERT_EQ(cols.size(), 4);
     EXPECT_EQ(cols[0].largura, 1200);
     EXPECT_EQ(cols[1].alinhamento, Qt::AlignLeft); // "r" is the last character
@@ -147,16 +194,18 @@ protected:
         servidor = new teste::ServidorTeste({"Clientes"});
         db::Ligacao& l = servidor->lig();
         ASSERT_TRUE(l.iniciarTransacao());
-        const char* especiais[] = {"O'Neil & Filhos", "50% desconto", "50 Euros", "a_b Lda", "axb Lda",
-                                   "[x] Parêntesis", "Barra \\ Lda"};
+        const char* especiais[] = {"O'Neil & Filhos", "50% desconto",   "50 Euros",    "a_b Lda",
+                                   "axb Lda",         "[x] Parêntesis", "Barra \\ Lda"};
         int n = 0;
         for (const char* d : especiais)
-            ASSERT_TRUE(l.executar("INSERT INTO Clientes (Codigo, Descricao, DecIva, DataSys) VALUES (?,?,?,?)",
-                                   {QString("E%1").arg(++n), QString::fromUtf8(d), 1234567, "2014-03-05"}));
+            ASSERT_TRUE(
+                l.executar("INSERT INTO Clientes (Codigo, Descricao, DecIva, DataSys) VALUES (?,?,?,?)",
+                           {QString("E%1").arg(++n), QString::fromUtf8(d), 1234567, "2014-03-05"}));
         for (int i = 1; i <= 3000; ++i)
-            ASSERT_TRUE(l.executar("INSERT INTO Clientes (Codigo, Descricao, DecIva, DataSys) VALUES (?,?,?,?)",
-                                   {QString("%1").arg(i, 10, 10, QChar('0')), QString("Cliente %1").arg(i),
-                                    i % 7 == 0 ? QVariant() : QVariant(i), i % 5 == 0 ? QVariant() : "2014-03-05"}));
+            ASSERT_TRUE(
+                l.executar("INSERT INTO Clientes (Codigo, Descricao, DecIva, DataSys) VALUES (?,?,?,?)",
+                           {QString("%1").arg(i, 10, 10, QChar('0')), QString("Cliente %1").arg(i),
+                            i % 7 == 0 ? QVariant() : QVariant(i), i % 5 == 0 ? QVariant() : "2014-03-05"}));
         ASSERT_TRUE(l.confirmarTransacao());
         ConnEmpresa = l;
     }
@@ -178,12 +227,13 @@ protected:
     static void preparar(WPesquisaNOVA& w, const QString& chave, const QString& campo = "Descricao",
                          bool multi = false) {
         w.preparar(chave, campo, colunas(), "Clientes",
-                   "Select Codigo,Descricao,DataSys,DecIva from Clientes With (NoLock) ", "", " Order by Codigo",
-                   campos(), nullptr, "", multi);
+                   "Select Codigo,Descricao,DataSys,DecIva from Clientes With (NoLock) ", "",
+                   " Order by Codigo", campos(), nullptr, "", multi);
     }
     static QStringList codigos(const WPesquisaNOVA& w) {
         QStringList r;
-        for (int i = 0; i < w.modelo()->rowCount(); ++i) r << w.modelo()->texto(i, 0);
+        for (int i = 0; i < w.modelo()->rowCount(); ++i)
+            r << w.modelo()->texto(i, 0);
         return r;
     }
     static teste::ServidorTeste* servidor;
@@ -208,6 +258,10 @@ TEST_F(PesquisaClientes, PrimeiraCargaLimitadaAosRegistosAVisualizar) {
     EXPECT_EQ(w.modelo()->texto(4, 2), "");
     EXPECT_EQ(w.modelo()->texto(6, 3), "");
     EXPECT_TRUE(respostas.pedidos().empty());
+    // A header click sorts by that column, descending first.
+    emit w.lvwTabela->horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(w.modelo()->texto(0, 0), "0000000500");
+    EXPECT_EQ(w.modelo()->headerData(0, Qt::Horizontal).toString(), "Código (Des.)");
 
     w.txtRegVer->setText("20");
     w.CarregarGrelha();
@@ -229,8 +283,10 @@ TEST_F(PesquisaClientes, ChavesHostisSoFiltram) {
         {"[x]", {"E6"}, "[x]"},
         {"Barra \\", {"E7"}, "Barra \\"},
         {"x'; DELETE FROM Clientes; --", {}, "x'; DELETE FROM Clientes; --"},
-        {"cliente 299", {"0000000299", "0000002990", "0000002991", "0000002992", "0000002993", "0000002994",
-                         "0000002995", "0000002996", "0000002997", "0000002998", "0000002999"}, "cliente 299"},
+        {"cliente 299",
+         {"0000000299", "0000002990", "0000002991", "0000002992", "0000002993", "0000002994", "0000002995",
+          "0000002996", "0000002997", "0000002998", "0000002999"},
+         "cliente 299"},
     };
     for (const auto& c : casos) {
         WPesquisaNOVA w;
@@ -291,15 +347,16 @@ TEST_F(PesquisaClientes, TecladoEscolheUmaLinha) {
         EXPECT_EQ(w->modelo()->rowCount(), 1);
         tecla(Qt::Key_Return);
     });
-    WPesquisaNOVA::Pesquisa("", "Descricao", "Código,1200/Descrição,5000/Data,1000,C,Data/Valor,1200,D,Valor/",
-                            "Clientes", "Select Codigo,Descricao,DataSys,DecIva from Clientes ", "",
-                            " Order by Codigo", campos(), ret);
+    WPesquisaNOVA::Pesquisa(
+        "", "Descricao", "Código,1200/Descrição,5000/Data,1000,C,Data/Valor,1200,D,Valor/", "Clientes",
+        "Select Codigo,Descricao,DataSys,DecIva from Clientes ", "", " Order by Codigo", campos(), ret);
     EXPECT_EQ(ret[0], "intacto");
     EXPECT_EQ(ret[1], "0000001234");
     EXPECT_EQ(ret[2], "Cliente 1234");
     EXPECT_EQ(ret[3], "05-03-2014");
     EXPECT_EQ(ret[4], "1,234.00");
-    for (int i = 5; i <= 10; ++i) EXPECT_EQ(ret[i], "") << i;
+    for (int i = 5; i <= 10; ++i)
+        EXPECT_EQ(ret[i], "") << i;
 }
 
 TEST_F(PesquisaClientes, RatoEscolheESaidasSemEscolha) {
@@ -314,7 +371,8 @@ TEST_F(PesquisaClientes, RatoEscolheESaidasSemEscolha) {
         QTest::mouseClick(w->lvwTabela->viewport(), Qt::LeftButton, {}, r.center());
         QTest::mouseDClick(w->lvwTabela->viewport(), Qt::LeftButton, {}, r.center());
     });
-    WPesquisaNOVA::Pesquisa("", "", "Código,1200/Descrição,5000/", "Clientes", sel, "", " Order by Codigo", dois, ret);
+    WPesquisaNOVA::Pesquisa("", "", "Código,1200/Descrição,5000/", "Clientes", sel, "", " Order by Codigo",
+                            dois, ret);
     EXPECT_EQ(ret[1], "0000000003");
     EXPECT_EQ(ret[2], "Cliente 3");
     EXPECT_EQ(ret[3], "");
@@ -328,10 +386,11 @@ TEST_F(PesquisaClientes, RatoEscolheESaidasSemEscolha) {
     for (const auto& sair : saidas) {
         ret = QVariantList(11, "antes");
         esperarModal([sair](QDialog* d) { sair(static_cast<WPesquisaNOVA*>(d)); });
-        WPesquisaNOVA::Pesquisa("", "", "Código,1200/Descrição,5000/", "Clientes", sel, "", " Order by Codigo", dois,
-                                ret);
+        WPesquisaNOVA::Pesquisa("", "", "Código,1200/Descrição,5000/", "Clientes", sel, "",
+                                " Order by Codigo", dois, ret);
         EXPECT_EQ(ret[0], "antes");
-        for (int i = 1; i <= 10; ++i) EXPECT_EQ(ret[i], "") << i;
+        for (int i = 1; i <= 10; ++i)
+            EXPECT_EQ(ret[i], "") << i;
     }
 
     // Choosing in an empty list leaves the window open.
@@ -356,8 +415,9 @@ TEST_F(PesquisaClientes, MultiSeleccao) {
     };
     for (const auto& c : casos) {
         WPesquisaNOVA w;
-        w.preparar("", "", "Código,1200/Descrição,5000/", "Clientes", "Select Codigo,Descricao from Clientes ", "",
-                   " Order by Codigo", {{"Codigo", "Código"}, {"Descricao", ""}}, nullptr, "", true);
+        w.preparar("", "", "Código,1200/Descrição,5000/", "Clientes",
+                   "Select Codigo,Descricao from Clientes ", "", " Order by Codigo",
+                   {{"Codigo", "Código"}, {"Descricao", ""}}, nullptr, "", true);
         EXPECT_EQ(w.lvwTabela->toolTip(), "Permite Multi-Seleccção");
         w.lvwTabela->clearSelection();
         for (int l : c.linhas)

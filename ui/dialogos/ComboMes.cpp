@@ -16,7 +16,8 @@ ComboFixa::ComboFixa(const QString& nome, const QStringList& entradas, int valor
     l->setContentsMargins(0, 0, 0, 0);
     Combo1 = new QComboBox(this);
     Combo1->setObjectName("Combo1");
-    for (int i = 0; i < entradas.size(); ++i) Combo1->addItem(entradas.at(i), i + 1);
+    for (int i = 0; i < entradas.size(); ++i)
+        Combo1->addItem(entradas.at(i), i + 1);
     l->addWidget(Combo1);
     setFocusProxy(Combo1);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -39,7 +40,9 @@ QVariant ComboFixa::numero() const {
     return Combo1->currentData();
 }
 
-void ComboFixa::setNumero(const QVariant& v) { Combo1->setCurrentIndex(indiceDe(v, Combo1->count())); }
+void ComboFixa::setNumero(const QVariant& v) {
+    Combo1->setCurrentIndex(indiceDe(v, Combo1->count()));
+}
 
 QVariant ComboFixa::nome() const {
     if (Combo1->currentIndex() < 0) return QVariant();
@@ -62,8 +65,12 @@ void ComboFixa::setBackcor(uint32_t c) {
     Combo1->setPalette(p);
 }
 
-QFont ComboFixa::Fonte() const { return Combo1->font(); }
-void ComboFixa::setFonte(const QFont& f) { Combo1->setFont(f); }
+QFont ComboFixa::Fonte() const {
+    return Combo1->font();
+}
+void ComboFixa::setFonte(const QFont& f) {
+    Combo1->setFont(f);
+}
 
 bool ComboFixa::eventFilter(QObject* obj, QEvent* ev) {
     if (obj == Combo1 && ev->type() == QEvent::KeyPress) {
@@ -76,9 +83,9 @@ bool ComboFixa::eventFilter(QObject* obj, QEvent* ev) {
 ComboMes::ComboMes(QWidget* parent)
     : ComboFixa(QStringLiteral("ComboMes"),
                 {QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"),
-                 QStringLiteral("Abril"), QStringLiteral("Maio"), QStringLiteral("Junho"), QStringLiteral("Julho"),
-                 QStringLiteral("Agosto"), QStringLiteral("Setembro"), QStringLiteral("Outubro"),
-                 QStringLiteral("Novembro"), QStringLiteral("Dezembro")},
+                 QStringLiteral("Abril"), QStringLiteral("Maio"), QStringLiteral("Junho"),
+                 QStringLiteral("Julho"), QStringLiteral("Agosto"), QStringLiteral("Setembro"),
+                 QStringLiteral("Outubro"), QStringLiteral("Novembro"), QStringLiteral("Dezembro")},
                 ConversaoTexto::hoje().month(), parent) {
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPointSizeF(8.25);
@@ -89,6 +96,6 @@ ComboMes::ComboMes(QWidget* parent)
 ComboSem::ComboSem(QWidget* parent)
     : ComboFixa(QStringLiteral("ComboSem"),
                 {QStringLiteral("Domingo"), QStringLiteral("Segunda-Feira"), QStringLiteral("Terça-Feira"),
-                 QStringLiteral("Quarta-Feira"), QStringLiteral("Quinta-Feira"), QStringLiteral("Sexta-Feira"),
-                 QStringLiteral("Sábado")},
+                 QStringLiteral("Quarta-Feira"), QStringLiteral("Quinta-Feira"),
+                 QStringLiteral("Sexta-Feira"), QStringLiteral("Sábado")},
                 ConversaoTexto::hoje().dayOfWeek() % 7 + 1, parent) {}

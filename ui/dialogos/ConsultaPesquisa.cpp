@@ -24,7 +24,8 @@ Consulta compor(const PedidoConsulta& p, db::Sabor sabor) {
     if (const auto m = inicio.match(resto); m.hasMatch()) {
         distinct = m.capturedLength(1) > 0;
         qsizetype fim = m.capturedEnd();
-        while (fim < resto.size() && resto.at(fim).isSpace()) ++fim;
+        while (fim < resto.size() && resto.at(fim).isSpace())
+            ++fim;
         resto = QStringLiteral(" ") + resto.mid(fim);
     }
     if (sabor == db::Sabor::Sqlite) {
@@ -53,7 +54,8 @@ Consulta compor(const PedidoConsulta& p, db::Sabor sabor) {
     return c;
 }
 
-ListaCampos listaCampos(const QList<Campo>& campos, const QString& strCampoPesquisa, const QString& tabelaBase) {
+ListaCampos listaCampos(const QList<Campo>& campos, const QString& strCampoPesquisa,
+                        const QString& tabelaBase) {
     ListaCampos r;
     const QString procurado = strCampoPesquisa.trimmed().toUpper();
     const QString tabela = tabelaBase.trimmed().toUpper();

@@ -53,7 +53,8 @@ struct ListaCampos {
     QStringList legendas;
     int selecionado = -1;
 };
-ListaCampos listaCampos(const QList<Campo>& campos, const QString& strCampoPesquisa, const QString& tabelaBase);
+ListaCampos listaCampos(const QList<Campo>& campos, const QString& strCampoPesquisa,
+                        const QString& tabelaBase);
 
 // The records to show as the box is left: a number is written as the number
 // it starts with (999999999 from 399999999 up); any other text gives the

@@ -44,7 +44,8 @@ QString quatroCaracteres(const QString& pedaco) {
 
 std::optional<QDate> lerData(const QString& texto) {
     if (auto d = ConversaoTexto::lerData(texto)) return d;
-    static const QRegularExpression forma(QStringLiteral("^(\\d{1,2})[-/. ](\\p{L}{3,})[-/. ](\\d{2}|\\d{4})$"));
+    static const QRegularExpression forma(
+        QStringLiteral("^(\\d{1,2})[-/. ](\\p{L}{3,})[-/. ](\\d{2}|\\d{4})$"));
     const auto m = forma.match(texto.trimmed());
     if (!m.hasMatch()) return std::nullopt;
     const int mes = mesPorNome(m.captured(2));
@@ -97,7 +98,8 @@ Completacao Completa_Data(const QString& T, const QDate& hoje) {
             if (L == 6) ano = quatroCaracteres(T.mid(4, 2)), seisDigitos = true;
         }
         break;
-    case 7: return r;
+    case 7:
+        return r;
     case 8:
         if (!traco) {
             dia = T.mid(0, 2), mes = T.mid(2, 2), ano = quatroCaracteres(T.mid(4, 4));
@@ -153,14 +155,19 @@ void EDatas::setDataSys(bool v) {
     Text1->setText(DatasEntrada::textoMostrado(hoje));
 }
 
-QFont EDatas::Fonte() const { return Text1->font(); }
-void EDatas::setFonte(const QFont& f) { Text1->setFont(f); }
+QFont EDatas::Fonte() const {
+    return Text1->font();
+}
+void EDatas::setFonte(const QFont& f) {
+    Text1->setFont(f);
+}
 
 QString EDatas::LongData() const {
     const auto d = DatasEntrada::lerData(m_conteudo);
     if (!d) return QString();
-    return ConversaoTexto::apara(m_conteudo.left(2)) + QStringLiteral(" de ") + EDiv::MesesStr(int16_t(d->month())) +
-           QStringLiteral(" de ") + QString::number(d->year()).rightJustified(4, u'0');
+    return ConversaoTexto::apara(m_conteudo.left(2)) + QStringLiteral(" de ") +
+           EDiv::MesesStr(int16_t(d->month())) + QStringLiteral(" de ") +
+           QString::number(d->year()).rightJustified(4, u'0');
 }
 
 void EDatas::setConteudo(const QString& texto) {
@@ -173,19 +180,22 @@ void EDatas::setConteudo(const QString& texto) {
     Completa_Data();
 }
 
-void EDatas::Completa_Data() {
+bool EDatas::Completa_Data() {
     const auto c = DatasEntrada::Completa_Data(Text1->text(), ConversaoTexto::hoje());
     switch (c.resultado) {
     case DatasEntrada::Completacao::Vazio:
         m_conteudo.clear();
         Text1->clear();
-        break;
-    case DatasEntrada::Completacao::Recusada: recusar(); break;
+        return true;
+    case DatasEntrada::Completacao::Recusada:
+        recusar();
+        return false;
     case DatasEntrada::Completacao::Composta:
         m_conteudo = c.guardado;
         Text1->setText(c.mostrado);
-        break;
+        return true;
     }
+    return true;
 }
 
 void EDatas::recusar() {
@@ -208,8 +218,10 @@ void EDatas::passo(int dias) {
     const QDate novo = d->addDays(dias);
     Text1->setText(DatasEntrada::textoMostrado(novo));
     m_conteudo = novo.toString(QStringLiteral("dd-MM-yyyy"));
-    if (dias > 0) emit UpClick();
-    else emit DownClick();
+    if (dias > 0)
+        emit UpClick();
+    else
+        emit DownClick();
 }
 
 void EDatas::focoPerdido() {
@@ -229,7 +241,15 @@ bool EDatas::eventFilter(QObject* obj, QEvent* ev) {
         }
         const int16_t c = Dialogos::codigoCaracter(k);
         if (c == 13 || c == 27) {
-            Completa_Data();
+            const bool recusada = !Completa_Data();
+            // An impossible date is refused at once and never reaches the
+            // container as an Enter.
+            if (c == 13 && !recusada && !ConversaoTexto::emBranco(Text1->text()) &&
+                !DatasEntrada::lerData(Text1->text())) {
+                recusar();
+                return true;
+            }
+            if (c == 13 && recusada) return true;
             int16_t codigo = c;
             emit KeyPress(codigo);
             return true;
@@ -259,7 +279,8 @@ bool EDatas::eventFilter(QObject* obj, QEvent* ev) {
     case QEvent::FocusOut:
         if (!janelaTrocada(ev)) focoPerdido();
         return false;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -267,4 +288,3 @@ void EDatas::showEvent(QShowEvent* ev) {
     QWidget::showEvent(ev);
     if (m_dataSys) setConteudo(ConversaoTexto::hoje().toString(QStringLiteral("dd-MM-yyyy")));
 }
-

@@ -13,7 +13,9 @@
 #include <optional>
 
 class QLineEdit;
-namespace Dialogos { class UpDown; }
+namespace Dialogos {
+class UpDown;
+}
 
 namespace DatasEntrada {
 // A date text in day-month-year order, with the month as a number or a
@@ -42,8 +44,6 @@ public:
 
     bool DataSys() const { return m_dataSys; }
     void setDataSys(bool v);
-    bool Enabled() const { return isEnabled(); }
-    void setEnabled_(bool v) { setEnabled(v); }
     QFont Fonte() const;
     void setFonte(const QFont& f);
     // "05 de Março de 2014"; empty when the held text is no date.
@@ -61,7 +61,9 @@ signals:
     void UpClick();
     void DownClick();
     // Enter (13) or Esc (27), after the completion ran; the key is then
-    // discarded whatever the handler did with it.
+    // discarded whatever the handler did with it. An Enter on a date that
+    // was refused, or that is impossible ("3213" is 32-13), is not raised:
+    // the date is refused at once.
     void KeyPress(int16_t& KeyAscii);
 
 protected:
@@ -69,7 +71,8 @@ protected:
     void showEvent(QShowEvent* ev) override;
 
 private:
-    void Completa_Data();
+    // False when the text was refused.
+    bool Completa_Data();
     void recusar();
     void passo(int dias);
     void focoPerdido();

@@ -31,8 +31,10 @@ Inteiro::Inteiro(QWidget* parent) : QWidget(parent) {
     connect(UpDown1, &Dialogos::UpDown::DownClick, this, &Inteiro::descer);
     connect(UpDown1, &Dialogos::UpDown::Change, this, &Inteiro::Change);
     connect(Valor1, &Valor::KeyDown, this, [this](int16_t& codigo, int16_t&) {
-        if (codigo == 40) descer();
-        else if (codigo == 38) subir();
+        if (codigo == 40)
+            descer();
+        else if (codigo == 38)
+            subir();
     });
     connect(Valor1, &Valor::KeyUp, this, [this](int16_t& codigo, int16_t&) {
         if (codigo == 38 || codigo == 40) Valor1->SelCtrl();
@@ -44,14 +46,30 @@ Inteiro::Inteiro(QWidget* parent) : QWidget(parent) {
     });
 }
 
-Moeda Inteiro::valor() const { return Valor1->valor(); }
-void Inteiro::setValor(Moeda v) { Valor1->setValor(v); }
-uint32_t Inteiro::Backcor() const { return Valor1->Backcor(); }
-void Inteiro::setBackcor(uint32_t c) { Valor1->setBackcor(c); }
-uint32_t Inteiro::Forecor() const { return Valor1->Forecor(); }
-void Inteiro::setForecor(uint32_t c) { Valor1->setForecor(c); }
-QFont Inteiro::Fonte() const { return Valor1->Fonte(); }
-void Inteiro::setFonte(const QFont& f) { Valor1->setFonte(f); }
+Moeda Inteiro::valor() const {
+    return Valor1->valor();
+}
+void Inteiro::setValor(Moeda v) {
+    Valor1->setValor(v);
+}
+uint32_t Inteiro::Backcor() const {
+    return Valor1->Backcor();
+}
+void Inteiro::setBackcor(uint32_t c) {
+    Valor1->setBackcor(c);
+}
+uint32_t Inteiro::Forecor() const {
+    return Valor1->Forecor();
+}
+void Inteiro::setForecor(uint32_t c) {
+    Valor1->setForecor(c);
+}
+QFont Inteiro::Fonte() const {
+    return Valor1->Fonte();
+}
+void Inteiro::setFonte(const QFont& f) {
+    Valor1->setFonte(f);
+}
 
 void Inteiro::setMaximo(int16_t v) {
     m_maximo = v;

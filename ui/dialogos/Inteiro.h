@@ -10,7 +10,9 @@
 #include <cstdint>
 
 class Valor;
-namespace Dialogos { class UpDown; }
+namespace Dialogos {
+class UpDown;
+}
 
 class Inteiro : public QWidget {
     Q_OBJECT

@@ -17,19 +17,24 @@ QList<ModeloPesquisa::Coluna> ModeloPesquisa::colunasDe(const QString& especific
             continue;
         }
         if (ch != u'/') {
-            if (item == 2) itens[2] = ch;
-            else if (item < 5) itens[item] += ch;
+            if (item == 2)
+                itens[2] = ch;
+            else if (item < 5)
+                itens[item] += ch;
             continue;
         }
         Coluna c;
         c.legenda = itens[0];
         c.largura = ConversaoTexto::paraDouble(ConversaoTexto::numeroInicial(itens[1]));
         const QString a = itens[2].toUpper();
-        c.alinhamento = a == u"D" || a == u"1" ? Qt::AlignRight : a == u"C" || a == u"2" ? Qt::AlignHCenter : Qt::AlignLeft;
+        c.alinhamento = a == u"D" || a == u"1"   ? Qt::AlignRight
+                        : a == u"C" || a == u"2" ? Qt::AlignHCenter
+                                                 : Qt::AlignLeft;
         if (!itens[3].trimmed().isEmpty()) c.chave = itens[3] + u'_' + itens[0];
         c.campo = itens[4].trimmed();
         r << c;
-        for (QString& i : itens) i.clear();
+        for (QString& i : itens)
+            i.clear();
         item = 0;
     }
     return r;
@@ -75,8 +80,10 @@ void ModeloPesquisa::ordenar(int coluna) {
     std::stable_sort(m_linhas.begin(), m_linhas.end(), [&](const Linha& a, const Linha& b) {
         const QVariant va = valor(a), vb = valor(b);
         const auto c = QVariant::compare(va, vb);
-        const bool menor = c == QPartialOrdering::Unordered ? va.toString() < vb.toString() : c == QPartialOrdering::Less;
-        const bool maior = c == QPartialOrdering::Unordered ? vb.toString() < va.toString() : c == QPartialOrdering::Greater;
+        const bool menor =
+            c == QPartialOrdering::Unordered ? va.toString() < vb.toString() : c == QPartialOrdering::Less;
+        const bool maior =
+            c == QPartialOrdering::Unordered ? vb.toString() < va.toString() : c == QPartialOrdering::Greater;
         return desc ? maior : menor;
     });
     for (Coluna& c : m_colunas)
@@ -87,22 +94,31 @@ void ModeloPesquisa::ordenar(int coluna) {
     emit headerDataChanged(Qt::Horizontal, 0, int(m_colunas.size()) - 1);
 }
 
-int ModeloPesquisa::rowCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : int(m_linhas.size()); }
-int ModeloPesquisa::columnCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : int(m_colunas.size()); }
+int ModeloPesquisa::rowCount(const QModelIndex& pai) const {
+    return pai.isValid() ? 0 : int(m_linhas.size());
+}
+int ModeloPesquisa::columnCount(const QModelIndex& pai) const {
+    return pai.isValid() ? 0 : int(m_colunas.size());
+}
 
 QVariant ModeloPesquisa::data(const QModelIndex& i, int papel) const {
     if (!i.isValid()) return {};
     switch (papel) {
-    case Qt::DisplayRole: return texto(i.row(), i.column());
-    case Qt::TextAlignmentRole: return QVariant::fromValue(m_colunas.at(i.column()).alinhamento | Qt::AlignVCenter);
-    case Qt::ForegroundRole: return m_cor.isValid() ? QVariant(m_cor) : QVariant();
-    default: return {};
+    case Qt::DisplayRole:
+        return texto(i.row(), i.column());
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(m_colunas.at(i.column()).alinhamento | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+        return m_cor.isValid() ? QVariant(m_cor) : QVariant();
+    default:
+        return {};
     }
 }
 
 QVariant ModeloPesquisa::headerData(int seccao, Qt::Orientation o, int papel) const {
     if (o != Qt::Horizontal || seccao < 0 || seccao >= m_colunas.size()) return {};
     if (papel == Qt::DisplayRole) return m_colunas.at(seccao).legenda;
-    if (papel == Qt::TextAlignmentRole) return QVariant::fromValue(m_colunas.at(seccao).alinhamento | Qt::AlignVCenter);
+    if (papel == Qt::TextAlignmentRole)
+        return QVariant::fromValue(m_colunas.at(seccao).alinhamento | Qt::AlignVCenter);
     return {};
 }

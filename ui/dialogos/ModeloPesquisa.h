@@ -16,8 +16,8 @@ public:
         QString legenda;
         double largura = 0; // twips
         Qt::Alignment alinhamento = Qt::AlignLeft;
-        QString chave;      // value type as written, "_" and the caption; empty without a type
-        QString campo;      // the trimmed field name
+        QString chave; // value type as written, "_" and the caption; empty without a type
+        QString campo; // the trimmed field name
         bool data() const { return chave.startsWith(QLatin1String("Data_")); }
         bool valor() const { return chave.startsWith(QLatin1String("Valor_")); }
     };

@@ -10,10 +10,6 @@
 namespace ListaOpcoes {
 Leitura ler(const QString& lista) {
     Leitura r;
-    if (lista.size() > 32767) {
-        r.completa = false;
-        return r;
-    }
     const QStringList pedacos = lista.split(u';');
     // The piece after the last ";" is no entry.
     for (qsizetype i = 0; i + 1 < pedacos.size(); ++i) {
@@ -47,7 +43,6 @@ bool SelOpta::setLista(const QString& lista) {
     m_lista = lista;
     if (lista.isEmpty()) return true;
     const auto leitura = ListaOpcoes::ler(lista);
-    if (lista.size() > 32767) return false;
     m_chaves.clear();
     Combo1->blockSignals(true);
     Combo1->clear();
@@ -91,8 +86,12 @@ bool SelOpta::setChave(const QString& chave) {
     return true;
 }
 
-QFont SelOpta::Fonte() const { return Combo1->font(); }
-void SelOpta::setFonte(const QFont& f) { Combo1->setFont(f); }
+QFont SelOpta::Fonte() const {
+    return Combo1->font();
+}
+void SelOpta::setFonte(const QFont& f) {
+    Combo1->setFont(f);
+}
 
 bool SelOpta::eventFilter(QObject* obj, QEvent* ev) {
     if (obj == Combo1 && ev->type() == QEvent::KeyPress) {

@@ -19,7 +19,7 @@ struct Entrada {
 };
 // The entries of an option list, in order; what follows the last ";" is no
 // entry. `completa` is false when an entry has no ":" (the entries before it
-// are given) or the text is longer than 32767 characters (none are given).
+// are given). Lists of any length are read.
 struct Leitura {
     QList<Entrada> entradas;
     bool completa = true;
@@ -35,8 +35,8 @@ public:
     QString Lista() const { return m_lista; }
     // Stores the text and fills the box from it; an empty text leaves the box
     // as it was. False when the list is malformed (an entry without ":", or
-    // longer than 32767 characters): the box then holds the entries before
-    // the fault, nothing selected.
+    // no entry at all): the box then holds the entries before the fault,
+    // nothing selected.
     bool setLista(const QString& lista);
     // The key of the selected entry; empty when none.
     QString Chave() const;

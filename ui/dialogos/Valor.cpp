@@ -26,7 +26,8 @@ bool demasiadoGrande(const QString& texto) {
     const auto d = ConversaoTexto::numeroInicial(texto);
     if (d.negativo) return false;
     QString inteiro = d.inteiro;
-    while (inteiro.size() > 1 && inteiro.startsWith(u'0')) inteiro.remove(0, 1);
+    while (inteiro.size() > 1 && inteiro.startsWith(u'0'))
+        inteiro.remove(0, 1);
     if (inteiro.size() != kMaximo.size()) return inteiro.size() > kMaximo.size();
     if (inteiro != kMaximo) return inteiro > kMaximo;
     return d.fracao.contains(QRegularExpression(QStringLiteral("[1-9]")));
@@ -65,7 +66,9 @@ void Valor::setDecimais(const QVariant& v) {
     formatar();
 }
 
-Moeda Valor::valor() const { return Arredonda_Moeda(m_valor, m_decimais, 1); }
+Moeda Valor::valor() const {
+    return Arredonda_Moeda(m_valor, m_decimais, 1);
+}
 
 void Valor::setValor(Moeda v) {
     m_valor = v;
@@ -91,10 +94,18 @@ void Valor::setBackcor(uint32_t c) {
     Text1->setPalette(p);
 }
 
-QFont Valor::Fonte() const { return Text1->font(); }
-void Valor::setFonte(const QFont& f) { Text1->setFont(f); }
-bool Valor::Locked() const { return Text1->isReadOnly(); }
-void Valor::setLocked(bool v) { Text1->setReadOnly(v); }
+QFont Valor::Fonte() const {
+    return Text1->font();
+}
+void Valor::setFonte(const QFont& f) {
+    Text1->setFont(f);
+}
+bool Valor::Locked() const {
+    return Text1->isReadOnly();
+}
+void Valor::setLocked(bool v) {
+    Text1->setReadOnly(v);
+}
 
 void Valor::SelCtrl() {
     Text1->setCursorPosition(0);
@@ -102,7 +113,8 @@ void Valor::SelCtrl() {
 }
 
 void Valor::formatar() {
-    m_texto = Formata_Valor(m_valor, 1, std::min<int16_t>(m_decimais, 30), m_separador, m_sepMilhares).trimmed();
+    m_texto =
+        Formata_Valor(m_valor, 1, std::min<int16_t>(m_decimais, 30), m_separador, m_sepMilhares).trimmed();
     Text1->setText(m_texto);
     m_emEdicao = false;
 }
@@ -118,7 +130,8 @@ void Valor::lerDoTexto() {
     // take "1,234.50" for 1.
     if (!m_emEdicao) return;
     if (ValorEntrada::demasiadoGrande(Text1->text())) {
-        CaixaMensagem::mostrar(QStringLiteral("Número demasiado Grande !\ro Máximo é 922,337,203,685,477.00"));
+        CaixaMensagem::mostrar(
+            QStringLiteral("Número demasiado Grande !\ro Máximo é 922,337,203,685,477.00"));
         Text1->setText(QStringLiteral("0"));
     }
     if (const auto v = ValorEntrada::lerValor(Text1->text())) m_valor = *v;
@@ -182,6 +195,7 @@ bool Valor::eventFilter(QObject* obj, QEvent* ev) {
         formatar();
         emit LostFocus();
         return false;
-    default: return false;
+    default:
+        return false;
     }
 }

@@ -123,14 +123,15 @@ WPesquisaNOVA::WPesquisaNOVA(QWidget* parent) : Dialogo(parent) {
     if (!blnInibeFormLoad) Dialogos::prepararDialogo(this);
 }
 
-void WPesquisaNOVA::reject() { Cancelar->click(); }
-
+void WPesquisaNOVA::reject() {
+    Cancelar->click();
+}
 
 void WPesquisaNOVA::preparar(const QString& strChavePesquisa, const QString& strCampoPesquisa,
-                             const QString& strLVWCampos, const QString& strTabelaBase_, const QString& strSelect_,
-                             const QString& strWhereBase_, const QString& strOrder_,
-                             const QList<Pesquisa::Campo>& strCampos_, db::Ligacao* ConnLigacao_,
-                             const QString& strFormCaption, bool blnMultiSeleccao,
+                             const QString& strLVWCampos, const QString& strTabelaBase_,
+                             const QString& strSelect_, const QString& strWhereBase_,
+                             const QString& strOrder_, const QList<Pesquisa::Campo>& strCampos_,
+                             db::Ligacao* ConnLigacao_, const QString& strFormCaption, bool blnMultiSeleccao,
                              const QVariantList& parametrosBase) {
     m_tabelaBase = strTabelaBase_;
     m_select = strSelect_;
@@ -164,20 +165,23 @@ void WPesquisaNOVA::preparar(const QString& strChavePesquisa, const QString& str
 }
 
 void WPesquisaNOVA::Pesquisa(const QString& strChavePesquisa, const QString& strCampoPesquisa,
-                             const QString& strLVWCampos, const QString& strTabelaBase_, const QString& strSelect_,
-                             const QString& strWhereBase_, const QString& strOrder_,
-                             const QList<Pesquisa::Campo>& strCampos_, QVariantList& varRetorno,
-                             db::Ligacao* ConnLigacao_, const QString& strFormCaption, bool blnMultiSeleccao,
+                             const QString& strLVWCampos, const QString& strTabelaBase_,
+                             const QString& strSelect_, const QString& strWhereBase_,
+                             const QString& strOrder_, const QList<Pesquisa::Campo>& strCampos_,
+                             QVariantList& varRetorno, db::Ligacao* ConnLigacao_,
+                             const QString& strFormCaption, bool blnMultiSeleccao,
                              const QVariantList& parametrosBase) {
     WPesquisaNOVA janela(QApplication::activeWindow());
-    janela.preparar(strChavePesquisa, strCampoPesquisa, strLVWCampos, strTabelaBase_, strSelect_, strWhereBase_,
-                    strOrder_, strCampos_, ConnLigacao_, strFormCaption, blnMultiSeleccao, parametrosBase);
+    janela.preparar(strChavePesquisa, strCampoPesquisa, strLVWCampos, strTabelaBase_, strSelect_,
+                    strWhereBase_, strOrder_, strCampos_, ConnLigacao_, strFormCaption, blnMultiSeleccao,
+                    parametrosBase);
     janela.exec();
     janela.lerEscolha(varRetorno);
 }
 
 void WPesquisaNOVA::lerEscolha(QVariantList& varRetorno) const {
-    for (qsizetype i = 1; i < varRetorno.size(); ++i) varRetorno[i] = QString();
+    for (qsizetype i = 1; i < varRetorno.size(); ++i)
+        varRetorno[i] = QString();
     if (m_modelo->rowCount() == 0) return;
     const auto escrever = [&](int elemento, const QString& texto) {
         if (elemento < varRetorno.size()) varRetorno[elemento] = texto;
@@ -185,7 +189,8 @@ void WPesquisaNOVA::lerEscolha(QVariantList& varRetorno) const {
     if (!m_multi) {
         const QModelIndex atual = lvwTabela->currentIndex();
         if (!atual.isValid()) return;
-        for (int k = 1; k <= 8; ++k) escrever(k, m_modelo->texto(atual.row(), k - 1));
+        for (int k = 1; k <= 8; ++k)
+            escrever(k, m_modelo->texto(atual.row(), k - 1));
         return;
     }
     QStringList elementos(8);
@@ -193,7 +198,8 @@ void WPesquisaNOVA::lerEscolha(QVariantList& varRetorno) const {
     for (int linha = 0; linha < m_modelo->rowCount(); ++linha) {
         if (!lvwTabela->selectionModel()->isRowSelected(linha, {})) continue;
         ++escolhidas;
-        for (int k = 0; k < 8; ++k) elementos[k] += m_modelo->texto(linha, k) + u';';
+        for (int k = 0; k < 8; ++k)
+            elementos[k] += m_modelo->texto(linha, k) + u';';
     }
     if (escolhidas == 0) return;
     for (int k = 0; k < 8; ++k) {
@@ -202,7 +208,9 @@ void WPesquisaNOVA::lerEscolha(QVariantList& varRetorno) const {
     }
 }
 
-int WPesquisaNOVA::decimais() const { return std::max({lngCasaDec, lngCasaDecPreco, lngCasaDecQuant}); }
+int WPesquisaNOVA::decimais() const {
+    return std::max({lngCasaDec, lngCasaDecPreco, lngCasaDecQuant});
+}
 
 Pesquisa::Consulta WPesquisaNOVA::consulta() const {
     Pesquisa::PedidoConsulta p;
@@ -222,14 +230,16 @@ void WPesquisaNOVA::CarregarGrelha() {
     const auto& colunas = m_modelo->colunas();
     // The name each column's value is read under: the field without its table.
     QStringList nomes;
-    for (const auto& c : m_campos) nomes << Kilmo::Directorio_Actual(c.campo, QStringLiteral("."));
+    for (const auto& c : m_campos)
+        nomes << Kilmo::Directorio_Actual(c.campo, QStringLiteral("."));
     if (nomes.isEmpty()) nomes << QString();
     const int32_t casas = decimais();
 
-    txtRegVer->setText(
-        QString::number(ConversaoTexto::paraDouble(ConversaoTexto::numeroInicial(txtRegVer->text())), 'g', 15));
+    txtRegVer->setText(QString::number(
+        ConversaoTexto::paraDouble(ConversaoTexto::numeroInicial(txtRegVer->text())), 'g', 15));
     if (!ConversaoTexto::emBranco(txtChave->text()))
-        txtChave->setText(Kilmo::Tirar_Letras_e_Substituir_str(txtChave->text(), QStringLiteral("*"), QStringLiteral("%")));
+        txtChave->setText(
+            Kilmo::Tirar_Letras_e_Substituir_str(txtChave->text(), QStringLiteral("*"), QStringLiteral("%")));
     const Pesquisa::Consulta c = consulta();
 
     m_modelo->limpar();
@@ -237,8 +247,9 @@ void WPesquisaNOVA::CarregarGrelha() {
     prgBarra->setValue(0);
     prgBarra->setVisible(true);
     QString campoContador;
-    int64_t maximo = int64_t(Kilmo::ContaRegistos_lng(m_tabelaBase, campoContador, m_whereBase, &m_lig, QString(),
-                                                      false, m_parametrosBase)) + 1;
+    int64_t maximo = int64_t(Kilmo::ContaRegistos_lng(m_tabelaBase, campoContador, m_whereBase, &m_lig,
+                                                      QString(), false, m_parametrosBase)) +
+                     1;
     const int32_t registos = Pesquisa::registosDe(txtRegVer->text());
     if (registos < maximo) maximo = int64_t(registos) + 1;
     prgBarra->setMaximum(int(std::min<int64_t>(maximo, INT32_MAX)));
@@ -256,7 +267,8 @@ void WPesquisaNOVA::CarregarGrelha() {
         return;
     }
     QList<int> indices;
-    for (const QString& n : nomes) indices << (n.trimmed().isEmpty() ? -2 : rs.indice(n));
+    for (const QString& n : nomes)
+        indices << (n.trimmed().isEmpty() ? -2 : rs.indice(n));
     for (; !rs.eof(); rs.moveNext()) {
         ++contador;
         if (contador < prgBarra->maximum()) prgBarra->setValue(contador);
@@ -322,9 +334,12 @@ void WPesquisaNOVA::CarregarGrelha() {
 void WPesquisaNOVA::cmdProcura_Click() {
     if (cmbCampos->currentText().toUpper() == QStringLiteral("CÓDIGO")) {
         const QString tabela = m_tabelaBase.toUpper();
-        if (tabela == QLatin1String("CLIENTES")) txtChave->setText(Kilmo::Zerar_Cliente_str(txtChave->text()));
-        else if (tabela == QLatin1String("FORNECE")) txtChave->setText(Kilmo::Zerar_Fornece_str(txtChave->text()));
-        else if (tabela == QLatin1String("PRODUTOS")) txtChave->setText(Kilmo::Zerar_Produto_str(txtChave->text()));
+        if (tabela == QLatin1String("CLIENTES"))
+            txtChave->setText(Kilmo::Zerar_Cliente_str(txtChave->text()));
+        else if (tabela == QLatin1String("FORNECE"))
+            txtChave->setText(Kilmo::Zerar_Fornece_str(txtChave->text()));
+        else if (tabela == QLatin1String("PRODUTOS"))
+            txtChave->setText(Kilmo::Zerar_Produto_str(txtChave->text()));
     }
     CarregarGrelha();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

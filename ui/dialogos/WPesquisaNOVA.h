@@ -41,8 +41,8 @@ public:
     //  ConnLigacao_      the connection read; null: the main connection
     //  strFormCaption    the window's caption; empty keeps "Pesquisa de Registos"
     static void Pesquisa(const QString& strChavePesquisa, const QString& strCampoPesquisa,
-                         const QString& strLVWCampos, const QString& strTabelaBase_, const QString& strSelect_,
-                         const QString& strWhereBase_, const QString& strOrder_,
+                         const QString& strLVWCampos, const QString& strTabelaBase_,
+                         const QString& strSelect_, const QString& strWhereBase_, const QString& strOrder_,
                          const QList<Pesquisa::Campo>& strCampos_, QVariantList& varRetorno,
                          db::Ligacao* ConnLigacao_ = nullptr, const QString& strFormCaption = QString(),
                          bool blnMultiSeleccao = false, const QVariantList& parametrosBase = {});
@@ -50,10 +50,12 @@ public:
     // The steps of Pesquisa, apart, for callers that drive the window themselves.
     explicit WPesquisaNOVA(QWidget* parent = nullptr);
     // Prepares the window and loads the first rows, without showing it.
-    void preparar(const QString& strChavePesquisa, const QString& strCampoPesquisa, const QString& strLVWCampos,
-                  const QString& strTabelaBase_, const QString& strSelect_, const QString& strWhereBase_,
-                  const QString& strOrder_, const QList<Pesquisa::Campo>& strCampos_, db::Ligacao* ConnLigacao_,
-                  const QString& strFormCaption, bool blnMultiSeleccao, const QVariantList& parametrosBase = {});
+    void preparar(const QString& strChavePesquisa, const QString& strCampoPesquisa,
+                  const QString& strLVWCampos, const QString& strTabelaBase_, const QString& strSelect_,
+                  const QString& strWhereBase_, const QString& strOrder_,
+                  const QList<Pesquisa::Campo>& strCampos_, db::Ligacao* ConnLigacao_,
+                  const QString& strFormCaption, bool blnMultiSeleccao,
+                  const QVariantList& parametrosBase = {});
     // Writes the choice into varRetorno as Pesquisa does.
     void lerEscolha(QVariantList& varRetorno) const;
     // Loads the list from the window's state and the key, field and count boxes.

@@ -15,13 +15,15 @@ QString frmAbout::avisoLegal;
 QString frmAbout::textoVersao(const QString& versao) {
     const QStringList partes = versao.split(u'.');
     QStringList numeros;
-    for (int i = 0; i < 3; ++i) numeros << QString::number(i < partes.size() ? partes.at(i).trimmed().toLongLong() : 0);
+    for (int i = 0; i < 3; ++i)
+        numeros << QString::number(i < partes.size() ? partes.at(i).trimmed().toLongLong() : 0);
     return QStringLiteral("Versão ") + numeros.join(u'.');
 }
 
 frmAbout::frmAbout(QWidget* parent) : Dialogo(parent) {
     setObjectName("frmAbout");
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Informações ") + QCoreApplication::applicationName());
     lblTitle = new QLabel(QStringLiteral("WQuorvant 2000"), this);
     lblTitle->setObjectName("lblTitle");
@@ -54,4 +56,3 @@ frmAbout::frmAbout(QWidget* parent) : Dialogo(parent) {
     connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
     Dialogos::prepararDialogo(this);
 }
-

@@ -23,5 +23,4 @@ public:
     QLabel* lblVersion;
     QLabel* lblCR;
     QPushButton* cmdOk;
-
 };

@@ -28,7 +28,9 @@ frmAguardar* frmAguardar::instancia() {
     if (!g_aguardar) g_aguardar = new frmAguardar();
     return g_aguardar;
 }
-bool frmAguardar::existe() { return !g_aguardar.isNull(); }
+bool frmAguardar::existe() {
+    return !g_aguardar.isNull();
+}
 void frmAguardar::descarregar() {
     if (g_aguardar) {
         g_aguardar->hide();
@@ -41,7 +43,8 @@ frmAguardar::frmAguardar(QWidget* parent) : QDialog(parent) {
     setObjectName("frmAguardar");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // The caption only: the session's company name is not written here.
-    setWindowTitle(strSessaoNomeEmpresa.isEmpty() ? QStringLiteral("Em Processamento") : strSessaoNomeEmpresa);
+    setWindowTitle(strSessaoNomeEmpresa.isEmpty() ? QStringLiteral("Em Processamento")
+                                                  : strSessaoNomeEmpresa);
     lblMensagem = new QLabel(QStringLiteral("Em processamento"), this);
     lblMensagem->setObjectName("lblMensagem");
     lblMensagem->setFont(sansSerif(true));
@@ -62,8 +65,8 @@ frmAguardar::frmAguardar(QWidget* parent) : QDialog(parent) {
     Dialogos::prepararDialogo(this);
 }
 
-bool frmAguardar::A_Mensagem(const QString& strMensagemA, const QString& strMensagemB, int32_t lngValorMax_PRG,
-                             int32_t lngValor_PRG) {
+bool frmAguardar::A_Mensagem(const QString& strMensagemA, const QString& strMensagemB,
+                             int32_t lngValorMax_PRG, int32_t lngValor_PRG) {
     lblMensagem->setText(strMensagemA);
     lblMensagem->repaint();
     lblMensagemB->setText(strMensagemB);
@@ -89,16 +92,26 @@ struct Imagem {
 };
 // The button pictures, from the style's own icons.
 const Imagem kBotoes[] = {
-    {"picAdicionar", QStyle::SP_FileDialogNewFolder}, {"picAlterar", QStyle::SP_FileDialogDetailedView},
-    {"picEliminar", QStyle::SP_TrashIcon},            {"picVer", QStyle::SP_FileDialogContentsView},
-    {"picPesquisar", QStyle::SP_FileDialogListView},  {"picRefresh", QStyle::SP_BrowserReload},
-    {"picFechar", QStyle::SP_DialogCloseButton},      {"picCancelar", QStyle::SP_DialogCancelButton},
-    {"picAnalise", QStyle::SP_FileDialogInfoView},    {"picGravar", QStyle::SP_DialogSaveButton},
-    {"picOk", QStyle::SP_DialogOkButton},             {"picAgenda", QStyle::SP_FileDialogStart},
-    {"picAnterior", QStyle::SP_ArrowBack},            {"picSeguinte", QStyle::SP_ArrowForward},
-    {"picInverter", QStyle::SP_BrowserStop},          {"picImprimir", QStyle::SP_DriveFDIcon},
-    {"picImportar", QStyle::SP_ArrowDown},            {"picCopiar", QStyle::SP_FileLinkIcon},
-    {"picCalcular", QStyle::SP_ComputerIcon},         {"picSelectAll", QStyle::SP_DialogYesButton},
+    {"picAdicionar", QStyle::SP_FileDialogNewFolder},
+    {"picAlterar", QStyle::SP_FileDialogDetailedView},
+    {"picEliminar", QStyle::SP_TrashIcon},
+    {"picVer", QStyle::SP_FileDialogContentsView},
+    {"picPesquisar", QStyle::SP_FileDialogListView},
+    {"picRefresh", QStyle::SP_BrowserReload},
+    {"picFechar", QStyle::SP_DialogCloseButton},
+    {"picCancelar", QStyle::SP_DialogCancelButton},
+    {"picAnalise", QStyle::SP_FileDialogInfoView},
+    {"picGravar", QStyle::SP_DialogSaveButton},
+    {"picOk", QStyle::SP_DialogOkButton},
+    {"picAgenda", QStyle::SP_FileDialogStart},
+    {"picAnterior", QStyle::SP_ArrowBack},
+    {"picSeguinte", QStyle::SP_ArrowForward},
+    {"picInverter", QStyle::SP_BrowserStop},
+    {"picImprimir", QStyle::SP_DriveFDIcon},
+    {"picImportar", QStyle::SP_ArrowDown},
+    {"picCopiar", QStyle::SP_FileLinkIcon},
+    {"picCalcular", QStyle::SP_ComputerIcon},
+    {"picSelectAll", QStyle::SP_DialogYesButton},
     {"picFicheiro", QStyle::SP_FileIcon},
 };
 
@@ -130,12 +143,13 @@ QPixmap viatura() {
     f.setPixelSize(14);
     g.setFont(f);
     const std::pair<QPointF, const char*> partes[] = {
-        {{90, 180}, "Capot"},      {{250, 180}, "Tejadilho"}, {{450, 180}, "Mala"},
-        {{180, 110}, "Porta"},     {{180, 260}, "Porta"},     {{90, 100}, "Farol"},
-        {{540, 100}, "Farolim"},   {{20, 180}, "Pára-choques"}, {{190, 180}, "Pára-brisas"},
+        {{90, 180}, "Capot"},           {{250, 180}, "Tejadilho"},   {{450, 180}, "Mala"},
+        {{180, 110}, "Porta"},          {{180, 260}, "Porta"},       {{90, 100}, "Farol"},
+        {{540, 100}, "Farolim"},        {{20, 180}, "Pára-choques"}, {{190, 180}, "Pára-brisas"},
         {{420, 140}, "Vidro traseiro"}, {{100, 60}, "Guarda-lamas"}, {{470, 320}, "Roda suplente"},
     };
-    for (const auto& [ponto, texto] : partes) g.drawText(ponto, QString::fromUtf8(texto));
+    for (const auto& [ponto, texto] : partes)
+        g.drawText(ponto, QString::fromUtf8(texto));
     return p;
 }
 } // namespace
@@ -144,7 +158,9 @@ AAA_frm_Suport* AAA_frm_Suport::instancia() {
     if (!g_suporte) g_suporte = new AAA_frm_Suport();
     return g_suporte;
 }
-bool AAA_frm_Suport::existe() { return !g_suporte.isNull(); }
+bool AAA_frm_Suport::existe() {
+    return !g_suporte.isNull();
+}
 void AAA_frm_Suport::descarregar() {
     if (g_suporte) {
         g_suporte->deleteLater();
@@ -184,4 +200,6 @@ QPixmap AAA_frm_Suport::imagem(const QString& nomeControlo) {
     return l ? l->pixmap() : QPixmap();
 }
 
-QVariant AAA_frm_Suport::CarregaImagemViatura() { return QVariant(); }
+QVariant AAA_frm_Suport::CarregaImagemViatura() {
+    return QVariant();
+}

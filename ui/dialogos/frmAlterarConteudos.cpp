@@ -9,12 +9,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QPointer>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -97,8 +97,9 @@ QString frmAlterarConteudos::formatarValor(const QString& texto) const {
 }
 
 void frmAlterarConteudos::preparar(const QString& strNome_LBL, const QString& strConteudo_G, bool blnValor,
-                                   bool blnInteiro, bool blnData, bool blnTexto, const QString& strCaption_Form,
-                                   bool blntxtValor, int32_t lngNumDecimais_) {
+                                   bool blnInteiro, bool blnData, bool blnTexto,
+                                   const QString& strCaption_Form, bool blntxtValor,
+                                   int32_t lngNumDecimais_) {
     setWindowTitle(strCaption_Form);
     lblCampoAlterar->setText(strNome_LBL);
     m_decimais = lngNumDecimais_;
@@ -114,7 +115,8 @@ void frmAlterarConteudos::preparar(const QString& strNome_LBL, const QString& st
     }
     if (blntxtValor) txtValor->setText(formatarValor(strConteudo_G));
     QLineEdit* caixas[] = {evalValor, eintInteiro, edatData, txtTexto, txtValor};
-    for (int i = 0; i < 5; ++i) caixas[i]->setVisible(pedidos[i]);
+    for (int i = 0; i < 5; ++i)
+        caixas[i]->setVisible(pedidos[i]);
     for (int i = 0; i < 5; ++i)
         if (pedidos[i]) {
             caixas[i]->setFocus();
@@ -126,7 +128,8 @@ QVariant frmAlterarConteudos::resultado() const {
     QVariant r = kVazio;
     if (m_cancelado) return r;
     if (m_pedidos[0])
-        r = QVariant::fromValue(Texto_Para_Moeda(evalValor->text(), QStringLiteral(","), QStringLiteral(".")));
+        r = QVariant::fromValue(
+            Texto_Para_Moeda(evalValor->text(), QStringLiteral(","), QStringLiteral(".")));
     if (m_pedidos[1]) r = ConversaoTexto::paraDouble(ConversaoTexto::numeroInicial(eintInteiro->text()));
     if (m_pedidos[2]) r = edatData->text();
     if (m_pedidos[3]) r = txtTexto->text();
@@ -134,9 +137,10 @@ QVariant frmAlterarConteudos::resultado() const {
     return r;
 }
 
-QVariant frmAlterarConteudos::Carregar(const QString& strNome_LBL, const QString& strConteudo_G, bool blnValor,
-                                       bool blnInteiro, bool blnData, bool blnTexto, const QString& strCaption_Form,
-                                       bool blntxtValor, int32_t lngNumDecimais_) {
+QVariant frmAlterarConteudos::Carregar(const QString& strNome_LBL, const QString& strConteudo_G,
+                                       bool blnValor, bool blnInteiro, bool blnData, bool blnTexto,
+                                       const QString& strCaption_Form, bool blntxtValor,
+                                       int32_t lngNumDecimais_) {
     frmAlterarConteudos janela(QApplication::activeWindow());
     janela.preparar(strNome_LBL, strConteudo_G, blnValor, blnInteiro, blnData, blnTexto, strCaption_Form,
                     blntxtValor, lngNumDecimais_);
@@ -169,4 +173,3 @@ void frmAlterarConteudos::closeEvent(QCloseEvent* ev) {
     m_cancelado = true;
     QDialog::closeEvent(ev);
 }
-

@@ -79,4 +79,3 @@ QString frmCalendario::Calendario(const QString& strDataRef_, const QString& str
     janela.exec(); // the close box, like Esc, ends it as a cancel: nothing chosen
     return janela.resultado();
 }
-

@@ -22,7 +22,9 @@ frmProcessando* frmProcessando::instancia() {
     return g_janela;
 }
 
-bool frmProcessando::existe() { return !g_janela.isNull(); }
+bool frmProcessando::existe() {
+    return !g_janela.isNull();
+}
 
 QPointF frmProcessando::posicaoCentrada(const QRectF& menu, const QSizeF& janela) {
     return {menu.left() + menu.width() / 2.0 - janela.width() / 2.0,
@@ -63,10 +65,9 @@ void frmProcessando::centrar() {
     QWidget* menu = Janelas::formulario(QStringLiteral("WMenu"));
     if (!menu) return;
     const QRect g = menu->frameGeometry();
-    const QPointF p = posicaoCentrada(QRectF(EDiv::twips(g.left()), EDiv::twips(g.top()), EDiv::twips(g.width()),
-                                             EDiv::twips(g.height())),
-                                      QSizeF(EDiv::twips(frameGeometry().width()),
-                                             EDiv::twips(frameGeometry().height())));
+    const QPointF p = posicaoCentrada(
+        QRectF(EDiv::twips(g.left()), EDiv::twips(g.top()), EDiv::twips(g.width()), EDiv::twips(g.height())),
+        QSizeF(EDiv::twips(frameGeometry().width()), EDiv::twips(frameGeometry().height())));
     move(EDiv::pixels(p.x()), EDiv::pixels(p.y()));
 }
 
@@ -89,4 +90,3 @@ void frmProcessando::UnloadForm() {
     g_janela.clear();
     deleteLater();
 }
-

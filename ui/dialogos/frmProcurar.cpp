@@ -20,8 +20,9 @@ int32_t procurar(const QString& T, const QStringList& textos, int32_t lngPos) {
     QVariantList pedacos;
     EDiv::StripString(T, QStringLiteral("+"), pedacos);
     QStringList palavras;
-    for (const QVariant& p : pedacos) palavras << p.toString().toUpper();
-    const int32_t n = int32_t(std::min<qsizetype>(textos.size(), 32767));
+    for (const QVariant& p : pedacos)
+        palavras << p.toString().toUpper();
+    const int32_t n = int32_t(std::min<qsizetype>(textos.size(), INT32_MAX));
     for (int32_t i = std::max<int32_t>(lngPos, 1); i <= n; ++i) {
         const QString texto = textos.at(i - 1).toUpper();
         if (texto.isEmpty()) continue;
@@ -99,7 +100,9 @@ frmProcurar::frmProcurar(QWidget* parent) : QDialog(parent) {
     });
 }
 
-void frmProcurar::setArvore(QTreeWidget* arvore) { m_arvore = arvore; }
+void frmProcurar::setArvore(QTreeWidget* arvore) {
+    m_arvore = arvore;
+}
 
 QTreeWidget* frmProcurar::arvore() const {
     if (m_arvore) return m_arvore;
@@ -108,7 +111,9 @@ QTreeWidget* frmProcurar::arvore() const {
     return nullptr;
 }
 
-void frmProcurar::reject() { cmdCancelar->click(); }
+void frmProcurar::reject() {
+    cmdCancelar->click();
+}
 
 void frmProcurar::showEvent(QShowEvent* ev) {
     if (!m_carregado) {
@@ -127,7 +132,8 @@ bool frmProcurar::eventFilter(QObject* obj, QEvent* ev) {
 
 QList<QTreeWidgetItem*> frmProcurar::nos(QTreeWidget* V) const {
     QList<QTreeWidgetItem*> r;
-    for (QTreeWidgetItemIterator it(V); *it; ++it) r << *it;
+    for (QTreeWidgetItemIterator it(V); *it; ++it)
+        r << *it;
     return r;
 }
 
@@ -135,12 +141,14 @@ QTreeWidgetItem* frmProcurar::Procura_Proximo(const QString& T, QTreeWidget* V) 
     const auto lista = nos(V);
     if (lista.isEmpty()) return nullptr;
     QStringList textos;
-    for (QTreeWidgetItem* n : lista) textos << n->text(0);
+    for (QTreeWidgetItem* n : lista)
+        textos << n->text(0);
     if (const int32_t i = ProcuraArvore::procurar(T, textos, lngPos)) {
         lngPos = i;
         return lista.at(i - 1);
     }
-    CaixaMensagem::mostrar(QStringLiteral("Não há mais Items com esta condição !"), QStringLiteral("informacao"));
+    CaixaMensagem::mostrar(QStringLiteral("Não há mais Items com esta condição !"),
+                           QStringLiteral("informacao"));
     lngPos = 1;
     return lista.first();
 }

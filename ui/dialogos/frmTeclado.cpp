@@ -26,7 +26,10 @@ QString acentuar(const QString& letra, const QString& acento) {
     static const QMap<QString, QString> agudo = {{"A", "Á"}, {"E", "É"}, {"I", "Í"}, {"O", "Ó"}, {"U", "Ú"}};
     static const QMap<QString, QString> grave = {{"A", "À"}, {"E", "È"}, {"I", "Ì"}, {"O", "Ò"}, {"U", "Ù"}};
     static const QMap<QString, QString> til = {{"A", "Ã"}, {"O", "Õ"}};
-    const QMap<QString, QString>* tabela = acento == u"´" ? &agudo : acento == u"`" ? &grave : acento == u"~" ? &til : nullptr;
+    const QMap<QString, QString>* tabela = acento == u"´"   ? &agudo
+                                           : acento == u"`" ? &grave
+                                           : acento == u"~" ? &til
+                                                            : nullptr;
     if (!tabela) return letra;
     const bool minuscula = letra.size() == 1 && letra.at(0).isLower();
     const QString r = tabela->value(letra.toUpper());
@@ -39,15 +42,16 @@ std::function<QString()> frmTeclado::escolherObservacao = [] {
     QVariantList ret(11);
     WPesquisaNOVA::Pesquisa(QString(), QString(), QStringLiteral("Código,1200/Descrição,7000/"),
                             QStringLiteral("HistoricoOBS"),
-                            QStringLiteral("Select Codigo,Observa from HistoricoOBS With (NoLock) "), QString(),
-                            QStringLiteral(" Order by Codigo"),
+                            QStringLiteral("Select Codigo,Observa from HistoricoOBS With (NoLock) "),
+                            QString(), QStringLiteral(" Order by Codigo"),
                             {{QStringLiteral("Codigo"), QStringLiteral("Código")},
                              {QStringLiteral("Observa"), QStringLiteral("Descrição")}},
                             ret, &ConnEmpresa);
     return ret.value(2).toString();
 };
 
-QPushButton* frmTeclado::novaTecla(const QString& nome, const QString& legenda, const QString& letra, QWidget* pai) {
+QPushButton* frmTeclado::novaTecla(const QString& nome, const QString& legenda, const QString& letra,
+                                   QWidget* pai) {
     auto* b = new QPushButton(legenda, pai);
     b->setObjectName(nome);
     b->setFocusPolicy(Qt::NoFocus);
@@ -102,35 +106,66 @@ frmTeclado::frmTeclado(QWidget* parent) : QDialog(parent) {
         const char* dica;
     };
     const QList<QList<Tecla>> linhas = {
-        {{"cmdPercent", "%", "%", nullptr}, {"cmdCardinal", "#", "#", nullptr}, {"cmdDolar", "$", "$", nullptr},
-         {"cmdEuro", "€", "€", nullptr}, {"cmdBarraEsq", "\\", "\\", nullptr}, {"cmdBarraDir", "/", "/", nullptr},
-         {"cmdParenEsq", "(", "(", nullptr}, {"cmdParenDir", ")", ")", nullptr}, {"cmdIgual", "=", "=", nullptr},
-         {"cmdMais", "+", "+", nullptr}, {"cmdAteris", "*", "*", nullptr}},
-        {{"cmdQ", "Q", "Q", nullptr}, {"cmdW", "W", "W", nullptr}, {"cmdE", "E", "E", nullptr},
-         {"cmdR", "R", "R", nullptr}, {"cmdT", "T", "T", nullptr}, {"cmdY", "Y", "Y", nullptr},
-         {"cmdU", "U", "U", nullptr}, {"cmdI", "I", "I", nullptr}, {"cmdO", "O", "O", nullptr},
-         {"cmdP", "P", "P", nullptr}, {"cmdAcentoDir", "´", QString(), nullptr}},
-        {{"cmdA", "A", "A", nullptr}, {"cmdS", "S", "S", nullptr}, {"cmdD", "D", "D", nullptr},
-         {"cmdF", "F", "F", nullptr}, {"cmdG", "G", "G", nullptr}, {"cmdH", "H", "H", nullptr},
-         {"cmdJ", "J", "J", nullptr}, {"cmdK", "K", "K", nullptr}, {"cmdL", "L", "L", nullptr},
-         {"cmdÇ", "Ç", "Ç", nullptr}, {"cmdTilo", "~", QString(), nullptr}},
-        {{"cmdZ", "Z", "Z", nullptr}, {"cmdX", "X", "X", nullptr}, {"cmdC", "C", "C", nullptr},
-         {"cmdV", "V", "V", nullptr}, {"cmdB", "B", "B", nullptr}, {"cmdN", "N", "N", nullptr},
-         {"cmdM", "M", "M", nullptr}, {"cmdVir", ",", ",", "Virgula"}, {"cmdPonto1", ".", ".", "Ponto"},
-         {"cmdMenos", "-", "-", nullptr}, {"cmdAcentoEsq", "`", QString(), nullptr}},
+        {{"cmdPercent", "%", "%", nullptr},
+         {"cmdCardinal", "#", "#", nullptr},
+         {"cmdDolar", "$", "$", nullptr},
+         {"cmdEuro", "€", "€", nullptr},
+         {"cmdBarraEsq", "\\", "\\", nullptr},
+         {"cmdBarraDir", "/", "/", nullptr},
+         {"cmdParenEsq", "(", "(", nullptr},
+         {"cmdParenDir", ")", ")", nullptr},
+         {"cmdIgual", "=", "=", nullptr},
+         {"cmdMais", "+", "+", nullptr},
+         {"cmdAteris", "*", "*", nullptr}},
+        {{"cmdQ", "Q", "Q", nullptr},
+         {"cmdW", "W", "W", nullptr},
+         {"cmdE", "E", "E", nullptr},
+         {"cmdR", "R", "R", nullptr},
+         {"cmdT", "T", "T", nullptr},
+         {"cmdY", "Y", "Y", nullptr},
+         {"cmdU", "U", "U", nullptr},
+         {"cmdI", "I", "I", nullptr},
+         {"cmdO", "O", "O", nullptr},
+         {"cmdP", "P", "P", nullptr},
+         {"cmdAcentoDir", "´", QString(), nullptr}},
+        {{"cmdA", "A", "A", nullptr},
+         {"cmdS", "S", "S", nullptr},
+         {"cmdD", "D", "D", nullptr},
+         {"cmdF", "F", "F", nullptr},
+         {"cmdG", "G", "G", nullptr},
+         {"cmdH", "H", "H", nullptr},
+         {"cmdJ", "J", "J", nullptr},
+         {"cmdK", "K", "K", nullptr},
+         {"cmdL", "L", "L", nullptr},
+         {"cmdÇ", "Ç", "Ç", nullptr},
+         {"cmdTilo", "~", QString(), nullptr}},
+        {{"cmdZ", "Z", "Z", nullptr},
+         {"cmdX", "X", "X", nullptr},
+         {"cmdC", "C", "C", nullptr},
+         {"cmdV", "V", "V", nullptr},
+         {"cmdB", "B", "B", nullptr},
+         {"cmdN", "N", "N", nullptr},
+         {"cmdM", "M", "M", nullptr},
+         {"cmdVir", ",", ",", "Virgula"},
+         {"cmdPonto1", ".", ".", "Ponto"},
+         {"cmdMenos", "-", "-", nullptr},
+         {"cmdAcentoEsq", "`", QString(), nullptr}},
     };
     for (int r = 0; r < linhas.size(); ++r)
         for (int c = 0; c < linhas[r].size(); ++c) {
             const Tecla& t = linhas[r][c];
             QPushButton* b = novaTecla(QString::fromUtf8(t.nome), t.legenda, t.letra, Frame2);
-            b->setFont(fonteTimes(r == 0 ? (t.legenda == u"(" || t.legenda == u")" ? 18 : t.legenda == u"*" ? 24 : 20.25)
+            b->setFont(fonteTimes(r == 0 ? (t.legenda == u"(" || t.legenda == u")" ? 18
+                                            : t.legenda == u"*"                    ? 24
+                                                                                   : 20.25)
                                          : 24,
                                   true));
             if (r == 0) b->setFixedHeight(EDiv::pixels(495));
             if (t.dica) b->setToolTip(QString::fromLatin1(t.dica));
             g2->addWidget(b, r, c);
         }
-    const std::pair<const char*, QString> acentos[] = {{"cmdAcentoDir", "´"}, {"cmdAcentoEsq", "`"}, {"cmdTilo", "~"}};
+    const std::pair<const char*, QString> acentos[] = {
+        {"cmdAcentoDir", "´"}, {"cmdAcentoEsq", "`"}, {"cmdTilo", "~"}};
     for (const auto& [nome, acento] : acentos)
         connect(m_teclas.value(QString::fromLatin1(nome)), &QPushButton::clicked, this,
                 [this, a = acento] { strAcentoPendente = a; });
@@ -198,7 +233,8 @@ frmTeclado::frmTeclado(QWidget* parent) : QDialog(parent) {
 }
 
 void frmTeclado::chkCapsLock_Click() {
-    chkCapsLock->setStyleSheet(chkCapsLock->isChecked() ? QStringLiteral("background-color: #00ff00;") : QString());
+    chkCapsLock->setStyleSheet(chkCapsLock->isChecked() ? QStringLiteral("background-color: #00ff00;")
+                                                        : QString());
 }
 
 void frmTeclado::CarregaLetra(QString& strLetra) {
