@@ -4,7 +4,11 @@
 // "ratio X.XX" (layer / C API). A ratio above 1.5 is a defect, said on the
 // line before the ratio; the exit code stays 0 (timings on shared machines
 // are noisy).
+<<<<<<< HEAD
 #include "bench/ServidorBench.h"
+=======
+#include "ServidorBench.h"
+>>>>>>> main
 #include "platform/db/Db.h"
 
 #include <QElapsedTimer>
@@ -75,17 +79,33 @@ int falhar(const char* passo, const db::Ligacao& lig) {
 } // namespace
 
 int main() {
+<<<<<<< HEAD
     ServidorBench base;
     if (!base.abrir()) return 2;
     const QString servidor = base.params.servidor;
     const db::ParamLigacao& p = base.params;
     db::Ligacao& lig = base.lig;
+=======
+    QTemporaryDir pasta;
+    if (!pasta.isValid()) {
+        std::printf("falhou: pasta temporária\n");
+        return 2;
+    }
+    const QString servidor = pasta.path();
+    db::Embutido::setHashRapido(true);
+    auto servidorCriado = servidorBench(servidor, "QuorvantBNCH", "Bench#1");
+    if (!servidorCriado) return 2;
+    db::ParamLigacao p = *servidorCriado;
+    p.tempoComando = 0;
+    db::Ligacao lig;
+    if (!lig.abrir(p)) return falhar("abrir", lig);
+>>>>>>> main
 
     QElapsedTimer t;
     t.start();
     QStringList colunas, valores;
     for (int i = 1; i <= kColunas; ++i) {
-        colunas << QString("C%1 varchar(20) COLLATE NOCASE").arg(i);
+        colunas << QString("C%1 varchar(20) COLLATE CI_AS").arg(i);
         valores << QString("printf('Coluna%1-%07d', i)").arg(i);
     }
     const QString criar =
