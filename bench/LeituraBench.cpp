@@ -4,11 +4,7 @@
 // "ratio X.XX" (layer / C API). A ratio above 1.5 is a defect, said on the
 // line before the ratio; the exit code stays 0 (timings on shared machines
 // are noisy).
-<<<<<<< HEAD
-#include "bench/ServidorBench.h"
-=======
 #include "ServidorBench.h"
->>>>>>> main
 #include "platform/db/Db.h"
 
 #include <QElapsedTimer>
@@ -79,13 +75,6 @@ int falhar(const char* passo, const db::Ligacao& lig) {
 } // namespace
 
 int main() {
-<<<<<<< HEAD
-    ServidorBench base;
-    if (!base.abrir()) return 2;
-    const QString servidor = base.params.servidor;
-    const db::ParamLigacao& p = base.params;
-    db::Ligacao& lig = base.lig;
-=======
     QTemporaryDir pasta;
     if (!pasta.isValid()) {
         std::printf("falhou: pasta temporária\n");
@@ -99,7 +88,6 @@ int main() {
     p.tempoComando = 0;
     db::Ligacao lig;
     if (!lig.abrir(p)) return falhar("abrir", lig);
->>>>>>> main
 
     QElapsedTimer t;
     t.start();

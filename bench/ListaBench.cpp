@@ -4,7 +4,7 @@
 // sorting it by the same column. Prints both times and on its last line
 // "ratio X.XX" (manager / plain model). A ratio above 2 is a defect, said on
 // the line before the ratio; the exit code stays 0.
-#include "bench/ServidorBench.h"
+#include "ServidorBench.h"
 #include "platform/db/Db.h"
 #include "ui/listas/CListViewManager.h"
 
@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 
@@ -90,9 +91,17 @@ int falhar(const char* passo, const db::Ligacao& lig) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    ServidorBench base;
-    if (!base.abrir()) return 2;
-    db::Ligacao& lig = base.lig;
+    QTemporaryDir pasta;
+    if (!pasta.isValid()) {
+        std::printf("falhou: pasta temporária\n");
+        return 2;
+    }
+    db::Embutido::setHashRapido(true);
+    auto p = servidorBench(pasta.path(), "QuorvantBNCH", "Bench#1");
+    if (!p) return 2;
+    p->tempoComando = 0;
+    db::Ligacao lig;
+    if (!lig.abrir(*p)) return falhar("abrir", lig);
 
     const QString criar = "CREATE TABLE Artigos (NumRegisto INTEGER PRIMARY KEY, Codigo VARCHAR(10), Nome VARCHAR(40), "
                           "Familia VARCHAR(10), Quantidade INTEGER, Ordem INTEGER, Valor NUMERIC(19,4), "
