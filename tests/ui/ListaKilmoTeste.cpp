@@ -3,6 +3,7 @@
 #include "support/BaseTeste.h"
 #include "ui/listas/KilmoListas.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -326,4 +327,29 @@ TEST(Campos_Equivalencias_str, Dicionario) {
         {"MARGEM7", "Margem 7"},        {"descontocompra4", "Desc.Compra 4 (%)"}, {"NumRegisto", "Nº Registo"},
     };
     for (const auto& c : casos) EXPECT_EQ(Kilmo::Campos_Equivalencias_str(c.nome), QString(c.legenda)) << c.nome;
+}
+
+TEST(KilmoListas, ListaVistaNoEcra) {
+    // The list as a user sees it: header marks, amounts to the right, grid lines, bold and colour.
+    blnGridLine = true;
+    ListView lv;
+    Kilmo::Cria_lvwLISTA(lv, "Código,900,,,codigo/Descrição,2600,,,descricao/Total,1300,D,Valor,total/Data,1200,C,Data,data/");
+    lv.setCheckboxes(true);
+    const char* linhas[][4] = {{"A001", "Maçã reineta", "1,234.50", "17-09-2014"},
+                               {"A002", "Pêra rocha", "-12.00", "01-02-2014"},
+                               {"A003", "Laranja do Algarve", "10,000,000.00", "31-12-2013"}};
+    for (const auto& l : linhas) {
+        const int n = Kilmo::lvw_AddLinha(lv);
+        for (int c = 0; c < 4; ++c) Kilmo::lvw_PutValue(lv, n, QStringList{"codigo", "descricao", "total", "data"}[c], l[c]);
+    }
+    lv.modelo().setMarcada(2, true);
+    Kilmo::lvw_Lista_Cor_Registo(lv, 0x0000C0, "3", true);
+    Kilmo::intSentidoOrdem() = 1;
+    Kilmo::OrdenaLista(lv, 4);
+    EXPECT_EQ(lv.modelo().texto(1, 0), "A003");
+    lv.resize(560, 160);
+    lv.show();
+    QCoreApplication::processEvents();
+    lv.grab().save(QDir::temp().filePath("lista-kilmo.png"));
+    blnGridLine = false;
 }

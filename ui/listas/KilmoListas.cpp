@@ -219,7 +219,6 @@ void Carrega_Lista_CamposESPCIAL(ListView& lvw, int32_t lngRegisto_LVW) {
         if (!k.isEmpty()) keys << k;
     }
     if (!tipadas) return;
-    const bool ordenada = m.sorted();
     m.setSorted(false);
     const bool todas = lngRegisto_LVW == 0;
     if (todas) prgMenu(true, m.numLinhas());
@@ -241,8 +240,7 @@ void Carrega_Lista_CamposESPCIAL(ListView& lvw, int32_t lngRegisto_LVW) {
             }
         }
     }
-    // Sorting comes back on (as it was, or on for the first time) and re-sorts.
-    (void)ordenada;
+    // Sorting comes back on and the list re-sorts by its sort cell.
     m.setSorted(true);
     if (todas) prgMenu(false, 0);
 }

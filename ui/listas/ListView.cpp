@@ -121,13 +121,17 @@ void ListView::ensureVisible(int linha) {
         scrollTo(m_modelo->index(linha - 1, 0));
 }
 
+// Widths are given in twips for the system's small 8-point screen font; a
+// wider font widens the columns in proportion so that their texts still fit.
+double ListView::escala() const { return std::max(1.0, fontMetrics().averageCharWidth() / 5.0); }
+
 void ListView::aplicarColunas() {
     if (m_aAplicar) return;
     m_aAplicar = true;
     QHeaderView* h = header();
     for (int c = 1; c <= m_modelo->numColunas(); ++c) {
         const ColunaLista& col = m_modelo->coluna(c);
-        const int px = EDiv::pixels(col.largura);
+        const int px = int(EDiv::pixels(col.largura) * escala() + 0.5);
         h->setSectionHidden(c - 1, px <= 0);
         if (px > 0 && h->sectionSize(c - 1) != px) h->resizeSection(c - 1, px);
         const int visual = h->visualIndex(c - 1);
@@ -140,8 +144,6 @@ void ListView::seccaoMovida(int, int, int) {
     if (m_aAplicar) return;
     // The user dragged a header: the model learns every header's new place.
     m_aAplicar = true;
-    for (int c = 1; c <= m_modelo->numColunas(); ++c)
-        if (header()->visualIndex(c - 1) == 0) m_modelo->setPosicaoColuna(c, 1);
     std::vector<int> ordem;
     for (int v = 0; v < header()->count(); ++v) ordem.push_back(header()->logicalIndex(v) + 1);
     for (size_t p = 0; p < ordem.size(); ++p) m_modelo->setPosicaoColuna(ordem[p], int(p) + 1);
@@ -151,7 +153,7 @@ void ListView::seccaoMovida(int, int, int) {
 void ListView::seccaoRedimensionada(int logica, int, int depois) {
     if (m_aAplicar || header()->isSectionHidden(logica)) return;
     m_aAplicar = true;
-    m_modelo->setLarguraColuna(logica + 1, EDiv::twips(depois));
+    m_modelo->setLarguraColuna(logica + 1, EDiv::twips(int(depois / escala() + 0.5)));
     m_aAplicar = false;
 }
 

@@ -50,6 +50,7 @@ protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    double escala() const;
     void aplicarColunas();
     void seccaoMovida(int logica, int deVisual, int paraVisual);
     void seccaoRedimensionada(int logica, int antes, int depois);
