@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -193,6 +194,35 @@ TEST(AAA_frm_Suport, ImagensPorNome) {
     EXPECT_FALSE(AAA_frm_Suport::instancia()->CarregaImagemViatura().isValid());
     AAA_frm_Suport::descarregar();
     EXPECT_FALSE(AAA_frm_Suport::existe());
+}
+
+TEST(AAA_frm_Suport, ImagemGuardadaELidaNumaColuna) {
+    teste::ServidorTeste s({"Clientes"});
+    ASSERT_TRUE(s.lig().executar("CREATE TABLE Fotos (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, Nome "
+                                 "varchar(20), Imagem image)"));
+    ASSERT_TRUE(s.lig().inserirLinha("Fotos", {{"Nome", "logo"}}).has_value());
+    QTemporaryDir dir;
+    QImage img(30, 20, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(dir.filePath("logo.png")));
+    Prompt::RespostasGravadas respostas;
+
+    ASSERT_TRUE(AAA_frm_Suport::gravarImagem("imgImagem", dir.filePath("logo.png"), s.lig(), "Fotos",
+                                             "Imagem", "Nome=?", {QString("logo")}));
+    EXPECT_EQ(AAA_frm_Suport::imagem("imgImagem").size(), QSize(30, 20));
+    AAA_frm_Suport::descarregar();
+    EXPECT_TRUE(AAA_frm_Suport::imagem("imgImagem").isNull());
+    ASSERT_TRUE(
+        AAA_frm_Suport::lerImagem("imgImagem", s.lig(), "Fotos", "Imagem", "Nome=?", {QString("logo")}));
+    EXPECT_EQ(AAA_frm_Suport::imagem("imgImagem").size(), QSize(30, 20));
+    // No such row clears it; an unknown picture name is refused.
+    ASSERT_TRUE(
+        AAA_frm_Suport::lerImagem("imgImagem", s.lig(), "Fotos", "Imagem", "Nome=?", {QString("outra")}));
+    EXPECT_TRUE(AAA_frm_Suport::imagem("imgImagem").isNull());
+    EXPECT_FALSE(
+        AAA_frm_Suport::lerImagem("picNada", s.lig(), "Fotos", "Imagem", "Nome=?", {QString("logo")}));
+    EXPECT_TRUE(respostas.pedidos().empty());
+    AAA_frm_Suport::descarregar();
 }
 
 // ---- change-a-value dialog

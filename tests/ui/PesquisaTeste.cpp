@@ -267,6 +267,13 @@ TEST_F(PesquisaClientes, PrimeiraCargaLimitadaAosRegistosAVisualizar) {
     w.CarregarGrelha();
     EXPECT_EQ(w.modelo()->rowCount(), 20);
     EXPECT_EQ(w.prgBarra->maximum(), 21);
+    // More to show than the table holds: every row, the bar up to the count.
+    w.txtRegVer->setText("5000");
+    w.CarregarGrelha();
+    EXPECT_EQ(w.modelo()->rowCount(), 3007);
+    EXPECT_EQ(w.TotReg->text(), "3007");
+    EXPECT_EQ(w.prgBarra->maximum(), 3008);
+    EXPECT_TRUE(w.prgBarra->isHidden());
 }
 
 TEST_F(PesquisaClientes, ChavesHostisSoFiltram) {

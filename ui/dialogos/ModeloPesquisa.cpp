@@ -62,6 +62,14 @@ void ModeloPesquisa::acrescentar(const QStringList& textos, const QVariantList& 
     endInsertRows();
 }
 
+void ModeloPesquisa::acrescentar(QList<Linha> linhas) {
+    if (linhas.isEmpty()) return;
+    const int n = int(m_linhas.size());
+    beginInsertRows({}, n, n + int(linhas.size()) - 1);
+    m_linhas.append(std::move(linhas));
+    endInsertRows();
+}
+
 QString ModeloPesquisa::texto(int linha, int coluna) const {
     if (linha < 0 || linha >= m_linhas.size()) return {};
     const QStringList& t = m_linhas.at(linha).textos;

@@ -32,7 +32,13 @@ public:
     void limpar();
     // One row: the texts of its cells and their sort values (the text when
     // a value is missing).
+    struct Linha {
+        QStringList textos;
+        QVariantList ordem;
+    };
     void acrescentar(const QStringList& textos, const QVariantList& ordem = {});
+    // Many rows at once, at the end.
+    void acrescentar(QList<Linha> linhas);
     QString texto(int linha, int coluna) const;
     // Sorts by the column, descending first, then alternating.
     void ordenar(int coluna);
@@ -44,10 +50,6 @@ public:
     void setCorTexto(const QColor& c) { m_cor = c; }
 
 private:
-    struct Linha {
-        QStringList textos;
-        QVariantList ordem;
-    };
     QList<Coluna> m_colunas;
     QList<Linha> m_linhas;
     QColor m_cor;

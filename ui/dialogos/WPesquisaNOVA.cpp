@@ -269,6 +269,14 @@ void WPesquisaNOVA::CarregarGrelha() {
     QList<int> indices;
     for (const QString& n : nomes)
         indices << (n.trimmed().isEmpty() ? -2 : rs.indice(n));
+    // The rows go into the list in one step, also those read before a failure.
+    QList<ModeloPesquisa::Linha> linhas;
+    struct Publicar {
+        ModeloPesquisa* modelo;
+        QList<ModeloPesquisa::Linha>& linhas;
+        void agora() { modelo->acrescentar(std::exchange(linhas, {})); }
+        ~Publicar() { agora(); }
+    } publicar{m_modelo, linhas};
     for (; !rs.eof(); rs.moveNext()) {
         ++contador;
         if (contador < prgBarra->maximum()) prgBarra->setValue(contador);
@@ -312,13 +320,14 @@ void WPesquisaNOVA::CarregarGrelha() {
                 ordem << (v.typeId() == QMetaType::QString ? QVariant(texto) : v);
             }
         }
-        m_modelo->acrescentar(textos, ordem);
+        linhas.append({textos, ordem});
     }
     if (!rs.erro().ok()) {
         falhar(rs.erro().nativo, rs.erro().mensagem);
         return;
     }
     rs.fechar();
+    publicar.agora();
     TotReg->setText(QString::number(contador));
     prgBarra->setVisible(false);
     if (m_modelo->rowCount() > 0) lvwTabela->selectRow(0);

@@ -1,5 +1,6 @@
 #include "ui/dialogos/frmAguardar.h"
 
+#include "core/FicheirosBD.h"
 #include "core/Sessao.h"
 #include "ui/EDivFormularios.h"
 #include "ui/dialogos/Comum.h"
@@ -198,6 +199,27 @@ AAA_frm_Suport::AAA_frm_Suport(QWidget* parent) : QWidget(parent) {
 QPixmap AAA_frm_Suport::imagem(const QString& nomeControlo) {
     auto* l = instancia()->findChild<QLabel*>(nomeControlo, Qt::FindDirectChildrenOnly);
     return l ? l->pixmap() : QPixmap();
+}
+
+bool AAA_frm_Suport::lerImagem(const QString& nomeControlo, db::Ligacao& lig, const QString& tabela,
+                               const QString& campo, const QString& condicao, const QVariantList& params) {
+    auto* l = instancia()->findChild<QLabel*>(nomeControlo, Qt::FindDirectChildrenOnly);
+    if (!l) return false;
+    const auto imagem = EDiv::GetImagemFromTable(lig, tabela, campo, condicao, params);
+    if (!imagem) return false;
+    l->setPixmap(QPixmap::fromImage(*imagem));
+    return true;
+}
+
+bool AAA_frm_Suport::gravarImagem(const QString& nomeControlo, const QString& ficheiro, db::Ligacao& lig,
+                                  const QString& tabela, const QString& campo, const QString& condicao,
+                                  const QVariantList& params) {
+    auto* l = instancia()->findChild<QLabel*>(nomeControlo, Qt::FindDirectChildrenOnly);
+    if (!l) return false;
+    QImage imagem = l->pixmap().toImage();
+    if (!EDiv::AddImagemToTable(ficheiro, imagem, lig, tabela, campo, condicao, params)) return false;
+    l->setPixmap(QPixmap::fromImage(imagem));
+    return true;
 }
 
 QVariant AAA_frm_Suport::CarregaImagemViatura() {

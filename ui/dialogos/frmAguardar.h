@@ -3,6 +3,8 @@
 // bar, shown while a long task runs. One window for the program, created on
 // first use; its owner unloads it. Its caption is the company's name, or
 // "Em Processamento" when no company is open.
+#include "platform/db/Db.h"
+
 #include <QDialog>
 #include <cstdint>
 
@@ -43,6 +45,16 @@ public:
     static void descarregar();
     // The picture of a control ("picOk"); a null pixmap for an unknown name.
     static QPixmap imagem(const QString& nomeControlo);
+    // Loads into the named picture the one kept in a column of the first row
+    // that `condicao` picks ("?" for each value in `params`). A row without
+    // it clears the picture; a failure leaves it. False for an unknown name
+    // or a failure.
+    static bool lerImagem(const QString& nomeControlo, db::Ligacao& lig, const QString& tabela,
+                          const QString& campo, const QString& condicao, const QVariantList& params = {});
+    // Stores the picture file in that column and shows it in the named picture.
+    static bool gravarImagem(const QString& nomeControlo, const QString& ficheiro, db::Ligacao& lig,
+                             const QString& tabela, const QString& campo, const QString& condicao,
+                             const QVariantList& params = {});
     // Does nothing; answers an empty value.
     QVariant CarregaImagemViatura();
 
