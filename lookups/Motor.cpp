@@ -88,6 +88,14 @@ QString expandir(QString sql, const Chamada& c, const QString& tabela) {
     return sql;
 }
 
+// The member's own rule, then the user's rights; a refusal has been told.
+bool autorizado(const Definicao& d, const Chamada& c, const QString& codigo) {
+    if (c.direito && !c.direito(codigo)) return false;
+    if (permitido(QString::fromUtf8(d.membro), codigo)) return true;
+    mensagemCritica(mensagemRecusado(codigo));
+    return false;
+}
+
 // Clears the box, the label and the member's further controls.
 void limparTudo(Chamada& c) {
     escrever(c.TXTtext, QString());
@@ -246,8 +254,7 @@ Resultado executar(const Definicao& d, Chamada& c) {
         if (!navegar(pn, ret)) return Resultado::Erro; // nothing was shown: the box stays as it was
         const QString codigo = ret.value(d.elementoCodigo).toString();
         const QString descricao = ret.value(d.elementoDescricao).toString();
-        if (!codigo.isEmpty() && !c.multiSeleccao && !permitido(QString::fromUtf8(d.membro), codigo)) {
-            mensagemCritica(mensagemRecusado(codigo));
+        if (!codigo.isEmpty() && !c.multiSeleccao && !autorizado(d, c, codigo)) {
             limparTudo(c);
             focar(c.TXTtext);
             r = Resultado::Recusado;
@@ -286,8 +293,7 @@ Resultado executar(const Definicao& d, Chamada& c) {
                 r = Resultado::Inexistente;
             } else {
                 const QString guardado = rs.texto(QString::fromUtf8(d.lidoCodigo));
-                if (!permitido(QString::fromUtf8(d.membro), guardado)) {
-                    mensagemCritica(mensagemRecusado(guardado));
+                if (!autorizado(d, c, guardado)) {
                     limparTudo(c);
                     focar(c.TXTtext);
                     r = Resultado::Recusado;

@@ -161,6 +161,8 @@ struct Chamada {
     std::function<void(const QVariantList&)> aoEscolher;
     std::function<void()> aoLimpar;
     bool limparNoVazio = true; // aoLimpar also when nothing was typed
+    // The member's own rule over a code (it shows its own message when it refuses).
+    std::function<bool(const QString& codigo)> direito;
 };
 
 // A call with the five standard arguments.

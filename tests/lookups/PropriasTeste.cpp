@@ -219,6 +219,13 @@ TEST_F(Proprias, TipoMovSemSaldosIniciais) {
     TipoMov(txt, lbl, nullptr, browse);
     ASSERT_EQ(pedidos.size(), 1u);
     EXPECT_EQ(pedidos[0].parametros, (QVariantList{"X01", "X07 "}));
+    // The user's right over movement types, typed or chosen.
+    inserir("TabTipoMovUtilizador", {{"Tipo", "X01"}, {"Util", "01"}});
+    txt->setText(QStringLiteral("fa"));
+    EXPECT_EQ(TipoMov(txt, lbl, &numero, false), Resultado::Recusado);
+    escolher({"FA", "Factura", "41"});
+    EXPECT_EQ(TipoMov(txt, lbl, &numero, browse), Resultado::Recusado);
+    EXPECT_EQ(txt->text(), QString());
 }
 
 TEST_F(Proprias, TiposMovComDireitoDoUtilizador) {
