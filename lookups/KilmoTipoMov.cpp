@@ -16,16 +16,17 @@ bool TipoMov_Utilizador_bln(const QString& strTipoMov, const QString& strUtiliza
         return !falhou && !rs.eof();
     };
     bool falhou = false;
-    bool permitido =
-        existe(QStringLiteral("Select Tipo from TabTipoMovUtilizador where Tipo=? and Util=?"), {strTipoMov, strUtilizador},
-               falhou);
+    bool permitido = existe(QStringLiteral("Select Tipo from TabTipoMovUtilizador where Tipo=? and Util=?"),
+                            {strTipoMov, strUtilizador}, falhou);
     if (!permitido && !falhou)
-        permitido = !existe(QStringLiteral("Select Tipo from TabTipoMovUtilizador where Util=?"), {strUtilizador}, falhou) &&
+        permitido = !existe(QStringLiteral("Select Tipo from TabTipoMovUtilizador where Util=?"),
+                            {strUtilizador}, falhou) &&
                     !falhou;
     if (!permitido && !falhou && blnMostraMSG && !strTipoMov.trimmed().isEmpty())
-        CaixaMensagem::mostrarComTitulo(QStringLiteral("A T E N Ç Ã O !"),
-                                        QStringLiteral("Não pode Movimentar este Tipo de Movimento (%1)").arg(strTipoMov),
-                                        QStringLiteral("informacao"));
+        CaixaMensagem::mostrarComTitulo(
+            QStringLiteral("A T E N Ç Ã O !"),
+            QStringLiteral("Não pode Movimentar este Tipo de Movimento (%1)").arg(strTipoMov),
+            QStringLiteral("informacao"));
     return permitido;
 }
 

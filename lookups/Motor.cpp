@@ -66,8 +66,8 @@ bool navegadorJanela(const PedidoNavegacao& p, QVariantList& retorno) {
         return false;
     }
     rs.fechar();
-    WPesquisaNOVA::Pesquisa(p.chave, p.campo, p.colunas, p.tabela, p.select, p.where, p.order, p.campos, retorno,
-                            p.ligacao, p.legenda, p.multiSeleccao, p.parametros);
+    WPesquisaNOVA::Pesquisa(p.chave, p.campo, p.colunas, p.tabela, p.select, p.where, p.order, p.campos,
+                            retorno, p.ligacao, p.legenda, p.multiSeleccao, p.parametros);
     return true;
 }
 
@@ -137,9 +137,8 @@ void mensagemCritica(const QString& t) {
 }
 
 void reportarErro(const QString& membro, const db::Erro& erro) {
-    QString descricao = erro.mensagem.isEmpty()
-                            ? QStringLiteral("A ligação à base de dados não está aberta.")
-                            : erro.mensagem;
+    QString descricao = erro.mensagem.isEmpty() ? QStringLiteral("A ligação à base de dados não está aberta.")
+                                                : erro.mensagem;
     QString legenda = membro, opcao = QStringLiteral("Validar Código");
     PesquisaTabelas::Erros(erro.nativo, descricao, legenda, opcao);
 }
@@ -203,7 +202,8 @@ Resultado executar(const Definicao& d, Chamada& c) {
         const auto nome = c.tabela.trimmed().isEmpty() ? std::nullopt : lig.nomeTabela(c.tabela.trimmed());
         if (!nome) {
             db::Erro e = lig.lastError();
-            e.mensagem = QStringLiteral("A tabela \"%1\" não existe nesta base de dados.").arg(c.tabela.trimmed());
+            e.mensagem =
+                QStringLiteral("A tabela \"%1\" não existe nesta base de dados.").arg(c.tabela.trimmed());
             reportarErro(QString::fromUtf8(d.membro), e);
             escrever(c.lblLabel, QString());
             if (c.aoLimpar) c.aoLimpar();
@@ -232,7 +232,8 @@ Resultado executar(const Definicao& d, Chamada& c) {
     const QString where = c.strSQL_Adicional + c.extra;
     Resultado r;
     if (browse) {
-        if (campo.trimmed().isEmpty()) campo = QString::fromUtf8(d.campoDefeito ? d.campoDefeito : d.campoCodigo);
+        if (campo.trimmed().isEmpty())
+            campo = QString::fromUtf8(d.campoDefeito ? d.campoDefeito : d.campoCodigo);
         PedidoNavegacao pn;
         pn.chave = chave;
         pn.campo = campo;

@@ -29,8 +29,7 @@ namespace Lookups {
 
 // An optional by-reference argument: bound to the caller's variable, or a
 // private copy when the caller passes a value (or leaves it out).
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref(T& v) : m_p(&v) {}
     Ref(T&& v) : m_copia(std::move(v)), m_p(&m_copia) {}
@@ -71,7 +70,7 @@ struct PedidoNavegacao {
     QString colunas; // column specification
     QString tabela;
     QString select;
-    QString where;   // condition appended to the table's row condition ("?" for each value)
+    QString where; // condition appended to the table's row condition ("?" for each value)
     QVariantList parametros;
     QString order;
     QList<Pesquisa::Campo> campos;
@@ -103,36 +102,36 @@ void reportarErro(const QString& membro, const db::Erro& erro);
 
 // How the typed code is prepared before validation.
 enum class Preparacao {
-    Nenhuma,        // as typed (trimmed)
-    Zeros,          // left-filled with "0" to the width (never cut)
-    Maiusculas,     // upper case
-    ZerarCliente,   // the company's customer-code rule
-    ZerarFornece,   // the company's supplier-code rule
-    Produto,        // product rule, then resolved (alternative code, barcode)
-    TiraPontos      // dots removed, also from an empty text
+    Nenhuma,      // as typed (trimmed)
+    Zeros,        // left-filled with "0" to the width (never cut)
+    Maiusculas,   // upper case
+    ZerarCliente, // the company's customer-code rule
+    ZerarFornece, // the company's supplier-code rule
+    Produto,      // product rule, then resolved (alternative code, barcode)
+    TiraPontos    // dots removed, also from an empty text
 };
 
 // One lookup member that differs from the others only in data.
 struct Definicao {
     const char* membro;
-    const char* tabela;         // table handed to the dialog ("%T": the call's table)
-    const char* selectBrowse;   // "%D": the DISTINCT word, "%J": the join, "%T": the table
-    const char* selectValida;   // ends with the row condition, e.g. "... Where NumRegisto>0 "
-    const char* colunas;        // column specification of the dialog
-    QList<Pesquisa::Campo> campos; // the dialog's field table, rows 1..n
-    const char* mensagem;       // not-found message ("%1": the code)
+    const char* tabela;                       // table handed to the dialog ("%T": the call's table)
+    const char* selectBrowse;                 // "%D": the DISTINCT word, "%J": the join, "%T": the table
+    const char* selectValida;                 // ends with the row condition, e.g. "... Where NumRegisto>0 "
+    const char* colunas;                      // column specification of the dialog
+    QList<Pesquisa::Campo> campos;            // the dialog's field table, rows 1..n
+    const char* mensagem;                     // not-found message ("%1": the code)
     const char* campoCodigo = "Codigo";       // searched after "/" and by default
     const char* campoDescricao = "Descricao"; // searched after "\"
     const char* lidoCodigo = "Codigo";        // fields read back after validation
     const char* lidoDescricao = "Descricao";
     const char* condicaoCodigo = " And Codigo=?"; // every "?" takes the code
     Preparacao preparacao = Preparacao::Zeros;
-    int largura = 0;            // width for Preparacao::Zeros
-    const char* situacoes = ""; // table whose Situacao the user's filter restricts on browsing
+    int largura = 0;                    // width for Preparacao::Zeros
+    const char* situacoes = "";         // table whose Situacao the user's filter restricts on browsing
     const char* campoDefeito = nullptr; // empty search field (null: campoCodigo)
-    int elementoCodigo = 1;     // elements of the dialog's answer copied back
+    int elementoCodigo = 1;             // elements of the dialog's answer copied back
     int elementoDescricao = 2;
-    const char* legenda = "";   // the dialog's caption (empty: its own)
+    const char* legenda = ""; // the dialog's caption (empty: its own)
 };
 
 // The definitions table and a row by member name (null when none).
@@ -148,7 +147,7 @@ struct Chamada {
     QString strDefault_Label;
     db::Ligacao* ligacao = nullptr; // null: the main connection
     QString distinct, join, tabela;
-    int largura = -1;               // overrides the row's width when >= 0
+    int largura = -1; // overrides the row's width when >= 0
     // Further conditions of the member (a "?" per value in extraParametros).
     QString extra;
     QVariantList extraParametros;

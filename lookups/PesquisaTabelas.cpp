@@ -17,11 +17,11 @@ using namespace Lookups;
 
 namespace PesquisaTabelas {
 
-#define WT_LINHA(nome)                                                                            \
-    Resultado nome(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse,                           \
+#define WT_LINHA(nome)                                                                                       \
+    Resultado nome(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse,                             \
                    const QString& strSQL_Adicional, const QString& strDefault_Label) {                       \
         Chamada c = chamada(TXTtext, lblLabel, *Mostra_Browse, strSQL_Adicional, strDefault_Label);          \
-        return correr(#nome, c);                                                                          \
+        return correr(#nome, c);                                                                             \
     }
 WT_LINHA(Documentos)
 WT_LINHA(Etiquetas_Assinaturas)
@@ -55,8 +55,8 @@ WT_LINHA(MotivosIseIva)
 WT_LINHA(Transportadores)
 #undef WT_LINHA
 
-Resultado Cambios(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse, const QString& strSQL_Adicional,
-                  const QString& strDefault_Label) {
+Resultado Cambios(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse,
+                  const QString& strSQL_Adicional, const QString& strDefault_Label) {
     // An empty box stands for the euro.
     if (TXTtext && texto(TXTtext).trimmed().isEmpty()) escrever(TXTtext, strCambioEuro);
     Chamada c = chamada(TXTtext, lblLabel, *Mostra_Browse, strSQL_Adicional, strDefault_Label);
@@ -95,8 +95,9 @@ Resultado IVA(QWidget* TXTtext, QWidget* lblLabel, DestinoTaxa varTaxa, Ref<bool
     return correr("IVA", c);
 }
 
-Resultado Situacoes(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse, const QString& strSQL_Adicional,
-                    const QString& strDefault_Label, Ref<bool> blnMultiSeleccao) {
+Resultado Situacoes(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse,
+                    const QString& strSQL_Adicional, const QString& strDefault_Label,
+                    Ref<bool> blnMultiSeleccao) {
     // A list of codes from an earlier choice stays as it is.
     if (TXTtext) escrever(TXTtext, texto(TXTtext).trimmed());
     if (*blnMultiSeleccao && !*Mostra_Browse && texto(TXTtext).contains(u';')) return Resultado::Multiplo;
@@ -105,9 +106,9 @@ Resultado Situacoes(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse
     return correr("Situacoes", c);
 }
 
-Resultado Clientes(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse, const QString& strSQL_Adicional,
-                   const QString& strDefault_Label, int16_t, const QString& strInnerJoin, const QString& strDistinct,
-                   db::Ligacao* Connectta) {
+Resultado Clientes(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse,
+                   const QString& strSQL_Adicional, const QString& strDefault_Label, int16_t,
+                   const QString& strInnerJoin, const QString& strDistinct, db::Ligacao* Connectta) {
     Chamada c = chamada(TXTtext, lblLabel, *Mostra_Browse, strSQL_Adicional, strDefault_Label);
     c.join = strInnerJoin;
     c.distinct = strDistinct;
@@ -122,7 +123,9 @@ Resultado ClientesNuvrel(QWidget* TXTtext, QWidget* lblLabel, QWidget* lblNuvrel
     c.join = strInnerJoin;
     c.distinct = strDistinct;
     c.ligacao = Connectta;
-    c.aoEncontrar = [lblNuvrel](const db::Recordset& rs) { escrever(lblNuvrel, rs.texto(QStringLiteral("NumNuvrel"))); };
+    c.aoEncontrar = [lblNuvrel](const db::Recordset& rs) {
+        escrever(lblNuvrel, rs.texto(QStringLiteral("NumNuvrel")));
+    };
     c.aoEscolher = [lblNuvrel](const QVariantList& ret) { escrever(lblNuvrel, ret.value(3).toString()); };
     c.aoLimpar = [lblNuvrel] { escrever(lblNuvrel, QString()); };
     c.limparNoVazio = false;
@@ -174,13 +177,13 @@ Resultado ClientesMoradas_LISTA(const QString& strCliente, QWidget* TXTtext, QWi
 Resultado FornecedoresMoradas_LISTA(const QString& strFornecedor, QWidget* TXTtext, QWidget* lblLabel,
                                     Ref<bool> Mostra_Browse, const QString& strSQL_Adicional,
                                     const QString& strDefault_Label) {
-    return moradasLista("FornecedoresMoradas_LISTA", "Fornece", strFornecedor, TXTtext, lblLabel, *Mostra_Browse,
-                        strSQL_Adicional, strDefault_Label);
+    return moradasLista("FornecedoresMoradas_LISTA", "Fornece", strFornecedor, TXTtext, lblLabel,
+                        *Mostra_Browse, strSQL_Adicional, strDefault_Label);
 }
 
 Resultado TipoMov(QWidget* TXTtext, QWidget* lblLabel, QWidget* txtNumero_, Ref<bool> Mostra_Browse,
-                  const QString& strSQL_Adicional, const QString& strDefault_Label, bool blnIgnoraSaldosIniciais,
-                  const QString& strInnerJoin, db::Ligacao* Connectta) {
+                  const QString& strSQL_Adicional, const QString& strDefault_Label,
+                  bool blnIgnoraSaldosIniciais, const QString& strInnerJoin, db::Ligacao* Connectta) {
     db::Ligacao& lig = Connectta ? *Connectta : ConnEmpresa;
     Chamada c = chamada(TXTtext, lblLabel, *Mostra_Browse, strSQL_Adicional, strDefault_Label);
     c.join = strInnerJoin;
@@ -201,11 +204,15 @@ Resultado TipoMov(QWidget* TXTtext, QWidget* lblLabel, QWidget* txtNumero_, Ref<
             c.extra += QStringLiteral(") ");
         }
     }
-    c.aoEncontrar = [txtNumero_](const db::Recordset& rs) { escrever(txtNumero_, rs.texto(QStringLiteral("UltNumero"))); };
+    c.aoEncontrar = [txtNumero_](const db::Recordset& rs) {
+        escrever(txtNumero_, rs.texto(QStringLiteral("UltNumero")));
+    };
     c.aoEscolher = [txtNumero_](const QVariantList& ret) { escrever(txtNumero_, ret.value(3).toString()); };
     c.aoLimpar = [txtNumero_] { escrever(txtNumero_, QString()); };
     // Only the types the user may use, typed or chosen.
-    c.direito = [](const QString& tipo) { return Kilmo::TipoMov_Utilizador_bln(tipo, strSessaoUtilizador, true); };
+    c.direito = [](const QString& tipo) {
+        return Kilmo::TipoMov_Utilizador_bln(tipo, strSessaoUtilizador, true);
+    };
     return correr("TipoMov", c);
 }
 
@@ -222,8 +229,9 @@ Resultado Contas_Banc(Ref<QString> strBancoFILTRO, QWidget* TXTtext, Ref<bool> M
     return correr("Contas_Banc", c);
 }
 
-Resultado TabelaGeral(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse, const QString& strSQL_Adicional,
-                      const QString& strDefault_Label, Ref<int16_t> intZerosZerar, const QString& strTabelaBASE) {
+Resultado TabelaGeral(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse,
+                      const QString& strSQL_Adicional, const QString& strDefault_Label,
+                      Ref<int16_t> intZerosZerar, const QString& strTabelaBASE) {
     int16_t& largura = *intZerosZerar;
     const QString aparado = texto(TXTtext).trimmed();
     // A longer code keeps its length, and the width follows it.
@@ -238,10 +246,12 @@ Resultado TabelaGeral(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Brow
 Resultado Mails(QWidget* TXTtext, const QString& strSQL_Adicional) {
     // The view of every customer's and supplier's address, made afresh.
     (void)ConnEmpresa.executar(QStringLiteral("drop view TEMP_Emails"));
-    (void)ConnEmpresa.executar(QStringLiteral(
-        "CREATE VIEW TEMP_Emails AS Select Clientes.NumRegisto, Clientes.Descricao AS Entidade,Clientes.Email AS "
-        "EMail from Clientes where Clientes.Email<>'' Union All Select Fornece.NumRegisto,Fornece.Descricao AS "
-        "Entidade,Fornece.Email AS EMail from Fornece where Fornece.Email<>''"));
+    (void)ConnEmpresa.executar(
+        QStringLiteral("CREATE VIEW TEMP_Emails AS Select Clientes.NumRegisto, Clientes.Descricao AS "
+                       "Entidade,Clientes.Email AS "
+                       "EMail from Clientes where Clientes.Email<>'' Union All Select "
+                       "Fornece.NumRegisto,Fornece.Descricao AS "
+                       "Entidade,Fornece.Email AS EMail from Fornece where Fornece.Email<>''"));
     bool browse = true;
     Chamada c = chamada(TXTtext, nullptr, browse, strSQL_Adicional, QString());
     c.navegarSempre = true;
@@ -255,22 +265,24 @@ Resultado Observacoes_str(QWidget* ObservaText, bool) {
     return correr("Observacoes_str", c);
 }
 
-Resultado Encomendas(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse, const QString& strSQL_Adicional,
-                     const QString& strDefault_Label, const QString& strCliFor) {
+Resultado Encomendas(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse,
+                     const QString& strSQL_Adicional, const QString& strDefault_Label,
+                     const QString& strCliFor) {
     Chamada c = chamada(TXTtext, lblLabel, *Mostra_Browse, strSQL_Adicional, strDefault_Label);
     if (strCliFor.toUpper() == QLatin1String("C")) c.tabela = QStringLiteral("CliMovEnc");
     if (strCliFor.toUpper() == QLatin1String("F")) c.tabela = QStringLiteral("ForMovEnc");
     return correr("Encomendas", c);
 }
 
-Resultado OutUnidades(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse, const QString& strSQL_Adicional,
-                      const QString& strDefault_Label, int16_t) {
+Resultado OutUnidades(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse,
+                      const QString& strSQL_Adicional, const QString& strDefault_Label, int16_t) {
     Chamada c = chamada(TXTtext, lblLabel, *Mostra_Browse, strSQL_Adicional, strDefault_Label);
     return correr("OutUnidades", c);
 }
 
-Resultado Armazens(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse, const QString& strSQL_Adicional,
-                   const QString& strDefault_Label, int16_t, db::Ligacao* Connectta) {
+Resultado Armazens(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse,
+                   const QString& strSQL_Adicional, const QString& strDefault_Label, int16_t,
+                   db::Ligacao* Connectta) {
     Chamada c = chamada(TXTtext, lblLabel, *Mostra_Browse, strSQL_Adicional, strDefault_Label);
     c.ligacao = Connectta;
     return correr("Armazens", c);
@@ -285,9 +297,9 @@ Resultado Localizacoes(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Bro
     return correr("Localizacoes", c);
 }
 
-Resultado LotesTabela(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse, const QString& strSQL_Adicional,
-                      const QString& strDefault_Label, const QString& strInnerJoin, const QString& strDistinct,
-                      const QString& strProduto) {
+Resultado LotesTabela(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse,
+                      const QString& strSQL_Adicional, const QString& strDefault_Label,
+                      const QString& strInnerJoin, const QString& strDistinct, const QString& strProduto) {
     Chamada c = chamada(TXTtext, lblLabel, *Mostra_Browse, strSQL_Adicional, strDefault_Label);
     c.join = strInnerJoin;
     c.distinct = strDistinct;
@@ -299,13 +311,15 @@ Resultado LotesTabela(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Brow
 }
 
 Resultado Utilizadores(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse,
-                       const QString& strSQL_Adicional, const QString& strDefault_Label, db::Ligacao* Connectta) {
+                       const QString& strSQL_Adicional, const QString& strDefault_Label,
+                       db::Ligacao* Connectta) {
     db::Ligacao& lig = Connectta ? *Connectta : ConnEmpresa;
     if (!lig.aberta()) {
         // The users are listed only to someone who has entered the company.
-        CaixaMensagem::mostrar(QStringLiteral("A lista de utilizadores só está disponível depois de entrar na "
-                                              "empresa.\nIndique o login e a password e tente de novo."),
-                               QStringLiteral("exclamacao"));
+        CaixaMensagem::mostrar(
+            QStringLiteral("A lista de utilizadores só está disponível depois de entrar na "
+                           "empresa.\nIndique o login e a password e tente de novo."),
+            QStringLiteral("exclamacao"));
         return Resultado::Erro;
     }
     Chamada c = chamada(TXTtext, lblLabel, *Mostra_Browse, strSQL_Adicional, strDefault_Label);
@@ -357,18 +371,19 @@ Resultado contabilidade(const char* membro, bool blnConfig, bool blnSNC, Chamada
 }
 } // namespace
 
-Resultado Contas_Contabilidade(bool blnSoContasMov, QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse,
-                               const QString& strSQL_Adicional, const QString& strDefault_Label, bool blnSNC) {
+Resultado Contas_Contabilidade(bool blnSoContasMov, QWidget* TXTtext, QWidget* lblLabel,
+                               Ref<bool> Mostra_Browse, const QString& strSQL_Adicional,
+                               const QString& strDefault_Label, bool blnSNC) {
     Chamada c = chamada(TXTtext, lblLabel, *Mostra_Browse, strSQL_Adicional, strDefault_Label);
     if (blnSoContasMov) c.extra = QStringLiteral(" and  tipo='M' ");
     return contabilidade("Contas_Contabilidade", false, blnSNC, c);
 }
 
-#define WT_CONTAB(nome, config)                                                                            \
-    Resultado nome(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse,                           \
+#define WT_CONTAB(nome, config)                                                                              \
+    Resultado nome(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse,                             \
                    const QString& strSQL_Adicional, const QString& strDefault_Label, bool blnSNC) {          \
         Chamada c = chamada(TXTtext, lblLabel, *Mostra_Browse, strSQL_Adicional, strDefault_Label);          \
-        return contabilidade(#nome, config, blnSNC, c);                                                   \
+        return contabilidade(#nome, config, blnSNC, c);                                                      \
     }
 WT_CONTAB(Diarios_Contabilidade, true)
 WT_CONTAB(Codigos_IVA_Contabilidade, false)

@@ -44,7 +44,8 @@ Resultado Cambios(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse =
 // announced.
 Resultado Produtos(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse = false,
                    const QString& strSQL_Adicional = {}, const QString& strDefault_Label = {},
-                   int16_t intFontBrowse = 8, const QString& strInnerJoin = {}, const QString& strDistinct = {});
+                   int16_t intFontBrowse = 8, const QString& strInnerJoin = {},
+                   const QString& strDistinct = {});
 // Opens the equivalent-products window for the box's product when it has
 // equivalents and the window is not open; a code chosen there replaces the
 // box's text. True when the box changed.
@@ -73,8 +74,8 @@ Resultado Expedicoes(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Brows
                      const QString& strSQL_Adicional = {}, const QString& strDefault_Label = {});
 
 // The standard lookups of the suite's service tables (the dialog by default).
-#define WT_PESQUISA_PADRAO(nome)                                                                          \
-    Resultado nome(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse = true,                     \
+#define WT_PESQUISA_PADRAO(nome)                                                                             \
+    Resultado nome(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse = true,                      \
                    const QString& strSQL_Adicional = {}, const QString& strDefault_Label = {})
 WT_PESQUISA_PADRAO(Vendedores);
 WT_PESQUISA_PADRAO(Bombas);
@@ -106,12 +107,13 @@ WT_PESQUISA_PADRAO(Transportadores);
 // dialog is restricted to the user's situations.
 Resultado Clientes(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse = true,
                    const QString& strSQL_Adicional = {}, const QString& strDefault_Label = {},
-                   int16_t intFontBrowse = 8, const QString& strInnerJoin = {}, const QString& strDistinct = {},
-                   db::Ligacao* Connectta = nullptr);
-Resultado ClientesNuvrel(QWidget* TXTtext, QWidget* lblLabel, QWidget* lblNuvrel, Ref<bool> Mostra_Browse = true,
-                         const QString& strSQL_Adicional = {}, const QString& strDefault_Label = {},
-                         int16_t intFontBrowse = 8, const QString& strInnerJoin = {},
-                         const QString& strDistinct = {}, db::Ligacao* Connectta = nullptr);
+                   int16_t intFontBrowse = 8, const QString& strInnerJoin = {},
+                   const QString& strDistinct = {}, db::Ligacao* Connectta = nullptr);
+Resultado ClientesNuvrel(QWidget* TXTtext, QWidget* lblLabel, QWidget* lblNuvrel,
+                         Ref<bool> Mostra_Browse = true, const QString& strSQL_Adicional = {},
+                         const QString& strDefault_Label = {}, int16_t intFontBrowse = 8,
+                         const QString& strInnerJoin = {}, const QString& strDistinct = {},
+                         db::Ligacao* Connectta = nullptr);
 Resultado Fornecedores(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse = true,
                        const QString& strSQL_Adicional = {}, const QString& strDefault_Label = {},
                        int16_t intFontBrowse = 8, db::Ligacao* Connectta = nullptr);
@@ -156,9 +158,10 @@ Resultado TabelaGeral(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Brow
                       Ref<int16_t> intZerosZerar = int16_t(0), const QString& strTabelaBASE = {});
 // The search dialog with the caller's own description; a "\" or "/" in front
 // of the search text is dropped (the search field stays the caller's).
-Resultado Diversos(Ref<QString> strChavePesquisa, const QString& strCampoPesquisa, const QString& strLVWCampos,
-                   const QString& strTabelaBase_, const QString& strSelect_, const QString& strWhereBase_,
-                   const QString& strOrder_, const QList<Pesquisa::Campo>& strCampos_, QVariantList& varRetorno,
+Resultado Diversos(Ref<QString> strChavePesquisa, const QString& strCampoPesquisa,
+                   const QString& strLVWCampos, const QString& strTabelaBase_, const QString& strSelect_,
+                   const QString& strWhereBase_, const QString& strOrder_,
+                   const QList<Pesquisa::Campo>& strCampos_, QVariantList& varRetorno,
                    db::Ligacao* ConnLigacao_ = nullptr, const QString& strFormCaption = {});
 
 // An e-mail address of the customers and suppliers into the control.
@@ -178,10 +181,11 @@ Resultado OutUnidades(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Brow
 // Movement types with the next number and the type's effects, admitted only
 // when the user may use the type (also when chosen in the dialog).
 Resultado TiposMovB_str(QWidget* TipoText, QWidget* TipoLabel, const QString& strSQL_Adicional,
-                        bool& Mostra_Browse, QWidget* txtUltimoNumero = nullptr, QWidget* lblAfectCli = nullptr,
-                        QWidget* lblAfectFor = nullptr, QWidget* lblAfectPro = nullptr,
-                        QWidget* lblAfectBan = nullptr, QWidget* lblAfectCai = nullptr,
-                        QWidget* lblAfectIVA = nullptr, QWidget* lblAfectGuia = nullptr);
+                        bool& Mostra_Browse, QWidget* txtUltimoNumero = nullptr,
+                        QWidget* lblAfectCli = nullptr, QWidget* lblAfectFor = nullptr,
+                        QWidget* lblAfectPro = nullptr, QWidget* lblAfectBan = nullptr,
+                        QWidget* lblAfectCai = nullptr, QWidget* lblAfectIVA = nullptr,
+                        QWidget* lblAfectGuia = nullptr);
 // A standard note chosen in the dialog into the box ("" when none).
 Resultado Observacoes_str(QWidget* ObservaText, bool blnBrowse = true);
 
@@ -208,17 +212,18 @@ Resultado Utilizadores(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Bro
 QString Utilizadores_SQL(const QString& strServer);
 
 // Late-payment processes: the process's date into the date control.
-Resultado ProcessosMora(QWidget* TXTtext, QWidget* lblLabel, EDatas* EdatDAATAA, Ref<bool> Mostra_Browse = true,
-                        const QString& strSQL_Adicional = {}, const QString& strDefault_Label = {});
+Resultado ProcessosMora(QWidget* TXTtext, QWidget* lblLabel, EDatas* EdatDAATAA,
+                        Ref<bool> Mostra_Browse = true, const QString& strSQL_Adicional = {},
+                        const QString& strDefault_Label = {});
 
 // The accounting database's tables, on a connection of each call's own
 // (blnSNC: the SNC settings, else the POC ones).
 Resultado Contas_Contabilidade(bool blnSoContasMov, QWidget* TXTtext, QWidget* lblLabel,
                                Ref<bool> Mostra_Browse = true, const QString& strSQL_Adicional = {},
                                const QString& strDefault_Label = {}, bool blnSNC = false);
-#define WT_PESQUISA_CONTAB(nome)                                                                          \
-    Resultado nome(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse = true,                     \
-                   const QString& strSQL_Adicional = {}, const QString& strDefault_Label = {},              \
+#define WT_PESQUISA_CONTAB(nome)                                                                             \
+    Resultado nome(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse = true,                      \
+                   const QString& strSQL_Adicional = {}, const QString& strDefault_Label = {},               \
                    bool blnSNC = false)
 WT_PESQUISA_CONTAB(Diarios_Contabilidade);
 WT_PESQUISA_CONTAB(Codigos_IVA_Contabilidade);

@@ -28,14 +28,16 @@ db::Recordset equivalencia(const QString& campo, const QString& codigo, bool& fa
         1);
     db::Recordset rs = ConnEmpresa.abrirRs(sql, {codigo, codigo});
     falhou = !rs.aberto() || !rs.erro().ok();
-    if (falhou) reportarErro(QStringLiteral("Produtos Equivalentes"), rs.aberto() ? rs.erro() : ConnEmpresa.lastError());
+    if (falhou)
+        reportarErro(QStringLiteral("Produtos Equivalentes"),
+                     rs.aberto() ? rs.erro() : ConnEmpresa.lastError());
     return rs;
 }
 } // namespace
 
-Resultado Produtos(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse, const QString& strSQL_Adicional,
-                   const QString& strDefault_Label, int16_t, const QString& strInnerJoin,
-                   const QString& strDistinct) {
+Resultado Produtos(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse,
+                   const QString& strSQL_Adicional, const QString& strDefault_Label, int16_t,
+                   const QString& strInnerJoin, const QString& strDistinct) {
     const QString digitado = texto(TXTtext);
     if (digitado.startsWith(u'|')) {
         // A product looked for among the equivalences.
@@ -84,7 +86,8 @@ bool Produtos_Equivalentes(QWidget* TXTProduto_Codigo) {
 }
 
 Moeda IVAtaxa_cur(const QString& strCodigoIVA) {
-    db::Recordset rs = ConnEmpresa.abrirRs(QStringLiteral("select Taxa from TabIva where Codigo=?"), {strCodigoIVA});
+    db::Recordset rs =
+        ConnEmpresa.abrirRs(QStringLiteral("select Taxa from TabIva where Codigo=?"), {strCodigoIVA});
     if (!rs.aberto() || !rs.erro().ok()) {
         reportarErro(QStringLiteral("IVAtaxa_cur"), rs.aberto() ? rs.erro() : ConnEmpresa.lastError());
         return Moeda();
@@ -95,7 +98,7 @@ Moeda IVAtaxa_cur(const QString& strCodigoIVA) {
 
 namespace {
 struct Dono {
-    const char* coluna;   // owner column of the address table
+    const char* coluna; // owner column of the address table
     const char* tabela;
     const char* mensagem; // an address the owner does not have
     const char* ficha;    // the record's own address
@@ -158,8 +161,8 @@ Resultado moradas(const Dono& dono, const QString& strDono, QWidget* TXTtext, QW
 }
 } // namespace
 
-Resultado ClientesMoradas(const QString& strCliente, QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse,
-                          const QString&, const QString& strDefault_Label) {
+Resultado ClientesMoradas(const QString& strCliente, QWidget* TXTtext, QWidget* lblLabel,
+                          Ref<bool> Mostra_Browse, const QString&, const QString& strDefault_Label) {
     static const Dono dono{"Cliente", "ClientesMoradas", "Morada Inexistente para este Cliente",
                            "Morada definida na Ficha do Cliente", &frmClientesMoradas_Carregar};
     return moradas(dono, strCliente, TXTtext, lblLabel, *Mostra_Browse, strDefault_Label);
@@ -172,10 +175,11 @@ Resultado FornecedoresMoradas(const QString& strFornecedor, QWidget* TXTtext, QW
     return moradas(dono, strFornecedor, TXTtext, lblLabel, *Mostra_Browse, strDefault_Label);
 }
 
-Resultado Diversos(Ref<QString> strChavePesquisa, const QString& strCampoPesquisa, const QString& strLVWCampos,
-                   const QString& strTabelaBase_, const QString& strSelect_, const QString& strWhereBase_,
-                   const QString& strOrder_, const QList<Pesquisa::Campo>& strCampos_, QVariantList& retorno,
-                   db::Ligacao* ConnLigacao_, const QString& strFormCaption) {
+Resultado Diversos(Ref<QString> strChavePesquisa, const QString& strCampoPesquisa,
+                   const QString& strLVWCampos, const QString& strTabelaBase_, const QString& strSelect_,
+                   const QString& strWhereBase_, const QString& strOrder_,
+                   const QList<Pesquisa::Campo>& strCampos_, QVariantList& retorno, db::Ligacao* ConnLigacao_,
+                   const QString& strFormCaption) {
     QString& chave = *strChavePesquisa;
     if (prefixo(chave).tem) chave = chave.mid(1, 1000);
     PedidoNavegacao p;
@@ -196,7 +200,8 @@ Resultado Diversos(Ref<QString> strChavePesquisa, const QString& strCampoPesquis
 QString SQL_SituacoesPesquisa(QString& strMainTable) {
     if (!strMainTable.trimmed().isEmpty()) strMainTable += u'.';
     db::Recordset rs = ConnEmpresa.abrirRs(
-        QStringLiteral("Select Chave from UtilConfig_Div Where Utilizador=? and NomeForm='SituacoesPesquisa'"),
+        QStringLiteral(
+            "Select Chave from UtilConfig_Div Where Utilizador=? and NomeForm='SituacoesPesquisa'"),
         {strSessaoUtilizador});
     if (!rs.aberto()) return {};
     QString resultado;
@@ -211,9 +216,10 @@ QString SQL_SituacoesPesquisa(QString& strMainTable) {
     return resultado;
 }
 
-Resultado TiposMovB_str(QWidget* TipoText, QWidget* TipoLabel, const QString& strSQL_Adicional, bool& Mostra_Browse,
-                        QWidget* txtUltimoNumero, QWidget* lblAfectCli, QWidget* lblAfectFor, QWidget* lblAfectPro,
-                        QWidget* lblAfectBan, QWidget* lblAfectCai, QWidget* lblAfectIVA, QWidget* lblAfectGuia) {
+Resultado TiposMovB_str(QWidget* TipoText, QWidget* TipoLabel, const QString& strSQL_Adicional,
+                        bool& Mostra_Browse, QWidget* txtUltimoNumero, QWidget* lblAfectCli,
+                        QWidget* lblAfectFor, QWidget* lblAfectPro, QWidget* lblAfectBan,
+                        QWidget* lblAfectCai, QWidget* lblAfectIVA, QWidget* lblAfectGuia) {
     const QList<QWidget*> controlos{TipoText,    TipoLabel,   txtUltimoNumero, lblAfectCli, lblAfectFor,
                                     lblAfectPro, lblAfectBan, lblAfectCai,     lblAfectIVA, lblAfectGuia};
     const auto limpar = [&controlos](int desde) {
@@ -265,9 +271,9 @@ Resultado TiposMovB_str(QWidget* TipoText, QWidget* TipoLabel, const QString& st
     }
     escrever(TipoText, tipo);
     pendentes();
-    db::Recordset rs = ConnEmpresa.abrirRs(
-        QStringLiteral("Select * from TabtipoMov Where NumRegisto>0 ") + strSQL_Adicional + QStringLiteral(" And Codigo=?"),
-        {tipo});
+    db::Recordset rs = ConnEmpresa.abrirRs(QStringLiteral("Select * from TabtipoMov Where NumRegisto>0 ") +
+                                               strSQL_Adicional + QStringLiteral(" And Codigo=?"),
+                                           {tipo});
     if (!rs.aberto() || !rs.erro().ok()) {
         reportarErro(membro, rs.aberto() ? rs.erro() : ConnEmpresa.lastError());
         limpar(1);
@@ -285,11 +291,13 @@ Resultado TiposMovB_str(QWidget* TipoText, QWidget* TipoLabel, const QString& st
     escrever(TipoText, rs.texto(QStringLiteral("Codigo")));
     escrever(TipoLabel, rs.texto(QStringLiteral("Descricao")));
     // The next number: the number the last one starts with, plus one, in eight digits at least.
-    const double ultimo = ConversaoTexto::paraDouble(ConversaoTexto::numeroInicial(rs.texto(QStringLiteral("UltNumero"))));
+    const double ultimo =
+        ConversaoTexto::paraDouble(ConversaoTexto::numeroInicial(rs.texto(QStringLiteral("UltNumero"))));
     int16_t largura = 8;
     QString caracter;
     escrever(txtUltimoNumero, EDiv::Zerar(QString::number(ultimo + 1, 'f', 0), largura, caracter, true));
-    const char* efeitos[] = {"AfectaCli", "AfectaFor", "AfectaStk", "AfectaBan", "AfectaCaixa", "AfectaIva", "GuiaTransp"};
+    const char* efeitos[] = {"AfectaCli",   "AfectaFor", "AfectaStk", "AfectaBan",
+                             "AfectaCaixa", "AfectaIva", "GuiaTransp"};
     for (int i = 0; i < 7; ++i)
         escrever(controlos.at(3 + i), rs.texto(QString::fromLatin1(efeitos[i])));
     return Resultado::Encontrado;
@@ -298,8 +306,8 @@ Resultado TiposMovB_str(QWidget* TipoText, QWidget* TipoLabel, const QString& st
 QString Utilizadores_SQL(const QString& strServer) {
     db::Ligacao conn;
     QString password = strSessaoPassword, tipo = strSessaoTipoAutentica;
-    if (!Kilmo::Abre_Connexao(conn, strServer, QStringLiteral("Master"), strSessaoLogin, password, QString(), tipo,
-                              120, 10, false))
+    if (!Kilmo::Abre_Connexao(conn, strServer, QStringLiteral("Master"), strSessaoLogin, password, QString(),
+                              tipo, 120, 10, false))
         return {};
     const QStringList logins = conn.logins();
     conn.fechar();

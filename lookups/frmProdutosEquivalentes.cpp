@@ -1,7 +1,7 @@
 #include "lookups/frmProdutosEquivalentes.h"
 
-#include "core/Calculos.h"
 #include "core/CaixaMensagem.h"
+#include "core/Calculos.h"
 #include "core/EDivFormato.h"
 #include "core/KilmoConfigUtilizador.h"
 #include "core/KilmoConsultas.h"
@@ -33,8 +33,9 @@ struct Coluna {
     int largura;
     bool direita;
 };
-const Coluna kColunas[] = {{"Ordem", 0, false},         {"Produto", 1700, false},   {"Descrição", 3000, false},
-                           {"Outra Descrição", 1000, false}, {"Situação", 400, false}, {"Existência", 1100, true}};
+const Coluna kColunas[] = {{"Ordem", 0, false},        {"Produto", 1700, false},
+                           {"Descrição", 3000, false}, {"Outra Descrição", 1000, false},
+                           {"Situação", 400, false},   {"Existência", 1100, true}};
 
 QString quantidade(const Moeda& q) {
     int32_t casas = lngCasaDecQuant;
@@ -44,12 +45,14 @@ QString quantidade(const Moeda& q) {
 }
 
 QString existencia(const QString& produto, db::Ligacao& conn) {
-    const auto q = SaldoProduto_SP_cur(produto, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, conn, false);
+    const auto q =
+        SaldoProduto_SP_cur(produto, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, conn, false);
     return quantidade(q.value_or(Moeda()));
 }
 } // namespace
 
-std::function<QString(const QString&, const QString&)> frmProdutosEquivalentes::janela = frmProdutosEquivalentes::mostrar;
+std::function<QString(const QString&, const QString&)> frmProdutosEquivalentes::janela =
+    frmProdutosEquivalentes::mostrar;
 
 QString frmProdutosEquivalentes::Equivalencias_Produtos(const QString& strProduto,
                                                         const QString& strProdutoConfirmado_) {
@@ -121,7 +124,8 @@ frmProdutosEquivalentes::frmProdutosEquivalentes(QWidget* parent) : QDialog(pare
     lvwProdutos->setHeaderLabels(legendas);
     for (int i = 0; i < legendas.size(); ++i) {
         lvwProdutos->setColumnWidth(i, EDiv::pixels(kColunas[i].largura));
-        if (kColunas[i].direita) lvwProdutos->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+        if (kColunas[i].direita)
+            lvwProdutos->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
     }
     lvwProdutos->header()->setMinimumSectionSize(0);
     lvwProdutos->setColumnHidden(0, true);
@@ -167,9 +171,11 @@ frmProdutosEquivalentes::frmProdutosEquivalentes(QWidget* parent) : QDialog(pare
 
     connect(cmdProdutoBase, &QPushButton::clicked, this, [this] { cmdProdutoBase_Click(); });
     connect(cmdSeleccionar_Base, &QPushButton::clicked, this, [this] { cmdSeleccionar_Base_Click(); });
-    connect(cmdSeleccionar_Equivalencia, &QPushButton::clicked, this, [this] { cmdSeleccionar_Equivalencia_Click(); });
+    connect(cmdSeleccionar_Equivalencia, &QPushButton::clicked, this,
+            [this] { cmdSeleccionar_Equivalencia_Click(); });
     connect(cmdFechar, &QPushButton::clicked, this, [this] { cmdFechar_Click(); });
-    connect(lvwProdutos, &QTreeWidget::itemDoubleClicked, this, [this] { cmdSeleccionar_Equivalencia_Click(); });
+    connect(lvwProdutos, &QTreeWidget::itemDoubleClicked, this,
+            [this] { cmdSeleccionar_Equivalencia_Click(); });
     txtProdutoBase->installEventFilter(this);
 
     // The column widths the user left last time.
@@ -192,7 +198,8 @@ void frmProdutosEquivalentes::guardarLarguras() {
     if (m_larguras || !ConnEmpresa.aberta()) return;
     m_larguras = true;
     for (int i = 0; i < lvwProdutos->columnCount(); ++i)
-        Kilmo::UtilConfig_Div_Guarda_bln(strSessaoUtilizador, kNome, QStringLiteral("Lvw_Coluna%1").arg(i + 1),
+        Kilmo::UtilConfig_Div_Guarda_bln(strSessaoUtilizador, kNome,
+                                         QStringLiteral("Lvw_Coluna%1").arg(i + 1),
                                          QVariant(float(EDiv::twips(lvwProdutos->columnWidth(i)))));
 }
 
@@ -208,24 +215,27 @@ void frmProdutosEquivalentes::CarregaEquivalencias() {
             Ampulheta ampulheta;
             const bool confirmado = !strProdutoConfirmado.trimmed().isEmpty();
             const QString sql =
-                QStringLiteral("Select ProdutosEquivalentes.Ordem,ProdutosEquivalentes.ProdutoEquivalente,"
-                               "Produtos.Descricao AS ProdutoEquivalenteDescricao,Produtos.DescricaoPindra AS "
-                               "ProdutoEquivalenteDescricaoPindra,Produtos.Situacao AS ProdutoEquivalenteSituacao "
-                               "from ProdutosEquivalentes%1 Inner Join Produtos on "
-                               "Produtos.Codigo=ProdutosEquivalentes.ProdutoEquivalente where "
-                               "ProdutosEquivalentes.ProdutoBase=?%2 order by ProdutosEquivalentes.ProdutoBase,"
-                               "ProdutosEquivalentes.Ordem,ProdutosEquivalentes.ProdutoEquivalente")
+                QStringLiteral(
+                    "Select ProdutosEquivalentes.Ordem,ProdutosEquivalentes.ProdutoEquivalente,"
+                    "Produtos.Descricao AS ProdutoEquivalenteDescricao,Produtos.DescricaoPindra AS "
+                    "ProdutoEquivalenteDescricaoPindra,Produtos.Situacao AS ProdutoEquivalenteSituacao "
+                    "from ProdutosEquivalentes%1 Inner Join Produtos on "
+                    "Produtos.Codigo=ProdutosEquivalentes.ProdutoEquivalente where "
+                    "ProdutosEquivalentes.ProdutoBase=?%2 order by ProdutosEquivalentes.ProdutoBase,"
+                    "ProdutosEquivalentes.Ordem,ProdutosEquivalentes.ProdutoEquivalente")
                     .arg(semBloqueio, confirmado ? QStringLiteral(" and Interactividade=0") : QString());
             db::Recordset rs = conn.abrirRs(sql, {txtProdutoBase->text()});
             if (rs.aberto() && !rs.eof()) {
                 lblExistencia->setText(existencia(txtProdutoBase->text(), conn));
                 for (; !rs.eof(); rs.moveNext()) {
                     const QString equivalente = rs.texto(QStringLiteral("ProdutoEquivalente"));
-                    auto* item = new QTreeWidgetItem(lvwProdutos, QStringList{
-                        rs.texto(QStringLiteral("Ordem")), equivalente,
-                        rs.texto(QStringLiteral("ProdutoEquivalenteDescricao")),
-                        rs.texto(QStringLiteral("ProdutoEquivalenteDescricaoPindra")),
-                        rs.texto(QStringLiteral("ProdutoEquivalenteSituacao")), existencia(equivalente, conn)});
+                    auto* item = new QTreeWidgetItem(
+                        lvwProdutos,
+                        QStringList{rs.texto(QStringLiteral("Ordem")), equivalente,
+                                    rs.texto(QStringLiteral("ProdutoEquivalenteDescricao")),
+                                    rs.texto(QStringLiteral("ProdutoEquivalenteDescricaoPindra")),
+                                    rs.texto(QStringLiteral("ProdutoEquivalenteSituacao")),
+                                    existencia(equivalente, conn)});
                     item->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
                     if (equivalente == inicio) lvwProdutos->setCurrentItem(item);
                 }
@@ -257,11 +267,12 @@ void frmProdutosEquivalentes::cmdProdutoBase_Click() {
     if (porDescricao || t.startsWith(u'/')) {
         QString chave = t;
         const QString campo = porDescricao ? QStringLiteral("Descricao") : QStringLiteral("Codigo");
-        PesquisaTabelas::Diversos(chave, campo, QStringLiteral("Código,1800/Descrição,3600/Sit.,800,C/Descrição Extra,2000/"),
-                                  QStringLiteral("Produtos"),
-                                  QStringLiteral("Select Produtos.Codigo,Produtos.Descricao,Produtos.Situacao,"
-                                                 "Produtos.DescricaoPindra from Produtos With (NoLock) "),
-                                  QString(), QStringLiteral(" Order by %1 ").arg(campo), campos, retorno);
+        PesquisaTabelas::Diversos(
+            chave, campo, QStringLiteral("Código,1800/Descrição,3600/Sit.,800,C/Descrição Extra,2000/"),
+            QStringLiteral("Produtos"),
+            QStringLiteral("Select Produtos.Codigo,Produtos.Descricao,Produtos.Situacao,"
+                           "Produtos.DescricaoPindra from Produtos With (NoLock) "),
+            QString(), QStringLiteral(" Order by %1 ").arg(campo), campos, retorno);
     }
     txtProdutoBase->setText(retorno.value(1).toString());
     lblProdutoBase->setText(retorno.value(2).toString());
@@ -284,7 +295,8 @@ void frmProdutosEquivalentes::cmdSeleccionar_Base_Click() {
 void frmProdutosEquivalentes::cmdSeleccionar_Equivalencia_Click() {
     QTreeWidgetItem* atual = lvwProdutos->currentItem();
     if (lvwProdutos->topLevelItemCount() == 0 || !atual) {
-        CaixaMensagem::mostrar(QStringLiteral("Não tem Produtos para seleccionar!"), QStringLiteral("critico"));
+        CaixaMensagem::mostrar(QStringLiteral("Não tem Produtos para seleccionar!"),
+                               QStringLiteral("critico"));
         txtProdutoBase->setFocus();
         return;
     }

@@ -31,14 +31,19 @@ protected:
         strSessaoUtilizador = QStringLiteral("01");
         blnZerarClientes = blnZerarFornece = blnZerarProduto = 1;
         // The accounting tables, kept here in the company database.
-        for (const char* ddl :
-             {"CREATE TABLE Contas (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, ContaCP varchar(20), ContaSP "
-              "varchar(20), Titulo varchar(60), Tipo varchar(1))",
-              "CREATE TABLE Diarios (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, Codigo varchar(5), Descricao varchar(60))",
-              "CREATE TABLE CodigosIVA (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, Codigo varchar(5), Descricao varchar(60))",
-              "CREATE TABLE CentrosCusto (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, Codigo varchar(5), Descricao varchar(60))",
-              "CREATE TABLE Situacao (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, Codigo varchar(5), Descricao varchar(60))"})
-            ASSERT_TRUE(srv.lig().executar(QString::fromLatin1(ddl))) << srv.lig().lastError().mensagem.toStdString();
+        for (const char* ddl : {"CREATE TABLE Contas (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, ContaCP "
+                                "varchar(20), ContaSP "
+                                "varchar(20), Titulo varchar(60), Tipo varchar(1))",
+                                "CREATE TABLE Diarios (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, Codigo "
+                                "varchar(5), Descricao varchar(60))",
+                                "CREATE TABLE CodigosIVA (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                "Codigo varchar(5), Descricao varchar(60))",
+                                "CREATE TABLE CentrosCusto (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                "Codigo varchar(5), Descricao varchar(60))",
+                                "CREATE TABLE Situacao (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, Codigo "
+                                "varchar(5), Descricao varchar(60))"})
+            ASSERT_TRUE(srv.lig().executar(QString::fromLatin1(ddl)))
+                << srv.lig().lastError().mensagem.toStdString();
         txt = new QLineEdit(&form);
         lbl = new QLabel(&form);
         anterior = Lookups::instalarNavegador([this](const Lookups::PedidoNavegacao& p, QVariantList& ret) {

@@ -9,11 +9,11 @@ using namespace Lookups;
 namespace {
 
 struct Amostra {
-    QString tabela;      // where the record goes
+    QString tabela;        // where the record goes
     QString tabelaChamada; // the table named by the call (caller-named tables)
     int largura = -1;
     QString digitado, guardado;
-    QVariantMap extra;   // further columns of the record
+    QVariantMap extra; // further columns of the record
 };
 
 Amostra amostra(const Definicao& d) {
@@ -21,7 +21,8 @@ Amostra amostra(const Definicao& d) {
     a.tabela = QString::fromUtf8(d.tabela);
     const QString membro = QString::fromUtf8(d.membro);
     if (a.tabela == QLatin1String("%T")) {
-        a.tabela = membro == QLatin1String("Encomendas") ? QStringLiteral("CliMovEnc") : QStringLiteral("TabVendedor");
+        a.tabela = membro == QLatin1String("Encomendas") ? QStringLiteral("CliMovEnc")
+                                                         : QStringLiteral("TabVendedor");
         a.tabelaChamada = a.tabela;
     }
     switch (d.preparacao) {
@@ -79,11 +80,13 @@ TEST_F(MotorTabela, CadaLinhaDaTabela) {
         registo.insert(QString::fromUtf8(d.lidoCodigo), a.guardado);
         const QString descricao = QStringLiteral("Descrição em ") + a.tabela;
         if (d.lidoDescricao) registo.insert(QString::fromUtf8(d.lidoDescricao), descricao);
-        if (!usadas.contains(a.tabela)) inserir(a.tabela, registo); // members that share a table share the record
+        if (!usadas.contains(a.tabela))
+            inserir(a.tabela, registo); // members that share a table share the record
         usadas << a.tabela;
 
         enum class Caso { Encontrado, Inexistente, Hostil, Erro, Recusado, Prefixo };
-        for (Caso caso : {Caso::Encontrado, Caso::Inexistente, Caso::Hostil, Caso::Erro, Caso::Recusado, Caso::Prefixo}) {
+        for (Caso caso :
+             {Caso::Encontrado, Caso::Inexistente, Caso::Hostil, Caso::Erro, Caso::Recusado, Caso::Prefixo}) {
             SCOPED_TRACE(int(caso));
             bool browse = false;
             Chamada c = chamada(txt, lbl, browse, QString(), QStringLiteral("Nenhum"));
@@ -110,7 +113,8 @@ TEST_F(MotorTabela, CadaLinhaDaTabela) {
                 EXPECT_EQ(lbl->text(), QStringLiteral("Nenhum"));
                 const QStringList m = mensagens();
                 ASSERT_EQ(m.size(), 1);
-                EXPECT_TRUE(m.at(0).startsWith(QString::fromUtf8(d.mensagem).section(QStringLiteral("%1"), 0, 0)))
+                EXPECT_TRUE(
+                    m.at(0).startsWith(QString::fromUtf8(d.mensagem).section(QStringLiteral("%1"), 0, 0)))
                     << m.at(0).toStdString();
                 break;
             }
@@ -138,7 +142,8 @@ TEST_F(MotorTabela, CadaLinhaDaTabela) {
                 ASSERT_EQ(pedidos.size(), 1u);
                 EXPECT_EQ(pedidos[0].chave, QStringLiteral("de"));
                 EXPECT_EQ(pedidos[0].campo, QString::fromUtf8(d.campoDescricao));
-                EXPECT_EQ(pedidos[0].order, QStringLiteral(" Order by ") + QString::fromUtf8(d.campoDescricao));
+                EXPECT_EQ(pedidos[0].order,
+                          QStringLiteral(" Order by ") + QString::fromUtf8(d.campoDescricao));
                 EXPECT_EQ(txt->text(), d.elementoCodigo == 1 ? a.guardado : descricao);
                 break;
             }
@@ -182,7 +187,8 @@ TEST_F(MotorTabela, CondicaoDoChamadorEVazio) {
     EXPECT_EQ(lbl->text(), QStringLiteral("Sete"));
 
     txt->setText(QStringLiteral("   "));
-    EXPECT_EQ(PesquisaTabelas::Vendedores(txt, lbl, false, QString(), QStringLiteral("Todos")), Resultado::Vazio);
+    EXPECT_EQ(PesquisaTabelas::Vendedores(txt, lbl, false, QString(), QStringLiteral("Todos")),
+              Resultado::Vazio);
     EXPECT_EQ(lbl->text(), QStringLiteral("Todos"));
 
     // A found row whose description is NULL clears the label.

@@ -16,7 +16,8 @@ class Proprias : public teste::BasePesquisas {};
 
 TEST_F(Proprias, SituacoesDoUtilizador) {
     for (const char* chave : {"A", " ", "B'X"})
-        inserir("UtilConfig_Div", {{"Utilizador", "01"}, {"NomeForm", "SituacoesPesquisa"}, {"Chave", chave}});
+        inserir("UtilConfig_Div",
+                {{"Utilizador", "01"}, {"NomeForm", "SituacoesPesquisa"}, {"Chave", chave}});
     inserir("UtilConfig_Div", {{"Utilizador", "02"}, {"NomeForm", "SituacoesPesquisa"}, {"Chave", "C"}});
     QString tabela = QStringLiteral("Produtos");
     EXPECT_EQ(SQL_SituacoesPesquisa(tabela),
@@ -38,8 +39,10 @@ TEST_F(Proprias, SituacoesDoUtilizador) {
 
 TEST_F(Proprias, ProdutosEquivalenciasEResolucao) {
     inserir("Produtos", {{"Codigo", "000000000000007"}, {"Descricao", "Sete"}});
-    inserir("ProdutosEquivalentes",
-            {{"ProdutoBase", "000000000000007"}, {"ProdutoEquivalente", "X"}, {"Ordem", 1}, {"Interactividade", 0}});
+    inserir("ProdutosEquivalentes", {{"ProdutoBase", "000000000000007"},
+                                     {"ProdutoEquivalente", "X"},
+                                     {"Ordem", 1},
+                                     {"Interactividade", 0}});
     inserir("ProdutosCodigosBarras", {{"CodigoBarras", "5601234"}, {"ProdutoBase", "000000000000007"}});
     QStringList pedidosJanela;
     QString respostaJanela = QStringLiteral("X");
@@ -78,9 +81,12 @@ TEST_F(Proprias, ProdutosEquivalenciasEResolucao) {
 TEST_F(Proprias, JanelaDeEquivalentes) {
     for (const char* c : {"B1", "E1", "E2", "E3"})
         inserir("Produtos", {{"Codigo", c}, {"Descricao", QStringLiteral("Produto ") + c}});
-    inserir("ProdutosEquivalentes", {{"ProdutoBase", "B1"}, {"ProdutoEquivalente", "E2"}, {"Ordem", 2}, {"Interactividade", 0}});
-    inserir("ProdutosEquivalentes", {{"ProdutoBase", "B1"}, {"ProdutoEquivalente", "E1"}, {"Ordem", 1}, {"Interactividade", 0}});
-    inserir("ProdutosEquivalentes", {{"ProdutoBase", "B1"}, {"ProdutoEquivalente", "E3"}, {"Ordem", 3}, {"Interactividade", 1}});
+    inserir("ProdutosEquivalentes",
+            {{"ProdutoBase", "B1"}, {"ProdutoEquivalente", "E2"}, {"Ordem", 2}, {"Interactividade", 0}});
+    inserir("ProdutosEquivalentes",
+            {{"ProdutoBase", "B1"}, {"ProdutoEquivalente", "E1"}, {"Ordem", 1}, {"Interactividade", 0}});
+    inserir("ProdutosEquivalentes",
+            {{"ProdutoBase", "B1"}, {"ProdutoEquivalente", "E3"}, {"Ordem", 3}, {"Interactividade", 1}});
     // Opened for a product that is only an equivalent: its base is listed,
     // only the interactive rows, in order, with the product selected.
     blnZerarProduto = 0;
@@ -169,7 +175,9 @@ TEST_F(Proprias, MoradasDeClientes) {
         EXPECT_EQ(lbl->text(), k.rotulo);
     }
     // Browsing asks the address window.
-    frmClientesMoradas_Carregar = [](const QString& dono, bool) { return dono == "C1" ? QString("1") : QString(); };
+    frmClientesMoradas_Carregar = [](const QString& dono, bool) {
+        return dono == "C1" ? QString("1") : QString();
+    };
     txt->setText(QStringLiteral("\\x"));
     EXPECT_EQ(ClientesMoradas(QStringLiteral("C1"), txt, lbl, false), Resultado::Escolhido);
     EXPECT_EQ(txt->text(), QStringLiteral("001"));
@@ -229,7 +237,8 @@ TEST_F(Proprias, TipoMovSemSaldosIniciais) {
 }
 
 TEST_F(Proprias, TiposMovComDireitoDoUtilizador) {
-    inserir("TabTipoMov", {{"Codigo", "FA"}, {"Descricao", "Factura"}, {"UltNumero", 41}, {"AfectaCli", "1"}});
+    inserir("TabTipoMov",
+            {{"Codigo", "FA"}, {"Descricao", "Factura"}, {"UltNumero", 41}, {"AfectaCli", "1"}});
     inserir("TabTipoMov", {{"Codigo", "NC"}, {"Descricao", "Nota"}, {"UltNumero", 0}});
     inserir("TabTipoMovUtilizador", {{"Tipo", "FA"}, {"Util", "01"}});
     QLineEdit numero;
@@ -278,8 +287,9 @@ TEST_F(Proprias, ContabilidadeNaSuaLigacao) {
         p.baseDados = QStringLiteral("Contab");
         db::Ligacao contab;
         ASSERT_TRUE(contab.abrir(p));
-        ASSERT_TRUE(contab.executar(QStringLiteral("CREATE TABLE Contas (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                                   "ContaCP varchar(20), ContaSP varchar(20), Titulo varchar(60), Tipo varchar(1))")));
+        ASSERT_TRUE(contab.executar(QStringLiteral(
+            "CREATE TABLE Contas (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, "
+            "ContaCP varchar(20), ContaSP varchar(20), Titulo varchar(60), Tipo varchar(1))")));
         ASSERT_TRUE(contab.executar(QStringLiteral("insert into Contas (ContaCP,ContaSP,Titulo,Tipo) values "
                                                    "('2111','9','Caixa','M'),('21','8','Razão','R')")));
     }
@@ -297,7 +307,8 @@ TEST_F(Proprias, ContabilidadeNaSuaLigacao) {
     txt->setText(QStringLiteral("2111"));
     lbl->setText(QStringLiteral("x"));
     mensagens();
-    EXPECT_EQ(Contas_Contabilidade(true, txt, lbl, false, QString(), QStringLiteral("Def"), true), Resultado::Erro);
+    EXPECT_EQ(Contas_Contabilidade(true, txt, lbl, false, QString(), QStringLiteral("Def"), true),
+              Resultado::Erro);
     EXPECT_EQ(txt->text(), QString());
     EXPECT_EQ(lbl->text(), QString());
     EXPECT_TRUE(mensagens().isEmpty());
@@ -316,7 +327,8 @@ TEST_F(Proprias, TabelaGeralEDiversos) {
     // A table that is not in the database is refused before any statement.
     mensagens();
     txt->setText(QStringLiteral("1"));
-    EXPECT_EQ(TabelaGeral(txt, lbl, false, QString(), QString(), largura, QStringLiteral("TabBombas; drop table X")),
+    EXPECT_EQ(TabelaGeral(txt, lbl, false, QString(), QString(), largura,
+                          QStringLiteral("TabBombas; drop table X")),
               Resultado::Erro);
     EXPECT_EQ(mensagens().size(), 1);
 
@@ -324,8 +336,8 @@ TEST_F(Proprias, TabelaGeralEDiversos) {
     QVariantList retorno(11);
     retorno[0] = QStringLiteral("meu");
     escolher({"1", "Um"});
-    EXPECT_EQ(Diversos(chave, QStringLiteral("Codigo"), QString(), QStringLiteral("Produtos"), QString(), QString(),
-                       QString(), {}, retorno),
+    EXPECT_EQ(Diversos(chave, QStringLiteral("Codigo"), QString(), QStringLiteral("Produtos"), QString(),
+                       QString(), QString(), {}, retorno),
               Resultado::Escolhido);
     EXPECT_EQ(chave, QStringLiteral("abc"));
     EXPECT_EQ(pedidos.back().campo, QStringLiteral("Codigo"));
@@ -366,7 +378,8 @@ TEST_F(Proprias, MailsEObservacoes) {
 }
 
 TEST_F(Proprias, ProcessoComData) {
-    inserir("ProcessoDocsMora", {{"Processo", "0000000025"}, {"Observa", "Juros"}, {"DataFinal", "2014-03-03"}});
+    inserir("ProcessoDocsMora",
+            {{"Processo", "0000000025"}, {"Observa", "Juros"}, {"DataFinal", "2014-03-03"}});
     EDatas data;
     txt->setText(QStringLiteral("25"));
     EXPECT_EQ(ProcessosMora(txt, lbl, &data, false), Resultado::Encontrado);
