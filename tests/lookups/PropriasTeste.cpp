@@ -278,6 +278,10 @@ TEST_F(Proprias, UtilizadoresDoLogin) {
     EXPECT_EQ(Utilizadores(nullptr, &login, true, QString(), QString(), &fechada), Resultado::Erro);
     EXPECT_EQ(pedidos.size(), 1u);
     EXPECT_EQ(Utilizadores_SQL(QStringLiteral("   ")), QString());
+    // The server's logins, chosen from its list.
+    mensagens();
+    respostas.responder(1);
+    EXPECT_EQ(Utilizadores_SQL(srv.servidor()), teste::ServidorTeste::login());
 }
 
 TEST_F(Proprias, ContabilidadeNaSuaLigacao) {
