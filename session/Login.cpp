@@ -64,7 +64,7 @@ Resultado confirmar(const QString& login, const QString& password, Estado& estad
                                  agora + ", 1" + naoExiste,
                              {EDiv::Encrypt(password), "01"});
 
-    estado.codigo = Procura_Campo("Utilizador", "Codigo", "Login", login, QString(), ConnEmpresa).trimmed();
+    estado.codigo = Procura_Campo("Utilizador", "Codigo", "Login", login.trimmed(), QString(), ConnEmpresa).trimmed();
     if (estado.codigo.isEmpty()) {
         Kilmo::Fecha_Conneccao(ConnEmpresa);
         CaixaMensagem::mostrar("O Utilizador " + login.toUpper() + " Não está Criado Nesta Empresa!", "critico");
