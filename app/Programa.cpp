@@ -2,6 +2,8 @@
 
 #include "core/EDivSistema.h"
 #include "core/ProcedimentosEmbutidos.h"
+#include "fiscal/CertificadosAT.h"
+#include "session/Ganchos.h"
 #include "session/Fluxo.h"
 #include "ui/JanelasPrompt.h"
 
@@ -15,9 +17,11 @@ void ligarServicos() {
     EDiv::instalarSeletorPasta([](QWidget* dono, const QString& titulo) {
         return QFileDialog::getExistingDirectory(dono, titulo);
     });
-    // Windows of the folders above the session plug in here:
+    Ganchos::instalarVerificacaoCertificados(&Updates::Verifica_Certificados_AT);
+    // Windows of the folders above the session plug in here, by form name:
     //   Ganchos::registarJanela("frmTmn_Clientes", [](QWidget* pai) { return new frmTmn_Clientes(pai); });
-    //   Ganchos::instalarVerificacaoCopias(...);  Ganchos::instalarVerificacaoCertificados(...);
+    // and the backup check at entry and exit:
+    //   Ganchos::instalarVerificacaoCopias([](const QString& modo, const QString& opcao) { ... });
 }
 
 int executar(QApplication& app) {
