@@ -7,12 +7,14 @@
 #include "platform/Definicoes.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QThreadPool>
+#include <QTimer>
 #include <QTreeWidget>
 #include <cmath>
 
@@ -57,10 +59,10 @@ int valorInicial(const QString& t) {
     return m.hasMatch() ? m.captured(1).left(9).toInt() : 0;
 }
 
-bool propriedade(db::Ligacao& servidor, const QString& base, const char* nome) {
-    if (servidor.motor() == db::Motor::Embutido) {
+bool propriedade(db::Ligacao& servidor, const QString& nomeServidor, const QString& base, const char* nome) {
+    if (db::Ligacao::motorDoServidor(nomeServidor) == db::Motor::Embutido) {
         if (QString(nome) == "IsReadOnly") {
-            const QFileInfo f(db::Embutido::ficheiroBase(servidor.servidor(), base));
+            const QFileInfo f(db::Embutido::ficheiroBase(nomeServidor, base));
             return f.exists() && !f.isWritable();
         }
         return false; // an embedded database is never offline
@@ -110,17 +112,32 @@ ResultadoServidor listar(const EntradaServidor& e, const QString& strAno, const 
         clsEncripta porta;
         password = porta.Desencripta(0, clsEncripta::ChaveServidores(), e.passwordCifrada).value_or(QString());
     }
-    if (!Kilmo::Abre_Connexao(servidor, e.servidor, "Master", e.login, password, QString(), tipo, 30,
-                              int16_t(tempoLigacao), true)) {
-        r.erroServidor = servidor.lastError();
-        if (r.erroServidor.ok()) r.erroServidor.mensagem = "Não foi possível ligar ao servidor.";
-        return r;
+    QStringList nomes;
+    if (db::Ligacao::motorDoServidor(e.servidor) == db::Motor::Embutido) {
+        // An embedded server's databases are the files of its folder: the
+        // credentials are checked against its catalogue without opening one.
+        db::Erro erro;
+        if (tipo.trimmed().isEmpty()) tipo = "SQL";
+        if (!db::Embutido::verificarLogin(e.servidor, tipo.toUpper() == "WIN" ? db::Embutido::contaSistema() : e.login,
+                                          password, tipo.toUpper(), &erro)) {
+            r.erroServidor = erro;
+            return r;
+        }
+        for (const QFileInfo& f : QDir(db::Embutido::pastaServidor(e.servidor)).entryInfoList({"*.db"}, QDir::Files))
+            nomes.append(f.completeBaseName());
+    } else {
+        if (!Kilmo::Abre_Connexao(servidor, e.servidor, "Master", e.login, password, QString(), tipo, 30,
+                                  int16_t(tempoLigacao), true)) {
+            r.erroServidor = servidor.lastError();
+            if (r.erroServidor.ok()) r.erroServidor.mensagem = "Não foi possível ligar ao servidor.";
+            return r;
+        }
+        nomes = servidor.basesDados();
     }
     r.ligou = true;
-
-    QStringList nomes;
-    for (const QString& b : servidor.basesDados())
-        if (b.size() == strPrefixoDB.size() + 4 && b.startsWith(strPrefixoDB, Qt::CaseInsensitive)) nomes.append(b);
+    for (int i = int(nomes.size()) - 1; i >= 0; --i)
+        if (nomes[i].size() != strPrefixoDB.size() + 4 || !nomes[i].startsWith(strPrefixoDB, Qt::CaseInsensitive))
+            nomes.removeAt(i);
     std::sort(nomes.begin(), nomes.end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
@@ -128,8 +145,8 @@ ResultadoServidor listar(const EntradaServidor& e, const QString& strAno, const 
     for (const QString& nome : nomes) {
         LinhaEmpresa l;
         l.codigo = nome.right(4);
-        const bool offline = propriedade(servidor, nome, "IsOffline");
-        const bool soLeitura = propriedade(servidor, nome, "IsReadOnly");
+        const bool offline = propriedade(servidor, e.servidor, nome, "IsOffline");
+        const bool soLeitura = propriedade(servidor, e.servidor, nome, "IsReadOnly");
         int convertida = 0;
         db::Ligacao emp;
         bool aberta = false;
@@ -239,10 +256,13 @@ void Carregar_Empresas_LVW(QTreeWidget& lvw, const QString& strServer, const QSt
 namespace {
 // The probes' own pool: as many threads as servers, so none waits behind an
 // unreachable one. At the end of the program it waits for the last probes.
+// It is never destroyed: a probe that a server leaves hanging past its
+// time-out must not hold up the end of the program.
 QThreadPool& poolSondas() {
     static QThreadPool* p = [] {
-        auto* pool = new QThreadPool(QCoreApplication::instance());
-        pool->setMaxThreadCount(128);
+        auto* pool = new QThreadPool;
+        pool->setMaxThreadCount(256);
+        pool->setExpiryTimeout(30000);
         return pool;
     }();
     return *p;
@@ -262,6 +282,21 @@ void ListagemEmpresas::iniciar(const QList<EntradaServidor>& servidores, const Q
     }
     std::weak_ptr<int> geracao = m_geracao;
     QPointer<ListagemEmpresas> eu(this);
+    m_porResponder.clear();
+    for (const EntradaServidor& e : servidores) m_porResponder.insert(e.n, e);
+    // A server that has not answered within its connection time-out (and half
+    // a second) is marked as not answering; a late answer is then dropped.
+    QTimer::singleShot(tempoLigacao * 1000 + 500, this, [this, geracao] {
+        if (m_geracao != geracao.lock()) return;
+        const QList<EntradaServidor> faltam = m_porResponder.values();
+        for (const EntradaServidor& e : faltam) {
+            ResultadoServidor r;
+            r.entrada = e;
+            r.erroServidor.tipo = db::TipoErro::TempoEsgotado;
+            r.erroServidor.mensagem = QString("O servidor '%1' não respondeu a tempo.").arg(e.servidor);
+            entregar(r);
+        }
+    });
     for (const EntradaServidor& e : servidores) {
         poolSondas().start([e, ano, nome, tempoLigacao, geracao, eu] {
             ResultadoServidor r = Empresa_Validacoes::listar(e, ano, nome, "Quorvant", tempoLigacao);
@@ -271,17 +306,26 @@ void ListagemEmpresas::iniciar(const QList<EntradaServidor>& servidores, const Q
                 QCoreApplication::instance(),
                 [eu, geracao, r] {
                     if (!eu || geracao.expired() || eu->m_geracao != geracao.lock()) return;
-                    --eu->m_pendentes;
-                    emit eu->servidorListado(r);
-                    if (eu && eu->m_pendentes == 0) emit eu->terminada();
+                    eu->entregar(r);
                 },
                 Qt::QueuedConnection);
         });
     }
 }
 
+void ListagemEmpresas::entregar(const ResultadoServidor& r) {
+    if (!m_porResponder.remove(r.entrada.n)) return; // already marked as not answering
+    --m_pendentes;
+    QPointer<ListagemEmpresas> eu(this);
+    emit servidorListado(r);
+    if (eu && m_pendentes == 0) emit terminada();
+}
+
 bool ListagemEmpresas::esperar(int ms) {
-    QDeadlineTimer prazo(ms);
-    while (m_pendentes > 0 && !prazo.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (m_pendentes == 0) return true;
+    QEventLoop ciclo;
+    connect(this, &ListagemEmpresas::terminada, &ciclo, &QEventLoop::quit);
+    QTimer::singleShot(ms, &ciclo, &QEventLoop::quit);
+    ciclo.exec();
     return m_pendentes == 0;
 }

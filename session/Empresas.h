@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -88,7 +89,9 @@ signals:
     void terminada();
 
 private:
+    void entregar(const ResultadoServidor& r);
     int m_pendentes = 0;
+    QMap<int, EntradaServidor> m_porResponder; // by entry number
     std::shared_ptr<int> m_geracao; // results of an earlier run are dropped
 };
 Q_DECLARE_METATYPE(ResultadoServidor)
