@@ -306,8 +306,8 @@ void frmSelEmpresa::Confirmar() {
     m_blnOcupado = false;
     if (!ok) return;
     m_aceite = true;
+    emit aceite(); // the login window opens before this one closes, so the program never runs out of windows
     close();
-    emit aceite();
 }
 
 void frmSelEmpresa::closeEvent(QCloseEvent* e) {
