@@ -301,7 +301,11 @@ void frmSelEmpresa::Confirmar() {
     }
     m_blnOcupado = true;
     setEnabled(false);
-    const bool ok = SelEmpresa::confirmar(SelEmpresa::linha(*it));
+    bool ok = false;
+    {
+        Ampulheta ampulheta;
+        ok = SelEmpresa::confirmar(SelEmpresa::linha(*it));
+    }
     setEnabled(true);
     m_blnOcupado = false;
     if (!ok) return;
