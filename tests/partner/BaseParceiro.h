@@ -7,10 +7,24 @@
 #include "support/BaseTeste.h"
 #include "support/Ficheiros.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QDateTime>
 
 namespace teste {
+
+// A file of the source tree: under WT_SOURCE_DIR, or found upwards from the
+// test program's folder (the build tree lies inside the source tree).
+inline QString fonte(const QString& relativo) {
+    const QString raiz = qEnvironmentVariable("WT_SOURCE_DIR");
+    if (!raiz.isEmpty() && QFile::exists(raiz + "/" + relativo)) return raiz + "/" + relativo;
+    QDir d(QCoreApplication::applicationDirPath());
+    do {
+        if (QFile::exists(d.filePath(relativo))) return d.filePath(relativo);
+    } while (d.cdUp());
+    return relativo;
+}
 
 class BaseParceiro : public ::testing::Test {
 public:

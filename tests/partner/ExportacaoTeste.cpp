@@ -14,7 +14,7 @@ const QDateTime kAgora(QDate(2026, 3, 11), QTime(9, 5, 7));
 const QString kCarimbo = "20260311090507";
 
 QByteArray ouro(const QString& nome) {
-    return lerTudo(qEnvironmentVariable("WT_SOURCE_DIR") + "/tests/partner/ouro/" + nome);
+    return lerTudo(fonte("tests/partner/ouro/" + nome));
 }
 
 class ExportacaoTeste : public BaseParceiro {
