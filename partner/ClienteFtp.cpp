@@ -62,7 +62,9 @@ ClienteFtp::ClienteFtp() {
     (void)iniciado;
 }
 
-ClienteFtp::~ClienteFtp() { Disconnect(); }
+ClienteFtp::~ClienteFtp() {
+    Disconnect();
+}
 
 QString ClienteFtp::url(const QString& caminho) const {
     QStringList partes;
@@ -85,7 +87,8 @@ bool ClienteFtp::executar(const QString& caminho, int modo, const QString& local
     QFile f(local);
     if (modo == Enviar || modo == Receber) {
         if (!f.open(modo == Enviar ? QIODevice::ReadOnly : QIODevice::WriteOnly)) {
-            falha(CURLE_READ_ERROR, "Não foi possível abrir o ficheiro local \"" + local + "\": " + f.errorString());
+            falha(CURLE_READ_ERROR,
+                  "Não foi possível abrir o ficheiro local \"" + local + "\": " + f.errorString());
             return false;
         }
         d.ficheiro = &f;
@@ -110,14 +113,17 @@ bool ClienteFtp::executar(const QString& caminho, int modo, const QString& local
     switch (modo) {
     case Entrar:
     case MudarPasta:
-    case Tamanho: curl_easy_setopt(curl, CURLOPT_NOBODY, 1L); break;
+    case Tamanho:
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        break;
     case Enviar:
         curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(curl, CURLOPT_READFUNCTION, &ClienteFtpDetalhe::ler);
         curl_easy_setopt(curl, CURLOPT_READDATA, &d);
         curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(f.size()));
         break;
-    default: break;
+    default:
+        break;
     }
     m_cancelar = false;
     m_bytes = 0;

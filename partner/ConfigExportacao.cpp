@@ -29,7 +29,8 @@ int numero(const QString& s) {
     QString t = s;
     t.remove(u' ');
     int n = 0, i = 0;
-    for (; i < t.size() && t[i].isDigit(); ++i) n = n * 10 + t[i].digitValue();
+    for (; i < t.size() && t[i].isDigit(); ++i)
+        n = n * 10 + t[i].digitValue();
     return n;
 }
 } // namespace
@@ -48,8 +49,10 @@ bool LerConfig(db::Ligacao& lig, ConfigTmn& cfg) {
 bool GravarConfig(db::Ligacao& lig, const ConfigTmn& cfg) {
     ConfigTmn c = cfg;
     QVariantMap v;
-    for (int i = 0; i < 8; ++i) v.insert(kColunas[i], *campos(c, i));
-    std::optional<QVariant> chave = lig.escalar(lig.dialecto().limitar("SELECT NumRegisto FROM Tmn_Config", 1));
+    for (int i = 0; i < 8; ++i)
+        v.insert(kColunas[i], *campos(c, i));
+    std::optional<QVariant> chave =
+        lig.escalar(lig.dialecto().limitar("SELECT NumRegisto FROM Tmn_Config", 1));
     if (!chave && !lig.lastError().ok()) return false;
     if (!chave) return lig.inserirLinha("Tmn_Config", v).has_value();
     return lig.atualizarLinha("Tmn_Config", "NumRegisto", *chave, v);
@@ -76,14 +79,16 @@ void GravarDefinicoes(const DefinicoesExportacao& d) {
     Definicoes::SaveSetting(app, kSeccao, "EnviaFTP", QString::number(d.EnviaFTP));
     Definicoes::SaveSetting(app, kSeccao, "FTPServer", d.FTPServer);
     Definicoes::SaveSetting(app, kSeccao, "FTPUser", d.FTPUser);
-    Definicoes::SaveSetting(app, kSeccao, "FTPPwd", d.FTPPwd.isEmpty() ? QString() : EDiv::Encrypt_Novo(d.FTPPwd));
+    Definicoes::SaveSetting(app, kSeccao, "FTPPwd",
+                            d.FTPPwd.isEmpty() ? QString() : EDiv::Encrypt_Novo(d.FTPPwd));
     Definicoes::SaveSetting(app, kSeccao, "FTPPath", d.FTPPath);
 }
 
 bool HoraDeExportar(bool automatica, const QString& hora, const QDateTime& agora,
                     const std::optional<QDateTime>& ultimaExecucao) {
     if (!automatica) return false;
-    if (numero(hora.left(2)) != agora.time().hour() || numero(hora.right(2)) != agora.time().minute()) return false;
+    if (numero(hora.left(2)) != agora.time().hour() || numero(hora.right(2)) != agora.time().minute())
+        return false;
     if (ultimaExecucao && ultimaExecucao->date() == agora.date() &&
         ultimaExecucao->time().hour() == agora.time().hour() &&
         ultimaExecucao->time().minute() == agora.time().minute())

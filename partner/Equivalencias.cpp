@@ -16,26 +16,27 @@ const QList<ConfigEquivalencia>& Configuracoes() {
          "Considera Registo,0/Código,700/Descrição,3120/Módulo,600,C/Af.Clientes,700,C/Af.Fornecedores,700,C/"
          "Af.Stocks,700,C/Equivalência,1000/Movimentos,600,C/Vendas,600,C/Inventário,600,C/",
          7, true, false, "frmImpTmn_TabTipoMov", "Listagem de Equivalências para Tipos de Movimento",
-         "Ordenação pelo Código do Tipo de Movimento", "Ordenação pela Descrição do Tipo de Movimento", 35, 135,
-         "Tipo de Movimento Inexistente ou não pertence a estas condições"},
+         "Ordenação pelo Código do Tipo de Movimento", "Ordenação pela Descrição do Tipo de Movimento", 35,
+         135, "Tipo de Movimento Inexistente ou não pertence a estas condições"},
         {kClientes, "frmTmn_Clientes", "Equivalências para Clientes", "&Localizar Cliente", "Cliente",
          " Configurações do Cliente seleccionado", kColunasEntidade, 3, false, false, "frmImpTmn_Clientes",
          "Listagem de Equivalências para Clientes", "Ordenação pelo Código do Cliente",
-         "Ordenação pela Descrição do Cliente", 35, 135, "Cliente Inexistente ou não pode Movimentar nesta Opção!"},
+         "Ordenação pela Descrição do Cliente", 35, 135,
+         "Cliente Inexistente ou não pode Movimentar nesta Opção!"},
         {kProdutos, "frmTmn_Produtos", "Equivalências para Produtos", "&Localizar Produto", "Produto",
          " Configurações do Produto seleccionado",
-         "Considera Registo,0/Código,1650/Descrição,5000/Ctrl de Referência,800,C/Equivalência,1900/", 4, false,
-         true, "frmImpTmn_Produtos", "Listagem de Equivalências para Produtos", "Ordenação pelo Código do Produto",
-         "Ordenação pela Descrição do Produto", 40, 140,
+         "Considera Registo,0/Código,1650/Descrição,5000/Ctrl de Referência,800,C/Equivalência,1900/", 4,
+         false, true, "frmImpTmn_Produtos", "Listagem de Equivalências para Produtos",
+         "Ordenação pelo Código do Produto", "Ordenação pela Descrição do Produto", 40, 140,
          "Produto Inexistente ou não pode ser movimentado nesta Opção"},
         {kArmazens, "frmTmn_Armazens", "Equivalências para Armazéns", "&Localizar Armazém", "Armazém",
          " Configurações do Armazém seleccionado ", kColunasEntidade, 3, false, false, "frmImpTmn_Armazens",
          "Listagem de Equivalências para Armazéns", "Ordenação pelo Código do Armazém",
          "Ordenação pela Descrição do Armazém", 35, 135, "Armazém Inexistente"},
-        {kFornece, "frmTmn_Fornecedores", "Equivalências para Fornecedores", "&Localizar Fornecedor", "Fornecedor",
-         " Configurações do Fornecedor seleccionado", kColunasEntidade, 3, false, false, "frmImpTmn_Fornecedores",
-         "Listagem de Equivalências para Fornecedores", "Ordenação pelo Código do Fornecedor",
-         "Ordenação pela Descrição do Fornecedor", 35, 135,
+        {kFornece, "frmTmn_Fornecedores", "Equivalências para Fornecedores", "&Localizar Fornecedor",
+         "Fornecedor", " Configurações do Fornecedor seleccionado", kColunasEntidade, 3, false, false,
+         "frmImpTmn_Fornecedores", "Listagem de Equivalências para Fornecedores",
+         "Ordenação pelo Código do Fornecedor", "Ordenação pela Descrição do Fornecedor", 35, 135,
          "Fornecedor Inexistente ou não pode Movimentar nestas Condições!"},
     };
     return c;
@@ -44,7 +45,8 @@ const QList<ConfigEquivalencia>& Configuracoes() {
 const ConfigEquivalencia* Configuracao(const QString& nome) {
     const QString n = nome.trimmed();
     for (const ConfigEquivalencia& c : Configuracoes())
-        if (n.compare(c.tabela, Qt::CaseInsensitive) == 0 || n.compare(c.nomeForm, Qt::CaseInsensitive) == 0 ||
+        if (n.compare(c.tabela, Qt::CaseInsensitive) == 0 ||
+            n.compare(c.nomeForm, Qt::CaseInsensitive) == 0 ||
             n.compare(c.nomeFormListagem, Qt::CaseInsensitive) == 0)
             return &c;
     return nullptr;
@@ -76,7 +78,8 @@ std::optional<QList<LinhaEquivalencia>> CarregarEquivalencias(db::Ligacao& lig, 
     QList<LinhaEquivalencia> linhas;
     for (; !rs.eof(); rs.moveNext()) {
         LinhaEquivalencia l;
-        for (int i = 0; i < rs.numCampos(); ++i) l.colunas << rs.texto(i);
+        for (int i = 0; i < rs.numCampos(); ++i)
+            l.colunas << rs.texto(i);
         if (cfg.controloReferencia) l.colunas[2] = rs.valor(2).toInt() == 1 ? "S" : "N";
         l.temEquivalencia = !rs.texto("MEquivalencia").isEmpty();
         linhas << l;
@@ -91,7 +94,8 @@ bool GravarEquivalencia(db::Ligacao& lig, const ConfigEquivalencia& cfg, const Q
     const QString texto = equivalencia.trimmed();
     const auto falhou = [&](const QString& passo) {
         erro = "O código de parceiro de \"" + codigo + "\" não foi gravado: " + passo +
-               ".\nVerifique a ligação à base de dados e tente de novo.\n[ " + lig.lastError().mensagem + " ]";
+               ".\nVerifique a ligação à base de dados e tente de novo.\n[ " + lig.lastError().mensagem +
+               " ]";
         if (lig.emTransacao()) lig.anularTransacao();
         return false;
     };
@@ -108,8 +112,11 @@ bool GravarEquivalencia(db::Ligacao& lig, const ConfigEquivalencia& cfg, const Q
     if (!lig.executar("DELETE FROM Tmn_Equivalencias WHERE Tabela = ? AND Codigo = ?", {cfg.tabela, codigo}))
         return falhou("o código anterior não foi apagado");
     if (!texto.isEmpty()) {
-        QVariantMap v{{"Tabela", cfg.tabela}, {"Codigo", codigo},     {"Equivalencia", texto},
-                      {"Utilizador", utilizador}, {"DataSys", *agora}};
+        QVariantMap v{{"Tabela", cfg.tabela},
+                      {"Codigo", codigo},
+                      {"Equivalencia", texto},
+                      {"Utilizador", utilizador},
+                      {"DataSys", *agora}};
         if (cfg.tiposMovimento) {
             v.insert("Movimento", flags.movimento ? "S" : "N");
             v.insert("Venda", flags.venda ? "S" : "N");

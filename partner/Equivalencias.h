@@ -13,16 +13,16 @@
 namespace Tmn {
 
 struct ConfigEquivalencia {
-    QString tabela;            // company table, also `Tmn_Equivalencias.Tabela`
-    QString nomeForm;          // the editor form
-    QString caption;           // the editor's caption
-    QString botaoLocalizar;    // the find button
-    QString captionRegisto;    // the record caption given to the finder
-    QString captionDetalhe;    // the detail box
-    QString colunas;           // list columns "caption,width[,C]/..."
-    int colunaEquivalencia;    // subitem of the partner code (1-based, as the list shows it)
-    bool tiposMovimento;       // the movement-type editor: its list, order and flags
-    bool controloReferencia;   // products: the "Ctrl de Referência" column
+    QString tabela;          // company table, also `Tmn_Equivalencias.Tabela`
+    QString nomeForm;        // the editor form
+    QString caption;         // the editor's caption
+    QString botaoLocalizar;  // the find button
+    QString captionRegisto;  // the record caption given to the finder
+    QString captionDetalhe;  // the detail box
+    QString colunas;         // list columns "caption,width[,C]/..."
+    int colunaEquivalencia;  // subitem of the partner code (1-based, as the list shows it)
+    bool tiposMovimento;     // the movement-type editor: its list, order and flags
+    bool controloReferencia; // products: the "Ctrl de Referência" column
     // The listing of the codes.
     QString nomeFormListagem;
     QString captionListagem;

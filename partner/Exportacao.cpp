@@ -15,12 +15,17 @@ namespace {
 // Codes compare as on the suite's server: case-insensitive, trailing blanks ignored.
 QString chave(const QString& codigo) {
     qsizetype n = codigo.size();
-    while (n > 0 && codigo[n - 1] == u' ') --n;
+    while (n > 0 && codigo[n - 1] == u' ')
+        --n;
     return codigo.left(n).toCaseFolded();
 }
 
+// `constante` is lower case.
 bool igual(const QString& valor, const char* constante) {
-    return chave(valor) == QLatin1String(constante);
+    qsizetype n = valor.size();
+    while (n > 0 && valor[n - 1] == u' ')
+        --n;
+    return QStringView(valor).left(n).compare(QLatin1String(constante), Qt::CaseInsensitive) == 0;
 }
 
 // A date value as the screen shows it, "dd-mm-yyyy", without the time of day.
@@ -36,8 +41,10 @@ QString textoData(const QVariant& v) {
 // The time of day of a stamp, "hh:mm:ss"; "00:00:00" when there is none.
 QString textoHora(const QVariant& v) {
     QDateTime d;
-    if (v.typeId() == QMetaType::QDateTime) d = v.toDateTime();
-    else if (v.typeId() == QMetaType::QDate) d = QDateTime(v.toDate(), QTime(0, 0));
+    if (v.typeId() == QMetaType::QDateTime)
+        d = v.toDateTime();
+    else if (v.typeId() == QMetaType::QDate)
+        d = QDateTime(v.toDate(), QTime(0, 0));
     else if (v.isValid() && !v.isNull()) {
         const QString s = v.toString().trimmed();
         d = QDateTime::fromString(s.left(19), "yyyy-MM-dd HH:mm:ss");
@@ -46,17 +53,56 @@ QString textoHora(const QVariant& v) {
     return d.isValid() ? d.time().toString("HH:mm:ss") : QStringLiteral("00:00:00");
 }
 
+// Dates kept as text "yyyy-mm-dd[ HH:mm[:ss]]" are cut apart without parsing;
+// any other form goes through the value.
+bool digitos(const QString& s, int de, int ate) {
+    for (int i = de; i < ate; ++i)
+        if (!s[i].isDigit()) return false;
+    return true;
+}
+bool dataIso(const QString& s) {
+    return s.size() >= 10 && s[4] == u'-' && s[7] == u'-' && digitos(s, 0, 4) && digitos(s, 5, 7) &&
+           digitos(s, 8, 10) && (s.size() == 10 || s[10] == u' ' || s[10] == u'T');
+}
+QString textoData(const db::Recordset& rs, int i) {
+    if (rs.nulo(i)) return {};
+    const QString s = rs.texto(i);
+    if (dataIso(s)) return s.mid(8, 2) + u'-' + s.mid(5, 2) + u'-' + s.left(4);
+    return textoData(rs.valor(i));
+}
+QString textoHora(const db::Recordset& rs, int i) {
+    if (rs.nulo(i)) return QStringLiteral("00:00:00");
+    const QString s = rs.texto(i);
+    if (dataIso(s)) {
+        if (s.size() == 10) return QStringLiteral("00:00:00");
+        if (s.size() >= 19 && s[13] == u':' && s[16] == u':' && digitos(s, 11, 13) && digitos(s, 14, 16) &&
+            digitos(s, 17, 19))
+            return s.mid(11, 8);
+        if (s.size() == 16 && s[13] == u':' && digitos(s, 11, 13) && digitos(s, 14, 16))
+            return s.mid(11, 5) + ":00";
+    }
+    return textoHora(rs.valor(i));
+}
+
 // The partner codes of one company table, by code.
 class Equivalencias {
 public:
     void juntar(const QString& codigo, const QString& equivalencia) {
         // The first row found stands, as a lookup of that code would answer.
         m_mapa.insert(chave(codigo), equivalencia);
+        m_exacto.insert(codigo, equivalencia);
     }
-    QString valor(const QString& codigo) const { return m_mapa.value(chave(codigo)); }
+    QString valor(const QString& codigo) const {
+        auto it = m_exacto.constFind(codigo);
+        return it != m_exacto.cend() ? *it : m_mapa.value(chave(codigo));
+    }
+    bool contem(const QString& codigo) const {
+        return m_exacto.contains(codigo) || m_mapa.contains(chave(codigo));
+    }
 
 private:
-    QHash<QString, QString> m_mapa;
+    QHash<QString, QString> m_mapa;   // by code as the server compares it
+    QHash<QString, QString> m_exacto; // by code as stored, the usual case
 };
 
 class Falha {
@@ -91,9 +137,9 @@ public:
             e->juntar(rs.texto(1), rs.texto(2));
         }
         verificar(rs);
-        std::optional<QVariant> n =
-            m_lig.escalar("SELECT COUNT(*) FROM Tmn_Equivalencias" + m_nl + " WHERE Tabela = ? AND Equivalencia <> ''",
-                          {kProdutos});
+        std::optional<QVariant> n = m_lig.escalar("SELECT COUNT(*) FROM Tmn_Equivalencias" + m_nl +
+                                                      " WHERE Tabela = ? AND Equivalencia <> ''",
+                                                  {kProdutos});
         if (!n) throw Falha(textoFalhaLeitura(m_lig.lastError()));
         m_numProdutos = n->toInt();
     }
@@ -101,71 +147,76 @@ public:
     // The movement types whose flag column holds "S".
     QStringList tiposMarcados(const QString& flag) {
         QStringList tipos;
-        db::Recordset rs = abrir("SELECT Codigo FROM Tmn_Equivalencias" + m_nl + " WHERE Tabela = ? AND " + flag +
-                                     " = 'S' ORDER BY Codigo",
+        db::Recordset rs = abrir("SELECT Codigo FROM Tmn_Equivalencias" + m_nl + " WHERE Tabela = ? AND " +
+                                     flag + " = 'S' ORDER BY Codigo",
                                  {kTabTipoMov});
-        for (; !rs.eof(); rs.moveNext()) tipos << rs.texto(0);
+        for (; !rs.eof(); rs.moveNext())
+            tipos << rs.texto(0);
         verificar(rs);
         return tipos;
     }
 
-    QByteArray seccaoM() {
-        QByteArray buf;
-        inicio('M');
-        const QStringList tipos = tiposMarcados("Movimento");
-        if (tipos.isEmpty()) return fim('M', buf);
-        db::Recordset rs = linhasDoDia(
-            "m.Tipo, m.Data, m.AfectaStk, m.Terceiro, m.Armazem, m.ArmazemDest, m.Referencia, m.DataSys", tipos,
-            "m.Data, m.NumRegisto");
-        for (; !rs.eof(); rs.moveNext()) {
-            produto('M', rs);
-            const QString tipo = rs.texto(2), afecta = rs.texto(4), terceiro = rs.texto(5);
-            const QString armazem = rs.texto(6);
-            QString origem, destino;
-            if (igual(tipo, "tra")) {
-                if (igual(afecta, "e+")) continue;
-                origem = m_armazens.valor(armazem);
-                destino = m_armazens.valor(rs.texto(7));
-            } else if (igual(afecta, "e+")) {
-                origem = m_fornecedores.valor(terceiro);
-                destino = m_agente;
-            } else if (igual(afecta, "e-")) {
-                origem = m_armazens.valor(armazem);
-                destino = m_fornecedores.valor(terceiro);
-            } else if (igual(afecta, "s+")) {
-                origem = m_armazens.valor(armazem);
-                destino = m_clientes.valor(terceiro);
-            } else if (igual(afecta, "s-")) {
-                origem = m_clientes.valor(terceiro);
-                destino = m_armazens.valor(armazem);
+    // The stock-movement (M) and sales (V) lines of the day, in one reading:
+    // product by product in the order of their codes, each product's lines
+    // by date and entry; a line goes to each file whose flag its type has.
+    void seccoesMV(bool comM, bool comV, QByteArray& bufM, QByteArray& bufV) {
+        Equivalencias tiposM, tiposV;
+        QStringList tipos;
+        if (comM) {
+            inicio('M');
+            for (const QString& t : tiposMarcados("Movimento"))
+                tiposM.juntar(t, t), tipos << t;
+        }
+        if (comV) {
+            inicio('V');
+            for (const QString& t : tiposMarcados("Venda"))
+                tiposV.juntar(t, t), tipos << t;
+        }
+        if (!tipos.isEmpty()) {
+            db::Recordset rs =
+                linhasDoDia("m.Tipo, m.Data, m.AfectaStk, m.Terceiro, m.Armazem, m.ArmazemDest, "
+                            "m.Referencia, m.Utilizador, m.Referencia_Troca, m.DataSys",
+                            tipos);
+            for (; !rs.eof(); rs.moveNext()) {
+                const QString tipo = rs.texto(2);
+                const bool m = tiposM.contem(tipo), v = tiposV.contem(tipo);
+                const bool transferencia = igual(tipo, "tra");
+                if (m) produto('M', rs);
+                if (v) produto('V', rs);
+                const QString quando = textoData(rs, 3) + u' ' + textoHora(rs, 11);
+                const QString afecta = rs.texto(4), terceiro = rs.texto(5), armazem = rs.texto(6);
+                const QString serie = rs.texto(8), tipoParceiro = m_tipos.valor(tipo);
+                if (m && !(transferencia && igual(afecta, "e+"))) {
+                    QString origem, destino;
+                    if (transferencia) {
+                        origem = m_armazens.valor(armazem);
+                        destino = m_armazens.valor(rs.texto(7));
+                    } else if (igual(afecta, "e+")) {
+                        origem = m_fornecedores.valor(terceiro);
+                        destino = m_agente;
+                    } else if (igual(afecta, "e-")) {
+                        origem = m_armazens.valor(armazem);
+                        destino = m_fornecedores.valor(terceiro);
+                    } else if (igual(afecta, "s+")) {
+                        origem = m_armazens.valor(armazem);
+                        destino = m_clientes.valor(terceiro);
+                    } else if (igual(afecta, "s-")) {
+                        origem = m_clientes.valor(terceiro);
+                        destino = m_armazens.valor(armazem);
+                    }
+                    bufM += Ansi::fromUnicode(u'|' + serie + u'|' + tipoParceiro + u'|' + origem + u'|' +
+                                              destino + "|||" + quando + "||" + rs.texto(1) + "||\r\n");
+                }
+                if (v)
+                    bufV += Ansi::fromUnicode(u'|' + serie + u'|' + tipoParceiro + u'|' +
+                                              m_armazens.valor(armazem) + u'|' + m_clientes.valor(terceiro) +
+                                              u'|' + rs.texto(9) + u'|' + rs.texto(10) + u'|' + quando +
+                                              "||" + rs.texto(1) + "||\r\n");
             }
-            const QString linha = "|" + rs.texto(8) + "|" + m_tipos.valor(tipo) + "|" + origem + "|" + destino +
-                                  "|||" + textoData(rs.valor(3)) + " " + textoHora(rs.valor(9)) + "||" +
-                                  rs.texto(1) + "||\r\n";
-            buf += Ansi::fromUnicode(linha);
+            verificar(rs);
         }
-        verificar(rs);
-        return fim('M', buf);
-    }
-
-    QByteArray seccaoV() {
-        QByteArray buf;
-        inicio('V');
-        const QStringList tipos = tiposMarcados("Venda");
-        if (tipos.isEmpty()) return fim('V', buf);
-        db::Recordset rs = linhasDoDia(
-            "m.Tipo, m.Data, m.Terceiro, m.Armazem, m.Referencia, m.Utilizador, m.Referencia_Troca, m.DataSys", tipos,
-            "m.Data, m.NumRegisto");
-        for (; !rs.eof(); rs.moveNext()) {
-            produto('V', rs);
-            const QString linha = "|" + rs.texto(6) + "|" + m_tipos.valor(rs.texto(2)) + "|" +
-                                  m_armazens.valor(rs.texto(5)) + "|" + m_clientes.valor(rs.texto(4)) + "|" +
-                                  rs.texto(7) + "|" + rs.texto(8) + "|" + textoData(rs.valor(3)) + " " +
-                                  textoHora(rs.valor(9)) + "||" + rs.texto(1) + "||\r\n";
-            buf += Ansi::fromUnicode(linha);
-        }
-        verificar(rs);
-        return fim('V', buf);
+        if (comM) fim('M');
+        if (comV) fim('V');
     }
 
     QByteArray seccaoI(const QString& carimbo) {
@@ -199,33 +250,34 @@ public:
             if (semSerie) {
                 auto it = controlaSerie.find(chave(codigo));
                 if (it == controlaSerie.end()) {
-                    std::optional<QVariant> ref =
-                        m_lig.escalar("SELECT Referencia FROM Produtos" + m_nl + " WHERE Codigo = ?", {codigo});
+                    std::optional<QVariant> ref = m_lig.escalar(
+                        "SELECT Referencia FROM Produtos" + m_nl + " WHERE Codigo = ?", {codigo});
                     if (!ref && !m_lig.lastError().ok()) throw Falha(textoFalhaLeitura(m_lig.lastError()));
                     it = controlaSerie.insert(chave(codigo), ref && ref->toInt() == 1);
                 }
                 if (*it) continue;
             }
             if (m_progresso.passo)
-                m_progresso.passo('I', m_valor,
-                                  "Exportação em Curso (Produto/Armazém/Referência: " + codigo + " / " + armazem +
-                                      " / " + serie + ")");
+                m_progresso.passo('I', m_valor[2],
+                                  "Exportação em Curso (Produto/Armazém/Referência: " + codigo + " / " +
+                                      armazem + " / " + serie + ")");
             double saldo = rs.valor(4).toDouble();
             if (saldoDoServico || semSerie) {
                 // A product in a warehouse, or a serial number, as the service counts it.
-                std::optional<Moeda> s = SaldoProduto_SP_cur(codigo, armazem, "", "", "", "", serie, "", "", "", "",
-                                                             "", "", "", m_lig, false);
+                std::optional<Moeda> s = SaldoProduto_SP_cur(codigo, armazem, "", "", "", "", serie, "", "",
+                                                             "", "", "", "", "", m_lig, false);
                 saldo = s ? s->toDouble() : 0;
             }
             if (!(saldo > 0)) continue;
-            const QString ultima = textoData(rs.valor(5));
+            const QString ultima = textoData(rs, 5);
             const QString linha = "|" + serie + "|4|" + m_armazens.valor(armazem) + "||||" + carimbo + "|" +
                                   (ultima.isEmpty() ? QString() : ultima + " 00:00:00") + "|" + rs.texto(1) +
                                   "||\r\n";
             buf += Ansi::fromUnicode(linha);
         }
         verificar(rs);
-        return fim('I', buf);
+        fim('I');
+        return buf;
     }
 
 private:
@@ -241,7 +293,7 @@ private:
 
     // The day's lines of the flagged types of every product with a partner
     // code, product by product in the order of their codes.
-    db::Recordset linhasDoDia(const QString& colunas, const QStringList& tipos, const QString& ordem) {
+    db::Recordset linhasDoDia(const QString& colunas, const QStringList& tipos) {
         QStringList marcas;
         QVariantList params{kProdutos, m_dataSql};
         for (const QString& t : tipos) {
@@ -253,27 +305,30 @@ private:
                          " ON m.Codigo = e.Codigo"
                          " WHERE e.Tabela = ? AND e.Equivalencia <> '' AND m.Data = ? AND m.AfectaStk <> 'NA'"
                          " AND m.Tipo IN (" +
-                         marcas.join(", ") + ") ORDER BY e.Codigo, e.NumRegisto, " + ordem,
+                         marcas.join(", ") + ") ORDER BY e.Codigo, e.NumRegisto, m.Data, m.NumRegisto",
                      params);
     }
 
+    static int indice(char s) { return s == 'M' ? 0 : s == 'V' ? 1 : 2; }
+
     void inicio(char s) {
-        m_valor = 1;
-        m_produtoActual.clear();
+        m_valor[indice(s)] = 1;
+        m_produtoActual[indice(s)].clear();
         if (m_progresso.inicioSeccao) m_progresso.inicioSeccao(s, m_numProdutos + 1);
     }
 
-    QByteArray& fim(char s, QByteArray& buf) {
+    void fim(char s) {
         if (m_progresso.passo) m_progresso.passo(s, m_numProdutos + 1, QString());
-        return buf;
     }
 
     void produto(char s, const db::Recordset& rs) {
         const QString codigo = rs.texto(0);
-        if (codigo == m_produtoActual) return;
-        m_produtoActual = codigo;
-        if (m_valor <= m_numProdutos) ++m_valor;
-        if (m_progresso.passo) m_progresso.passo(s, m_valor, "Exportação em Curso (Produto: " + codigo + ")");
+        const int i = indice(s);
+        if (codigo == m_produtoActual[i]) return;
+        m_produtoActual[i] = codigo;
+        if (m_valor[i] <= m_numProdutos) ++m_valor[i];
+        if (m_progresso.passo)
+            m_progresso.passo(s, m_valor[i], "Exportação em Curso (Produto: " + codigo + ")");
     }
 
     db::Ligacao& m_lig;
@@ -282,8 +337,8 @@ private:
     QString m_nl;
     Equivalencias m_tipos, m_armazens, m_clientes, m_fornecedores;
     int m_numProdutos = 0;
-    int m_valor = 0;
-    QString m_produtoActual;
+    int m_valor[3] = {0, 0, 0};
+    QString m_produtoActual[3];
 };
 
 bool nomeInseguro(const QString& s) {
@@ -298,9 +353,12 @@ QString completarExtensao(const QString& e) {
 
 CampoExportacao CampoEmFalta(const ParametrosExportacao& p) {
     const std::pair<const QString*, CampoExportacao> campos[] = {
-        {&p.strCodigoAgente, CampoExportacao::CodigoAgente}, {&p.strFicheiro_M, CampoExportacao::Ficheiro_M},
-        {&p.strFicheiro_V, CampoExportacao::Ficheiro_V},     {&p.strFicheiro_I, CampoExportacao::Ficheiro_I},
-        {&p.strLocalizacaoExporta, CampoExportacao::Localizacao}, {&p.strData, CampoExportacao::Data}};
+        {&p.strCodigoAgente, CampoExportacao::CodigoAgente},
+        {&p.strFicheiro_M, CampoExportacao::Ficheiro_M},
+        {&p.strFicheiro_V, CampoExportacao::Ficheiro_V},
+        {&p.strFicheiro_I, CampoExportacao::Ficheiro_I},
+        {&p.strLocalizacaoExporta, CampoExportacao::Localizacao},
+        {&p.strData, CampoExportacao::Data}};
     for (const auto& [texto, campo] : campos)
         if (texto->trimmed().isEmpty()) return campo;
     return CampoExportacao::Nenhum;
@@ -316,13 +374,15 @@ ResultadoExportacao Exportar(db::Ligacao& lig, ParametrosExportacao& p, const Re
     }
     if (nomeInseguro(p.strCodigoAgente) ||
         nomeInseguro(p.strExtensao_M + p.strExtensao_V + p.strExtensao_I)) {
-        r.mensagem = "A exportação não foi feita: o código do agente ou uma extensão contém \"/\", \"\\\" ou \"..\".\n"
-                     "Corrija o código do agente e as extensões dos ficheiros.";
+        r.mensagem =
+            "A exportação não foi feita: o código do agente ou uma extensão contém \"/\", \"\\\" ou \"..\".\n"
+            "Corrija o código do agente e as extensões dos ficheiros.";
         return r;
     }
     const QDate data = QDate::fromString(p.strData.trimmed(), "dd-MM-yyyy");
     if (!data.isValid()) {
-        r.mensagem = "A exportação não foi feita: a data \"" + p.strData + "\" não é válida.\n"
+        r.mensagem = "A exportação não foi feita: a data \"" + p.strData +
+                     "\" não é válida.\n"
                      "Indique a data no formato dd-mm-aaaa.";
         return r;
     }
@@ -348,12 +408,27 @@ ResultadoExportacao Exportar(db::Ligacao& lig, ParametrosExportacao& p, const Re
         return r;
     }
 
+    // The day is read three ways at once (lines, balances, codes): on the
+    // embedded engine the connection keeps more of the database in memory
+    // meanwhile, and gets its own size back afterwards.
+    std::optional<QVariant> cache;
+    if (lig.motor() == db::Motor::Embutido) {
+        cache = lig.escalar("PRAGMA cache_size");
+        if (cache) lig.executarScript("PRAGMA cache_size = -32768");
+    }
+    struct Repor {
+        db::Ligacao& lig;
+        std::optional<QVariant>& cache;
+        ~Repor() {
+            if (cache) lig.executarScript("PRAGMA cache_size = " + QString::number(cache->toLongLong()));
+        }
+    } repor{lig, cache};
+
     QByteArray m, v, i;
     try {
         Execucao ex(lig, p.strCodigoAgente, data.toString("yyyy-MM-dd"), progresso);
         ex.carregarEquivalencias();
-        if (p.blnMovimentos) m = ex.seccaoM();
-        if (p.blnVendas) v = ex.seccaoV();
+        ex.seccoesMV(p.blnMovimentos, p.blnVendas, m, v);
         if (p.blnStock) i = ex.seccaoI(carimbo);
     } catch (const Falha& f) {
         r.mensagem = f.mensagem;
@@ -373,9 +448,10 @@ ResultadoExportacao Exportar(db::Ligacao& lig, ParametrosExportacao& p, const Re
         if (dados->trimmed().isEmpty()) continue;
         QSaveFile f(caminho);
         if (!f.open(QIODevice::WriteOnly) || f.write(*dados) != dados->size() || !f.commit()) {
-            r.mensagem = "Não foi possível gravar o ficheiro \"" + QDir::toNativeSeparators(caminho) +
-                         "\".\nVerifique se a localização para exportação existe e se pode escrever nela.\n[ " +
-                         f.errorString() + " ]";
+            r.mensagem =
+                "Não foi possível gravar o ficheiro \"" + QDir::toNativeSeparators(caminho) +
+                "\".\nVerifique se a localização para exportação existe e se pode escrever nela.\n[ " +
+                f.errorString() + " ]";
             return r;
         }
         r.ficheirosEscritos << caminho;

@@ -25,8 +25,10 @@ void criarColunas(QTreeWidget* lista, const QString& especificacao) {
     lista->setSelectionBehavior(QAbstractItemView::SelectRows);
     lista->setAllColumnsShowFocus(true);
     for (int i = 0; i < captions.size(); ++i) {
-        if (larguras[i] == 0) lista->setColumnHidden(i, true);
-        else lista->setColumnWidth(i, EDiv::pixels(larguras[i]));
+        if (larguras[i] == 0)
+            lista->setColumnHidden(i, true);
+        else
+            lista->setColumnWidth(i, EDiv::pixels(larguras[i]));
         if (centradas[i]) lista->headerItem()->setTextAlignment(i, Qt::AlignCenter);
     }
 }
@@ -36,7 +38,8 @@ void ordenar(QTreeWidget* lista, int coluna) {
     ascendente = !ascendente;
     static const QRegularExpression marca("\\s*\\((Des|Asc)\\.\\)$");
     QTreeWidgetItem* h = lista->headerItem();
-    for (int i = 0; i < lista->columnCount(); ++i) h->setText(i, h->text(i).remove(marca).trimmed());
+    for (int i = 0; i < lista->columnCount(); ++i)
+        h->setText(i, h->text(i).remove(marca).trimmed());
     lista->sortItems(coluna, ascendente ? Qt::AscendingOrder : Qt::DescendingOrder);
     h->setText(coluna, h->text(coluna) + " " + (ascendente ? "(Asc.)" : "(Des.)"));
     lista->setFocus();

@@ -21,11 +21,14 @@ std::function<void(const QString&)>& registo() {
 QWidget* CriarFormulario(const QString& nomeForm, QWidget* parent) {
     if (nomeForm.compare("frmTmn_Exportacao", Qt::CaseInsensitive) == 0) return new frmTmn_Exportacao(parent);
     const ConfigEquivalencia* c = Configuracao(nomeForm);
-    if (c && nomeForm.compare(c->nomeForm, Qt::CaseInsensitive) == 0) return new frmTmn_Equivalencias(c->tabela, parent);
+    if (c && nomeForm.compare(c->nomeForm, Qt::CaseInsensitive) == 0)
+        return new frmTmn_Equivalencias(c->tabela, parent);
     return nullptr;
 }
 
-void setRegistoErros(std::function<void(const QString&)> r) { registo() = std::move(r); }
+void setRegistoErros(std::function<void(const QString&)> r) {
+    registo() = std::move(r);
+}
 
 void registarErro(const QString& mensagem) {
     if (registo()) registo()(mensagem);
@@ -43,15 +46,22 @@ bool DadosDemonstracao(db::Ligacao& lig, const QString& pastaExportacao, QString
         const char *tabela, *codigo, *equivalencia, *movimento, *venda;
     };
     const Eq equivalencias[] = {
-        {"TabTipoMov", "CFT", "ENTRADA", "S", "N"},   {"TabTipoMov", "VD", "VENDA", "S", "S"},
-        {"TabTipoMov", "TRF", "TRANSF", "S", "N"},    {"Clientes", "0000000001", "CLI-NORTE", nullptr, nullptr},
-        {"Produtos", "TLM-X100", "X100", nullptr, nullptr}, {"Produtos", "SIM-PRE", "SIMPP", nullptr, nullptr},
-        {"Armazens", "001", "CENTRAL", nullptr, nullptr},  {"Armazens", "002", "PORTO", nullptr, nullptr},
+        {"TabTipoMov", "CFT", "ENTRADA", "S", "N"},
+        {"TabTipoMov", "VD", "VENDA", "S", "S"},
+        {"TabTipoMov", "TRF", "TRANSF", "S", "N"},
+        {"Clientes", "0000000001", "CLI-NORTE", nullptr, nullptr},
+        {"Produtos", "TLM-X100", "X100", nullptr, nullptr},
+        {"Produtos", "SIM-PRE", "SIMPP", nullptr, nullptr},
+        {"Armazens", "001", "CENTRAL", nullptr, nullptr},
+        {"Armazens", "002", "PORTO", nullptr, nullptr},
         {"Fornece", "0000000001", "ATLANTICA", nullptr, nullptr},
     };
     for (const Eq& e : equivalencias) {
-        QVariantMap v{{"Tabela", e.tabela}, {"Codigo", e.codigo}, {"Equivalencia", e.equivalencia},
-                      {"Utilizador", "01"}, {"DataSys", agora}};
+        QVariantMap v{{"Tabela", e.tabela},
+                      {"Codigo", e.codigo},
+                      {"Equivalencia", e.equivalencia},
+                      {"Utilizador", "01"},
+                      {"DataSys", agora}};
         if (e.movimento) v.insert({{"Movimento", e.movimento}, {"Venda", e.venda}, {"Inventario", "S"}});
         if (!lig.inserirLinha("Tmn_Equivalencias", v)) return falhou();
     }
@@ -70,10 +80,17 @@ bool DadosDemonstracao(db::Ligacao& lig, const QString& pastaExportacao, QString
         {"SIM-PRE", "VD", "S+", "0000000001", "002", nullptr, "", 16, 1},
     };
     for (const Mov& m : movimentos) {
-        QVariantMap v{{"Codigo", m.produto}, {"Tipo", m.tipo}, {"Data", hoje}, {"AfectaStk", m.afecta},
-                      {"Terceiro", m.terceiro}, {"QuantNormal", m.quantidade}, {"Armazem", m.armazem},
-                      {"ArmazemDest", m.destino ? QVariant(m.destino) : QVariant()}, {"Referencia", m.serie},
-                      {"Utilizador", "01"}, {"DataSys", QDateTime(hoje, QTime(m.hora, 0))}};
+        QVariantMap v{{"Codigo", m.produto},
+                      {"Tipo", m.tipo},
+                      {"Data", hoje},
+                      {"AfectaStk", m.afecta},
+                      {"Terceiro", m.terceiro},
+                      {"QuantNormal", m.quantidade},
+                      {"Armazem", m.armazem},
+                      {"ArmazemDest", m.destino ? QVariant(m.destino) : QVariant()},
+                      {"Referencia", m.serie},
+                      {"Utilizador", "01"},
+                      {"DataSys", QDateTime(hoje, QTime(m.hora, 0))}};
         if (!lig.inserirLinha("MovProduto", v)) return falhou();
     }
     if (!lig.executar("UPDATE Produtos SET Referencia = 1 WHERE Codigo = ?", {"TLM-X100"})) return falhou();

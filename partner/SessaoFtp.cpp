@@ -8,7 +8,8 @@ namespace Tmn {
 QStringList Separa_Lista_str(const QString& texto, const QString& separador) {
     if (separador.isEmpty() || !texto.contains(separador)) return {texto.trimmed()};
     QStringList r;
-    for (const QString& p : texto.split(separador)) r << p.trimmed();
+    for (const QString& p : texto.split(separador))
+        r << p.trimmed();
     return r;
 }
 
@@ -72,7 +73,8 @@ bool SessaoFtp::ligar(const QString& host, const QString& login, const QString& 
     }
     r.completo = true;
     if (!Ftp.ChangeDirectory(pastaRemota))
-        registarFalha(r, "A pasta \"" + pastaRemota + "\" não existe no servidor FTP.\nVerifique o caminho base.");
+        registarFalha(r, "A pasta \"" + pastaRemota +
+                             "\" não existe no servidor FTP.\nVerifique o caminho base.");
     return true;
 }
 
@@ -82,18 +84,21 @@ ResultadoFtp SessaoFtp::Upload(const QString& host, const QString& login, const 
     ResultadoFtp r;
     QStringList padroes = Separa_Lista_str(ficheirosLocais, ";");
     padroes.removeAll(QString());
-    const QStringList locais = padroes.isEmpty() ? QStringList()
-                                                 : QDir(pastaLocal).entryList(padroes, QDir::Files, QDir::Name);
+    const QStringList locais =
+        padroes.isEmpty() ? QStringList() : QDir(pastaLocal).entryList(padroes, QDir::Files, QDir::Name);
     if (!ligar(host, login, password, pastaRemota, r)) return r;
     if (r.completo && !locais.isEmpty()) {
         totalBytes = 0;
-        for (const QString& n : locais) totalBytes += QFileInfo(QDir(pastaLocal).filePath(n)).size();
+        for (const QString& n : locais)
+            totalBytes += QFileInfo(QDir(pastaLocal).filePath(n)).size();
         bytesFeitos = 0;
         barra(totalBytes);
         for (const QString& n : locais) {
             const QString remoto = pastaRemota.endsWith(u'/') ? pastaRemota + n : pastaRemota + "/" + n;
-            if (Ftp.PutFile(QDir(pastaLocal).filePath(n), remoto)) r.enviados << n;
-            else registarFalha(r, "O ficheiro \"" + n + "\" não foi enviado por inteiro.");
+            if (Ftp.PutFile(QDir(pastaLocal).filePath(n), remoto))
+                r.enviados << n;
+            else
+                registarFalha(r, "O ficheiro \"" + n + "\" não foi enviado por inteiro.");
             bytesFeitos += Ftp.BytesTransferred();
             if (m_cancelado) break;
         }
@@ -120,20 +125,26 @@ ResultadoFtp SessaoFtp::Download(const QString& host, const QString& login, cons
     Ftp.onEntrada = [&](const QString& nome, int64_t tamanho, const QString&, bool pasta) {
         if (pasta) return;
         bool tomar = todos;
-        for (int i = 0; !tomar && i < pedidos.size(); ++i) tomar = nome.toLower() == pedidos[i].toLower();
+        for (int i = 0; !tomar && i < pedidos.size(); ++i)
+            tomar = nome.toLower() == pedidos[i].toLower();
         if (tomar) lista << Entrada{nome, tamanho};
     };
     if (!ligar(host, login, password, pastaRemota, r)) return r;
-    if (r.completo && !Ftp.ListDirectory()) registarFalha(r, "Não foi possível ler a pasta \"" + pastaRemota + "\".");
+    if (r.completo && !Ftp.ListDirectory())
+        registarFalha(r, "Não foi possível ler a pasta \"" + pastaRemota + "\".");
     if (!lista.isEmpty()) {
         totalBytes = 0;
-        for (const Entrada& e : lista) totalBytes += e.tamanho;
+        for (const Entrada& e : lista)
+            totalBytes += e.tamanho;
         bytesFeitos = 0;
         barra(totalBytes);
         for (const Entrada& e : lista) {
-            const QString remoto = pastaRemota.endsWith(u'/') ? pastaRemota + e.nome : pastaRemota + "/" + e.nome;
-            if (Ftp.GetFile(QDir(pastaLocal).filePath(e.nome), remoto)) r.enviados << e.nome;
-            else registarFalha(r, "O ficheiro \"" + e.nome + "\" não foi recebido por inteiro.");
+            const QString remoto =
+                pastaRemota.endsWith(u'/') ? pastaRemota + e.nome : pastaRemota + "/" + e.nome;
+            if (Ftp.GetFile(QDir(pastaLocal).filePath(e.nome), remoto))
+                r.enviados << e.nome;
+            else
+                registarFalha(r, "O ficheiro \"" + e.nome + "\" não foi recebido por inteiro.");
             bytesFeitos += Ftp.BytesTransferred();
             if (m_cancelado) break;
         }

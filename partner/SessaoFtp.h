@@ -13,10 +13,10 @@
 namespace Tmn {
 
 struct ResultadoFtp {
-    bool resultado = false;  // connected and not cancelled
-    bool completo = false;   // every file went through whole (and the folder existed)
-    QStringList enviados;    // names sent (or fetched) whole
-    QString mensagem;        // what failed, for the user and the error log; empty when complete
+    bool resultado = false; // connected and not cancelled
+    bool completo = false;  // every file went through whole (and the folder existed)
+    QStringList enviados;   // names sent (or fetched) whole
+    QString mensagem;       // what failed, for the user and the error log; empty when complete
 };
 
 // Splits at the separator; each piece trimmed, empty pieces kept.
@@ -27,21 +27,23 @@ public:
     SessaoFtp();
 
     ResultadoFtp Upload(const QString& host, const QString& login, const QString& password,
-                        const QString& pastaRemota, const QString& ficheirosLocais, const QString& pastaLocal);
+                        const QString& pastaRemota, const QString& ficheirosLocais,
+                        const QString& pastaLocal);
     ResultadoFtp Download(const QString& host, const QString& login, const QString& password,
-                          const QString& pastaRemota, const QString& ficheirosRemotos, const QString& pastaLocal);
+                          const QString& pastaRemota, const QString& ficheirosRemotos,
+                          const QString& pastaLocal);
 
     // The cancel button, once the user confirmed: stops the transfer under way.
     void Cancelar();
     bool cancelado() const { return m_cancelado; }
 
     ClienteFtp Ftp;
-    QString log;            // the session log, CR LF after every line
+    QString log; // the session log, CR LF after every line
     int64_t totalBytes = 0;
     int64_t bytesFeitos = 0;
     int64_t valorBarra = 0;
     int64_t maximoBarra = 100;
-    QString faltam;         // "Faltam <n> bytes" while a transfer runs
+    QString faltam; // "Faltam <n> bytes" while a transfer runs
 
     // The log or the progress changed: the window repaints and lets events run.
     std::function<void()> aoMudar;

@@ -25,10 +25,12 @@ bool criar(db::Ligacao& lig, const QString& tabela, const char* ddlServidor) {
 } // namespace
 
 bool CriarTabelas(db::Ligacao& lig) {
-    if (!criar(lig, "Tmn_Equivalencias", ddlEquivalencias) || !criar(lig, "Tmn_Config", ddlConfig)) return false;
+    if (!criar(lig, "Tmn_Equivalencias", ddlEquivalencias) || !criar(lig, "Tmn_Config", ddlConfig))
+        return false;
     for (const char* flag : {"Movimento", "Venda", "Inventario"}) {
         if (lig.existeColuna("Tmn_Equivalencias", flag)) continue;
-        const QString tipo = lig.motor() == db::Motor::Embutido ? " varchar(1) COLLATE NOCASE" : " varchar(1) NULL";
+        const QString tipo =
+            lig.motor() == db::Motor::Embutido ? " varchar(1) COLLATE NOCASE" : " varchar(1) NULL";
         if (!lig.executar(QString("ALTER TABLE Tmn_Equivalencias ADD ") + flag + tipo)) return false;
     }
     return true;

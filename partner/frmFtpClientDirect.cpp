@@ -70,7 +70,9 @@ frmFtpClientDirect::frmFtpClientDirect(QWidget* parent) : QDialog(parent) {
     resize(EDiv::pixels(6540), EDiv::pixels(3570));
 
     m_sessao.aoMudar = [this] { actualizar(); };
-    m_sessao.perguntarCancelar = [this](const QString& t) { return !m_semPerguntas && perguntaSimNao(t, "critico"); };
+    m_sessao.perguntarCancelar = [this](const QString& t) {
+        return !m_semPerguntas && perguntaSimNao(t, "critico");
+    };
     connect(cmdCancelar, &QPushButton::clicked, this, [this] { cancelar(); });
 }
 
@@ -86,8 +88,10 @@ void frmFtpClientDirect::actualizar() {
     pgBar1->setMaximum(int(m_sessao.maximoBarra / escala));
     pgBar1->setValue(int(std::min(m_sessao.valorBarra, m_sessao.maximoBarra) / escala));
     pnlFaltam->setText(m_sessao.faltam);
-    if (m_sessao.Ftp.Status() == Tmn::ClienteFtp::Transferindo) setCursor(Qt::WaitCursor);
-    else unsetCursor();
+    if (m_sessao.Ftp.Status() == Tmn::ClienteFtp::Transferindo)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
     QCoreApplication::processEvents();
 }
 
@@ -103,7 +107,8 @@ void frmFtpClientDirect::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-bool frmFtpClientDirect::correr(const std::function<Tmn::ResultadoFtp()>& sessao, const QString& pastaRemota) {
+bool frmFtpClientDirect::correr(const std::function<Tmn::ResultadoFtp()>& sessao,
+                                const QString& pastaRemota) {
     pnlPasta->setText(pastaRemota);
     EDiv::CenterForm(this);
     const auto executar = [&] {
@@ -129,7 +134,8 @@ bool frmFtpClientDirect::correr(const std::function<Tmn::ResultadoFtp()>& sessao
 }
 
 bool frmFtpClientDirect::ShowUpLoad(const QString& Host, const QString& Login, const QString& Password,
-                                    const QString& RemotePath, const QString& LocalFiles, const QString& LocalPath) {
+                                    const QString& RemotePath, const QString& LocalFiles,
+                                    const QString& LocalPath) {
     return correr([&] { return m_sessao.Upload(Host, Login, Password, RemotePath, LocalFiles, LocalPath); },
                   RemotePath);
 }
@@ -137,6 +143,7 @@ bool frmFtpClientDirect::ShowUpLoad(const QString& Host, const QString& Login, c
 bool frmFtpClientDirect::ShowDownLoad(const QString& Host, const QString& Login, const QString& Password,
                                       const QString& RemotePath, const QString& RemoteFiles,
                                       const QString& LocalPath) {
-    return correr([&] { return m_sessao.Download(Host, Login, Password, RemotePath, RemoteFiles, LocalPath); },
-                  RemotePath);
+    return correr(
+        [&] { return m_sessao.Download(Host, Login, Password, RemotePath, RemoteFiles, LocalPath); },
+        RemotePath);
 }

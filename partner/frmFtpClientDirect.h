@@ -22,11 +22,11 @@ public:
     // Sends the files of LocalPath that match the ";"-separated names of
     // LocalFiles to RemotePath. False when the connection failed or the user
     // cancelled; resultado() tells also of failed and partial files.
-    bool ShowUpLoad(const QString& Host, const QString& Login, const QString& Password, const QString& RemotePath,
-                    const QString& LocalFiles, const QString& LocalPath);
+    bool ShowUpLoad(const QString& Host, const QString& Login, const QString& Password,
+                    const QString& RemotePath, const QString& LocalFiles, const QString& LocalPath);
     // Fetches the ";"-separated RemoteFiles (or "*": all) into LocalPath.
-    bool ShowDownLoad(const QString& Host, const QString& Login, const QString& Password, const QString& RemotePath,
-                      const QString& RemoteFiles, const QString& LocalPath);
+    bool ShowDownLoad(const QString& Host, const QString& Login, const QString& Password,
+                      const QString& RemotePath, const QString& RemoteFiles, const QString& LocalPath);
 
     // Unattended: no question; a failed file does not stop the others.
     void setSemPerguntas(bool sim) { m_semPerguntas = sim; }

@@ -59,7 +59,8 @@ frmLocalizarRegisto::frmLocalizarRegisto(QWidget* parent) : QDialog(parent) {
 }
 
 bool frmLocalizarRegisto::eventFilter(QObject* o, QEvent* e) {
-    if (o == txtCodigo && e->type() == QEvent::FocusOut && !txtCodigo->text().trimmed().isEmpty()) Pesquisar(false);
+    if (o == txtCodigo && e->type() == QEvent::FocusOut && !txtCodigo->text().trimmed().isEmpty())
+        Pesquisar(false);
     return QDialog::eventFilter(o, e);
 }
 
@@ -71,7 +72,8 @@ void frmLocalizarRegisto::Pesquisar(bool browse) {
     QString codigo = txtCodigo->text().trimmed();
     if (browse || codigo.startsWith('\\') || codigo.startsWith('/')) {
         // The table's records, narrowed by what the code box holds.
-        const QString padrao = "%" + (codigo.startsWith('\\') || codigo.startsWith('/') ? codigo.mid(1) : codigo) + "%";
+        const QString padrao =
+            "%" + (codigo.startsWith('\\') || codigo.startsWith('/') ? codigo.mid(1) : codigo) + "%";
         db::Recordset rs = ConnEmpresa.abrirRs(
             ConnEmpresa.dialecto().limitar("SELECT Codigo, Descricao FROM " + t + nl +
                                                " WHERE Codigo <> '' AND (Codigo LIKE ? OR Descricao LIKE ?)"
@@ -97,24 +99,32 @@ void frmLocalizarRegisto::Pesquisar(bool browse) {
         lblDescricao->clear();
         return;
     }
-    if (t == Tmn::kClientes) codigo = Kilmo::Zerar_Cliente_str(codigo);
-    else if (t == Tmn::kFornece) codigo = Kilmo::Zerar_Fornece_str(codigo);
-    else if (t == Tmn::kProdutos) codigo = Kilmo::Zerar_Produto_str(codigo);
-    else if (t == Tmn::kArmazens) codigo = codigo.rightJustified(3, u'0');
+    if (t == Tmn::kClientes)
+        codigo = Kilmo::Zerar_Cliente_str(codigo);
+    else if (t == Tmn::kFornece)
+        codigo = Kilmo::Zerar_Fornece_str(codigo);
+    else if (t == Tmn::kProdutos)
+        codigo = Kilmo::Zerar_Produto_str(codigo);
+    else if (t == Tmn::kArmazens)
+        codigo = codigo.rightJustified(3, u'0');
     QString sql = "SELECT Codigo, Descricao FROM " + t + nl + " WHERE Codigo = ?";
     QVariantList params{codigo};
     if (t == Tmn::kTabTipoMov) {
         // The movement types of the initial balances are not for partners.
-        sql += " AND Codigo NOT IN (SELECT COALESCE(TipoSICliD,'') FROM ParamGeral UNION SELECT COALESCE(TipoSICliC,'') "
-               "FROM ParamGeral UNION SELECT COALESCE(TipoSIForD,'') FROM ParamGeral UNION SELECT "
-               "COALESCE(TipoSIForC,'') FROM ParamGeral UNION SELECT COALESCE(TipoSIBanD,'') FROM ParamGeral UNION "
-               "SELECT COALESCE(TipoSIBanC,'') FROM ParamGeral UNION SELECT COALESCE(TipoSIPro,'') FROM ParamGeral "
-               "UNION SELECT COALESCE(TipoSICaiD,'') FROM ParamGeral UNION SELECT COALESCE(TipoSICaiC,'') FROM "
-               "ParamGeral)";
+        sql +=
+            " AND Codigo NOT IN (SELECT COALESCE(TipoSICliD,'') FROM ParamGeral UNION SELECT "
+            "COALESCE(TipoSICliC,'') "
+            "FROM ParamGeral UNION SELECT COALESCE(TipoSIForD,'') FROM ParamGeral UNION SELECT "
+            "COALESCE(TipoSIForC,'') FROM ParamGeral UNION SELECT COALESCE(TipoSIBanD,'') FROM ParamGeral "
+            "UNION "
+            "SELECT COALESCE(TipoSIBanC,'') FROM ParamGeral UNION SELECT COALESCE(TipoSIPro,'') FROM "
+            "ParamGeral "
+            "UNION SELECT COALESCE(TipoSICaiD,'') FROM ParamGeral UNION SELECT COALESCE(TipoSICaiC,'') FROM "
+            "ParamGeral)";
     }
     db::Recordset rs = ConnEmpresa.abrirRs(sql, params);
-    if (!rs.aberto() && t == Tmn::kTabTipoMov) rs = ConnEmpresa.abrirRs("SELECT Codigo, Descricao FROM " + t + nl +
-                                                                        " WHERE Codigo = ?", params);
+    if (!rs.aberto() && t == Tmn::kTabTipoMov)
+        rs = ConnEmpresa.abrirRs("SELECT Codigo, Descricao FROM " + t + nl + " WHERE Codigo = ?", params);
     if (rs.aberto() && !rs.eof()) {
         txtCodigo->setText(rs.texto(0));
         lblDescricao->setText(rs.texto(1));
@@ -142,8 +152,8 @@ void frmLocalizarRegisto::Fechar() {
     reject();
 }
 
-std::optional<QString> frmLocalizarRegisto::Localizar(const QString& strTabela, const QString& strTabela_Caption,
-                                                      QWidget* parent) {
+std::optional<QString> frmLocalizarRegisto::Localizar(const QString& strTabela,
+                                                      const QString& strTabela_Caption, QWidget* parent) {
     frmLocalizarRegisto f(parent);
     f.m_tabela = strTabela;
     f.lblTabela->setText(strTabela.toUpper());

@@ -1,8 +1,8 @@
 #include "partner/frmTmn_Equivalencias.h"
 
+#include "core/CaixaMensagem.h"
 #include "core/Erros.h"
 #include "core/Sessao.h"
-#include "core/CaixaMensagem.h"
 #include "partner/Lista.h"
 #include "partner/frmLocalizarRegisto.h"
 #include "ui/EDivFormularios.h"
@@ -90,8 +90,10 @@ frmTmn_Equivalencias::frmTmn_Equivalencias(const QString& tabela, QWidget* paren
     resize(EDiv::pixels(10000), EDiv::pixels(6300));
 
     ordem << cmdActualizar << cmdLocalizar << cmdRefresh << cmdFechar;
-    for (int i = 0; i + 1 < ordem.size(); ++i) setTabOrder(ordem[i], ordem[i + 1]);
-    for (QWidget* w : ordem) EDiv::setTag(w, "1");
+    for (int i = 0; i + 1 < ordem.size(); ++i)
+        setTabOrder(ordem[i], ordem[i + 1]);
+    for (QWidget* w : ordem)
+        EDiv::setTag(w, "1");
     EDiv::instalarFiltro(this);
 
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { Carregar(); });
@@ -153,7 +155,8 @@ void frmTmn_Equivalencias::Actualizar() {
         flags.inventario = chkInventario->isChecked();
     }
     QString erro;
-    if (!Tmn::GravarEquivalencia(ConnEmpresa, m_cfg, item->text(1), texto, flags, strSessaoUtilizador, erro)) {
+    if (!Tmn::GravarEquivalencia(ConnEmpresa, m_cfg, item->text(1), texto, flags, strSessaoUtilizador,
+                                 erro)) {
         CaixaMensagem::mostrar(erro, "critico");
         return;
     }

@@ -1,7 +1,7 @@
 #include "partner/frmTmn_Exportacao.h"
 
-#include "core/Erros.h"
 #include "core/CaixaMensagem.h"
+#include "core/Erros.h"
 #include "core/KilmoLigacao.h"
 #include "core/KilmoNumeroData.h"
 #include "core/Sessao.h"
@@ -59,13 +59,15 @@ frmTmn_Exportacao::frmTmn_Exportacao(QWidget* parent) : QWidget(parent) {
     QFont negrito = nota->font();
     negrito.setBold(true);
     nota->setFont(negrito);
-    auto* aviso = new QLabel("Sempre que forem criados novos registos nas tabelas de Armazéns, Clientes, Produtos, "
-                             "Fornecedores e Tipos de Movimento, que poderão ser alvo de exportação, devem estar "
-                             "devidamente configurados antes da Exportação.",
-                             tab1);
+    auto* aviso =
+        new QLabel("Sempre que forem criados novos registos nas tabelas de Armazéns, Clientes, Produtos, "
+                   "Fornecedores e Tipos de Movimento, que poderão ser alvo de exportação, devem estar "
+                   "devidamente configurados antes da Exportação.",
+                   tab1);
     aviso->setWordWrap(true);
     txtCodigoAgente = caixa(tab1, "txtCodigoAgente", defeito.CodigoAgente, 50);
-    chkMovimentosdeStock = marca(tab1, "chkMovimentosdeStock", "Exportar Movimentos de Stock ---------->", true);
+    chkMovimentosdeStock =
+        marca(tab1, "chkMovimentosdeStock", "Exportar Movimentos de Stock ---------->", true);
     txtFicheiro_M = caixa(tab1, "txtFicheiro_M", defeito.Ficheiro_M, 50);
     txtExtensao_M = caixa(tab1, "txtExtensao_M", defeito.Extensao_M, 5);
     chkVendas = marca(tab1, "chkVendas", "Exportar Vendas -------------------------->", true);
@@ -74,7 +76,8 @@ frmTmn_Exportacao::frmTmn_Exportacao(QWidget* parent) : QWidget(parent) {
     chkStockInventario = marca(tab1, "chkStockInventario", "Exportar Stock / Inventário ----------->", true);
     txtFicheiro_I = caixa(tab1, "txtFicheiro_I", defeito.Ficheiro_I, 50);
     txtExtensao_I = caixa(tab1, "txtExtensao_I", defeito.Extensao_I, 5);
-    for (QLineEdit* e : {txtFicheiro_M, txtFicheiro_V, txtFicheiro_I}) e->setReadOnly(true);
+    for (QLineEdit* e : {txtFicheiro_M, txtFicheiro_V, txtFicheiro_I})
+        e->setReadOnly(true);
     for (QLineEdit* e : {txtExtensao_M, txtExtensao_V, txtExtensao_I}) {
         e->setToolTip("Extensão do Ficheiro");
         e->setMaximumWidth(EDiv::pixels(700));
@@ -150,8 +153,9 @@ frmTmn_Exportacao::frmTmn_Exportacao(QWidget* parent) : QWidget(parent) {
     lblResultado->setWordWrap(true);
     auto* fe = new QFormLayout(fraExporta);
     int i = 0;
-    for (auto [b, n, t] : {std::tuple{prg_M, "prg_M", "Movimentos de Stock"}, std::tuple{prg_V, "prg_V", "Vendas "},
-                           std::tuple{prg_I, "prg_I", "Stock / Inventário"}}) {
+    for (auto [b, n, t] :
+         {std::tuple{prg_M, "prg_M", "Movimentos de Stock"}, std::tuple{prg_V, "prg_V", "Vendas "},
+          std::tuple{prg_I, "prg_I", "Stock / Inventário"}}) {
         b->setObjectName(n);
         fe->addRow(QString::fromUtf8(t), b);
         ++i;
@@ -164,13 +168,31 @@ frmTmn_Exportacao::frmTmn_Exportacao(QWidget* parent) : QWidget(parent) {
     v->addWidget(fraExporta);
     resize(EDiv::pixels(9000), EDiv::pixels(6000));
 
-    const QList<QWidget*> ordem{txtCodigoAgente, chkMovimentosdeStock, txtFicheiro_M, txtExtensao_M, chkVendas,
-                                txtFicheiro_V,   txtExtensao_V,        chkStockInventario, txtFicheiro_I,
-                                txtExtensao_I,   txtLocalizacaoExporta, edatData,     cmdExportar,
-                                cmdFechar,       chkExportaAuto,       txtExportaHora, chkEnviaFTP,
-                                txtFTPServer,    txtFTPUser,           txtFTPPwd,     txtFTPPath};
-    for (int k = 0; k + 1 < ordem.size(); ++k) setTabOrder(ordem[k], ordem[k + 1]);
-    for (QWidget* w : ordem) EDiv::setTag(w, "1");
+    const QList<QWidget*> ordem{txtCodigoAgente,
+                                chkMovimentosdeStock,
+                                txtFicheiro_M,
+                                txtExtensao_M,
+                                chkVendas,
+                                txtFicheiro_V,
+                                txtExtensao_V,
+                                chkStockInventario,
+                                txtFicheiro_I,
+                                txtExtensao_I,
+                                txtLocalizacaoExporta,
+                                edatData,
+                                cmdExportar,
+                                cmdFechar,
+                                chkExportaAuto,
+                                txtExportaHora,
+                                chkEnviaFTP,
+                                txtFTPServer,
+                                txtFTPUser,
+                                txtFTPPwd,
+                                txtFTPPath};
+    for (int k = 0; k + 1 < ordem.size(); ++k)
+        setTabOrder(ordem[k], ordem[k + 1]);
+    for (QWidget* w : ordem)
+        EDiv::setTag(w, "1");
     EDiv::instalarFiltro(this);
     txtExportaHora->installEventFilter(this);
     txtFTPPath->installEventFilter(this);
@@ -186,7 +208,9 @@ frmTmn_Exportacao::frmTmn_Exportacao(QWidget* parent) : QWidget(parent) {
     tmrExporta->start();
 }
 
-frmTmn_Exportacao::~frmTmn_Exportacao() { gravar(); }
+frmTmn_Exportacao::~frmTmn_Exportacao() {
+    gravar();
+}
 
 bool frmTmn_Exportacao::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusOut) {
@@ -273,7 +297,8 @@ void frmTmn_Exportacao::closeEvent(QCloseEvent* e) {
 void frmTmn_Exportacao::tmrExporta_Timer() {
     if (m_emCurso) return;
     const QDateTime t = agora();
-    if (!Tmn::HoraDeExportar(chkExportaAuto->isChecked(), txtExportaHora->text(), t, m_ultimaAutomatica)) return;
+    if (!Tmn::HoraDeExportar(chkExportaAuto->isChecked(), txtExportaHora->text(), t, m_ultimaAutomatica))
+        return;
     m_ultimaAutomatica = t;
     edatData->setDate(t.date());
     QCoreApplication::processEvents();
@@ -313,8 +338,8 @@ void frmTmn_Exportacao::exportar() {
 
     const Tmn::CampoExportacao falta = Tmn::CampoEmFalta(p);
     if (falta != Tmn::CampoExportacao::Nenhum) {
-        QWidget* campos[] = {nullptr, txtCodigoAgente, txtFicheiro_M, txtFicheiro_V, txtFicheiro_I,
-                             txtLocalizacaoExporta, edatData};
+        QWidget* campos[] = {nullptr,       txtCodigoAgente,       txtFicheiro_M, txtFicheiro_V,
+                             txtFicheiro_I, txtLocalizacaoExporta, edatData};
         SSTab1->setCurrentIndex(0);
         campos[int(falta)]->setFocus();
         if (automatica) {
@@ -360,7 +385,8 @@ void frmTmn_Exportacao::exportar() {
         r.mensagem = "A exportação não foi feita: não foi possível ligar à base de dados da empresa.\n"
                      "Verifique a ligação e repita a exportação.";
     } else {
-        r = Tmn::Exportar(lig, p, [this] { return agora(); }, pr);
+        r = Tmn::Exportar(
+            lig, p, [this] { return agora(); }, pr);
         Kilmo::Fecha_Conneccao(lig);
     }
     // The window shows (and stores when it closes) what the run completed.
@@ -389,10 +415,13 @@ void frmTmn_Exportacao::exportar() {
                        r.ficheirosFtp, p.strLocalizacaoExporta);
         const Tmn::ResultadoFtp& f = ftp.resultado();
         if (f.completo) {
-            texto += "\nEnviados por FTP: " + (f.enviados.isEmpty() ? QString("nenhum") : f.enviados.join(", ")) + ".";
+            texto +=
+                "\nEnviados por FTP: " + (f.enviados.isEmpty() ? QString("nenhum") : f.enviados.join(", ")) +
+                ".";
         } else {
             texto += "\nO envio por FTP falhou: " + f.mensagem;
-            if (!automatica) CaixaMensagem::mostrar("O envio por FTP não foi concluído.\n" + f.mensagem, "critico");
+            if (!automatica)
+                CaixaMensagem::mostrar("O envio por FTP não foi concluído.\n" + f.mensagem, "critico");
         }
     }
     resultado(texto, automatica);

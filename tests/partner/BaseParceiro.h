@@ -9,8 +9,8 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QDir>
 #include <QDateTime>
+#include <QDir>
 
 namespace teste {
 
@@ -53,11 +53,12 @@ public:
     db::Ligacao& lig() { return srv.lig(); }
 
     void inserir(const QString& tabela, const QVariantMap& valores) {
-        ASSERT_TRUE(lig().inserirLinha(tabela, valores).has_value()) << lig().lastError().mensagem.toStdString();
+        ASSERT_TRUE(lig().inserirLinha(tabela, valores).has_value())
+            << lig().lastError().mensagem.toStdString();
     }
     // A partner code row; movement types also carry their two flags.
-    void equivalencia(const QString& tabela, const QString& codigo, const QString& eq, const QString& mov = {},
-                      const QString& venda = {}) {
+    void equivalencia(const QString& tabela, const QString& codigo, const QString& eq,
+                      const QString& mov = {}, const QString& venda = {}) {
         QVariantMap v{{"Tabela", tabela}, {"Codigo", codigo}, {"Equivalencia", eq}};
         if (!mov.isEmpty()) v.insert({{"Movimento", mov}, {"Venda", venda}, {"Inventario", "S"}});
         inserir("Tmn_Equivalencias", v);

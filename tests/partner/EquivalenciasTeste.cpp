@@ -7,9 +7,9 @@
 #include "platform/Definicoes.h"
 #include "platform/Prompt.h"
 
-#include <QLineEdit>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 using namespace teste;
@@ -19,14 +19,30 @@ namespace {
 class EquivalenciasTeste : public BaseParceiro {
 public:
     EquivalenciasTeste() {
-        for (auto [c, d] : {std::pair{"002", "Loja"}, std::pair{"001", "Central"}, std::pair{"", "Sem código"}})
+        for (auto [c, d] :
+             {std::pair{"002", "Loja"}, std::pair{"001", "Central"}, std::pair{"", "Sem código"}})
             inserir("Armazens", {{"Codigo", c}, {"Descricao", d}});
-        inserir("TabTipoMov", {{"Codigo", "VD"}, {"Descricao", "Venda"}, {"Modulo", "FC"}, {"AfectaCli", "D"},
-                               {"AfectaFor", ""}, {"AfectaStk", "S+"}, {"GuiaTransp", 0}});
-        inserir("TabTipoMov", {{"Codigo", "GT"}, {"Descricao", "Guia"}, {"Modulo", "ST"}, {"AfectaCli", ""},
-                               {"AfectaFor", ""}, {"AfectaStk", "S+"}, {"GuiaTransp", 1}});
-        inserir("TabTipoMov", {{"Codigo", "CX"}, {"Descricao", "Caixa"}, {"Modulo", "CX"}, {"AfectaCli", ""},
-                               {"AfectaFor", ""}, {"AfectaStk", "NA"}, {"GuiaTransp", 0}});
+        inserir("TabTipoMov", {{"Codigo", "VD"},
+                               {"Descricao", "Venda"},
+                               {"Modulo", "FC"},
+                               {"AfectaCli", "D"},
+                               {"AfectaFor", ""},
+                               {"AfectaStk", "S+"},
+                               {"GuiaTransp", 0}});
+        inserir("TabTipoMov", {{"Codigo", "GT"},
+                               {"Descricao", "Guia"},
+                               {"Modulo", "ST"},
+                               {"AfectaCli", ""},
+                               {"AfectaFor", ""},
+                               {"AfectaStk", "S+"},
+                               {"GuiaTransp", 1}});
+        inserir("TabTipoMov", {{"Codigo", "CX"},
+                               {"Descricao", "Caixa"},
+                               {"Modulo", "CX"},
+                               {"AfectaCli", ""},
+                               {"AfectaFor", ""},
+                               {"AfectaStk", "NA"},
+                               {"GuiaTransp", 0}});
         inserir("Produtos", {{"Codigo", "P1"}, {"Descricao", "Telemóvel"}, {"Referencia", 1}});
     }
     const Tmn::ConfigEquivalencia& cfg(const char* t) { return *Tmn::Configuracao(t); }
@@ -34,7 +50,8 @@ public:
         QList<QStringList> r;
         const auto linhas = Tmn::CarregarEquivalencias(lig(), cfg(t), codigo);
         EXPECT_TRUE(linhas.has_value()) << lig().lastError().mensagem.toStdString();
-        for (const auto& l : linhas.value_or(QList<Tmn::LinhaEquivalencia>())) r << l.colunas;
+        for (const auto& l : linhas.value_or(QList<Tmn::LinhaEquivalencia>()))
+            r << l.colunas;
         return r;
     }
     bool gravar(const char* t, const QString& codigo, const QString& texto, Tmn::FlagsTipo f = {}) {
@@ -50,7 +67,8 @@ TEST_F(EquivalenciasTeste, ListasPorTabela) {
     EXPECT_EQ(lista("Armazens"), (QList<QStringList>{{"001", "Central", "ARM-A"}, {"002", "Loja", ""}}));
     EXPECT_EQ(lista("Armazens", "002"), (QList<QStringList>{{"002", "Loja", ""}}));
     // Movement types: only FC/FF/ST modules that are not transport guides, with the flags as stored.
-    EXPECT_EQ(lista("TabTipoMov"), (QList<QStringList>{{"VD", "Venda", "FC", "D", "", "S+", "T-V", "S", "N", "S"}}));
+    EXPECT_EQ(lista("TabTipoMov"),
+              (QList<QStringList>{{"VD", "Venda", "FC", "D", "", "S+", "T-V", "S", "N", "S"}}));
     EXPECT_EQ(lista("Produtos"), (QList<QStringList>{{"P1", "Telemóvel", "S", ""}}));
 }
 
@@ -67,7 +85,9 @@ TEST_F(EquivalenciasTeste, GravarSubstituiApagaENaoDeixaDuplicados) {
     Tmn::FlagsTipo f;
     f.venda = true;
     ASSERT_TRUE(gravar("TabTipoMov", "VD", "T-V", f));
-    EXPECT_EQ(contar("SELECT COUNT(*) FROM Tmn_Equivalencias WHERE Movimento='N' AND Venda='S' AND Inventario='S'"), 1);
+    EXPECT_EQ(
+        contar("SELECT COUNT(*) FROM Tmn_Equivalencias WHERE Movimento='N' AND Venda='S' AND Inventario='S'"),
+        1);
 }
 
 TEST_F(EquivalenciasTeste, GravarQueFalhaDeixaTudoComoEstava) {
@@ -170,11 +190,12 @@ TEST(HoraDeExportar, Regra) {
         {true, "07:16", t, {}, false},
         {true, "7:5", QDateTime(t.date(), QTime(7, 0)), {}, true}, // read as 7 and 0
         {true, "24:00", QDateTime(t.date(), QTime(0, 0)), {}, false},
-        {true, "07:15", t, t.addSecs(-20), false},                 // already ran this minute
-        {true, "07:15", t, t.addDays(-1), true},                   // the next day
+        {true, "07:15", t, t.addSecs(-20), false}, // already ran this minute
+        {true, "07:15", t, t.addDays(-1), true},   // the next day
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(Tmn::HoraDeExportar(c.automatica, c.hora, c.agora, c.ultima), c.esperado) << c.hora.toStdString();
+        EXPECT_EQ(Tmn::HoraDeExportar(c.automatica, c.hora, c.agora, c.ultima), c.esperado)
+            << c.hora.toStdString();
 }
 
 } // namespace

@@ -29,9 +29,9 @@ public:
 
     // A movement line; a null QVariant stores NULL.
     void mov(const QString& produto, const QString& tipo, const QDate& data, const QString& afecta,
-             const QVariant& terceiro, const QString& armazem, const QVariant& referencia, const QVariant& dataSys,
-             double quant = 1, const QVariant& utilizador = "01", const QVariant& troca = QVariant(),
-             const QVariant& destino = QVariant()) {
+             const QVariant& terceiro, const QString& armazem, const QVariant& referencia,
+             const QVariant& dataSys, double quant = 1, const QVariant& utilizador = "01",
+             const QVariant& troca = QVariant(), const QVariant& destino = QVariant()) {
         inserir("MovProduto", {{"Codigo", produto},
                                {"Tipo", tipo},
                                {"Data", data},
@@ -154,7 +154,9 @@ struct Recusa {
     std::function<void(ExportacaoTeste&)> preparar;
     const char* trecho;
 };
-void PrintTo(const Recusa& r, std::ostream* os) { *os << r.nome; }
+void PrintTo(const Recusa& r, std::ostream* os) {
+    *os << r.nome;
+}
 
 class RecusaTeste : public ExportacaoTeste, public ::testing::WithParamInterface<Recusa> {};
 
@@ -171,14 +173,16 @@ TEST_P(RecusaTeste, NaoEscreveNada) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, RecusaTeste,
     ::testing::Values(
-        Recusa{"agente com barra", [](ExportacaoTeste& t) { t.p.strCodigoAgente = "../x"; }, "código do agente"},
+        Recusa{"agente com barra", [](ExportacaoTeste& t) { t.p.strCodigoAgente = "../x"; },
+               "código do agente"},
         Recusa{"agente com barra invertida", [](ExportacaoTeste& t) { t.p.strCodigoAgente = "a\\b"; },
                "código do agente"},
         Recusa{"extensão com ..", [](ExportacaoTeste& t) { t.p.strExtensao_V = "..TX"; }, "extensão"},
         Recusa{"data inválida", [](ExportacaoTeste& t) { t.p.strData = "31-02-2026"; }, "não é válida"},
         Recusa{"campo em falta", [](ExportacaoTeste& t) { t.p.strFicheiro_V = "  "; }, "campo obrigatório"},
         Recusa{"ligação fechada", [](ExportacaoTeste& t) { t.lig().fechar(); }, "não há ligação"},
-        Recusa{"leitura falha", [](ExportacaoTeste& t) { t.lig().executar("DROP TABLE MovProduto"); }, "leitura"},
+        Recusa{"leitura falha", [](ExportacaoTeste& t) { t.lig().executar("DROP TABLE MovProduto"); },
+               "leitura"},
         Recusa{"pasta inexistente", [](ExportacaoTeste& t) { t.p.strLocalizacaoExporta += "/nao/existe"; },
                "Não foi possível gravar"}));
 
@@ -197,7 +201,9 @@ TEST_F(ExportacaoTeste, ProgressoPorSeccaoEProduto) {
     pr.passo = [&](char s, int, const QString& legenda) {
         if (!legenda.isEmpty() && s == 'M') visto << legenda;
     };
-    ASSERT_TRUE(Tmn::Exportar(lig(), p, [] { return kAgora; }, pr).ok);
+    ASSERT_TRUE(Tmn::Exportar(
+                    lig(), p, [] { return kAgora; }, pr)
+                    .ok);
     // Three products with a partner code: bars run to 4.
     EXPECT_EQ(visto.first(), "M:max=4");
     EXPECT_TRUE(visto.contains("Exportação em Curso (Produto: P2)"));

@@ -37,7 +37,8 @@ TEST_F(FtpTeste, EnviaOsFicheirosQueExistemPorOrdemDoNome) {
     EXPECT_EQ(lerTudo(remoto("XNET_A_M_1.TXT")), "|M|\r\n");
     EXPECT_EQ(lerTudo(remoto("XNET_A_I_1.TXT")).size(), 300000);
     EXPECT_FALSE(QFile::exists(remoto("OUTRO.TXT")));
-    EXPECT_TRUE(s.log.startsWith("Efectuando Ligação com " + srv.host() + "\r\n220 - ")) << s.log.toStdString();
+    EXPECT_TRUE(s.log.startsWith("Efectuando Ligação com " + srv.host() + "\r\n220 - "))
+        << s.log.toStdString();
     EXPECT_FALSE(s.log.contains("Chave#9"));
     // After the loop the bar runs 0 to 100 and nothing is left to say.
     EXPECT_EQ(s.maximoBarra, 100);
@@ -83,7 +84,8 @@ TEST_F(FtpTeste, CancelarAMeioDoSegundoFicheiroNaoComecaOTerceiro) {
     Tmn::SessaoFtp s;
     s.aoMudar = [&] {
         // The cancel button, pressed while the second file is on its way.
-        if (s.Ftp.Status() == Tmn::ClienteFtp::Transferindo && s.bytesFeitos > 0 && !s.cancelado()) s.Cancelar();
+        if (s.Ftp.Status() == Tmn::ClienteFtp::Transferindo && s.bytesFeitos > 0 && !s.cancelado())
+            s.Cancelar();
     };
     Tmn::ResultadoFtp r = enviar(s);
     EXPECT_FALSE(r.resultado);
@@ -107,7 +109,8 @@ TEST(FtpServidorQueCai, EnvioParcialEDito) {
     EXPECT_TRUE(r.enviados.isEmpty());
     EXPECT_TRUE(r.mensagem.contains("não foi enviado por inteiro")) << r.mensagem.toStdString();
     ASSERT_FALSE(perguntas.isEmpty());
-    EXPECT_TRUE(perguntas.first().startsWith("Ocorreu um Erro durante a transferência!\rPretende cancelar?\r"));
+    EXPECT_TRUE(
+        perguntas.first().startsWith("Ocorreu um Erro durante a transferência!\rPretende cancelar?\r"));
 }
 
 TEST(FtpLista, SeparaLista) {

@@ -14,8 +14,8 @@ public:
     explicit ServidorFtp(const QString& modo = "normal") {
         QDir(raiz.path()).mkdir("entrada");
         m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_proc.start("/usr/bin/python3", {fonte("tests/partner/servidor_ftp.py"),
-                                          raiz.path(), "tmn", "Chave#9", modo});
+        m_proc.start("/usr/bin/python3",
+                     {fonte("tests/partner/servidor_ftp.py"), raiz.path(), "tmn", "Chave#9", modo});
         while (porta == 0 && (m_proc.canReadLine() || m_proc.waitForReadyRead(15000))) {
             if (!m_proc.canReadLine()) continue;
             const QString l = QString::fromUtf8(m_proc.readLine()).trimmed();
