@@ -120,3 +120,30 @@ TEST(FtpLista, SeparaLista) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FtpTeste, RecebeOsNomesPedidosSemDistinguirMaiusculas) {
+    QDir(srv.raiz.path() + "/entrada").mkdir("SUBPASTA");
+    escrever(remoto("A.TXT"), "a");
+    escrever(remoto("b.txt"), "bb");
+    escrever(remoto("c.txt"), "ccc");
+    struct Caso {
+        QString pedidos;
+        QStringList esperados;
+    } casos[] = {
+        {"a.txt; B.TXT;falta.txt", {"A.TXT", "b.txt"}}, {" * ", {"A.TXT", "b.txt", "c.txt"}}, {"", {}}};
+    for (const Caso& c : casos) {
+        QTemporaryDir destino;
+        Tmn::SessaoFtp s;
+        Tmn::ResultadoFtp r = s.Download(srv.host(), "tmn", "Chave#9", "/entrada", c.pedidos, destino.path());
+        EXPECT_TRUE(r.resultado) << c.pedidos.toStdString();
+        QStringList recebidos = r.enviados;
+        recebidos.sort();
+        EXPECT_EQ(recebidos, c.esperados) << c.pedidos.toStdString();
+        for (const QString& n : c.esperados)
+            EXPECT_EQ(lerTudo(destino.filePath(n)), lerTudo(remoto(n)));
+    }
+}
+
+} // namespace
