@@ -128,4 +128,22 @@ bool GravarEquivalencia(db::Ligacao& lig, const ConfigEquivalencia& cfg, const Q
     return true;
 }
 
+std::optional<QList<LinhaListagem>> LinhasListagem(db::Ligacao& lig, const ConfigEquivalencia& cfg,
+                                                   OrdemListagem ordem) {
+    const QString t = cfg.tabela, nl = lig.dialecto().semBloqueio();
+    const QString ordenacao = ordem == OrdemListagem::Codigo      ? QString(" ORDER BY e.Codigo")
+                              : ordem == OrdemListagem::Descricao ? " ORDER BY " + t + ".Descricao"
+                                                                  : QString(" ORDER BY e.Equivalencia");
+    db::Recordset rs = lig.abrirRs("SELECT e.Codigo, e.Equivalencia, " + t +
+                                       ".Descricao FROM Tmn_Equivalencias e" + nl + " INNER JOIN " + t + nl +
+                                       " ON (" + t + ".Codigo = e.Codigo AND e.Tabela = ?)" + ordenacao,
+                                   {t});
+    if (!rs.aberto()) return std::nullopt;
+    QList<LinhaListagem> r;
+    for (; !rs.eof(); rs.moveNext())
+        r << LinhaListagem{rs.texto(0), rs.texto(2), rs.texto(1)};
+    if (!rs.erro().ok()) return std::nullopt;
+    return r;
+}
+
 } // namespace Tmn

@@ -65,4 +65,13 @@ bool GravarEquivalencia(db::Ligacao& lig, const ConfigEquivalencia& cfg, const Q
                         const QString& equivalencia, const FlagsTipo& flags, const QString& utilizador,
                         QString& erro);
 
+// The listing's rows: the partner codes of the table whose record still
+// exists, with the record's description, in the order asked.
+enum class OrdemListagem { Codigo, Descricao, Equivalencia };
+struct LinhaListagem {
+    QString Codigo, Descricao, Equivalencia;
+};
+std::optional<QList<LinhaListagem>> LinhasListagem(db::Ligacao& lig, const ConfigEquivalencia& cfg,
+                                                   OrdemListagem ordem);
+
 } // namespace Tmn

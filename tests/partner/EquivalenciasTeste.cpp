@@ -135,6 +135,26 @@ TEST_F(EquivalenciasTeste, TiposMostramAsMarcasDaLinha) {
     EXPECT_FALSE(f.chkInventario->isEnabled());
 }
 
+TEST_F(EquivalenciasTeste, ListagemSoDosRegistosQueExistemNaOrdemPedida) {
+    inserir("Fornece", {{"Codigo", "F1"}, {"Descricao", "Zeta"}});
+    inserir("Fornece", {{"Codigo", "F2"}, {"Descricao", QVariant()}});
+    equivalencia("Fornece", "F1", "B");
+    equivalencia("Fornece", "F2", "C");
+    equivalencia("Fornece", "F9", "A");  // the supplier no longer exists
+    equivalencia("Clientes", "F1", "X"); // another table's row
+    const auto codigos = [&](Tmn::OrdemListagem o) {
+        QStringList r;
+        const auto linhas = Tmn::LinhasListagem(lig(), cfg("Fornece"), o);
+        EXPECT_TRUE(linhas.has_value());
+        for (const Tmn::LinhaListagem& l : linhas.value_or(QList<Tmn::LinhaListagem>()))
+            r << l.Codigo + "/" + l.Descricao + "/" + l.Equivalencia;
+        return r;
+    };
+    EXPECT_EQ(codigos(Tmn::OrdemListagem::Codigo), QStringList({"F1/Zeta/B", "F2//C"}));
+    EXPECT_EQ(codigos(Tmn::OrdemListagem::Descricao), QStringList({"F2//C", "F1/Zeta/B"}));
+    EXPECT_EQ(codigos(Tmn::OrdemListagem::Equivalencia), QStringList({"F1/Zeta/B", "F2//C"}));
+}
+
 class ConfigTeste : public BaseParceiro {
 public:
     DefinicoesTeste definicoes;
