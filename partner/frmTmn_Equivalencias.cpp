@@ -101,6 +101,10 @@ frmTmn_Equivalencias::frmTmn_Equivalencias(const QString& tabela, QWidget* paren
     connect(cmdLocalizar, &QPushButton::clicked, this, [this] { Localizar(); });
     connect(cmdFechar, &QPushButton::clicked, this, &QWidget::close);
     connect(lvwTabela, &QTreeWidget::currentItemChanged, this, [this] { MostrarLinha(); });
+    // A row whose mark changes becomes the selected row.
+    connect(lvwTabela, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int coluna) {
+        if (coluna == 0 && item != lvwTabela->currentItem()) lvwTabela->setCurrentItem(item);
+    });
     connect(lvwTabela->header(), &QHeaderView::sectionClicked, this,
             [this](int coluna) { Tmn::Lista::ordenar(lvwTabela, coluna); });
     Carregar();
@@ -120,12 +124,15 @@ void frmTmn_Equivalencias::Carregar() {
         PesquisaTabelas::Erros(ConnEmpresa.lastError().nativo, d, c, o);
         return;
     }
+    QList<QTreeWidgetItem*> itens;
     for (const Tmn::LinhaEquivalencia& l : *linhas) {
-        auto* item = new QTreeWidgetItem(lvwTabela);
+        auto* item = new QTreeWidgetItem;
         for (int i = 0; i < l.colunas.size() && i + 1 < lvwTabela->columnCount(); ++i)
             item->setText(i + 1, l.colunas[i]);
         item->setCheckState(0, l.temEquivalencia ? Qt::Checked : Qt::Unchecked);
+        itens << item;
     }
+    lvwTabela->addTopLevelItems(itens);
     if (lvwTabela->topLevelItemCount() > 0) lvwTabela->setCurrentItem(lvwTabela->topLevelItem(0));
     MostrarLinha();
     if (isVisible()) lvwTabela->setFocus();
