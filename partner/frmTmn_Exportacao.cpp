@@ -8,6 +8,7 @@
 #include "partner/Parceiro.h"
 #include "partner/TabelasTmn.h"
 #include "partner/frmFtpClientDirect.h"
+#include "platform/Prompt.h"
 #include "ui/EDivFormularios.h"
 #include "ui/frmMsgBox.h"
 
@@ -307,7 +308,9 @@ void frmTmn_Exportacao::tmrExporta_Timer() {
     blnExportacaoAutomatica = false;
 }
 
-void frmTmn_Exportacao::resultado(const QString& texto, bool registar) {
+void frmTmn_Exportacao::resultado(const QString& textoRun, bool registar) {
+    QString texto = textoRun;
+    if (!m_avisos.isEmpty()) texto += "\nAvisos: " + m_avisos.join(" / ");
     m_ultimoResultado = texto;
     lblResultado->setText(texto);
     if (registar) Tmn::registarErro("Exportação TMN automática: " + QString(texto).replace('\n', ' '));
@@ -316,7 +319,17 @@ void frmTmn_Exportacao::resultado(const QString& texto, bool registar) {
 void frmTmn_Exportacao::cmdExportar_Click() {
     if (m_emCurso) return;
     m_emCurso = true;
+    m_avisos.clear();
+    // Unattended, nothing may wait on a window: what a service would show
+    // is kept and goes into the outcome.
+    std::optional<Prompt::Responder> anterior;
+    if (blnExportacaoAutomatica)
+        anterior = Prompt::instalar([this](const Prompt::Pedido& p) {
+            m_avisos << QString(p.texto).replace('\r', ' ').replace('\n', ' ');
+            return p.botaoDefeito;
+        });
     exportar();
+    if (anterior) Prompt::instalar(*anterior);
     m_emCurso = false;
 }
 

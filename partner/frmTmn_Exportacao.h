@@ -7,6 +7,7 @@
 #include "partner/Exportacao.h"
 
 #include <QDateTime>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -87,4 +88,5 @@ private:
     bool m_gravado = false;
     std::optional<QDateTime> m_ultimaAutomatica;
     QString m_ultimoResultado;
+    QStringList m_avisos;
 };
