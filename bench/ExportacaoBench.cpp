@@ -167,7 +167,8 @@ int main() {
         const QString destino = saida.filePath("ferramenta.txt");
         t0 = Relogio::now();
         QProcess sqlite;
-        sqlite.start("sqlite3", {"-batch", "-readonly", ficheiroBase, ".output " + destino, consulta});
+        sqlite.start("sqlite3", {"-batch", "-readonly", "-cmd", ".load " + db::Embutido::ficheiroExtensao(),
+                                 ficheiroBase, ".output " + destino, consulta});
         if (!sqlite.waitForFinished(120000) || sqlite.exitCode() != 0) {
             std::fprintf(stderr, "sqlite3: %s\n", sqlite.readAllStandardError().constData());
             return 1;

@@ -29,8 +29,9 @@ bool CriarTabelas(db::Ligacao& lig) {
         return false;
     for (const char* flag : {"Movimento", "Venda", "Inventario"}) {
         if (lig.existeColuna("Tmn_Equivalencias", flag)) continue;
-        const QString tipo =
-            lig.motor() == db::Motor::Embutido ? " varchar(1) COLLATE NOCASE" : " varchar(1) NULL";
+        const QString tipo = lig.motor() == db::Motor::Embutido
+                                 ? QString(" varchar(1) COLLATE ") + db::Embutido::kColacao
+                                 : QString(" varchar(1) NULL");
         if (!lig.executar(QString("ALTER TABLE Tmn_Equivalencias ADD ") + flag + tipo)) return false;
     }
     return true;

@@ -196,6 +196,16 @@ TEST_F(ConfigTeste, PasswordFtpGuardadaCifradaELidaEmClaro) {
     EXPECT_EQ(Tmn::LerDefinicoes().ExportaHora, "00:00");
 }
 
+TEST_F(ConfigTeste, TabelaAntigaGanhaAsMarcas) {
+    ASSERT_TRUE(lig().executar("DROP TABLE Tmn_Equivalencias"));
+    ASSERT_TRUE(lig().executar(
+        "CREATE TABLE Tmn_Equivalencias (NumRegisto INTEGER PRIMARY KEY, Tabela varchar(20), "
+        "Codigo varchar(15), Equivalencia varchar(10), Utilizador varchar(2), DataSys datetime)"));
+    ASSERT_TRUE(Tmn::CriarTabelas(lig())) << lig().lastError().mensagem.toStdString();
+    for (const char* c : {"Movimento", "Venda", "Inventario"})
+        EXPECT_TRUE(lig().existeColuna("Tmn_Equivalencias", c));
+}
+
 TEST(HoraDeExportar, Regra) {
     const QDateTime t(QDate(2026, 3, 10), QTime(7, 15, 30));
     struct Caso {
