@@ -3,6 +3,7 @@
 #include "partner/ConfigExportacao.h"
 #include "partner/Equivalencias.h"
 #include "partner/TabelasTmn.h"
+#include "partner/frmImpTmn_Equivalencias.h"
 #include "partner/frmTmn_Equivalencias.h"
 #include "partner/frmTmn_Exportacao.h"
 
@@ -23,6 +24,8 @@ QWidget* CriarFormulario(const QString& nomeForm, QWidget* parent) {
     const ConfigEquivalencia* c = Configuracao(nomeForm);
     if (c && nomeForm.compare(c->nomeForm, Qt::CaseInsensitive) == 0)
         return new frmTmn_Equivalencias(c->tabela, parent);
+    if (c && nomeForm.compare(c->nomeFormListagem, Qt::CaseInsensitive) == 0)
+        return new frmImpTmn_Equivalencias(c->tabela, parent);
     return nullptr;
 }
 

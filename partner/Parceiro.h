@@ -13,9 +13,11 @@ namespace Tmn {
 
 // A new window of the partner subsystem by its form name, not shown:
 // "frmTmn_TabTipoMov", "frmTmn_Clientes", "frmTmn_Produtos",
-// "frmTmn_Armazens", "frmTmn_Fornecedores", "frmTmn_Exportacao" and, once
-// the listings are there, "frmImpTmn_...". Null for another name. The
-// window deletes itself when closed.
+// "frmTmn_Armazens", "frmTmn_Fornecedores", "frmTmn_Exportacao" and the
+// listings "frmImpTmn_TabTipoMov", "frmImpTmn_Clientes", "frmImpTmn_Produtos",
+// "frmImpTmn_Armazens", "frmImpTmn_Fornecedores" (which print through the
+// service installed with Tmn::setFabricaImpressora). Null for another name.
+// The window deletes itself when closed.
 QWidget* CriarFormulario(const QString& nomeForm, QWidget* parent = nullptr);
 
 // Where unattended exports record their outcome (the program's error log).
