@@ -26,6 +26,7 @@ frmLocalizarRegisto::frmLocalizarRegisto(QWidget* parent) : QDialog(parent) {
     cmdPesquisar = new QPushButton("...", this);
     cmdPesquisar->setObjectName("cmdPesquisar");
     cmdPesquisar->setAutoDefault(false);
+    cmdPesquisar->setFixedWidth(EDiv::pixels(375));
     lblDescricao = new QLabel(this);
     lblDescricao->setObjectName("lblDescricao");
     lblDescricao->setMinimumWidth(EDiv::pixels(4000));
