@@ -142,6 +142,15 @@ TEST_F(ExportacaoTeste, SemTiposMarcadosOuSemLinhasNaoHaFicheiro) {
     EXPECT_TRUE(r.ficheirosEscritos.isEmpty());
 }
 
+TEST_F(ExportacaoTeste, DiaSemLinhasSoDaAsPosicoesDeStock) {
+    diaCompleto();
+    p.strData = "08-03-2026";
+    Tmn::ResultadoExportacao r = exportar();
+    ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+    EXPECT_EQ(r.ficheirosEscritos, QStringList({caminho('I')}));
+    EXPECT_EQ(lerTudo(caminho('I')), ouro("sem_linhas_I.txt"));
+}
+
 TEST_F(ExportacaoTeste, ExportarDeNovoSubstituiOFicheiro) {
     diaCompleto();
     teste::escrever(caminho('M'), "antigo");
