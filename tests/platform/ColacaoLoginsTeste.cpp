@@ -146,6 +146,11 @@ TEST_F(Logins, CatalogoSoParaOAdministrador) {
     EXPECT_FALSE(l.abrir(params("maria", "Palavra#1", "")));
     EXPECT_TRUE(l.abrir(params("maria", "Palavra#1"))) << l.lastError().mensagem.toStdString();
     EXPECT_TRUE(l.abrir(params("sa", ServidorTeste::password(), "master"))) << l.lastError().mensagem.toStdString();
+    // Opening it leaves the catalogue as login verification reads it.
+    EXPECT_EQ(l.escalar("PRAGMA journal_mode")->toString(), "delete");
+    l.fechar();
+    db::Embutido::esquecerVerificacoes();
+    EXPECT_TRUE(l.abrir(params("maria", "Palavra#1"))) << l.lastError().mensagem.toStdString();
 }
 
 TEST_F(Logins, LoginDesconhecidoCustaOMesmoQuePasswordErrada) {
