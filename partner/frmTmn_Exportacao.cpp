@@ -10,12 +10,12 @@
 #include "partner/frmFtpClientDirect.h"
 #include "platform/Prompt.h"
 #include "ui/EDivFormularios.h"
+#include "ui/dialogos/EDatas.h"
 #include "ui/frmMsgBox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -84,10 +84,8 @@ frmTmn_Exportacao::frmTmn_Exportacao(QWidget* parent) : QWidget(parent) {
         e->setMaximumWidth(EDiv::pixels(700));
     }
     txtLocalizacaoExporta = caixa(tab1, "txtLocalizacaoExporta", defeito.LocalizacaoExporta, 500);
-    edatData = new QDateEdit(tab1);
+    edatData = new EDatas(tab1);
     edatData->setObjectName("edatData");
-    edatData->setDisplayFormat("dd-MM-yyyy");
-    edatData->setCalendarPopup(true);
     cmdExportar = new QPushButton("&Exportar", tab1);
     cmdExportar->setObjectName("cmdExportar");
     cmdFechar = new QPushButton("&Fechar", tab1);
@@ -226,7 +224,7 @@ bool frmTmn_Exportacao::eventFilter(QObject* o, QEvent* e) {
 }
 
 void frmTmn_Exportacao::carregar() {
-    edatData->setDate(agora().date());
+    edatData->setConteudo(agora().date().toString("dd-MM-yyyy"));
     Tmn::ConfigTmn c;
     c.LocalizacaoExporta = txtLocalizacaoExporta->text();
     db::Ligacao lig;
@@ -301,7 +299,7 @@ void frmTmn_Exportacao::tmrExporta_Timer() {
     if (!Tmn::HoraDeExportar(chkExportaAuto->isChecked(), txtExportaHora->text(), t, m_ultimaAutomatica))
         return;
     m_ultimaAutomatica = t;
-    edatData->setDate(t.date());
+    edatData->setConteudo(t.date().toString("dd-MM-yyyy"));
     QCoreApplication::processEvents();
     blnExportacaoAutomatica = true;
     cmdExportar_Click();
@@ -343,7 +341,7 @@ void frmTmn_Exportacao::exportar() {
     p.strExtensao_V = txtExtensao_V->text();
     p.strExtensao_I = txtExtensao_I->text();
     p.strLocalizacaoExporta = txtLocalizacaoExporta->text();
-    p.strData = edatData->date().toString("dd-MM-yyyy");
+    p.strData = edatData->Conteudo();
     p.blnMovimentos = chkMovimentosdeStock->isChecked();
     p.blnVendas = chkVendas->isChecked();
     p.blnStock = chkStockInventario->isChecked();

@@ -13,7 +13,7 @@
 #include <optional>
 
 class QCheckBox;
-class QDateEdit;
+class EDatas;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -53,7 +53,7 @@ public:
     QLineEdit* txtFicheiro_I;
     QLineEdit* txtExtensao_I;
     QLineEdit* txtLocalizacaoExporta;
-    QDateEdit* edatData;
+    EDatas* edatData;
     QPushButton* cmdExportar;
     QPushButton* cmdFechar;
     QGroupBox* fraExportacaoAutomatica;

@@ -6,7 +6,7 @@
 #include "partner/frmTmn_Exportacao.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
+#include "ui/dialogos/EDatas.h"
 #include <QGroupBox>
 #include <QLineEdit>
 
@@ -40,12 +40,12 @@ TEST_F(JanelaExportacaoTeste, ExportacaoAutomaticaDoDiaDeDemonstracaoComEnvio) {
     w->txtFTPUser->setText("tmn");
     w->txtFTPPwd->setText("Chave#9");
     w->txtFTPPath->setText("/entrada");
-    w->edatData->setDate(QDate(2000, 1, 1));
+    w->edatData->setConteudo("01-01-2000");
 
     w->tmrExporta_Timer(); // no question is asked: no responder is needed
     const QString carimbo = hora.toString("yyyyMMddHHmmss");
     EXPECT_EQ(w->txtFicheiro_M->text(), "XNET_DEMO01_M_" + carimbo);
-    EXPECT_EQ(w->edatData->date(), QDate::currentDate());
+    EXPECT_EQ(w->edatData->Conteudo(), QDate::currentDate().toString("dd-MM-yyyy"));
     for (const char* s : {"M", "V", "I"}) {
         const QString nome = QString("XNET_DEMO01_%1_%2.TXT").arg(s, carimbo);
         EXPECT_TRUE(QFile::exists(pasta.filePath(nome))) << nome.toStdString();

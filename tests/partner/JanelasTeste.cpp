@@ -8,7 +8,7 @@
 #include "platform/Prompt.h"
 
 #include <QApplication>
-#include <QDateEdit>
+#include "ui/dialogos/EDatas.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,7 +53,7 @@ TEST_F(JanelaExportacaoBotao, PerguntaAntesEFaltaDeCampoNaoPergunta) {
     w.setRelogio([] { return QDateTime(QDate(2026, 3, 11), QTime(8, 0)); });
     w.txtLocalizacaoExporta->setText(pasta.path());
     w.txtCodigoAgente->setText("AG");
-    w.edatData->setDate(QDate(2026, 3, 10));
+    w.edatData->setConteudo("10-03-2026");
     Prompt::RespostasGravadas respostas;
     respostas.responder(2); // "&Não"
     w.cmdExportar_Click();
