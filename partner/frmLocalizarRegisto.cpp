@@ -1,12 +1,12 @@
 #include "partner/frmLocalizarRegisto.h"
 
 #include "core/CaixaMensagem.h"
-#include "core/EDivAlert.h"
 #include "core/KilmoTexto.h"
 #include "core/Sessao.h"
 #include "partner/Equivalencias.h"
 #include "partner/TabelasTmn.h"
 #include "ui/EDivFormularios.h"
+#include "ui/dialogos/WPesquisaNOVA.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -72,27 +72,18 @@ void frmLocalizarRegisto::Pesquisar(bool browse) {
     const QString nl = ConnEmpresa.dialecto().semBloqueio();
     QString codigo = txtCodigo->text().trimmed();
     if (browse || codigo.startsWith('\\') || codigo.startsWith('/')) {
-        // The table's records, narrowed by what the code box holds.
-        const QString padrao =
-            "%" + (codigo.startsWith('\\') || codigo.startsWith('/') ? codigo.mid(1) : codigo) + "%";
-        db::Recordset rs = ConnEmpresa.abrirRs(
-            ConnEmpresa.dialecto().limitar("SELECT Codigo, Descricao FROM " + t + nl +
-                                               " WHERE Codigo <> '' AND (Codigo LIKE ? OR Descricao LIKE ?)"
-                                               " ORDER BY Descricao",
-                                           500),
-            {padrao, padrao});
-        QVariantList opcoes;
-        QStringList codigos, descricoes;
-        for (; !rs.eof(); rs.moveNext()) {
-            codigos << rs.texto(0);
-            descricoes << rs.texto(1);
-            opcoes << rs.texto(0) + "  -  " + rs.texto(1);
+        // The table's browse window: "\" searches by description, "/" by code.
+        const bool porCodigo = codigo.startsWith('/');
+        const QString chave = codigo.startsWith('\\') || porCodigo ? codigo.mid(1) : QString();
+        QVariantList escolha(9);
+        WPesquisaNOVA::Pesquisa(chave, porCodigo ? "Codigo" : "Descricao", "Código,1200/Descrição,7000/", t,
+                                "Select Codigo,Descricao from " + t + nl + " ", " and Codigo<>''",
+                                " Order by Descricao", {{"Codigo", "Código"}, {"Descricao", "Descrição"}},
+                                escolha, &ConnEmpresa, cfg->captionRegisto);
+        if (!escolha.value(1).toString().isEmpty()) {
+            txtCodigo->setText(escolha.value(1).toString());
+            lblDescricao->setText(escolha.value(2).toString());
         }
-        if (opcoes.isEmpty()) return;
-        const int i = EDiv::Alert(cfg->captionRegisto, opcoes);
-        if (i < 1 || i > codigos.size()) return;
-        txtCodigo->setText(codigos[i - 1]);
-        lblDescricao->setText(descricoes[i - 1]);
         txtCodigo->setFocus();
         return;
     }

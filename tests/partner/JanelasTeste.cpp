@@ -6,13 +6,17 @@
 #include "partner/frmLocalizarRegisto.h"
 #include "partner/frmTmn_Exportacao.h"
 #include "platform/Prompt.h"
+#include "ui/dialogos/WPesquisaNOVA.h"
 
-#include <QApplication>
 #include "ui/dialogos/EDatas.h"
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
 
 using namespace teste;
 
@@ -94,6 +98,23 @@ TEST_F(Localizador, VerificaOCodigoEDevolveACondicao) {
     f.Continuar();
     ASSERT_EQ(respostas.pedidos().size(), 2u);
     EXPECT_EQ(respostas.pedidos()[1].texto, "Não definiu um código para continuar a localização!");
+}
+
+TEST_F(Localizador, EscolheNaJanelaDePesquisa) {
+    inserir("Armazens", {{"Codigo", "001"}, {"Descricao", "Central"}});
+    inserir("Armazens", {{"Codigo", "002"}, {"Descricao", "Beta"}});
+    frmLocalizarRegisto f;
+    f.lblTabela->setText("ARMAZENS");
+    // The user chooses the first row, in description order.
+    QTimer::singleShot(300, [] {
+        auto* w = qobject_cast<WPesquisaNOVA*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        w->lvwTabela->selectRow(0);
+        w->Selecionar->click();
+    });
+    f.Pesquisar(true);
+    EXPECT_EQ(f.txtCodigo->text(), "002");
+    EXPECT_EQ(f.lblDescricao->text(), "Beta");
 }
 
 } // namespace
