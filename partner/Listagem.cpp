@@ -1,5 +1,7 @@
 #include "partner/Listagem.h"
 
+#include "partner/ImpressoraCPrinter.h"
+
 namespace Tmn {
 
 namespace {

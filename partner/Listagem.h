@@ -31,7 +31,8 @@ public:
     virtual void Show() = 0;
 };
 
-// The printing service the listing forms use; none until the program installs one.
+// The printing service the listing forms use: cPrinter's preview or printer,
+// unless another is installed (tests print to a PDF file through it).
 void setFabricaImpressora(std::function<std::unique_ptr<ImpressoraListagem>()> fabrica);
 std::unique_ptr<ImpressoraListagem> novaImpressora();
 

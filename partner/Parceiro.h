@@ -15,8 +15,7 @@ namespace Tmn {
 // "frmTmn_TabTipoMov", "frmTmn_Clientes", "frmTmn_Produtos",
 // "frmTmn_Armazens", "frmTmn_Fornecedores", "frmTmn_Exportacao" and the
 // listings "frmImpTmn_TabTipoMov", "frmImpTmn_Clientes", "frmImpTmn_Produtos",
-// "frmImpTmn_Armazens", "frmImpTmn_Fornecedores" (which print through the
-// service installed with Tmn::setFabricaImpressora). Null for another name.
+// "frmImpTmn_Armazens", "frmImpTmn_Fornecedores". Null for another name.
 // The window deletes itself when closed.
 QWidget* CriarFormulario(const QString& nomeForm, QWidget* parent = nullptr);
 

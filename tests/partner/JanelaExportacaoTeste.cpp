@@ -5,8 +5,8 @@
 #include "partner/Parceiro.h"
 #include "partner/frmTmn_Exportacao.h"
 
-#include <QCheckBox>
 #include "ui/dialogos/EDatas.h"
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
 

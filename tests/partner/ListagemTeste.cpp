@@ -1,11 +1,14 @@
 // The partner-code listings through a printing service that records what it
 // is asked: header, rows, page breaks, footer and the paths that end early.
 #include "BaseParceiro.h"
+#include "partner/ImpressoraCPrinter.h"
 #include "partner/Listagem.h"
 #include "partner/frmImpTmn_Equivalencias.h"
 #include "platform/Prompt.h"
 
+#include <QProcess>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 using namespace teste;
 
@@ -114,6 +117,39 @@ TEST_F(FormListagem, SemRegistosOuDestinoCanceladoNaoImprime) {
     EXPECT_TRUE(passos->contains("L Ordenação pela Equivalência@20,10"));
     EXPECT_TRUE(passos->contains("L FOR-1@34,135"));
     Tmn::setFabricaImpressora(nullptr);
+}
+
+TEST_F(FormListagem, ImprimeEmPdfComCabecalhoRodapeEPaginas) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("listagem.pdf");
+    Tmn::setFabricaImpressora([&] { return std::make_unique<Tmn::ImpressoraCPrinter>(pdf); });
+    strNomeEmpresaListagem = "Empresa Teste";
+    for (int i = 1; i <= 58; ++i) {
+        const QString c = QString("F%1").arg(i, 2, 10, QChar('0'));
+        inserir("Fornece", {{"Codigo", c}, {"Descricao", "Fornecedor " + c}});
+        equivalencia("Fornece", c, "EQ-" + c);
+    }
+    frmImpTmn_Equivalencias f("Fornece");
+    Prompt::RespostasGravadas respostas;
+    respostas.responder(1); // "Para o Ecran"
+    f.cmdImprimir_Click();
+    Tmn::setFabricaImpressora(nullptr);
+    strNomeEmpresaListagem.clear();
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QStringList paginas = QString::fromUtf8(p.readAllStandardOutput()).split('\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(paginas.size(), 2);
+    for (const QString& pg : paginas) {
+        EXPECT_TRUE(pg.contains("Empresa Teste"));
+        EXPECT_TRUE(pg.contains("Listagem de Equivalências para Fornecedores"));
+        EXPECT_TRUE(pg.contains("Ordenação pelo Código do Fornecedor"));
+        EXPECT_TRUE(pg.contains("Processado por Computador"));
+    }
+    EXPECT_TRUE(paginas[0].contains("EQ-F57"));
+    EXPECT_FALSE(paginas[0].contains("EQ-F58"));
+    EXPECT_TRUE(paginas[1].contains("EQ-F58"));
+    EXPECT_TRUE(paginas[1].contains("Página: 2 / 2"));
 }
 
 } // namespace
