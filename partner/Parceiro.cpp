@@ -97,6 +97,13 @@ bool DadosDemonstracao(db::Ligacao& lig, const QString& pastaExportacao, QString
         if (!lig.inserirLinha("MovProduto", v)) return falhou();
     }
     if (!lig.executar("UPDATE Produtos SET Referencia = 1 WHERE Codigo = ?", {"TLM-X100"})) return falhou();
+    // The demo's movement types belong to the stock and sales modules, so
+    // that the movement-type editor lists them.
+    if (!lig.executar("UPDATE TabTipoMov SET Modulo = CASE WHEN Codigo = 'VD' THEN 'FC' ELSE 'ST' END "
+                      "WHERE Codigo IN ('CFT', 'VD', 'TRF') AND COALESCE(Modulo, '') = ''") ||
+        !lig.executar("UPDATE TabTipoMov SET GuiaTransp = 0 WHERE Codigo IN ('CFT', 'VD', 'TRF') AND "
+                      "GuiaTransp IS NULL"))
+        return falhou();
     if (!lig.confirmarTransacao()) return falhou();
     ConfigTmn c;
     c.CodigoAgente = "DEMO01";
