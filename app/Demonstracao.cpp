@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <cstdio>
 #include <sodium.h>
 
 namespace Demonstracao {
@@ -24,30 +25,43 @@ QString passwordAleatoria() {
 bool dadosExemplo(db::Ligacao& lig, QString& erro);
 } // namespace
 
+namespace {
+// The server list's entry that names the folder, or 0.
+int entradaDaPasta(const QString& pasta) {
+    for (const EntradaServidor& e : ListaServidores::ler(20))
+        if (QDir(e.servidor).absolutePath() == pasta) return e.n;
+    return 0;
+}
+} // namespace
+
 void registarServidor(const QString& pastaPedida, const QString& password) {
     const QString pasta = QDir(pastaPedida).absolutePath();
-    int livre = 0;
-    for (int n = 1; n <= 20; ++n) {
+    int n = entradaDaPasta(pasta);
+    for (int i = 1; i <= 20 && n == 0; ++i) {
         bool usada = false;
-        for (const EntradaServidor& e : ListaServidores::ler(20))
-            if (e.n == n) {
-                usada = true;
-                if (QDir(e.servidor).absolutePath() == pasta) {
-                    ListaServidores::gravar(n, pasta, kLogin, password, "SQL");
-                    return;
-                }
-            }
-        if (!usada && livre == 0) livre = n;
+        for (const EntradaServidor& e : ListaServidores::ler(20)) usada = usada || e.n == i;
+        if (!usada) n = i;
     }
-    if (livre > 0) ListaServidores::gravar(livre, pasta, kLogin, password, "SQL");
+    if (n > 0) ListaServidores::gravar(n, pasta, kLogin, password, "SQL");
 }
 
 Resultado preparar(const QString& pastaPedida) {
     Resultado r;
     QString pasta = QDir(pastaPedida).absolutePath();
     if (QFileInfo::exists(QDir(pasta).filePath("master.db"))) {
-        r.ok = true;
-        return r;
+        if (entradaDaPasta(pasta) > 0) {
+            r.ok = true;
+            return r;
+        }
+        // A demo server that the server list does not name (made by an
+        // earlier version, or its settings lost): its password is unknown, so
+        // it is kept aside and a new one is made.
+        const QString aparte = pasta + ".anterior-" + QDateTime::currentDateTime().toString("yyyyMMddHHmmss");
+        if (!QDir().rename(pasta, aparte)) {
+            r.erro = "A pasta " + pasta + " não pode ser renomeada.";
+            return r;
+        }
+        std::fprintf(stderr, "O servidor de demonstração anterior ficou em %s\n", qPrintable(aparte));
     }
     db::Erro e;
     if (!db::Embutido::criarServidor(pasta, &e)) {

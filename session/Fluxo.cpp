@@ -40,7 +40,11 @@ frmLogin* mostrarLogin(bool blnPrimeiraEntrada) {
     g_login = new frmLogin;
     QObject::connect(g_login, &frmLogin::aceite, [] { mostrarMenu(); });
     QObject::connect(g_login, &frmLogin::voltarSelecao, [] {
-        if (g_menu) g_menu->close();
+        if (g_menu) {
+            // Its closing steps run, but it does not hand over to a login window again.
+            QObject::disconnect(g_menu, &WMenu::fechada, nullptr, nullptr);
+            g_menu->close();
+        }
         mostrarSelecao();
     });
     centrar(g_login);

@@ -301,13 +301,17 @@ void frmSelEmpresa::Confirmar() {
     }
     m_blnOcupado = true;
     setEnabled(false);
-    const bool ok = SelEmpresa::confirmar(SelEmpresa::linha(*it));
+    bool ok = false;
+    {
+        Ampulheta ampulheta;
+        ok = SelEmpresa::confirmar(SelEmpresa::linha(*it));
+    }
     setEnabled(true);
     m_blnOcupado = false;
     if (!ok) return;
     m_aceite = true;
+    emit aceite(); // the login window opens before this one closes, so the program never runs out of windows
     close();
-    emit aceite();
 }
 
 void frmSelEmpresa::closeEvent(QCloseEvent* e) {

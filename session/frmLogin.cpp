@@ -123,8 +123,8 @@ frmLogin::frmLogin(QWidget* pai) : QWidget(pai) {
 
     connect(cmdOk, &QPushButton::clicked, this, &frmLogin::cmdOk_Click);
     const auto sair = [this] {
+        emit voltarSelecao(); // the next window opens before this one closes
         close();
-        emit voltarSelecao();
     };
     connect(cmdCancel, &QPushButton::clicked, this, sair);
     connect(cmdCancelar, &QPushButton::clicked, this, sair);
@@ -159,8 +159,8 @@ void frmLogin::Abrir(bool blnPrimeiraEntrada) {
         QCoreApplication::processEvents();
         cmdOk_Click();
     } else {
-        close();
         emit voltarSelecao();
+        close();
     }
 }
 
@@ -175,8 +175,8 @@ void frmLogin::cmdOk_Click() {
         txtLogin->setText(estado.loginGravado);
         m_blnAposLogOff = false;
         m_aceite = true;
-        close();
         emit aceite();
+        close();
         return;
     case Login::Resultado::MudarPassword:
         txtCodigo->setText(estado.codigo);

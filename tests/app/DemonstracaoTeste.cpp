@@ -3,7 +3,9 @@
 // and the log-off brings the login window back.
 #include "app/Demonstracao.h"
 #include "core/Sessao.h"
+#include "platform/Definicoes.h"
 #include "platform/Prompt.h"
+#include "session/Empresas.h"
 #include "session/Arranque.h"
 #include "session/Fluxo.h"
 #include "session/SelEmpresa.h"
@@ -13,6 +15,7 @@
 #include "support/BaseTeste.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -99,4 +102,27 @@ TEST(Demonstracao, DaSelecaoDeEmpresaAoMenuPrincipal) {
     EXPECT_EQ(fins, 0);
 }
 
+} // namespace
+
+namespace {
+TEST(Demonstracao, ServidorForaDaListaEFeitoDeNovo) {
+    teste::DefinicoesTeste definicoes;
+    QTemporaryDir pasta;
+    db::Embutido::setHashRapido(true);
+    const QString demo = pasta.path() + "/demo";
+    const auto primeira = Demonstracao::preparar(demo);
+    ASSERT_TRUE(primeira.criado);
+    const auto segunda = Demonstracao::preparar(demo);
+    EXPECT_TRUE(segunda.ok);
+    EXPECT_FALSE(segunda.criado) << "the server list names it: kept as it is";
+    EXPECT_TRUE(segunda.password.isEmpty());
+
+    Definicoes::DeleteSetting("WQuorvant", QString::fromUtf8("Autenticação"));
+    const auto terceira = Demonstracao::preparar(demo);
+    ASSERT_TRUE(terceira.ok) << terceira.erro.toStdString();
+    EXPECT_TRUE(terceira.criado) << "its password is unknown: a new one is made";
+    EXPECT_NE(terceira.password, primeira.password);
+    EXPECT_EQ(QDir(pasta.path()).entryList({"demo.anterior-*"}, QDir::Dirs).size(), 1) << "the old one is kept aside";
+    EXPECT_EQ(ListaServidores::ler(20).size(), 1);
+}
 } // namespace
