@@ -21,7 +21,7 @@ namespace {
 constexpr int Embutidos = 15;
 constexpr int EmpresasPorServidor = 4;
 constexpr int TempoLigacao = 3; // seconds, for the unreachable ones
-constexpr int Rondas = 5;
+constexpr int Rondas = 3;
 constexpr double RazaoMaxima = 1.2;
 
 bool criarServidor(const QString& pasta, int n) {

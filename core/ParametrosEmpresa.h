@@ -4,8 +4,10 @@
 // company's ParamGeral row, the user's UtilConfGeral row, ConfigObras and
 // the user's default warehouse. Every field starts 0, empty or no; a field
 // that a load cannot read keeps the value it had.
-// strCambioDef, strCambioEuro, strAnoCalculo and the blnZerar* fields are
-// the ones already declared with the session values (core/Sessao.h).
+// strCambioDef, strCambioEuro, strAnoCalculo, the blnZerar* fields,
+// lngRegistosVisualizar and the lngCasaDec* fields are the ones declared with
+// the session values (core/Sessao.h).
+#include "core/Sessao.h"
 #include "platform/Moeda.h"
 
 #include <QString>
@@ -17,13 +19,9 @@ inline int16_t ActualizaUPC = 0;
 inline Moeda taxajuromora;
 inline Moeda impostoselo;
 inline QString tipojuromora;
-inline int32_t lngRegistosVisualizar = 0;
 inline QString tipoavencas;
 inline QString txivaavencas;
 inline Moeda LimiteRecapitulativos;
-inline int32_t lngCasaDec = 0;
-inline int32_t lngCasaDecPreco = 0;
-inline int32_t lngCasaDecQuant = 0;
 inline int16_t ControlaProdutoFornecedor = 0;
 inline QString controlaquant;
 inline QString strCliDiversos;
