@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QTimer>
 
 namespace {
@@ -46,6 +48,7 @@ TEST_F(MenuUtilitariosTeste, ConfiguracoesAbremOEditorEListamDeNovo) {
     frmSelEmpresa f;
     ASSERT_TRUE(f.mnuConfigServer->isEnabled());
     EXPECT_FALSE(f.mnuDESACTIVAR->isVisible()) << "only under the program that owns the commands";
+    f.txtAno->clear(); // every year
     bool editor = false;
     QTimer::singleShot(0, [&] {
         auto* e = qobject_cast<frmSelEmpresas_Validacao*>(QApplication::activeModalWidget());
