@@ -131,7 +131,12 @@ bool copiarFicheiro(const QString& origem, const QString& destino, db::Erro& err
     QByteArray modelo = QFile::encodeName(pastaDe(destino) + "." + QFileInfo(destino).fileName() + ".XXXXXX");
     const int out = ::mkostemp(modelo.data(), O_CLOEXEC);
     if (out < 0) {
-        erro = erroSistema(errno, destino);
+        const int err = errno;
+        erro = err == ENOENT || err == ENOTDIR
+                   ? erroDe(db::TipoErro::BaseInexistente, 5133,
+                            QString::fromUtf8("A pasta '%1' não existe ou não está acessível a partir deste computador.")
+                                .arg(QDir::toNativeSeparators(pastaDe(destino))))
+                   : erroSistema(err, destino);
         ::close(in);
         return false;
     }

@@ -335,3 +335,22 @@ TEST(ManutencaoFicheiros, PastaDeDados) {
 }
 
 } // namespace
+
+namespace {
+TEST(ManutencaoFicheiros, CopiaNuncaSubstituiEDizAPastaQueFalta) {
+    QTemporaryDir d;
+    teste::escrever(d.filePath("a"), "novo");
+    teste::escrever(d.filePath("b"), "existente");
+    db::Erro e;
+    EXPECT_FALSE(Manutencao::copiarFicheiro(d.filePath("a"), d.filePath("b"), e));
+    EXPECT_EQ(teste::lerTudo(d.filePath("b")), "existente");
+    EXPECT_FALSE(Manutencao::copiarFicheiro(d.filePath("a"), d.filePath("nao/existe/c"), e));
+    EXPECT_TRUE(e.mensagem.contains("pasta")) << e.mensagem.toStdString();
+    EXPECT_FALSE(Manutencao::renomearSemSubstituir(d.filePath("a"), d.filePath("b"), e));
+    EXPECT_EQ(e.tipo, db::TipoErro::ChaveDuplicada);
+    EXPECT_EQ(teste::lerTudo(d.filePath("a")), "novo");
+    ASSERT_TRUE(Manutencao::copiarFicheiro(d.filePath("a"), d.filePath("c"), e));
+    EXPECT_EQ(teste::lerTudo(d.filePath("c")), "novo");
+    EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a", "b", "c"}));
+}
+} // namespace
