@@ -17,7 +17,9 @@ constexpr qint64 kTamanhoMaximo = 64 * 1024;
 // No server, database, login, password or type is longer than SQL Server's names.
 constexpr int kValorMaximo = 128;
 
-void critico(const QString& texto) { CaixaMensagem::mostrar(texto, "critico"); }
+void critico(const QString& texto) {
+    CaixaMensagem::mostrar(texto, "critico");
+}
 } // namespace
 
 QString ficheiro(const QString& pasta) {
@@ -53,8 +55,10 @@ bool Carrega_Config_Ligacao_bln(QString& strServidor, QString& strBaseDados, QSt
     bool longo = pecas.size() < 5;
     for (int i = 0; i < 5 && i < pecas.size(); ++i) {
         const QString v = pecas[i].toString();
-        if (v.size() > kValorMaximo) longo = true;
-        else *destinos[i] = v;
+        if (v.size() > kValorMaximo)
+            longo = true;
+        else
+            *destinos[i] = v;
     }
     for (QString* d : destinos)
         if (d->trimmed().isEmpty()) longo = true;

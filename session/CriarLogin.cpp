@@ -20,7 +20,8 @@ std::optional<int> versaoMaior(const QString& productVersion) {
 
 QString instrucaoCriacao(int maior, const QString& login, const QString& password, const db::Dialecto& d) {
     if (maior > 8)
-        return "CREATE LOGIN " + d.citar(login) + " WITH PASSWORD = N" + d.literal(password) + ", CHECK_POLICY = OFF";
+        return "CREATE LOGIN " + d.citar(login) + " WITH PASSWORD = N" + d.literal(password) +
+               ", CHECK_POLICY = OFF";
     return "EXEC sp_addlogin ?, ?";
 }
 
@@ -28,8 +29,8 @@ bool Cria_Login_SQL(const QString& strLogin, const QString& strPassword, int32_t
                     QString& strErroDescricao) {
     db::Ligacao lig;
     QString password = strSessaoPassword, tipo = strSessaoTipoAutentica;
-    if (!Kilmo::Abre_Connexao(lig, strSessaoServidor, "master", strSessaoLogin, password, QString(), tipo, 120, 60,
-                              false))
+    if (!Kilmo::Abre_Connexao(lig, strSessaoServidor, "master", strSessaoLogin, password, QString(), tipo,
+                              120, 60, false))
         return false;
     const auto falhou = [&](const db::Erro& e) {
         lngErroNumero = numeroErroAdo(e);
@@ -62,29 +63,33 @@ bool Cria_Login_SQL(const QString& strLogin, const QString& strPassword, int32_t
     }
     const QString criar = instrucaoCriacao(*maior, strLogin, strPassword, lig.dialecto());
     const bool criou = *maior > 8 ? lig.executar(criar) : lig.executar(criar, {strLogin, strPassword});
-    if (!criou || !lig.executar("EXEC sp_addsrvrolemember ?, 'sysadmin'", {strLogin})) return falhou(lig.lastError());
+    if (!criou || !lig.executar("EXEC sp_addsrvrolemember ?, 'sysadmin'", {strLogin}))
+        return falhou(lig.lastError());
     Kilmo::Fecha_Conneccao(lig);
     return true;
 }
 
 void garantirAdministrador(const QString& loginDigitado) {
-    if (Programa::nome().toUpper() != "WQUORVANT" || loginDigitado.trimmed().toUpper() != "SUPERVISOR") return;
+    if (Programa::nome().toUpper() != "WQUORVANT" || loginDigitado.trimmed().toUpper() != "SUPERVISOR")
+        return;
     Ampulheta ampulheta;
     if (Kilmo::Ver_se_Existe_Login(strSessaoServidor, strSessaoPassword, "SUPERVISOR")) return;
     db::Ligacao servidor;
     QString password = strSessaoPassword, tipo = strSessaoTipoAutentica;
-    if (!Kilmo::Abre_Connexao(servidor, strSessaoServidor, "MASTER", strSessaoLogin, password, QString(), tipo, 15, 10,
-                              false))
+    if (!Kilmo::Abre_Connexao(servidor, strSessaoServidor, "MASTER", strSessaoLogin, password, QString(),
+                              tipo, 15, 10, false))
         return;
     int32_t numero = 0;
     QString descricao;
-    if (Cria_Login_SQL("SUPERVISOR", Segredos::ler("PasswordInicialSupervisor", "8071@qzwm"), numero, descricao)) {
+    if (Cria_Login_SQL("SUPERVISOR", Segredos::ler("PasswordInicialSupervisor", "8071@qzwm"), numero,
+                       descricao)) {
         CaixaMensagem::mostrar("Foi criado o Utilizador SUPERVISOR no SQL.", "informacao");
         const QString nova = Segredos::ler("PasswordSupervisor", "Drelvimota");
         if (servidor.motor() == db::Motor::Embutido)
             db::Embutido::mudarPassword(strSessaoServidor, "Supervisor", nova);
         else
-            static_cast<void>(servidor.executar("EXEC sp_password NULL, ?, ?", {nova, QString("Supervisor")}));
+            static_cast<void>(
+                servidor.executar("EXEC sp_password NULL, ?, ?", {nova, QString("Supervisor")}));
     }
     Kilmo::Fecha_Conneccao(servidor);
 }

@@ -38,13 +38,15 @@ db::Erro erroSistema(int err, const QString& ficheiro) {
     switch (err) {
     case ENOSPC:
     case EDQUOT:
-        return erroDe(db::TipoErro::DiscoCheio, 1105,
-                      QString::fromUtf8("Não há espaço livre no disco para '%1'.\nLiberte espaço e repita.").arg(nome));
+        return erroDe(
+            db::TipoErro::DiscoCheio, 1105,
+            QString::fromUtf8("Não há espaço livre no disco para '%1'.\nLiberte espaço e repita.").arg(nome));
     case EACCES:
     case EPERM:
-        return erroDe(db::TipoErro::SemPermissao, 5120,
-                      QString::fromUtf8("Sem permissão para usar o ficheiro '%1'.\nVerifique as permissões da pasta.")
-                          .arg(nome));
+        return erroDe(
+            db::TipoErro::SemPermissao, 5120,
+            QString::fromUtf8("Sem permissão para usar o ficheiro '%1'.\nVerifique as permissões da pasta.")
+                .arg(nome));
     case EROFS:
         return erroDe(db::TipoErro::SoLeitura, 3906,
                       QString::fromUtf8("O ficheiro '%1' está num suporte só de leitura.").arg(nome));
@@ -63,11 +65,16 @@ db::Erro erroSistema(int err, const QString& ficheiro) {
     }
 }
 
-void eventos() { QCoreApplication::processEvents(); }
-bool embutido(const QString& servidor) { return db::Ligacao::motorDoServidor(servidor) == db::Motor::Embutido; }
+void eventos() {
+    QCoreApplication::processEvents();
+}
+bool embutido(const QString& servidor) {
+    return db::Ligacao::motorDoServidor(servidor) == db::Motor::Embutido;
+}
 
 void fecharLigacoesPrograma() {
-    for (db::Ligacao* l : {&ConnEmpresa, &ConnEmpresa2, &ConnContabilidade, &ConnEmpresa3}) Kilmo::Fecha_Conneccao(*l);
+    for (db::Ligacao* l : {&ConnEmpresa, &ConnEmpresa2, &ConnContabilidade, &ConnEmpresa3})
+        Kilmo::Fecha_Conneccao(*l);
 }
 
 bool confirmado(const QString& pergunta) {
@@ -134,7 +141,8 @@ bool copiarFicheiro(const QString& origem, const QString& destino, db::Erro& err
         const int err = errno;
         erro = err == ENOENT || err == ENOTDIR
                    ? erroDe(db::TipoErro::BaseInexistente, 5133,
-                            QString::fromUtf8("A pasta '%1' não existe ou não está acessível a partir deste computador.")
+                            QString::fromUtf8(
+                                "A pasta '%1' não existe ou não está acessível a partir deste computador.")
                                 .arg(QDir::toNativeSeparators(pastaDe(destino))))
                    : erroSistema(err, destino);
         ::close(in);
@@ -178,8 +186,8 @@ bool copiarFicheiro(const QString& origem, const QString& destino, db::Erro& err
 
 namespace Embutido {
 
-Desanexacao desanexar(const QString& servidor, const QString& base, const QString& login, const QString& password,
-                      db::Erro& erro) {
+Desanexacao desanexar(const QString& servidor, const QString& base, const QString& login,
+                      const QString& password, db::Erro& erro) {
     const QString dados = db::Embutido::ficheiroBase(servidor, base);
     const QString destino = pastaServidorEmbutido(servidor) + base + ".mdf";
     if (dados.isEmpty() || !QFileInfo::exists(dados)) {
@@ -263,8 +271,8 @@ bool executar(db::Ligacao& own, const QString& sql, db::Erro& erro, const QVaria
     return false;
 }
 
-bool importarSql(Ambiente& amb, db::Ligacao& own, const QString& pasta, const QString& base, const QString& servidor,
-                 const QString& login, QString& password, db::Erro& erro) {
+bool importarSql(Ambiente& amb, db::Ligacao& own, const QString& pasta, const QString& base,
+                 const QString& servidor, const QString& login, QString& password, db::Erro& erro) {
     const auto dadosPasta = pastaDadosSql(own, erro);
     if (!dadosPasta) return false;
     if (dadosPasta->isEmpty()) return true;
@@ -277,7 +285,8 @@ bool importarSql(Ambiente& amb, db::Ligacao& own, const QString& pasta, const QS
         if (nome.endsWith(".ldf")) log = *dadosPasta + nome;
     }
     amb.estado("Efectuando Attach da " + base);
-    if (!executar(own, "EXEC sp_attach_db ?, ?, ?", erro, {base, *dadosPasta + base + ".mdf", log})) return false;
+    if (!executar(own, "EXEC sp_attach_db ?, ?, ?", erro, {base, *dadosPasta + base + ".mdf", log}))
+        return false;
     if (!executar(own, "USE " + own.dialecto().citar(base), erro)) return false;
     amb.estado(QString::fromUtf8("Crianto Estatísticas"));
     if (!executar(own, "EXEC sp_createstats", erro)) return false;
@@ -400,7 +409,8 @@ void mnuIMPORTAR_Click(Ambiente& amb) {
     std::optional<Ampulheta> ampulheta;
     const auto falhou = [&] {
         ampulheta.reset();
-        CaixaMensagem::mostrar(QString::fromUtf8("Não foi possivel reabrir a empresa\n") + erro.mensagem, "critico");
+        CaixaMensagem::mostrar(QString::fromUtf8("Não foi possivel reabrir a empresa\n") + erro.mensagem,
+                               "critico");
         amb.estado(QString());
         Kilmo::Fecha_Conneccao(own);
         // A failed import on SQL Server leaves the server in a state the
@@ -416,7 +426,8 @@ void mnuIMPORTAR_Click(Ambiente& amb) {
     eventos();
     if (amb.SeleccionarEmpresa_MANUAL) amb.SeleccionarEmpresa_MANUAL(base, tipo, servidor, login, password);
     if (servidor.trimmed().isEmpty()) return;
-    if (!Kilmo::Abre_Connexao(own, servidor, "Master", login, password, QString(), tipo, 0, 10, false)) return;
+    if (!Kilmo::Abre_Connexao(own, servidor, "Master", login, password, QString(), tipo, 0, 10, false))
+        return;
     ampulheta.emplace();
     Kilmo::Fecha_Conneccao(own);
     if (!Kilmo::Abre_Connexao(own, servidor, "Master", login, password, QString(), tipo, 0, 0, false)) return;
@@ -440,14 +451,16 @@ void mnuREABRIR_Click(Ambiente& amb) {
     if (amb.SeleccionarEmpresa_MANUAL) amb.SeleccionarEmpresa_MANUAL(base, tipo, servidor, login, password);
     if (servidor.trimmed().isEmpty()) return;
     db::Ligacao own;
-    if (!Kilmo::Abre_Connexao(own, servidor, "Master", login, password, QString(), tipo, 0, 10, false)) return;
+    if (!Kilmo::Abre_Connexao(own, servidor, "Master", login, password, QString(), tipo, 0, 10, false))
+        return;
     std::optional<Ampulheta> ampulheta(std::in_place);
     if (!Kilmo::Abre_Connexao(own, servidor, "Master", login, password, QString(), tipo, 0, 0, false)) return;
     db::Erro erro, ultimo;
     const auto falhou = [&] {
         // The status line keeps the step that failed.
         ampulheta.reset();
-        CaixaMensagem::mostrar(QString::fromUtf8("Não foi possivel reabrir a empresa\n") + erro.mensagem, "critico");
+        CaixaMensagem::mostrar(QString::fromUtf8("Não foi possivel reabrir a empresa\n") + erro.mensagem,
+                               "critico");
         Kilmo::Fecha_Conneccao(own);
     };
     if (embutido(servidor)) {
@@ -466,9 +479,11 @@ void mnuREABRIR_Click(Ambiente& amb) {
             const QString mdf = *dados + base + ".mdf";
             // Companies have either log file name; the second try's failure is
             // the attach's failure.
-            bool anexou = executar(own, "EXEC sp_attach_db ?, ?, ?", erro, {base, mdf, *dados + base + "_log.ldf"});
+            bool anexou =
+                executar(own, "EXEC sp_attach_db ?, ?, ?", erro, {base, mdf, *dados + base + "_log.ldf"});
             const bool continuar = !anexou;
-            if (!anexou && !executar(own, "EXEC sp_attach_db ?, ?, ?", erro, {base, mdf, *dados + base + ".ldf"}))
+            if (!anexou &&
+                !executar(own, "EXEC sp_attach_db ?, ?, ?", erro, {base, mdf, *dados + base + ".ldf"}))
                 return falhou();
             const auto passo = [&](const QString& estado, const QString& sql) {
                 if (!estado.isEmpty()) amb.estado(estado);
@@ -476,15 +491,17 @@ void mnuREABRIR_Click(Ambiente& amb) {
                 ultimo = erro;
                 return continuar;
             };
-            if (!passo("Passo 1/5", "USE " + own.dialecto().citar(base)) || !passo("Passo 2/5", "EXEC sp_createstats") ||
-                !passo("Passo 3/5", "EXEC sp_updatestats") || !passo("Passo 4/5", QString()))
+            if (!passo("Passo 1/5", "USE " + own.dialecto().citar(base)) ||
+                !passo("Passo 2/5", "EXEC sp_createstats") || !passo("Passo 3/5", "EXEC sp_updatestats") ||
+                !passo("Passo 4/5", QString()))
                 return falhou();
         }
     }
     Kilmo::Fecha_Conneccao(own);
     ampulheta.reset();
     amb.estado(QString());
-    CaixaMensagem::mostrar(QString::fromUtf8("Em condições normais, a empresa já está Operacional\n") + ultimo.mensagem,
+    CaixaMensagem::mostrar(QString::fromUtf8("Em condições normais, a empresa já está Operacional\n") +
+                               ultimo.mensagem,
                            "informacao");
     eventos();
     if (amb.recarregar) amb.recarregar();

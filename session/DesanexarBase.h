@@ -46,8 +46,8 @@ namespace Embutido {
 enum class Desanexacao { Feita, EmUso, Falhou };
 // Takes database `base` off the embedded server: once no connection uses it,
 // its file becomes "<base>.mdf" in the server's folder.
-Desanexacao desanexar(const QString& servidor, const QString& base, const QString& login, const QString& password,
-                      db::Erro& erro);
+Desanexacao desanexar(const QString& servidor, const QString& base, const QString& login,
+                      const QString& password, db::Erro& erro);
 // Puts "<base>.mdf" of the server's folder back as database `base`; checks
 // that the file is a company database of this program and takes it off
 // again when it is not.

@@ -57,7 +57,8 @@ frmEmpresaManual::frmEmpresaManual(QWidget* pai) : QDialog(pai) {
     cboServidor->setObjectName("cboServidor");
     cboServidor->setMinimumWidth(260);
     for (const EntradaServidor& e : ListaServidores::ler(ListaAutenticacoes::kMaximoEditor))
-        cboServidor->addItem(e.servidor.trimmed(), QStringList{e.servidor, e.login, e.passwordCifrada, e.tipo});
+        cboServidor->addItem(e.servidor.trimmed(),
+                             QStringList{e.servidor, e.login, e.passwordCifrada, e.tipo});
     txtEmpresa = new QLineEdit(this);
     txtEmpresa->setObjectName("txtEmpresa");
     txtEmpresa->setMaxLength(4);
@@ -92,12 +93,13 @@ bool frmEmpresaManual::escolha(QString& base, QString& tipo, QString& servidor, 
     tipo = e[3].trimmed().isEmpty() ? QString("SQL") : e[3];
     servidor = e[0];
     login = e[1];
-    password = e[2].trimmed().isEmpty() ? QString()
-                                        : porta.Desencripta(0, clsEncripta::ChaveServidores(), e[2]).value_or(QString());
+    password = e[2].trimmed().isEmpty()
+                   ? QString()
+                   : porta.Desencripta(0, clsEncripta::ChaveServidores(), e[2]).value_or(QString());
     return true;
 }
 
-void frmEmpresaManual::SeleccionarEmpresa_MANUAL(QString& base, QString& tipo, QString& servidor, QString& login,
-                                                 QString& password) {
+void frmEmpresaManual::SeleccionarEmpresa_MANUAL(QString& base, QString& tipo, QString& servidor,
+                                                 QString& login, QString& password) {
     if (exec() == QDialog::Accepted) escolha(base, tipo, servidor, login, password);
 }

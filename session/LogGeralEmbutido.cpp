@@ -13,27 +13,27 @@ const char* const kColunas[] = {"Utilizador", "Modulo", "Accao", "Observa", "Des
 } // namespace
 
 void instalarProcedimentoEmbutido() {
-    db::registarProcedimento("MeteNoLogGeral", [](db::Ligacao& lig, QList<db::ParamProc>& params, db::Recordset*,
-                                                  db::Erro& erro) {
-        QStringList colunas, marcas;
-        QVariantList valores;
-        for (const char* c : kColunas) {
-            colunas << c;
-            marcas << "?";
-            QVariant v;
-            for (const db::ParamProc& p : std::as_const(params))
-                if (p.nome.compare(QString("@") + c, Qt::CaseInsensitive) == 0) v = p.valor;
-            valores << v;
-        }
-        if (!lig.executar(kDdl) ||
-            !lig.executar("INSERT INTO LogGeral (" + colunas.join(", ") + ") VALUES (" + marcas.join(", ") + ")",
-                          valores)) {
-            erro = lig.lastError();
-            return false;
-        }
-        for (db::ParamProc& p : params)
-            if (p.direcao == db::Direcao::Retorno) p.valor = 0;
-        return true;
-    });
+    db::registarProcedimento(
+        "MeteNoLogGeral", [](db::Ligacao& lig, QList<db::ParamProc>& params, db::Recordset*, db::Erro& erro) {
+            QStringList colunas, marcas;
+            QVariantList valores;
+            for (const char* c : kColunas) {
+                colunas << c;
+                marcas << "?";
+                QVariant v;
+                for (const db::ParamProc& p : std::as_const(params))
+                    if (p.nome.compare(QString("@") + c, Qt::CaseInsensitive) == 0) v = p.valor;
+                valores << v;
+            }
+            if (!lig.executar(kDdl) || !lig.executar("INSERT INTO LogGeral (" + colunas.join(", ") +
+                                                         ") VALUES (" + marcas.join(", ") + ")",
+                                                     valores)) {
+                erro = lig.lastError();
+                return false;
+            }
+            for (db::ParamProc& p : params)
+                if (p.direcao == db::Direcao::Retorno) p.valor = 0;
+            return true;
+        });
 }
 } // namespace LogGeral

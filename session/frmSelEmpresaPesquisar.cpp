@@ -26,7 +26,8 @@ frmSelEmpresaPesquisar::frmSelEmpresaPesquisar(QWidget* pai) : QDialog(pai) {
     cmdOk->setObjectName("cmdOk");
     cmdCancelar = new QPushButton("&Cancelar", this);
     cmdCancelar->setObjectName("cmdCancelar");
-    for (QPushButton* b : {cmdOk, cmdCancelar}) b->setAutoDefault(false);
+    for (QPushButton* b : {cmdOk, cmdCancelar})
+        b->setAutoDefault(false);
     auto* g = new QGridLayout(this);
     g->addWidget(lvwEmpresas, 0, 0, 1, 3);
     g->addWidget(cmdOk, 1, 1);
@@ -53,8 +54,8 @@ void frmSelEmpresaPesquisar::carregar() {
     lvwEmpresas->clear();
     if (blnGruposEmpresas) {
         QString vazia;
-        Empresa_Validacoes::Carregar_Empresas_LVW(*lvwEmpresas, QString(), QString(), vazia, QString(), QString(),
-                                                  QString());
+        Empresa_Validacoes::Carregar_Empresas_LVW(*lvwEmpresas, QString(), QString(), vazia, QString(),
+                                                  QString(), QString());
         return;
     }
     // Every server at once: one that does not answer holds up none of the others.
@@ -96,7 +97,8 @@ void frmSelEmpresaPesquisar::CarregarDados(QObject* strServidor, QObject* strCod
     const auto definir = [](QObject* alvo, const QString& texto) {
         if (alvo) alvo->setProperty("text", texto);
     };
-    for (QObject* alvo : {strServidor, strCodEmpresa, strLogin, strPassword, strNomeEmpresa, strAno, strTipoAutentica})
+    for (QObject* alvo :
+         {strServidor, strCodEmpresa, strLogin, strPassword, strNomeEmpresa, strAno, strTipoAutentica})
         definir(alvo, QString());
     const auto l = escolher();
     if (!l) return;

@@ -20,8 +20,9 @@ public:
     // labels), lets the user choose, and fills them from the chosen row:
     // server, code, login, the password as stored (enciphered), name, year,
     // authentication type. Cancel or closing the window leaves them empty.
-    static void CarregarDados(QObject* strServidor, QObject* strCodEmpresa, QObject* strLogin, QObject* strPassword,
-                              QObject* strAno, QObject* strTipoAutentica, QObject* strNomeEmpresa);
+    static void CarregarDados(QObject* strServidor, QObject* strCodEmpresa, QObject* strLogin,
+                              QObject* strPassword, QObject* strAno, QObject* strTipoAutentica,
+                              QObject* strNomeEmpresa);
     // The row chosen in a window shown modally, if any.
     static std::optional<LinhaEmpresa> escolher(QWidget* pai = nullptr);
 

@@ -34,7 +34,9 @@ void regravar(const QList<EntradaServidor>& linhas) {
 } // namespace ListaAutenticacoes
 
 namespace {
-constexpr int px(int twips) { return twips / EDiv::kTwipsPorPixel; }
+constexpr int px(int twips) {
+    return twips / EDiv::kTwipsPorPixel;
+}
 enum Coluna { cServidor, cLogin, cPassword, cTipo };
 } // namespace
 
@@ -110,11 +112,13 @@ frmSelEmpresas_Validacao::frmSelEmpresas_Validacao(QWidget* pai) : QDialog(pai) 
     d->addWidget(txtPassword, 3, 1, 1, 3);
     d->addWidget(cmdGravar, 4, 2);
     d->addWidget(cmdCancelar, 4, 3);
-    fraDados->resize(std::max(px(5545), fraDados->sizeHint().width()), std::max(px(2075), fraDados->sizeHint().height()));
+    fraDados->resize(std::max(px(5545), fraDados->sizeHint().width()),
+                     std::max(px(2075), fraDados->sizeHint().height()));
     fraDados->hide();
 
-    QWidget* ordem[] = {lvwDBases,       cmdAdicionar,        cmdAlterar,  cmdEliminar, cmdFechar,  optAutenticaSQL,
-                        optAutenticaWindows, txtServidor, txtLogin,    txtPassword, cmdGravar, cmdCancelar};
+    QWidget* ordem[] = {lvwDBases, cmdAdicionar,    cmdAlterar,          cmdEliminar,
+                        cmdFechar, optAutenticaSQL, optAutenticaWindows, txtServidor,
+                        txtLogin,  txtPassword,     cmdGravar,           cmdCancelar};
     for (size_t i = 0; i < std::size(ordem); ++i) {
         EDiv::setTag(ordem[i], "1");
         if (i > 0) setTabOrder(ordem[i - 1], ordem[i]);
@@ -154,7 +158,8 @@ QTreeWidgetItem* frmSelEmpresas_Validacao::novaLinha(const EntradaServidor& e) {
 
 void frmSelEmpresas_Validacao::carregar() {
     lvwDBases->clear();
-    for (const EntradaServidor& e : ListaServidores::ler(ListaAutenticacoes::kMaximoEditor)) novaLinha(e);
+    for (const EntradaServidor& e : ListaServidores::ler(ListaAutenticacoes::kMaximoEditor))
+        novaLinha(e);
     if (lvwDBases->topLevelItemCount() > 0) lvwDBases->setCurrentItem(lvwDBases->topLevelItem(0));
 }
 
@@ -167,7 +172,9 @@ QList<EntradaServidor> frmSelEmpresas_Validacao::linhas() const {
     return l;
 }
 
-bool frmSelEmpresas_Validacao::aEditar() const { return !fraDados->isHidden(); }
+bool frmSelEmpresas_Validacao::aEditar() const {
+    return !fraDados->isHidden();
+}
 
 void frmSelEmpresas_Validacao::autenticacao(bool sql) {
     if (!sql) {
@@ -202,8 +209,10 @@ void frmSelEmpresas_Validacao::cmdAlterar_Click() {
     txtLogin->setText(it->text(cLogin));
     txtPassword->clear();
     const QString tipo = it->text(cTipo).toUpper();
-    if (tipo == "WIN") optAutenticaWindows->setChecked(true);
-    else if (tipo == "SQL") optAutenticaSQL->setChecked(true);
+    if (tipo == "WIN")
+        optAutenticaWindows->setChecked(true);
+    else if (tipo == "SQL")
+        optAutenticaSQL->setChecked(true);
     autenticacao(optAutenticaSQL->isChecked());
     txtLogin->setFocus();
 }
@@ -239,8 +248,10 @@ void frmSelEmpresas_Validacao::cmdGravar_Click() {
     // a Windows entry has none.
     clsEncripta porta;
     const QString cifrada = porta.Encripta(0, clsEncripta::ChaveServidores(), txtPassword->text());
-    if (!sql) it->setText(cPassword, QString());
-    else if (strModoEdicao == "N" || !txtPassword->text().isEmpty()) it->setText(cPassword, cifrada);
+    if (!sql)
+        it->setText(cPassword, QString());
+    else if (strModoEdicao == "N" || !txtPassword->text().isEmpty())
+        it->setText(cPassword, cifrada);
     it->setText(cTipo, sql ? "SQL" : "Win");
     it->setTextAlignment(cTipo, Qt::AlignHCenter | Qt::AlignVCenter);
     lvwDBases->setCurrentItem(it);
@@ -259,8 +270,8 @@ void frmSelEmpresas_Validacao::cmdCancelar_Click() {
 void frmSelEmpresas_Validacao::cmdEliminar_Click() {
     QTreeWidgetItem* it = lvwDBases->currentItem();
     if (lvwDBases->topLevelItemCount() == 0 || !it) return;
-    if (frmMsgBox::Mensagem_int(QString::fromUtf8("Confirma a Eliminação?"), 2, "&Sim", QString::fromUtf8("&Não"),
-                                true, QString(), QString(), nullptr, 0) == 1)
+    if (frmMsgBox::Mensagem_int(QString::fromUtf8("Confirma a Eliminação?"), 2, "&Sim",
+                                QString::fromUtf8("&Não"), true, QString(), QString(), nullptr, 0) == 1)
         delete it;
     lvwDBases->setFocus();
 }

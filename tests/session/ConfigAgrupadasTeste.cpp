@@ -16,7 +16,9 @@ protected:
         QString v[5] = {"antes", "antes", "antes", "antes", "antes"};
         respostas.limpar();
         const bool ok = ConfigAgrupadas::Carrega_Config_Ligacao_bln(v[0], v[1], v[2], v[3], v[4], dir.path());
-        return {ok, {v[0], v[1], v[2], v[3], v[4]}, respostas.pedidos().empty() ? QString() : respostas.pedidos()[0].texto};
+        return {ok,
+                {v[0], v[1], v[2], v[3], v[4]},
+                respostas.pedidos().empty() ? QString() : respostas.pedidos()[0].texto};
     }
     QTemporaryDir dir;
     Prompt::RespostasGravadas respostas;
@@ -25,7 +27,8 @@ protected:
 TEST_F(ConfigAgrupadasTeste, FicheiroEmFaltaEDitoSemTerminar) {
     const Lido l = ler();
     EXPECT_FALSE(l.ok);
-    EXPECT_TRUE(l.mensagem.startsWith(QString::fromUtf8("Aplicativo sem as configuração definidas!"))) << l.mensagem.toStdString();
+    EXPECT_TRUE(l.mensagem.startsWith(QString::fromUtf8("Aplicativo sem as configuração definidas!")))
+        << l.mensagem.toStdString();
     EXPECT_EQ(l.valores, QStringList(5, "antes"));
 }
 
@@ -36,21 +39,28 @@ TEST_F(ConfigAgrupadasTeste, ConteudosDoFicheiro) {
         const char* nome;
         QByteArray conteudo;
         bool ok;
-        QString mensagem;     // start of the message, empty for none
-        QString servidor;     // value of line 1 afterwards
-        QString tipo;         // value of line 5 afterwards
+        QString mensagem; // start of the message, empty for none
+        QString servidor; // value of line 1 afterwards
+        QString tipo;     // value of line 5 afterwards
     };
     const QByteArray longa(300, 'x');
     const Caso casos[] = {
         {"cinco linhas", "  srv1 \r\nCentral\r\nsa\r\nse'gredo\r\nSQL", true, {}, "srv1", "SQL"},
-        {"CRLF final e linhas a mais", "srv1\r\nCentral\r\nsa\r\npw\r\nWIN\r\n\r\nextra", true, {}, "srv1", "WIN"},
+        {"CRLF final e linhas a mais",
+         "srv1\r\nCentral\r\nsa\r\npw\r\nWIN\r\n\r\nextra",
+         true,
+         {},
+         "srv1",
+         "WIN"},
         {"vazio", "", false, naoAbre, "antes", "antes"},
         {"so brancos", "     ", false, naoAbre, "antes", "antes"},
         {"so quebras de linha", "\r\n\r\n\r\n", false, bemDefinidas, "", "antes"},
         {"menos de cinco linhas", "srv1\r\nCentral\r\nsa", false, bemDefinidas, "srv1", "antes"},
         {"linha em branco", "srv1\r\n   \r\nsa\r\npw\r\nSQL", false, bemDefinidas, "srv1", "SQL"},
-        {"so LF: uma peça", "srv1\nCentral\nsa\npw\nSQL", false, bemDefinidas, "srv1\nCentral\nsa\npw\nSQL", "antes"},
-        {"linha demasiado longa", longa + "\r\nCentral\r\nsa\r\npw\r\nSQL", false, bemDefinidas, "antes", "SQL"},
+        {"so LF: uma peça", "srv1\nCentral\nsa\npw\nSQL", false, bemDefinidas, "srv1\nCentral\nsa\npw\nSQL",
+         "antes"},
+        {"linha demasiado longa", longa + "\r\nCentral\r\nsa\r\npw\r\nSQL", false, bemDefinidas, "antes",
+         "SQL"},
         {"ficheiro enorme", QByteArray(70 * 1024, 'a'), false, naoAbre, "antes", "antes"},
         {"ANSI", "Servi\xe7o\r\nCentral\r\nsa\r\npw\r\nSQL", true, {}, QString::fromUtf8("Serviço"), "SQL"},
     };
@@ -58,8 +68,10 @@ TEST_F(ConfigAgrupadasTeste, ConteudosDoFicheiro) {
         teste::escrever(ConfigAgrupadas::ficheiro(dir.path()), c.conteudo);
         const Lido l = ler();
         EXPECT_EQ(l.ok, c.ok) << c.nome;
-        if (c.mensagem.isEmpty()) EXPECT_TRUE(l.mensagem.isEmpty()) << c.nome << ": " << l.mensagem.toStdString();
-        else EXPECT_TRUE(l.mensagem.startsWith(c.mensagem)) << c.nome << ": " << l.mensagem.toStdString();
+        if (c.mensagem.isEmpty())
+            EXPECT_TRUE(l.mensagem.isEmpty()) << c.nome << ": " << l.mensagem.toStdString();
+        else
+            EXPECT_TRUE(l.mensagem.startsWith(c.mensagem)) << c.nome << ": " << l.mensagem.toStdString();
         EXPECT_EQ(l.valores[0], c.servidor) << c.nome;
         EXPECT_EQ(l.valores[4], c.tipo) << c.nome;
     }
@@ -69,10 +81,11 @@ TEST(TextoAteCaracter, Casos) {
     struct Caso {
         const char *texto, *caracter, *esperado;
     };
-    for (const Caso& c : {Caso{"Grupo/utilizador", "/", "Grupo"}, Caso{"semBarra", "/", "semBarra"},
-                          Caso{"/inicio", "/", ""}, Caso{"", "/", ""}, Caso{"a/b", "", "a/b"},
-                          Caso{"a/b", "/b", "a/b"}, Caso{"a/b/c", "/", "a"}})
-        EXPECT_EQ(Texto_Ate_Caracter_str(c.texto, c.caracter), QString(c.esperado)) << c.texto << " " << c.caracter;
+    for (const Caso& c :
+         {Caso{"Grupo/utilizador", "/", "Grupo"}, Caso{"semBarra", "/", "semBarra"}, Caso{"/inicio", "/", ""},
+          Caso{"", "/", ""}, Caso{"a/b", "", "a/b"}, Caso{"a/b", "/b", "a/b"}, Caso{"a/b/c", "/", "a"}})
+        EXPECT_EQ(Texto_Ate_Caracter_str(c.texto, c.caracter), QString(c.esperado))
+            << c.texto << " " << c.caracter;
 }
 
 } // namespace

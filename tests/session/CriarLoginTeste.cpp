@@ -8,9 +8,9 @@ TEST(CriarLoginVersao, MaiorAntesDoPrimeiroPonto) {
         const char* versao;
         std::optional<int> maior;
     };
-    for (const Caso& c : {Caso{"8.00.2039", 8}, Caso{"9.00.1399.06", 9}, Caso{"10.50.1600.1", 10},
-                          Caso{"16.0.1000.6", 16}, Caso{"", std::nullopt}, Caso{"11", std::nullopt},
-                          Caso{"x.1", 0}})
+    for (const Caso& c :
+         {Caso{"8.00.2039", 8}, Caso{"9.00.1399.06", 9}, Caso{"10.50.1600.1", 10}, Caso{"16.0.1000.6", 16},
+          Caso{"", std::nullopt}, Caso{"11", std::nullopt}, Caso{"x.1", 0}})
         EXPECT_EQ(modSQL2005::versaoMaior(c.versao), c.maior) << c.versao;
 }
 
@@ -30,7 +30,8 @@ TEST_F(CriarLoginTeste, NoServidorEmbutidoCriaLoginDoCatalogo) {
         << descricao.toStdString() << textos().join("|").toStdString();
     EXPECT_EQ(numero, 7);
     db::Erro e;
-    EXPECT_TRUE(db::Embutido::verificarLogin(srv.servidor(), "Novo.Admin", "pa'ss]", "SQL", &e)) << e.mensagem.toStdString();
+    EXPECT_TRUE(db::Embutido::verificarLogin(srv.servidor(), "Novo.Admin", "pa'ss]", "SQL", &e))
+        << e.mensagem.toStdString();
     EXPECT_FALSE(db::Embutido::verificarLogin(srv.servidor(), "Novo.Admin", "outra", "SQL"));
 
     EXPECT_FALSE(modSQL2005::Cria_Login_SQL("novo.admin", "x", numero, descricao)) << "it exists already";

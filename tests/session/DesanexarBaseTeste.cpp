@@ -116,7 +116,8 @@ TEST_F(Manutencao_, DesactivarQuandoLibertaEReabrir) {
     respostas.responder(2);
     Manutencao::mnuREABRIR_Click(amb);
     EXPECT_EQ(estados, QStringList({"Passo 1/5", "Passo 2/5", "Passo 3/5", "Passo 4/5", ""}));
-    EXPECT_EQ(textos(), QStringList({QString::fromUtf8("Em condições normais, a empresa já está Operacional\n")}));
+    EXPECT_EQ(textos(),
+              QStringList({QString::fromUtf8("Em condições normais, a empresa já está Operacional\n")}));
     EXPECT_EQ(recargas, 2);
     EXPECT_EQ(marca(srv.base()), "ainda aqui");
     EXPECT_FALSE(QFileInfo::exists(noServidor(srv.base() + ".mdf")));
@@ -132,7 +133,8 @@ TEST_F(Manutencao_, DesactivarSempreEmUsoParaNaVigesimaTentativa) {
     EXPECT_EQ(estados[19], QString::fromUtf8("20ª Tentativa"));
     EXPECT_EQ(estados.last(), "");
     ASSERT_EQ(textos().size(), 1);
-    EXPECT_TRUE(textos()[0].startsWith(QString::fromUtf8("Não foi possível Desactivar a empresa\nTente Novamente\n")))
+    EXPECT_TRUE(
+        textos()[0].startsWith(QString::fromUtf8("Não foi possível Desactivar a empresa\nTente Novamente\n")))
         << textos()[0].toStdString();
     EXPECT_EQ(respostas.pedidos().back().extra.value("icone").toString(), "critico");
     EXPECT_EQ(recargas, 0);
@@ -179,8 +181,10 @@ TEST_F(Manutencao_, ReabrirRecusaSemTocarNosFicheiros) {
         respostas.responder(2);
         Manutencao::mnuREABRIR_Click(amb);
         ASSERT_EQ(textos().size(), 1) << c.nome;
-        EXPECT_TRUE(textos()[0].startsWith(QString::fromUtf8("Não foi possivel reabrir a empresa\n"))) << c.nome;
-        EXPECT_TRUE(textos()[0].contains(QString::fromUtf8(c.motivo))) << c.nome << ": " << textos()[0].toStdString();
+        EXPECT_TRUE(textos()[0].startsWith(QString::fromUtf8("Não foi possivel reabrir a empresa\n")))
+            << c.nome;
+        EXPECT_TRUE(textos()[0].contains(QString::fromUtf8(c.motivo)))
+            << c.nome << ": " << textos()[0].toStdString();
         EXPECT_EQ(QFileInfo::exists(db), c.comBase) << c.nome;
         if (!c.mdf.isEmpty()) EXPECT_EQ(teste::lerTudo(mdf), c.mdf) << c.nome;
         if (!c.comBase) ASSERT_TRUE(QFile::rename(noServidor("guardada"), db));
@@ -210,7 +214,8 @@ TEST_F(Importar, CopiaAnexaEGuardaAPasta) {
     respostas.responder(2);
     Manutencao::mnuIMPORTAR_Click(amb);
     EXPECT_EQ(pastaMostrada, "/ultima/");
-    EXPECT_EQ(textos(), QStringList({QString::fromUtf8("Importação efectuada")})) << estados.join("|").toStdString();
+    EXPECT_EQ(textos(), QStringList({QString::fromUtf8("Importação efectuada")}))
+        << estados.join("|").toStdString();
     EXPECT_EQ(estados, QStringList({"Copiando Quorvant0002.mdf", "Efectuando Attach da Quorvant0002",
                                     QString::fromUtf8("Crianto Estatísticas"),
                                     QString::fromUtf8("Actualizando Estatísticas"), "Actualizando TCN", ""}));
@@ -248,8 +253,10 @@ TEST_F(Importar, FalhasNaoSubstituemNemTerminamOPrograma) {
         respostas.responder(2);
         Manutencao::mnuIMPORTAR_Click(amb);
         ASSERT_EQ(textos().size(), 1) << c.nome;
-        EXPECT_TRUE(textos()[0].startsWith(QString::fromUtf8("Não foi possivel reabrir a empresa\n"))) << c.nome;
-        EXPECT_TRUE(textos()[0].contains(QString::fromUtf8(c.motivo))) << c.nome << ": " << textos()[0].toStdString();
+        EXPECT_TRUE(textos()[0].startsWith(QString::fromUtf8("Não foi possivel reabrir a empresa\n")))
+            << c.nome;
+        EXPECT_TRUE(textos()[0].contains(QString::fromUtf8(c.motivo)))
+            << c.nome << ": " << textos()[0].toStdString();
         EXPECT_EQ(teste::lerTudo(alvoDb), antesDb) << c.nome;
         EXPECT_EQ(teste::lerTudo(alvoMdf), antesMdf) << c.nome;
         EXPECT_TRUE(temporarios(srv.servidor()).isEmpty()) << c.nome;
@@ -287,7 +294,8 @@ public:
             return;
         }
         if (::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=512k") != 0) {
-            motivo = QString("não foi possível montar um tmpfs (%1)").arg(QString::fromLocal8Bit(strerror(errno)));
+            motivo =
+                QString("não foi possível montar um tmpfs (%1)").arg(QString::fromLocal8Bit(strerror(errno)));
             return;
         }
         montado = true;
@@ -306,14 +314,16 @@ TEST_F(Importar, DiscoCheioNaoDeixaNada) {
     const QString pasta = disco.dir.path() + "/srv";
     db::Erro e;
     ASSERT_TRUE(db::Embutido::criarServidor(pasta, &e)) << e.mensagem.toStdString();
-    ASSERT_TRUE(db::Embutido::criarLogin(pasta, srv.login(), srv.password(), "SQL", &e)) << e.mensagem.toStdString();
+    ASSERT_TRUE(db::Embutido::criarLogin(pasta, srv.login(), srv.password(), "SQL", &e))
+        << e.mensagem.toStdString();
     {
         // A company larger than the disk's room.
         db::ParamLigacao p = srv.params();
         p.baseDados = "Quorvant0002";
         teste::ServidorTeste grande({"ParamGeral"}, "0002");
         ASSERT_TRUE(grande.lig().executar("CREATE TABLE Volume (Dados blob)"));
-        for (int i = 0; i < 8; ++i) ASSERT_TRUE(grande.lig().executar("INSERT INTO Volume VALUES (randomblob(131072))"));
+        for (int i = 0; i < 8; ++i)
+            ASSERT_TRUE(grande.lig().executar("INSERT INTO Volume VALUES (randomblob(131072))"));
         QFile::remove(origem.filePath("Quorvant0002.mdf"));
         ASSERT_TRUE(grande.lig().copiarBase(origem.filePath("Quorvant0002.mdf")));
     }
@@ -329,7 +339,8 @@ TEST_F(Importar, DiscoCheioNaoDeixaNada) {
 }
 
 TEST(ManutencaoFicheiros, PastaDeDados) {
-    EXPECT_EQ(Manutencao::pastaDe("C:\\Program Files\\MSSQL\\Data\\master.mdf"), "C:\\Program Files\\MSSQL\\Data\\");
+    EXPECT_EQ(Manutencao::pastaDe("C:\\Program Files\\MSSQL\\Data\\master.mdf"),
+              "C:\\Program Files\\MSSQL\\Data\\");
     EXPECT_EQ(Manutencao::pastaDe("/var/opt/mssql/data/master.mdf"), "/var/opt/mssql/data/");
     EXPECT_EQ(Manutencao::pastaDe("master.mdf"), "");
 }

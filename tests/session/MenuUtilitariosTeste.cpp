@@ -9,8 +9,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -18,8 +18,9 @@ class MenuUtilitariosTeste : public teste::SessaoBase {};
 
 TEST_F(MenuUtilitariosTeste, EscolhaManualDaEmpresa) {
     clsEncripta porta;
-    ListaAutenticacoes::regravar({{1, "srvA", "sa", porta.Encripta(0, clsEncripta::ChaveServidores(), "x'y"), ""},
-                                  {2, "srvB", "", "", "Win"}});
+    ListaAutenticacoes::regravar(
+        {{1, "srvA", "sa", porta.Encripta(0, clsEncripta::ChaveServidores(), "x'y"), ""},
+         {2, "srvB", "", "", "Win"}});
     frmEmpresaManual w;
     ASSERT_EQ(w.cboServidor->count(), 2);
     QString base, tipo, servidor, login, password;

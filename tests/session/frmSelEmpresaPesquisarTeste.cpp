@@ -21,11 +21,14 @@ QString cifrar(const QString& p) {
 
 // A server whose one company has the given name.
 struct Servidor {
-    explicit Servidor(const QString& nome, const QString& empresa) : srv({"ParamGeral", "Actualiza"}, empresa) {
-        EXPECT_TRUE(srv.lig().executar("INSERT INTO ParamGeral (NomeEmpresa, ano, ConverteuNVARCHAR) VALUES (?, '2015', 1)",
-                                       {nome}));
+    explicit Servidor(const QString& nome, const QString& empresa)
+        : srv({"ParamGeral", "Actualiza"}, empresa) {
+        EXPECT_TRUE(srv.lig().executar(
+            "INSERT INTO ParamGeral (NomeEmpresa, ano, ConverteuNVARCHAR) VALUES (?, '2015', 1)", {nome}));
     }
-    EntradaServidor entrada(int n) const { return {n, srv.servidor(), srv.login(), cifrar(srv.password()), "SQL"}; }
+    EntradaServidor entrada(int n) const {
+        return {n, srv.servidor(), srv.login(), cifrar(srv.password()), "SQL"};
+    }
     teste::ServidorTeste srv;
 };
 
@@ -61,8 +64,10 @@ TEST_F(PesquisaEmpresas, EntradasAte100OrdenadasPorNomeEntreServidores) {
     ListaAutenticacoes::regravar(entradas);
     const EntradaServidor e25 = c.entrada(25);
     Definicoes::DeleteSetting("WQuorvant", QString::fromUtf8("Autenticação"), "Servidor4");
-    for (const auto& [k, v] : {std::pair{"Servidor25", e25.servidor}, {"Login25", e25.login},
-                               {"Password25", e25.passwordCifrada}, {"TipoAutenticacao25", e25.tipo}})
+    for (const auto& [k, v] : {std::pair{"Servidor25", e25.servidor},
+                               {"Login25", e25.login},
+                               {"Password25", e25.passwordCifrada},
+                               {"TipoAutenticacao25", e25.tipo}})
         Definicoes::SaveSetting("WQuorvant", QString::fromUtf8("Autenticação"), k, v);
 
     frmSelEmpresaPesquisar f;
@@ -100,7 +105,8 @@ TEST_F(PesquisaEmpresas, CarregarDadosDevolveALinhaEscolhidaOuNada) {
 
     responderJanela(std::nullopt);
     frmSelEmpresaPesquisar::CarregarDados(&servidor, &codigo, &login, &password, &ano, &tipo, &nome);
-    for (QLineEdit* t : {&servidor, &codigo, &login, &password, &ano, &tipo}) EXPECT_TRUE(t->text().isEmpty());
+    for (QLineEdit* t : {&servidor, &codigo, &login, &password, &ano, &tipo})
+        EXPECT_TRUE(t->text().isEmpty());
     EXPECT_TRUE(nome.text().isEmpty());
 
     ListaAutenticacoes::regravar({});

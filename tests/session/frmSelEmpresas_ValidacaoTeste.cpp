@@ -23,7 +23,8 @@ QString decifrar(const QString& cifrado) {
     clsEncripta porta;
     return porta.Desencripta(0, clsEncripta::ChaveServidores(), cifrado).value_or("<ilegível>");
 }
-void entrada(int n, const QString& servidor, const QString& login, const QString& password, const QString& tipo) {
+void entrada(int n, const QString& servidor, const QString& login, const QString& password,
+             const QString& tipo) {
     const QString s = QString::number(n);
     Definicoes::SaveSetting(kApp, kSeccao, "Servidor" + s, servidor);
     Definicoes::SaveSetting(kApp, kSeccao, "Login" + s, login);
@@ -44,7 +45,8 @@ protected:
     }
     QStringList servidores() const {
         QStringList r;
-        for (int i = 0; i < f->lvwDBases->topLevelItemCount(); ++i) r << f->lvwDBases->topLevelItem(i)->text(0);
+        for (int i = 0; i < f->lvwDBases->topLevelItemCount(); ++i)
+            r << f->lvwDBases->topLevelItem(i)->text(0);
         return r;
     }
     void selecionar(int linha) { f->lvwDBases->setCurrentItem(f->lvwDBases->topLevelItem(linha)); }
@@ -116,7 +118,8 @@ TEST_F(EditorServidores, AdicionarRecusaNomeRepetidoEGuardaCifrado) {
     EXPECT_EQ(l[2].login, "");
     EXPECT_EQ(l[2].passwordCifrada, "");
     EXPECT_EQ(l[2].tipo, "Win");
-    EXPECT_TRUE(f->txtServidor->text().isEmpty() && f->txtLogin->text().isEmpty() && f->txtPassword->text().isEmpty());
+    EXPECT_TRUE(f->txtServidor->text().isEmpty() && f->txtLogin->text().isEmpty() &&
+                f->txtPassword->text().isEmpty());
 }
 
 TEST_F(EditorServidores, CamposObrigatoriosSoMudamOFoco) {
@@ -192,7 +195,8 @@ TEST_F(EditorServidores, EliminarPerguntaEListaVaziaNadaFaz) {
     EXPECT_TRUE(respostas.pedidos().empty());
     f.reset();
 
-    for (int n = 1; n <= 3; ++n) entrada(n, "srv" + QString::number(n), "sa", "", "SQL");
+    for (int n = 1; n <= 3; ++n)
+        entrada(n, "srv" + QString::number(n), "sa", "", "SQL");
     abrir();
     selecionar(1);
     respostas.responder(2); // "&Não"
