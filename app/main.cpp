@@ -12,6 +12,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("WTarvoTmn");
+    QApplication::setApplicationVersion(Versao::pontuada());
     std::setlocale(LC_NUMERIC, "C");
     Programa::ligarServicos();
 

@@ -11,6 +11,7 @@
 #include "session/Parametros.h"
 #include "session/TabelasPrograma.h"
 #include "session/Versoes.h"
+#include "ui/dialogos/frmAbout.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -109,9 +110,8 @@ WMenu::WMenu(QWidget* pai) : QMainWindow(pai) {
     Informa = menuBar()->addAction("Info...");
     Informa->setObjectName("Informa");
     connect(Informa, &QAction::triggered, this, [this] {
-        if (!abrirDialogo("frmAbout"))
-            CaixaMensagem::mostrarComTitulo("Informações " + Programa::nome(), "Versão " + Versao::pontuada(),
-                                            "informacao");
+        frmAbout sobre(this);
+        sobre.exec();
     });
     LogOff = menuBar()->addAction("Log &Off");
     LogOff->setObjectName("LogOff");

@@ -6,10 +6,10 @@
 #include "platform/Prompt.h"
 #include "session/Acessos.h"
 #include "session/Versoes.h"
+#include "ui/dialogos/frmProcurar.h"
 
 #include <QAction>
 #include <QGridLayout>
-#include <QInputDialog>
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -86,20 +86,7 @@ frmAcessos::frmAcessos(QWidget* pai) : QDialog(pai) {
         reject();
     });
     connect(cmdProcurar, &QPushButton::clicked, this, [this] {
-        bool ok = false;
-        const QString t = QInputDialog::getText(this, "Procurar", "Texto a procurar (termos separados por +):",
-                                                QLineEdit::Normal, m_ultimaProcura, &ok);
-        if (!ok) return;
-        m_ultimaProcura = t;
-        QTreeWidgetItem* it = procurar(t, TreeView1->currentItem());
-        if (!it) {
-            CaixaMensagem::mostrar("Não há mais Items com esta condição !", "informacao");
-            it = TreeView1->topLevelItem(0);
-        }
-        if (it) {
-            TreeView1->setCurrentItem(it);
-            it->setExpanded(true);
-        }
+        procura()->exec();
         TreeView1->setFocus();
     });
 }
@@ -181,18 +168,10 @@ bool frmAcessos::gravar() {
     return ok;
 }
 
-QTreeWidgetItem* frmAcessos::procurar(const QString& texto, QTreeWidgetItem* inicio) {
-    const QStringList termos = texto.trimmed().toUpper().split('+', Qt::SkipEmptyParts);
-    bool passou = inicio == nullptr;
-    for (QTreeWidgetItemIterator i(TreeView1); *i; ++i) {
-        if (!passou) {
-            passou = *i == inicio;
-            continue;
-        }
-        const QString t = (*i)->text(0).toUpper();
-        bool todos = true;
-        for (const QString& termo : termos) todos = todos && t.contains(termo.trimmed());
-        if (todos) return *i;
+frmProcurar* frmAcessos::procura() {
+    if (!m_procura) {
+        m_procura = new frmProcurar(this);
+        m_procura->setArvore(TreeView1);
     }
-    return nullptr;
+    return m_procura;
 }

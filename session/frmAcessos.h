@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QMenu;
+class frmProcurar;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -24,8 +25,8 @@ public:
     // Writes every node's mark, in one transaction; false (with its message)
     // when the session's user may not edit rights or a write failed.
     bool gravar();
-    // The next node whose text holds every "+"-separated term, from `inicio`.
-    QTreeWidgetItem* procurar(const QString& texto, QTreeWidgetItem* inicio = nullptr);
+    // The find window over the tree, created on first use and kept (it keeps the text last searched).
+    frmProcurar* procura();
 
     // Whether the session's user may change rights: the administrator and support users.
     static bool podeEditar();
@@ -43,5 +44,5 @@ public:
 
 private:
     QString m_utilizador;
-    QString m_ultimaProcura;
+    frmProcurar* m_procura = nullptr;
 };
