@@ -10,6 +10,7 @@ PKGS=(build-essential cmake pkg-config ccache
       googletest libgtest-dev libgmock-dev libbenchmark-dev
       poppler-utils iso-codes python3 python3-pyftpdlib python3-aiosmtpd)
 PKGS+=(fonts-liberation libxlsxwriter-dev libssl-dev openssl unzip)  # printing: Times New Roman/Arial metrics, spreadsheet export, PDF signing, tests reading .xlsx
+PKGS+=(openssl)  # certificates made by the tax-authority tests
 PKGS+=(libfreexl-dev)  # spreadsheet import into lists (.xls files)
 missing=()
 for p in "${PKGS[@]}"; do
