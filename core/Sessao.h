@@ -33,8 +33,6 @@ inline int32_t lngRegistosVisualizar = 0;
 inline int32_t lngCasaDec = 0;
 inline int32_t lngCasaDecPreco = 0;
 inline int32_t lngCasaDecQuant = 0;
-// Lists show grid lines (ParamGeral.GridLine).
-inline bool blnGridLine = false;
 
 // Program-wide connections: the main one, two further ones to the company
 // database and the accounting database.

@@ -1,3 +1,4 @@
+#include "core/ParametrosEmpresa.h"
 #include "core/Sessao.h"
 #include "platform/Prompt.h"
 #include "support/BaseTeste.h"
@@ -5,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,7 +32,12 @@ QStringList linha(const ListView& lv, int l) {
 }
 
 QString dados(const QString& nome) {
-    return QDir(qEnvironmentVariable("WT_SOURCE_DIR")).filePath("tests/ui/dados/" + nome);
+    const QString raiz = qEnvironmentVariable("WT_SOURCE_DIR");
+    if (!raiz.isEmpty()) return QDir(raiz).filePath("tests/ui/dados/" + nome);
+    const QString aoLado = QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath("dados/" + nome);
+    if (QFileInfo::exists(aoLado)) return aoLado;
+    // The test program lives in <build>/tests, next to the source tree.
+    return QDir(QCoreApplication::applicationDirPath()).filePath("../../tests/ui/dados/" + nome);
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "core/Calculos.h"
 #include "core/ConversaoTexto.h"
 #include "core/EDivFormato.h"
+#include "core/ParametrosEmpresa.h"
 #include "core/Sessao.h"
 #include "core/TextoMoeda.h"
 #include "ui/EDivFormularios.h"

@@ -5,6 +5,7 @@
 #include "core/EDivFormato.h"
 #include "core/Erros.h"
 #include "core/KilmoProgresso.h"
+#include "core/ParametrosEmpresa.h"
 #include "core/Sessao.h"
 #include "core/TextoMoeda.h"
 #include "platform/Definicoes.h"
