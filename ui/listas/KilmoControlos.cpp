@@ -338,7 +338,7 @@ QVariant Flex_Colunas_Tamanhos(QTableWidget* g, const QString& strCompletos) {
         else if (a == QLatin1String("C")) alinhamento = Qt::AlignCenter;
         else if (a == QLatin1String("D")) alinhamento = Qt::AlignRight | Qt::AlignVCenter;
         if (alinhamento >= 0) g->model()->setHeaderData(coluna, Qt::Horizontal, alinhamento, Qt::UserRole);
-        if (alinhamento >= 0) it->setTextAlignment(alinhamento);
+        if (alinhamento >= 0) it->setTextAlignment(Qt::Alignment(alinhamento));
         ++coluna;
     }
     return {};
@@ -362,7 +362,7 @@ QVariant Flex_PutValue(QTableWidget* g, int linha, int coluna, const QString& Co
     it->setText(Conteudo);
     // The colours go on the cell just written.
     const QVariant al = g->model()->headerData(coluna, Qt::Horizontal, Qt::UserRole);
-    if (al.isValid()) it->setTextAlignment(al.toInt());
+    if (al.isValid()) it->setTextAlignment(Qt::Alignment(al.toInt()));
     it->setBackground(corQt(Backcor));
     it->setForeground(corQt(Forecor));
     g->setCurrentCell(linha, coluna);
