@@ -9,6 +9,7 @@ PKGS=(build-essential cmake pkg-config ccache
       libsodium-dev libzip-dev libcurl4-openssl-dev libgcrypt20-dev
       googletest libgtest-dev libgmock-dev libbenchmark-dev
       poppler-utils iso-codes python3 python3-pyftpdlib python3-aiosmtpd)
+PKGS+=(zlib1g-dev)  # backup: the archive's deflate on every core
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

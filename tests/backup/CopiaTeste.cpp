@@ -134,6 +134,28 @@ TEST(FicheiroDados, TextoForaDoCodigoOuLongoDemais) {
     EXPECT_TRUE(textoAnsi(QString(65535, 'a')));
 }
 
+TEST(Arquivo, BlocosComprimidosEmParaleloFazemUmSoMembro) {
+    QTemporaryDir d;
+    // Several blocks of varied bytes, an empty file and a name with an accent.
+    QByteArray grande;
+    for (int i = 0; i < 3'500'000; ++i) grande.append(char((i * 2654435761u >> 13) % 7 == 0 ? i % 251 : 'a' + i % 5));
+    escrever(d.filePath("grande.dat"), grande);
+    escrever(d.filePath("vazio.dat"), "");
+    escrever(d.filePath("Ação.xml"), "<x/>");
+    QString erro;
+    const QString zip = d.filePath("a.zip");
+    ASSERT_TRUE(Arquivo::comprimir(zip, {d.filePath("grande.dat"), d.filePath("vazio.dat"), d.filePath("Ação.xml")}, 7, erro))
+        << erro.toStdString();
+    auto m = Arquivo::verificar(zip, erro);
+    ASSERT_TRUE(m) << erro.toStdString();
+    EXPECT_EQ(nomes(*m), (QStringList{"Ação.xml", "grande.dat", "vazio.dat"}));
+    QTemporaryDir fora;
+    ASSERT_TRUE(Arquivo::extrair(zip, {"grande.dat", "vazio.dat", "Ação.xml"}, fora.path(), erro)) << erro.toStdString();
+    EXPECT_TRUE(lerTudo(fora.filePath("grande.dat")) == grande);
+    EXPECT_EQ(lerTudo(fora.filePath("vazio.dat")), "");
+    EXPECT_EQ(lerTudo(fora.filePath("Ação.xml")), "<x/>");
+}
+
 TEST(Exclusao, UmaSoRegraParaTodas) {
     const QStringList backup = dividirLista("lock,dtproperties", ",");
     const QStringList reposicao = dividirLista("Lock,dtproperties,", ",");
