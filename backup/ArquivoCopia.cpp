@@ -124,15 +124,7 @@ public:
             }
             poe<uint32_t>(cd, 0x02014b50);
             poe<uint16_t>(cd, 0x031E);
-            poe<uint16_t>(cd, e.zip64 ? 45 : 20);
-            poe<uint16_t>(cd, utf8(e.nome) ? 0x0800 : 0);
-            poe<uint16_t>(cd, 8);
-            poe<uint16_t>(cd, e.hora);
-            poe<uint16_t>(cd, e.data);
-            poe<uint32_t>(cd, e.crc);
-            poe<uint32_t>(cd, e.zip64 ? 0xFFFFFFFFu : uint32_t(e.comprimido));
-            poe<uint32_t>(cd, e.zip64 ? 0xFFFFFFFFu : uint32_t(e.tamanho));
-            poe<uint16_t>(cd, uint16_t(e.nome.size()));
+            camposComuns(cd, e);
             poe<uint16_t>(cd, uint16_t(extra.size()));
             poe<uint16_t>(cd, 0);
             poe<uint16_t>(cd, 0);
@@ -200,8 +192,8 @@ private:
         hora = uint16_t((t.time().hour() << 11) | (t.time().minute() << 5) | (t.time().second() / 2));
         data = uint16_t(((t.date().year() - 1980) << 9) | (t.date().month() << 5) | t.date().day());
     }
-    void cabecalhoLocal(QByteArray& b, const Entrada& e) const {
-        poe<uint32_t>(b, 0x04034b50);
+    // From "version needed" to the name's length: the same in the local header and the directory.
+    static void camposComuns(QByteArray& b, const Entrada& e) {
         poe<uint16_t>(b, e.zip64 ? 45 : 20);
         poe<uint16_t>(b, utf8(e.nome) ? 0x0800 : 0);
         poe<uint16_t>(b, 8);
@@ -211,6 +203,10 @@ private:
         poe<uint32_t>(b, e.zip64 ? 0xFFFFFFFFu : uint32_t(e.comprimido));
         poe<uint32_t>(b, e.zip64 ? 0xFFFFFFFFu : uint32_t(e.tamanho));
         poe<uint16_t>(b, uint16_t(e.nome.size()));
+    }
+    void cabecalhoLocal(QByteArray& b, const Entrada& e) const {
+        poe<uint32_t>(b, 0x04034b50);
+        camposComuns(b, e);
         poe<uint16_t>(b, e.zip64 ? 20 : 0);
         b.append(e.nome);
         if (e.zip64) {

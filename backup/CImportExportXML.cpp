@@ -275,35 +275,50 @@ bool CImportExportXML::falhar(bool blnShowMSG, const QString& texto) {
     return false;
 }
 
-bool CImportExportXML::ExportDataBin(bool blnShowMSG) {
+void CImportExportXML::reiniciar() {
     m_erro.clear();
     m_aviso.clear();
     m_semChave.clear();
     m_emFalta.clear();
     m_registos.clear();
     m_exclusoes = StripExcludeTables.trimmed().isEmpty() ? QStringList() : dividirLista(StripExcludeTables, ",");
+}
 
-    QTemporaryDir privada(QDir(pastaTemporaria()).filePath(QStringLiteral("TARVOEX-XXXXXX")));
-    if (!privada.isValid())
-        return falhar(blnShowMSG, QStringLiteral("Não foi possível criar uma pasta temporária em %1.\n"
-                                                 "Verifique a localização TEMP e o espaço livre.")
-                                      .arg(pastaTemporaria()));
+QString CImportExportXML::modeloPastaPrivada() const {
+    return QDir(pastaTemporaria()).filePath(QStringLiteral("TARVOEX-XXXXXX"));
+}
 
+bool CImportExportXML::falharPastaPrivada(bool blnShowMSG) {
+    return falhar(blnShowMSG, QStringLiteral("Não foi possível criar uma pasta temporária em %1.\n"
+                                             "Verifique a localização TEMP e o espaço livre.")
+                                  .arg(pastaTemporaria()));
+}
+
+bool CImportExportXML::abrirOrigem(bool blnShowMSG, db::Ligacao& lig, QStringList& tabelas) {
     evento(QStringLiteral("Abrindo Conecção com o Servidor!"));
-    db::Ligacao master, lig;
+    db::Ligacao master;
     if (!OpenConnection(master, QStringLiteral("master"), errC, errD))
         return falhar(blnShowMSG, "Erro ao tentar Conectar com o Servidor" + CR + QString::number(errC) + CR + errD);
-    Ampulheta ampulheta;
     if (!OpenConnection(lig, SQLDataBase, errC, errD))
         return falhar(blnShowMSG, "Erro ao tentar Abrir a B.Dados Origem " + SQLDataBase + CR +
                                       QString::number(errC) + CR + errD);
     master.fechar();
-
     evento(QStringLiteral("Abrindo as Tabelas Existentes!"));
     lig.limparErro();
-    const QStringList tabelas = tabelasUtilizador(lig);
+    tabelas = tabelasUtilizador(lig);
     if (!lig.lastError().ok())
         return falhar(blnShowMSG, "Erro ao ler as tabelas de " + SQLDataBase + CR + lig.lastError().mensagem);
+    return true;
+}
+
+bool CImportExportXML::ExportDataBin(bool blnShowMSG) {
+    reiniciar();
+    QTemporaryDir privada(modeloPastaPrivada());
+    if (!privada.isValid()) return falharPastaPrivada(blnShowMSG);
+    db::Ligacao lig;
+    QStringList tabelas;
+    if (!abrirOrigem(blnShowMSG, lig, tabelas)) return false;
+    Ampulheta ampulheta;
 
     QStringList ficheiros;
     const db::Dialecto& dia = lig.dialecto();
@@ -580,13 +595,9 @@ bool ImportacaoBin::repor(db::Ligacao& lig, const QString& tabela, const TabelaA
 }
 
 bool ImportacaoBin::correr() {
-    x.m_exclusoes = x.StripExcludeTables.trimmed().isEmpty() ? QStringList() : dividirLista(x.StripExcludeTables, ",");
     Ampulheta ampulheta;
-    QTemporaryDir privada(QDir(pastaTemporaria()).filePath(QStringLiteral("TARVOEX-XXXXXX")));
-    if (!privada.isValid())
-        return x.falhar(mostrar, QStringLiteral("Não foi possível criar uma pasta temporária em %1.\n"
-                                                "Verifique a localização TEMP e o espaço livre.")
-                                     .arg(pastaTemporaria()));
+    QTemporaryDir privada(x.modeloPastaPrivada());
+    if (!privada.isValid()) return x.falharPastaPrivada(mostrar);
     if (!verificarArquivo(privada.path())) return false;
 
     x.evento(QStringLiteral("Abrindo Conecções no Destino"));
@@ -640,11 +651,7 @@ bool ImportacaoBin::correr() {
 }
 
 bool CImportExportXML::ImportDataBin(bool blnShowMSG) {
-    m_erro.clear();
-    m_aviso.clear();
-    m_semChave.clear();
-    m_emFalta.clear();
-    m_registos.clear();
+    reiniciar();
     ImportacaoBin imp(*this, blnShowMSG);
     return imp.correr();
 }

@@ -88,6 +88,13 @@ private:
     bool OpenConnection(db::Ligacao& lig, const QString& base, int32_t& erroN, QString& erroT);
     void evento(const QString& msg, const QString& tabela = QString()) { emit AccaoActual(msg, tabela); }
     bool falhar(bool blnShowMSG, const QString& texto);
+    // Clears the outcome of the last operation and rebuilds the exclusion entries.
+    void reiniciar();
+    // A private folder under the temporary folder for one operation's files.
+    QString modeloPastaPrivada() const;
+    bool falharPastaPrivada(bool blnShowMSG);
+    // Opens the server and the source database and lists its tables.
+    bool abrirOrigem(bool blnShowMSG, db::Ligacao& lig, QStringList& tabelas);
     QStringList m_exclusoes;
     int16_t m_compressao = 0;
     int32_t m_eventos = 1;

@@ -47,28 +47,13 @@ bool textoXmlValido(const QString& s) {
 } // namespace
 
 bool CImportExportXML::ExportDataXML(bool blnShowMSG) {
-    m_erro.clear();
-    m_aviso.clear();
-    m_semChave.clear();
-    m_emFalta.clear();
-    m_registos.clear();
-    m_exclusoes = StripExcludeTables.trimmed().isEmpty() ? QStringList() : dividirLista(StripExcludeTables, ",");
-    QTemporaryDir privada(QDir(pastaTemporaria()).filePath(QStringLiteral("TARVOEX-XXXXXX")));
-    if (!privada.isValid()) return falhar(blnShowMSG, "Não foi possível criar uma pasta temporária em " + pastaTemporaria());
-
-    evento(QStringLiteral("Abrindo Conecção com o Servidor!"));
-    db::Ligacao master, lig;
-    if (!OpenConnection(master, QStringLiteral("master"), errC, errD))
-        return falhar(blnShowMSG, "Erro ao tentar Conectar com o Servidor" + CR + QString::number(errC) + CR + errD);
+    reiniciar();
+    QTemporaryDir privada(modeloPastaPrivada());
+    if (!privada.isValid()) return falharPastaPrivada(blnShowMSG);
+    db::Ligacao lig;
+    QStringList tabelas;
+    if (!abrirOrigem(blnShowMSG, lig, tabelas)) return false;
     Ampulheta ampulheta;
-    if (!OpenConnection(lig, SQLDataBase, errC, errD))
-        return falhar(blnShowMSG, "Erro ao tentar Abrir a B.Dados Origem " + SQLDataBase + CR +
-                                      QString::number(errC) + CR + errD);
-    master.fechar();
-    evento(QStringLiteral("Abrindo as Tabelas Existentes!"));
-    lig.limparErro();
-    const QStringList tabelas = tabelasUtilizador(lig);
-    if (!lig.lastError().ok()) return falhar(blnShowMSG, "Erro ao ler as tabelas de " + SQLDataBase + CR + lig.lastError().mensagem);
     const db::Dialecto& dia = lig.dialecto();
     QStringList ficheiros;
     for (const QString& tabela : tabelas) {
@@ -130,15 +115,10 @@ bool CImportExportXML::ExportDataXML(bool blnShowMSG) {
 }
 
 bool CImportExportXML::ImportDataXML(bool blnShowMSG) {
-    m_erro.clear();
-    m_aviso.clear();
-    m_semChave.clear();
-    m_emFalta.clear();
-    m_registos.clear();
-    m_exclusoes = StripExcludeTables.trimmed().isEmpty() ? QStringList() : dividirLista(StripExcludeTables, ",");
+    reiniciar();
     Ampulheta ampulheta;
-    QTemporaryDir privada(QDir(pastaTemporaria()).filePath(QStringLiteral("TARVOEX-XXXXXX")));
-    if (!privada.isValid()) return falhar(blnShowMSG, "Não foi possível criar uma pasta temporária em " + pastaTemporaria());
+    QTemporaryDir privada(modeloPastaPrivada());
+    if (!privada.isValid()) return falharPastaPrivada(blnShowMSG);
 
     evento(QStringLiteral("Descompactando Informação"));
     QString erro;

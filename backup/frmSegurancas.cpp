@@ -425,6 +425,24 @@ void frmSegurancas::cmdSeguranca_Click() {
     }
 }
 
+void frmSegurancas::novoXML(const QString& zip, const QString& exclusoes) {
+    delete XML;
+    XML = new CImportExportXML(this);
+    XML->ZipFileName = zip;
+    XML->SQLServer = strSessaoServidor;
+    XML->SQLDataBase = "Quorvant" + strSessaoEmpresa;
+    XML->SQLCommandTimeout = 0;
+    XML->SQLConnectionTimeout = 0;
+    XML->StripExcludeTables = exclusoes;
+    XML->setSQLPwd(strSessaoPassword);
+    XML->SQLuID = strSessaoLogin;
+    XML->SQLTipoAutentica = strSessaoTipoAutentica.isEmpty() ? QStringLiteral("SQL") : strSessaoTipoAutentica;
+    XML->XMLPrefixFileName = "Quorvant";
+    XML->setZipCompressionFactor(7);
+    XML->setEventRespondOcur(10);
+    connect(XML, &CImportExportXML::AccaoActual, this, &frmSegurancas::XML_AccaoActual);
+}
+
 QString frmSegurancas::Cria_Ficheiro_Seguranca_str(QString& strErro) {
     const QString nome = "ExportTARVOEX" + strSessaoEmpresa + ".zip";
     lblStatus->setText("Inicializando...");
@@ -435,22 +453,8 @@ QString frmSegurancas::Cria_Ficheiro_Seguranca_str(QString& strErro) {
     const QString controlo = QDir(m_pastaArquivo).filePath("TARVOEXInfo.xml");
     if (!Copias::escreverControlo(controlo, strSessaoEmpresa, strSessaoNomeEmpresa, ano, strErro)) return {};
     conn.fechar();
-    delete XML;
-    XML = new CImportExportXML(this);
-    XML->ZipFileName = QDir(m_pastaArquivo).filePath(nome);
-    XML->SQLServer = strSessaoServidor;
-    XML->SQLDataBase = "Quorvant" + strSessaoEmpresa;
-    XML->SQLCommandTimeout = 0;
-    XML->SQLConnectionTimeout = 0;
-    XML->StripExcludeTables = "lock,dtproperties";
-    XML->setSQLPwd(strSessaoPassword);
-    XML->SQLuID = strSessaoLogin;
-    XML->SQLTipoAutentica = strSessaoTipoAutentica.isEmpty() ? QStringLiteral("SQL") : strSessaoTipoAutentica;
-    XML->XMLPrefixFileName = "Quorvant";
-    XML->setZipCompressionFactor(7);
-    XML->setEventRespondOcur(10);
+    novoXML(QDir(m_pastaArquivo).filePath(nome), "lock,dtproperties");
     XML->AddFiles = controlo;
-    connect(XML, &CImportExportXML::AccaoActual, this, &frmSegurancas::XML_AccaoActual);
     if (!XML->ExportDataBin(false)) {
         strErro = XML->ultimoErro();
         return {};
@@ -531,21 +535,7 @@ void frmSegurancas::cmdReposicao_Click() {
         QTreeWidgetItem* it = lvwHistorico->topLevelItem(i);
         linhas << LinhaHistorico{it->text(cA), EDiv::PData(it->text(cD)), it->text(cH), it->text(cU), {}, {}, it->text(cF)};
     }
-    delete XML;
-    XML = new CImportExportXML(this);
-    XML->ZipFileName = arquivo;
-    XML->SQLServer = strSessaoServidor;
-    XML->SQLDataBase = "Quorvant" + codigo;
-    XML->SQLCommandTimeout = 0;
-    XML->SQLConnectionTimeout = 0;
-    XML->StripExcludeTables = "Lock,dtproperties,";
-    XML->setSQLPwd(strSessaoPassword);
-    XML->SQLuID = strSessaoLogin;
-    XML->SQLTipoAutentica = strSessaoTipoAutentica.isEmpty() ? QStringLiteral("SQL") : strSessaoTipoAutentica;
-    XML->XMLPrefixFileName = "Quorvant";
-    XML->setZipCompressionFactor(7);
-    XML->setEventRespondOcur(10);
-    connect(XML, &CImportExportXML::AccaoActual, this, &frmSegurancas::XML_AccaoActual);
+    novoXML(arquivo, "Lock,dtproperties,");
     const bool reposta = XML->ImportDataBin(true);
     const QString aviso = XML->avisoPosterior();
     delete XML;

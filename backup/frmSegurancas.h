@@ -99,6 +99,8 @@ private:
     void Form_Load();
     void Form_QueryUnload();
     QString Cria_Ficheiro_Seguranca_str(QString& strErro);
+    // A new table export and import object for the open company, its progress shown here.
+    void novoXML(const QString& zip, const QString& exclusoes);
     void terminar(bool mostrarEstado);
     bool m_descarregado = false;
     QString m_pastaArquivo; // private folder of the archive being built
