@@ -76,7 +76,7 @@ public:
                 lidos += b.entrada.size();
                 b.dicionario = anterior;
                 b.ultimo = lidos >= e.tamanho;
-                anterior = (anterior + b.entrada).right(32768);
+                anterior = b.entrada.size() >= 32768 ? b.entrada.right(32768) : (anterior + b.entrada).right(32768);
                 lote.push_back(std::move(b));
                 if (lote.back().ultimo) break;
             }

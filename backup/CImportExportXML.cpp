@@ -541,6 +541,20 @@ bool ImportacaoBin::repor(db::Ligacao& lig, const QString& tabela, const TabelaA
     }
     x.evento("Eliminando Tabela (" + tabela + ")", tabela);
     if (!lig.executar("DELETE FROM " + tq)) return erroSql("Tabela (" + tabela + ")");
+    // On the embedded engine the indexes are built again after the rows, in
+    // the same transaction: much faster than keeping them up row by row.
+    QStringList indices, nomesIndices;
+    if (!ss) {
+        for (db::Recordset rs = lig.abrirRs("SELECT name, sql FROM sqlite_master WHERE type='index' AND sql IS NOT NULL "
+                                            "AND tbl_name=? COLLATE NOCASE",
+                                            {tabela});
+             !rs.eof(); rs.moveNext()) {
+            nomesIndices << rs.texto(0);
+            indices << rs.texto(1);
+        }
+        for (const QString& n : std::as_const(nomesIndices))
+            if (!lig.executar("DROP INDEX " + dia.citar(n))) return erroSql("Tabela (" + tabela + ")");
+    }
     const bool comChave = !t.chv.isEmpty() && !chave.isEmpty() &&
                           std::none_of(t.colunas.begin(), t.colunas.end(), [&](const Coluna& c) {
                               return c.nome.compare(chave, Qt::CaseInsensitive) == 0;
@@ -588,6 +602,8 @@ bool ImportacaoBin::repor(db::Ligacao& lig, const QString& tabela, const TabelaA
         if ((conta + 1) % x.m_eventos == 0) x.evento(prefixo + " registo " + QString::number(conta + 1), tabela);
     }
     x.evento(prefixo + " registo " + QString::number(conta), tabela);
+    for (const QString& indice : std::as_const(indices))
+        if (!lig.executarScript(indice)) return erroSql("Tabela (" + tabela + "), índice");
     if (ss && comChave) lig.executar("SET IDENTITY_INSERT " + tq + " OFF");
     if (movCliente) lig.executar("ENABLE TRIGGER Trg_Versao_MovCliente ON MovCliente");
     x.m_registos.insert(tabela, conta);
@@ -612,6 +628,7 @@ bool ImportacaoBin::correr() {
     if (!lig.lastError().ok())
         return x.falhar(mostrar, "Erro ao ler as tabelas de " + x.SQLDataBase + CR + lig.lastError().mensagem);
 
+    if (lig.motor() == db::Motor::Embutido) lig.executarScript(QStringLiteral("PRAGMA cache_size=-131072"));
     if (!lig.iniciarTransacao())
         return x.falhar(mostrar, "Não foi possível iniciar a transacção" + CR + lig.lastError().mensagem + CR +
                                      "Transferência Abortada!");

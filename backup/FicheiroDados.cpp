@@ -51,13 +51,6 @@ int digitos(const QChar* p, int n, bool& ok) {
     return v;
 }
 
-template <typename T>
-void poe(QByteArray& b, T v) {
-    char tmp[sizeof(T)];
-    std::memcpy(tmp, &v, sizeof(T)); // the file is little-endian, as this machine
-    b.append(tmp, sizeof(T));
-}
-
 const char* const kTiposTexto[] = {"char", "varchar", "text", "nchar", "nvarchar", "ntext", "uniqueidentifier"};
 const char* const kTiposOutros[] = {"smallint", "int", "bigint", "integer", "real", "float", "money",
                                     "smallmoney", "datetime", "smalldatetime", "date", "bit", "numeric",
@@ -208,12 +201,32 @@ QString texto(double v) {
     }
     int y, m, d;
     civilDeDias(dias + kDia1899, y, m, d);
-    char buf[40];
-    int h = int(ms / 3600000), mi = int(ms / 60000 % 60), s = int(ms / 1000 % 60), z = int(ms % 1000);
-    if (ms == 0) std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
-    else if (z == 0) std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, h, mi, s);
-    else std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", y, m, d, h, mi, s, z);
-    return QString::fromLatin1(buf);
+    const int h = int(ms / 3600000), mi = int(ms / 60000 % 60), s = int(ms / 1000 % 60), z = int(ms % 1000);
+    char buf[24];
+    int n = 0;
+    auto num = [&](int v, int casas) {
+        for (int k = casas - 1; k >= 0; --k, v /= 10) buf[n + k] = char('0' + v % 10);
+        n += casas;
+    };
+    if (y < 0 || y > 9999) return QString::number(y) + QString::asprintf("-%02d-%02d", m, d);
+    num(y, 4);
+    buf[n++] = '-';
+    num(m, 2);
+    buf[n++] = '-';
+    num(d, 2);
+    if (ms != 0) {
+        buf[n++] = ' ';
+        num(h, 2);
+        buf[n++] = ':';
+        num(mi, 2);
+        buf[n++] = ':';
+        num(s, 2);
+        if (z != 0) {
+            buf[n++] = '.';
+            num(z, 3);
+        }
+    }
+    return QString::fromLatin1(buf, n);
 }
 
 } // namespace DataAuto
@@ -236,8 +249,8 @@ std::optional<QByteArray> textoAnsi(const QString& s) {
 
 bool EscritorDados::abrir(const QString& caminho) {
     m_f.setFileName(caminho);
-    m_buf.clear();
-    m_buf.reserve(kBuffer + 4096);
+    m_buf.resize(kBuffer + 65536);
+    m_usados = 0;
     if (!m_f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         m_erro = m_f.errorString();
         return false;
@@ -245,71 +258,87 @@ bool EscritorDados::abrir(const QString& caminho) {
     return true;
 }
 
+char* EscritorDados::reservar(qint64 n) {
+    if (m_usados + n > m_buf.size()) {
+        despejar();
+        if (n > m_buf.size()) m_buf.resize(n);
+    }
+    char* p = m_buf.data() + m_usados;
+    m_usados += n;
+    return p;
+}
+
+template <typename T>
+void EscritorDados::poe(T v) {
+    std::memcpy(reservar(sizeof(T)), &v, sizeof(T)); // the file is little-endian, as this machine
+}
+
 void EscritorDados::texto(const QByteArray& b) {
-    poe<uint16_t>(m_buf, uint16_t(b.size()));
-    m_buf.append(b);
+    char* p = reservar(2 + b.size());
+    const uint16_t n = uint16_t(b.size());
+    std::memcpy(p, &n, 2);
+    if (!b.isEmpty()) std::memcpy(p + 2, b.constData(), size_t(b.size()));
 }
 
 bool EscritorDados::cabecalho(const QList<Coluna>& colunas) {
-    poe<int16_t>(m_buf, int16_t(colunas.size()));
+    poe<int16_t>(int16_t(colunas.size()));
     for (const Coluna& c : colunas) {
         texto(Ansi::fromUnicode(c.nome));
         texto(Ansi::fromUnicode(c.tipo));
-        poe<int32_t>(m_buf, c.precisao);
+        poe<int32_t>(c.precisao);
     }
     return despejar();
 }
 
 void EscritorDados::campo(const QByteArray& nomeAnsi, const Valor& v, int16_t tipoAdo) {
     texto(nomeAnsi);
-    poe<uint16_t>(m_buf, v.tag);
+    poe<uint16_t>(v.tag);
     switch (v.tag) {
     case TagNulo: break;
     case TagInt16:
-    case TagBool: poe<int16_t>(m_buf, int16_t(v.inteiro)); break;
-    case TagInt32: poe<int32_t>(m_buf, int32_t(v.inteiro)); break;
-    case TagFloat: poe<float>(m_buf, float(v.real)); break;
+    case TagBool: poe<int16_t>(int16_t(v.inteiro)); break;
+    case TagInt32: poe<int32_t>(int32_t(v.inteiro)); break;
+    case TagFloat: poe<float>(float(v.real)); break;
     case TagDouble:
-    case TagData: poe<double>(m_buf, v.real); break;
-    case TagMoeda: poe<int64_t>(m_buf, v.inteiro); break;
+    case TagData: poe<double>(v.real); break;
+    case TagMoeda: poe<int64_t>(v.inteiro); break;
     case TagTexto: texto(v.bytes); break;
     case TagDecimal:
-        poe<uint8_t>(m_buf, v.decimal.escala);
-        poe<uint8_t>(m_buf, v.decimal.negativo ? 0x80 : 0);
-        poe<uint32_t>(m_buf, v.decimal.hi);
-        poe<uint64_t>(m_buf, v.decimal.lo);
+        poe<uint8_t>(v.decimal.escala);
+        poe<uint8_t>(v.decimal.negativo ? 0x80 : 0);
+        poe<uint32_t>(v.decimal.hi);
+        poe<uint64_t>(v.decimal.lo);
         break;
-    case TagByte: poe<uint8_t>(m_buf, uint8_t(v.inteiro)); break;
-    case TagBytes:
-        poe<int16_t>(m_buf, 1);
-        poe<int32_t>(m_buf, int32_t(v.bytes.size()));
-        poe<int32_t>(m_buf, 0);
-        m_buf.append(v.bytes);
+    case TagByte: poe<uint8_t>(uint8_t(v.inteiro)); break;
+    case TagBytes: {
+        poe<int16_t>(1);
+        poe<int32_t>(int32_t(v.bytes.size()));
+        poe<int32_t>(0);
+        if (!v.bytes.isEmpty()) std::memcpy(reservar(v.bytes.size()), v.bytes.constData(), size_t(v.bytes.size()));
         break;
     }
-    poe<int16_t>(m_buf, tipoAdo);
-    if (m_buf.size() >= kBuffer) despejar();
+    }
+    poe<int16_t>(tipoAdo);
 }
 
 bool EscritorDados::despejar() {
-    if (!m_erro.isEmpty()) return false;
-    if (m_buf.isEmpty()) return true;
-    if (m_f.write(m_buf) != m_buf.size()) {
-        m_erro = m_f.errorString().isEmpty() ? QStringLiteral("escrita incompleta") : m_f.errorString();
-        m_buf.clear();
+    if (!m_erro.isEmpty()) {
+        m_usados = 0;
         return false;
     }
-    m_buf.clear();
+    if (m_usados == 0) return true;
+    if (m_f.write(m_buf.constData(), m_usados) != m_usados) {
+        m_erro = m_f.errorString().isEmpty() ? QStringLiteral("escrita incompleta") : m_f.errorString();
+        m_usados = 0;
+        return false;
+    }
+    m_usados = 0;
     return true;
 }
 
 bool EscritorDados::fechar() {
     bool ok = despejar();
     if (m_f.isOpen()) {
-        if (ok && !m_f.flush()) {
-            m_erro = m_f.errorString();
-            ok = false;
-        }
         m_f.close();
         if (ok && m_f.error() != QFileDevice::NoError) {
             m_erro = m_f.errorString();

@@ -111,8 +111,13 @@ public:
 private:
     bool despejar();
     void texto(const QByteArray& b);
+    // Room for n more bytes in the buffer (written out first when full).
+    char* reservar(qint64 n);
+    template <typename T>
+    void poe(T v);
     QFile m_f;
     QByteArray m_buf;
+    qint64 m_usados = 0;
     QString m_erro;
 };
 
