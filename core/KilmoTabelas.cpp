@@ -374,7 +374,7 @@ QString GetScripTABELA_str(db::Ligacao& connexas, const QString& strTabela) {
             continue;
         }
         QString def = d.citar(c.nome) + " " + c.tipoDeclarado;
-        if (c.tipo == db::TipoCampo::Texto) def += " COLLATE NOCASE";
+        if (c.tipo == db::TipoCampo::Texto) def += " COLLATE CI_AS";
         if (!c.aceitaNulo) def += " NOT NULL";
         defs << def;
     }

@@ -81,11 +81,20 @@ public:
     virtual bool chamarProcedimento(Ligacao& self, const QString& nome, QList<ParamProc>& params,
                                     Recordset* linhas) = 0;
     virtual void setTempoComando(int s) { m_tempoComando = s; }
+    virtual bool copiarBase(const QString& destino);
+
+    // The engine ended the open transaction by itself: `causa` becomes the
+    // connection's error, and later statements fail until the rollback.
+    void marcarTransacaoPerdida(const Erro& causa);
+    QString descricao() const;
 
     const Dialecto& dialecto() const { return m_dialecto; }
     Erro m_erro;
     bool m_emTransacao = false;
+    bool m_transacaoPerdida = false;
+    Erro m_causaPerda; // what ended the transaction
     int m_tempoComando = 30;
+    int m_numero = 0; // this process's number for the connection, for messages
     QString m_servidor, m_base, m_login;
     QHash<QString, QList<InfoCampo>> m_cacheColunas; // by lower-case table name
 
