@@ -627,8 +627,6 @@ void frmSegurancas::ActualizaDados() {
     }
 }
 
-void frmSegurancas::Cab() {}
-
 void frmSegurancas::txtDias_LostFocus() {
     // The number at the start of the text; below 1 becomes 1.
     static const QRegularExpression re(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)"));

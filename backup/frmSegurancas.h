@@ -34,8 +34,6 @@ public:
 
     // Refreshes the table count, the size and the history list.
     void ActualizaDados();
-    // Page header of the history listing (the printing service is not here yet).
-    void Cab();
 
     CImportExportXML* XML = nullptr;
 
