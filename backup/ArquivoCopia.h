@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace Copias {
@@ -13,6 +14,32 @@ namespace Copias {
 struct Membro {
     QString nome;
     qint64 tamanho = 0; // declared uncompressed size
+};
+
+// Writes a zip whose members are deflated in blocks on every core while the
+// caller goes on producing the next bytes: one deflate stream per member,
+// each block but the last ending on a byte boundary (sync flush) and primed
+// with the 32 KB before it, so that the blocks join. A member holds at most
+// Arquivo::kTamanhoMaximo bytes.
+class EscritorZip {
+public:
+    EscritorZip();
+    ~EscritorZip();
+    EscritorZip(const EscritorZip&) = delete;
+    EscritorZip& operator=(const EscritorZip&) = delete;
+
+    bool abrir(const QString& destino, int nivel, QString& erro);
+    bool novaEntrada(const QString& nome, QString& erro);
+    bool escrever(const char* dados, qint64 n, QString& erro);
+    bool fecharEntrada(QString& erro);
+    // A whole file as a member under its bare name.
+    bool juntarFicheiro(const QString& caminho, QString& erro);
+    // Writes the central directory and closes the file.
+    bool fechar(QString& erro);
+
+private:
+    struct Estado;
+    std::unique_ptr<Estado> m;
 };
 
 namespace Arquivo {

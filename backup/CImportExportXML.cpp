@@ -229,20 +229,6 @@ QVariant valorImp(const Valor& v) {
     }
 }
 
-bool escreverChaves(const QString& caminho, const QByteArray& chaves, QString& erro) {
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(chaves) != chaves.size() || !f.flush()) {
-        erro = f.errorString();
-        return false;
-    }
-    f.close();
-    if (f.error() != QFileDevice::NoError) {
-        erro = f.errorString();
-        return false;
-    }
-    return true;
-}
-
 bool nomeColunaValido(const QString& n) {
     if (n.trimmed().isEmpty() || n.size() > 128) return false;
     for (QChar c : n)
@@ -320,7 +306,11 @@ bool CImportExportXML::ExportDataBin(bool blnShowMSG) {
     if (!abrirOrigem(blnShowMSG, lig, tabelas)) return false;
     Ampulheta ampulheta;
 
-    QStringList ficheiros;
+    // The data files go straight into the new archive, in the private folder.
+    const QString novo = QDir(privada.path()).filePath(QFileInfo(ZipFileName).fileName());
+    EscritorZip zip;
+    QString erro;
+    if (!zip.abrir(novo, m_compressao, erro)) return falhar(blnShowMSG, "Erro ao criar " + novo + CR + erro);
     const db::Dialecto& dia = lig.dialecto();
     for (const QString& tabela : tabelas) {
         if (tabelaExcluida(tabela, m_exclusoes)) continue;
@@ -348,9 +338,9 @@ bool CImportExportXML::ExportDataBin(bool blnShowMSG) {
             registos << Coluna{c.nome, c.tipo, c.precisao};
             sel << dia.citar(c.nome);
         }
-        const QString base = QDir(privada.path()).filePath(XMLPrefixFileName + tabela);
+        const QString base = XMLPrefixFileName + tabela;
         EscritorDados w;
-        if (!w.abrir(base + ".dat") || !w.cabecalho(registos))
+        if (!w.abrir(zip, base + ".dat") || !w.cabecalho(registos))
             return falhar(blnShowMSG, "Erro ao escrever o ficheiro da tabela " + tabela + CR + w.erro());
         db::Recordset rs = lig.abrirRs("SELECT " + sel.join(',') + " FROM " + dia.citar(tabela) + " ORDER BY " +
                                        dia.citar(campos[chave].nome));
@@ -385,24 +375,22 @@ bool CImportExportXML::ExportDataBin(bool blnShowMSG) {
             return falhar(blnShowMSG, "Erro ao ler a tabela " + tabela + CR + rs.erro().mensagem);
         if (!w.fechar())
             return falhar(blnShowMSG, "Erro ao escrever o ficheiro da tabela " + tabela + CR + w.erro());
-        QString erro;
-        if (!escreverChaves(base + ".chv", chaves, erro))
+        if (!zip.novaEntrada(base + ".chv", erro) || !zip.escrever(chaves.constData(), chaves.size(), erro) ||
+            !zip.fecharEntrada(erro))
             return falhar(blnShowMSG, "Erro ao escrever o ficheiro da tabela " + tabela + CR + erro);
-        ficheiros << base + ".dat" << base + ".chv";
         m_registos.insert(tabela, conta);
         evento(prefixo + " registo " + QString::number(conta), tabela);
     }
     lig.fechar();
 
     evento(QStringLiteral("Compactando Dados !"));
-    for (const QString& f : AddFiles.split(' ', Qt::SkipEmptyParts)) {
+    // One path, or several separated by blanks.
+    const QStringList extra = QFileInfo(AddFiles).isFile() ? QStringList{AddFiles} : AddFiles.split(' ', Qt::SkipEmptyParts);
+    for (const QString& f : extra) {
         if (!QFileInfo(f).isFile()) return falhar(blnShowMSG, "Não existe o ficheiro " + f);
-        ficheiros << f;
+        if (!zip.juntarFicheiro(f, erro)) return falhar(blnShowMSG, "Erro ao compactar " + f + CR + erro);
     }
-    const QString novo = QDir(privada.path()).filePath(QFileInfo(ZipFileName).fileName());
-    QString erro;
-    if (!Arquivo::comprimir(novo, ficheiros, m_compressao, erro))
-        return falhar(blnShowMSG, "Erro ao compactar os dados" + CR + erro);
+    if (!zip.fechar(erro)) return falhar(blnShowMSG, "Erro ao compactar os dados" + CR + erro);
     if (!substituirFicheiro(novo, ZipFileName, false, erro))
         return falhar(blnShowMSG, "Erro ao gravar " + ZipFileName + CR + erro);
     evento(QStringLiteral("Exportação Terminada !"));

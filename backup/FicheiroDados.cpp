@@ -1,5 +1,6 @@
 #include "backup/FicheiroDados.h"
 
+#include "backup/ArquivoCopia.h"
 #include "platform/Ansi.h"
 
 #include <charconv>
@@ -258,6 +259,13 @@ bool EscritorDados::abrir(const QString& caminho) {
     return true;
 }
 
+bool EscritorDados::abrir(EscritorZip& zip, const QString& membro) {
+    m_zip = &zip;
+    m_buf.resize(kBuffer + 65536);
+    m_usados = 0;
+    return zip.novaEntrada(membro, m_erro);
+}
+
 char* EscritorDados::reservar(qint64 n) {
     if (m_usados + n > m_buf.size()) {
         despejar();
@@ -327,6 +335,11 @@ bool EscritorDados::despejar() {
         return false;
     }
     if (m_usados == 0) return true;
+    if (m_zip) {
+        const bool ok = m_zip->escrever(m_buf.constData(), m_usados, m_erro);
+        m_usados = 0;
+        return ok;
+    }
     if (m_f.write(m_buf.constData(), m_usados) != m_usados) {
         m_erro = m_f.errorString().isEmpty() ? QStringLiteral("escrita incompleta") : m_f.errorString();
         m_usados = 0;
@@ -338,6 +351,7 @@ bool EscritorDados::despejar() {
 
 bool EscritorDados::fechar() {
     bool ok = despejar();
+    if (m_zip) return ok && m_zip->fecharEntrada(m_erro);
     if (m_f.isOpen()) {
         m_f.close();
         if (ok && m_f.error() != QFileDevice::NoError) {

@@ -98,9 +98,13 @@ QString texto(double v);
 
 // Writes one table's data file through a large buffer; every write is
 // checked, so a full disk ends the file with an error.
+class EscritorZip;
+
 class EscritorDados {
 public:
     bool abrir(const QString& caminho);
+    // Straight into a new member of a zip being written.
+    bool abrir(EscritorZip& zip, const QString& membro);
     bool cabecalho(const QList<Coluna>& colunas);
     // One field of the current row; the field's name goes as `nomeAnsi`
     // (already encoded, the column's name).
@@ -116,6 +120,7 @@ private:
     template <typename T>
     void poe(T v);
     QFile m_f;
+    EscritorZip* m_zip = nullptr;
     QByteArray m_buf;
     qint64 m_usados = 0;
     QString m_erro;

@@ -64,6 +64,11 @@ TEST_F(DiscoCheio, DuranteACopiaOArquivoAnteriorFica) {
     DiscoLimitado disco(60 * 1024);
     if (!disco.valido()) GTEST_SKIP() << "Sem tmpfs nem limite de tamanho de ficheiros: teste de disco cheio ignorado.";
     escrever(arquivo(), "arquivo anterior");
+    // Bytes that do not compress, so that the archive outgrows the disk.
+    QByteArray b(70000, Qt::Uninitialized);
+    QRandomGenerator r(7);
+    for (char& c : b) c = char(r.bounded(256));
+    ASSERT_TRUE(lig().executar("UPDATE Tipos SET I=? WHERE NumRegisto=7", {b}));
     qputenv("TEMP", disco.pasta().toLocal8Bit());
     CImportExportXML x;
     configurar(x);
