@@ -354,7 +354,8 @@ bool CImportExportXML::ExportDataBin(bool blnShowMSG) {
             qint64 k = rs.valor(0).toLongLong();
             chaves.append(reinterpret_cast<const char*>(&k), sizeof k);
             for (int i = 0; i < colunas.size(); ++i) {
-                if (!valorExp(rs, i + 1, colunas[i], v, ado)) {
+                const bool texto = colunas[i].forma == Forma::Texto && !rs.nulo(i + 1);
+                if (texto ? !w.campoTexto(colunas[i].nomeAnsi, rs.texto(i + 1)) : !valorExp(rs, i + 1, colunas[i], v, ado)) {
                     w.fechar();
                     return falhar(blnShowMSG,
                                   QStringLiteral("O texto da tabela %1, registo %2 (%3 = %4), coluna %5, não cabe "
@@ -366,7 +367,7 @@ bool CImportExportXML::ExportDataBin(bool blnShowMSG) {
                                       .arg(k)
                                       .arg(colunas[i].nome));
                 }
-                w.campo(colunas[i].nomeAnsi, v, ado);
+                if (!texto) w.campo(colunas[i].nomeAnsi, v, ado);
             }
             ++conta;
             if (conta % m_eventos == 0) evento(prefixo + " registo " + QString::number(conta), tabela);

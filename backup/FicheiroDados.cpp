@@ -329,6 +329,32 @@ void EscritorDados::campo(const QByteArray& nomeAnsi, const Valor& v, int16_t ti
     poe<int16_t>(tipoAdo);
 }
 
+bool EscritorDados::campoTexto(const QByteArray& nomeAnsi, const QString& t) {
+    const qsizetype n = t.size();
+    if (n > 65535) return false;
+    const qint64 antes = m_usados;
+    texto(nomeAnsi);
+    char* p = reservar(2 + 2 + n + 2);
+    const uint16_t tag = TagTexto, tam = uint16_t(n);
+    const int16_t ado = AdoVarChar;
+    std::memcpy(p, &tag, 2);
+    std::memcpy(p + 2, &tam, 2);
+    char* o = p + 4;
+    const QChar* c = t.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = c[i].unicode();
+        if (u < 0x80) o[i] = char(u);
+        else if (Ansi::representable(u)) o[i] = char(Ansi::charToByte(u));
+        else {
+            // The caller stops the file here; the field is dropped from the buffer.
+            m_usados = std::min(m_usados, antes);
+            return false;
+        }
+    }
+    std::memcpy(o + n, &ado, 2);
+    return true;
+}
+
 bool EscritorDados::despejar() {
     if (!m_erro.isEmpty()) {
         m_usados = 0;

@@ -109,6 +109,9 @@ public:
     // One field of the current row; the field's name goes as `nomeAnsi`
     // (already encoded, the column's name).
     void campo(const QByteArray& nomeAnsi, const Valor& v, int16_t tipoAdo);
+    // A text field (ADO varchar) encoded in place; false, writing nothing,
+    // when the text does not fit the code page or the 16-bit length.
+    bool campoTexto(const QByteArray& nomeAnsi, const QString& texto);
     bool fechar();
     const QString& erro() const { return m_erro; }
 
