@@ -371,6 +371,23 @@ TEST_F(Copia, TabelaEmFaltaNoArquivoFicaComasLinhas) {
               "\rNos dados importados não consta a tabela SemChave\rNos dados importados não consta a tabela SoChave");
 }
 
+TEST_F(Copia, ArquivoSemValoresDaChaveRepoeComChavesNovas) {
+    // Archives written without the key files (by older programs) still restore, numbering the rows anew.
+    ASSERT_TRUE(copiar());
+    reescrever(arquivo(), [](QString& n, QByteArray&) {
+        if (n.endsWith(".chv")) n.clear();
+    });
+    QString erro;
+    ASSERT_TRUE(repor(&erro)) << erro.toStdString();
+    db::Recordset rs = lig().abrirRs("SELECT Nome FROM Filhos ORDER BY NumRegisto");
+    QStringList nomes;
+    for (; !rs.eof(); rs.moveNext()) nomes << rs.texto(0);
+    EXPECT_EQ(nomes, (QStringList{"filho de 7", "de 9"}));
+    EXPECT_EQ(lig().escalar("SELECT COUNT(*) FROM Tipos")->toInt(), 5);
+    EXPECT_EQ(lig().escalar("SELECT COUNT(*) FROM Tipos WHERE NumRegisto IN (7, 9, 12, 13, 20)")->toInt(), 0);
+    EXPECT_EQ(lig().escalar("SELECT COUNT(*) FROM SoChave")->toInt(), 0); // nothing says how many rows it had
+}
+
 // ---- Control file ------------------------------------------------------------
 
 TEST(Controlo, NomeComApostrofoEEComercial) {
