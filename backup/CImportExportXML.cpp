@@ -489,6 +489,7 @@ bool ImportacaoBin::verificarArquivo(const QString& pasta) {
         }
         QList<Valor> valores;
         LeitorDados::Estado e;
+        r.setSoVerificar(true);
         while ((e = r.linha(valores)) == LeitorDados::Estado::Linha) ++t.linhas;
         if (e == LeitorDados::Estado::Erro) return danificado(r.erro());
         if (!t.chv.isEmpty()) {
@@ -617,7 +618,7 @@ bool ImportacaoBin::correr() {
     if (!lig.lastError().ok())
         return x.falhar(mostrar, "Erro ao ler as tabelas de " + x.SQLDataBase + CR + lig.lastError().mensagem);
 
-    if (lig.motor() == db::Motor::Embutido) lig.executarScript(QStringLiteral("PRAGMA cache_size=-131072"));
+    if (lig.motor() == db::Motor::Embutido) lig.executarScript(QStringLiteral("PRAGMA cache_size=-131072; PRAGMA temp_store=MEMORY"));
     if (!lig.iniciarTransacao())
         return x.falhar(mostrar, "Não foi possível iniciar a transacção" + CR + lig.lastError().mensagem + CR +
                                      "Transferência Abortada!");

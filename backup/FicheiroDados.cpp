@@ -480,7 +480,11 @@ bool LeitorDados::lerValor(Valor& v) {
     case TagDouble:
     case TagData: return ler(&v.real, 8);
     case TagMoeda: return ler(&v.inteiro, 8);
-    case TagTexto: return lerTexto(v.bytes);
+    case TagTexto: {
+        if (!m_saltar) return lerTexto(v.bytes);
+        uint16_t n = 0;
+        return ler(&n, 2) && m_lidos + n <= m_tamanho && ler(nullptr, n);
+    }
     case TagDecimal: {
         uint8_t sinal = 0;
         if (!ler(&v.decimal.escala, 1) || !ler(&sinal, 1) || !ler(&v.decimal.hi, 4) || !ler(&v.decimal.lo, 8))
@@ -499,6 +503,7 @@ bool LeitorDados::lerValor(Valor& v) {
         int32_t n, base;
         if (!ler(&dims, 2) || !ler(&n, 4) || !ler(&base, 4)) return false;
         if (dims != 1 || base != 0 || n < 0 || m_lidos + n > m_tamanho) return false;
+        if (m_saltar) return ler(nullptr, n);
         v.bytes.resize(n);
         return n == 0 || ler(v.bytes.data(), n);
     }

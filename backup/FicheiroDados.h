@@ -143,6 +143,8 @@ public:
     // The next row (its N values in column order), the clean end of the
     // file, or a damaged file (erro() says why).
     Estado linha(QList<Valor>& valores, QList<int16_t>* tiposAdo = nullptr);
+    // Checking only: texts and byte arrays are skipped, not copied.
+    void setSoVerificar(bool v) { m_saltar = v; }
     const QString& erro() const { return m_erro; }
     qint64 tamanho() const { return m_tamanho; }
 
@@ -155,6 +157,7 @@ private:
     qint64 m_pos = 0;   // position in the buffer
     qint64 m_lidos = 0; // bytes consumed from the file
     qint64 m_tamanho = 0;
+    bool m_saltar = false;
     QList<QByteArray> m_nomes; // column names as written
     QString m_erro;
 };
