@@ -32,8 +32,8 @@ bool preparar(const QString& servidor, const QString& base) {
     }
     db::Ligacao l;
     db::ParamLigacao p{servidor, base, "sa", "Segredo#1"};
-    if (!l.abrir(p) || !db::Esquema::criarTabelas(l, {"MovProduto"})) return false;
-    return l.executarScript(QString(
+    p.tempoComando = 0; // the million lines take longer than the default limit
+    const bool ok = l.abrir(p) && db::Esquema::criarTabelas(l, {"MovProduto"}) && l.executarScript(QString(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < %1) "
         "INSERT INTO MovProduto (Codigo, Tipo, Data, AfectaStk, Terceiro, QuantNormal, Armazem, ArmazemDest, "
         "Localizacao, Lote, Referencia, Estacao, Sexo, Modelo, Cor, Tamanho, Fornece, DataFabrico, Utilizador, DataSys) "
@@ -44,6 +44,8 @@ bool preparar(const QString& servidor, const QString& base) {
         "CASE WHEN i % 5 = 0 THEN NULL ELSE '2023-06-15' END, '01', "
         "printf('2024-%02d-%02d %02d:%02d:%02d', i % 12 + 1, i % 28 + 1, i % 24, i % 60, i % 60) FROM n")
                                 .arg(kLinhas));
+    if (!ok) std::printf("base: %s\n", qPrintable(l.lastError().mensagem));
+    return ok;
 }
 
 CImportExportXML* objeto(const QString& servidor, const QString& base, const QString& zip) {
