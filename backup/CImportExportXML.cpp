@@ -280,6 +280,13 @@ bool CImportExportXML::falharPastaPrivada(bool blnShowMSG) {
                                   .arg(pastaTemporaria()));
 }
 
+bool CImportExportXML::prepararExportacao(bool blnShowMSG, const QTemporaryDir& privada, db::Ligacao& lig,
+                                          QStringList& tabelas) {
+    reiniciar();
+    if (!privada.isValid()) return falharPastaPrivada(blnShowMSG);
+    return abrirOrigem(blnShowMSG, lig, tabelas);
+}
+
 bool CImportExportXML::abrirOrigem(bool blnShowMSG, db::Ligacao& lig, QStringList& tabelas) {
     evento(QStringLiteral("Abrindo Conecção com o Servidor!"));
     db::Ligacao master;
@@ -298,12 +305,10 @@ bool CImportExportXML::abrirOrigem(bool blnShowMSG, db::Ligacao& lig, QStringLis
 }
 
 bool CImportExportXML::ExportDataBin(bool blnShowMSG) {
-    reiniciar();
     QTemporaryDir privada(modeloPastaPrivada());
-    if (!privada.isValid()) return falharPastaPrivada(blnShowMSG);
     db::Ligacao lig;
     QStringList tabelas;
-    if (!abrirOrigem(blnShowMSG, lig, tabelas)) return false;
+    if (!prepararExportacao(blnShowMSG, privada, lig, tabelas)) return false;
     Ampulheta ampulheta;
 
     // The data files go straight into the new archive, in the private folder.

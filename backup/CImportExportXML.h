@@ -16,6 +16,7 @@
 #include "platform/db/Db.h"
 
 #include <QObject>
+#include <QTemporaryDir>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -95,6 +96,8 @@ private:
     bool falharPastaPrivada(bool blnShowMSG);
     // Opens the server and the source database and lists its tables.
     bool abrirOrigem(bool blnShowMSG, db::Ligacao& lig, QStringList& tabelas);
+    // The start of both exports: reset, private folder, source opened and listed.
+    bool prepararExportacao(bool blnShowMSG, const QTemporaryDir& privada, db::Ligacao& lig, QStringList& tabelas);
     QStringList m_exclusoes;
     int16_t m_compressao = 0;
     int32_t m_eventos = 1;

@@ -47,12 +47,10 @@ bool textoXmlValido(const QString& s) {
 } // namespace
 
 bool CImportExportXML::ExportDataXML(bool blnShowMSG) {
-    reiniciar();
     QTemporaryDir privada(modeloPastaPrivada());
-    if (!privada.isValid()) return falharPastaPrivada(blnShowMSG);
     db::Ligacao lig;
     QStringList tabelas;
-    if (!abrirOrigem(blnShowMSG, lig, tabelas)) return false;
+    if (!prepararExportacao(blnShowMSG, privada, lig, tabelas)) return false;
     Ampulheta ampulheta;
     const db::Dialecto& dia = lig.dialecto();
     QStringList ficheiros;
