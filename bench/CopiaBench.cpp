@@ -33,7 +33,17 @@ bool preparar(const QString& servidor, const QString& base) {
     db::Ligacao l;
     db::ParamLigacao p{servidor, base, "sa", "Segredo#1"};
     p.tempoComando = 0; // the million lines take longer than the default limit
-    const bool ok = l.abrir(p) && db::Esquema::criarTabelas(l, {"MovProduto"}) && l.executarScript(QString(
+    // The rows go in before the indexes, which is much faster.
+    QStringList indices;
+    bool ok = l.abrir(p) && db::Esquema::criarTabelas(l, {"MovProduto"});
+    for (db::Recordset rs = l.abrirRs("SELECT sql FROM sqlite_master WHERE type='index' AND sql IS NOT NULL"); ok && !rs.eof();
+         rs.moveNext())
+        indices << rs.texto(0);
+    for (const QString& i : indices) {
+        QString nome = i.section(' ', 2, 2) == "INDEX" ? i.section(' ', 3, 3) : i.section(' ', 2, 2);
+        ok = ok && l.executarScript("DROP INDEX " + nome);
+    }
+    ok = ok && l.executarScript(QString(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < %1) "
         "INSERT INTO MovProduto (Codigo, Tipo, Data, AfectaStk, Terceiro, QuantNormal, Armazem, ArmazemDest, "
         "Localizacao, Lote, Referencia, Estacao, Sexo, Modelo, Cor, Tamanho, Fornece, DataFabrico, Utilizador, DataSys) "
@@ -44,6 +54,7 @@ bool preparar(const QString& servidor, const QString& base) {
         "CASE WHEN i % 5 = 0 THEN NULL ELSE '2023-06-15' END, '01', "
         "printf('2024-%02d-%02d %02d:%02d:%02d', i % 12 + 1, i % 28 + 1, i % 24, i % 60, i % 60) FROM n")
                                 .arg(kLinhas));
+    for (const QString& i : indices) ok = ok && l.executarScript(i);
     if (!ok) std::printf("base: %s\n", qPrintable(l.lastError().mensagem));
     return ok;
 }
