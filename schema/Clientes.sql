@@ -8,6 +8,7 @@ CREATE TABLE Clientes (
     Localidade varchar(40) COLLATE CI_AS,
     DecIva int,
     ArreIva int,
+    Email varchar(255) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );
