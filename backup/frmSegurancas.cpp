@@ -14,6 +14,7 @@
 #include "core/KilmoLigacao.h"
 #include "core/KilmoNumeroData.h"
 #include "core/Sessao.h"
+#include "printing/cPrinter.h"
 #include "ui/EDivFormularios.h"
 
 #include <QApplication>
@@ -121,8 +122,6 @@ frmSegurancas::frmSegurancas(QWidget* parent) : QDialog(parent) {
     nomear(cmdAgenda, "cmdAgenda");
     cmdImprimir = new QPushButton("&Imprimir Histórico", fraGeral);
     nomear(cmdImprimir, "cmdImprimir");
-    cmdImprimir->setEnabled(false);
-    cmdImprimir->setToolTip("A listagem do histórico ainda não está disponível.");
     cmdFechar = new QPushButton("&Fechar", fraGeral);
     nomear(cmdFechar, "cmdFechar");
     fraModoReposicao = new QFrame(fraGeral);
@@ -264,6 +263,7 @@ frmSegurancas::frmSegurancas(QWidget* parent) : QDialog(parent) {
     connect(cmdAgenda, &QPushButton::clicked, this, &frmSegurancas::cmdAgenda_Click);
     connect(cmdGravar, &QPushButton::clicked, this, &frmSegurancas::cmdGravar_Click);
     connect(cmdVoltar, &QPushButton::clicked, this, &frmSegurancas::cmdVoltar_Click);
+    connect(cmdImprimir, &QPushButton::clicked, this, &frmSegurancas::cmdImprimir_Click);
     connect(optSeguranca, &QRadioButton::clicked, this, &frmSegurancas::optSeguranca_Click);
     connect(optReposicao, &QRadioButton::clicked, this, &frmSegurancas::optReposicao_Click);
     connect(tmrTmer, &QTimer::timeout, this, &frmSegurancas::tmrTmer_Timer);
@@ -698,4 +698,72 @@ void frmSegurancas::cmdVoltar_Click() {
     fraGeral->setEnabled(true);
     QCoreApplication::processEvents();
     cmdFechar->setFocus();
+}
+
+// ---- History listing --------------------------------------------------------
+
+void frmSegurancas::Cab() {
+    cPrinter& p = *m_impressora;
+    p.PFont({}, 18, true);
+    p.L(strNomeEmpresaListagem, 8, 10, {}, {}, false, true);
+    p.PFont({}, 12);
+    p.L("Histórico de Seguranças / Reposições", 19, 10, {}, {}, false, true);
+    p.PFont({}, 10, true);
+    p.pLine(30, 10, 30, 190, 1);
+    struct Titulo {
+        const char* texto;
+        double coluna;
+    };
+    static const Titulo kTitulos[] = {{"Acção", 10}, {"Data", 26}, {"Hora", 45}, {"Utilizador", 56}, {"Posto", 76}, {"Ficheiro", 106}};
+    for (const Titulo& t : kTitulos) p.L(QString::fromUtf8(t.texto), 35, t.coluna, {}, {}, false, true);
+    p.pLine(36, 10, 36, 190, 1);
+    p.PFont({}, 10, false);
+}
+
+bool frmSegurancas::imprimirHistorico(cPrinter& impressora) {
+    m_impressora = &impressora;
+    // The cells of a row: list column, position and width (0: its full width).
+    struct Celula {
+        int coluna;
+        double posicao, largura;
+    };
+    static const Celula kCelulas[] = {{0, 10, 0}, {1, 26, 0}, {2, 45, 0}, {4, 56, 20}, {5, 76, 30}, {6, 106, 84}};
+    Cab();
+    int16_t y = 40;
+    const int linhas = lvwHistorico->topLevelItemCount();
+    for (int i = 0; i < linhas; ++i) {
+        if (!impressora.Wait()) {
+            m_impressora = nullptr;
+            return false;
+        }
+        if (y >= 200) {
+            Impressoes::Cabecalho_Listagem(&impressora, 190, 10);
+            impressora.PNP();
+            Cab();
+            y = 40;
+        }
+        impressora.PFont({}, 8, false);
+        const QTreeWidgetItem* it = lvwHistorico->topLevelItem(i);
+        for (const Celula& c : kCelulas)
+            impressora.L(it->text(c.coluna), y, c.posicao, c.largura > 0 ? QVariant(c.largura) : QVariant(), {}, false, true);
+        y += 4;
+    }
+    Impressoes::Cabecalho_Listagem(&impressora, 190, 10);
+    m_impressora = nullptr;
+    return true;
+}
+
+void frmSegurancas::cmdImprimir_Click() {
+    if (lvwHistorico->topLevelItemCount() == 0) return;
+    const int16_t intResposta = EDiv::Alert("Tipo de Listagem?", {"Para o Ecran", "Para a Impressora"});
+    if (intResposta != 1 && intResposta != 2) return;
+    QString strDestinoListagem = intResposta == 1 ? QStringLiteral("S") : QStringLiteral("P");
+    cPrinter impressora;
+    if (impressora.init(nullptr, windowTitle(), 1, strDestinoListagem)) impressora.Abort();
+    else if (!imprimirHistorico(impressora)) impressora.Abort();
+    OpcoesShow o;
+    o.Maximize = true;
+    o.ZoomMode = 4;
+    o.EndDoc = true;
+    impressora.Show(o);
 }

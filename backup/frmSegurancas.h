@@ -20,6 +20,7 @@
 #include <cstdint>
 
 class CImportExportXML;
+class cPrinter;
 
 class frmSegurancas : public QDialog {
     Q_OBJECT
@@ -32,6 +33,8 @@ public:
     // The window of the current opening, if any.
     static frmSegurancas* instancia();
 
+    // Page header of the history listing, through the listing's printing service.
+    void Cab();
     // Refreshes the table count, the size and the history list.
     void ActualizaDados();
 
@@ -45,6 +48,10 @@ public:
     void cmdAgenda_Click();
     void cmdGravar_Click();
     void cmdVoltar_Click();
+    void cmdImprimir_Click();
+    // The pages of the history listing on a started printing service:
+    // header, the listed rows (40 a page) and the footers. False when cancelled.
+    bool imprimirHistorico(cPrinter& impressora);
     void optSeguranca_Click();
     void optReposicao_Click();
     void tmrTmer_Timer();
@@ -102,4 +109,5 @@ private:
     void terminar(bool mostrarEstado);
     bool m_descarregado = false;
     QString m_pastaArquivo; // private folder of the archive being built
+    cPrinter* m_impressora = nullptr; // the listing's printing service while it runs
 };

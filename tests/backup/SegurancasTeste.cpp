@@ -3,6 +3,7 @@
 #include "backup/ArquivoCopia.h"
 #include "backup/Segurancas.h"
 #include "backup/frmSegurancas.h"
+#include "printing/cPrinter.h"
 #include "core/KilmoConfigUtilizador.h"
 #include "core/Sessao.h"
 #include "support/Ficheiros.h"
@@ -272,4 +273,38 @@ TEST_F(JanelaSegurancas, DiasDoHistorico) {
     w.grab().save(QDir::tempPath() + "/frmSegurancas.png");
     w.cmdAgenda_Click();
     w.grab().save(QDir::tempPath() + "/frmSegurancasAgenda.png");
+}
+
+TEST_F(JanelaSegurancas, ListagemDoHistorico) {
+    for (int i = 0; i < 41; ++i)
+        ASSERT_TRUE(lig().executar("INSERT INTO Log_DB (Accao, Data, Hora, Utilizador, Posto, Ficheiro) VALUES (?,?,?,?,?,?)",
+                                   {"Segurança", QDate::currentDate().toString("yyyy-MM-dd"), QString("%1:00").arg(10 + i % 10),
+                                    "01", "posto", QString("/copias/ficheiro%1.zip").arg(i, 2, 10, QChar('0'))}));
+    frmSegurancas w;
+    ASSERT_EQ(w.lvwHistorico->topLevelItemCount(), 41);
+    strNomeEmpresaListagem = "D'Arte & Filhos";
+    cPrinter p;
+    QString destino = "S";
+    ASSERT_FALSE(p.init(nullptr, w.windowTitle(), 1, destino));
+    ASSERT_TRUE(w.imprimirHistorico(p));
+    int cabecalhos = 0, linhasPagina2 = 0, rodapes = 0;
+    for (const CelulaExcel& c : p.celulasCapturadas()) {
+        if (c.valor == "Histórico de Seguranças / Reposições") ++cabecalhos;
+        if (c.valor.startsWith("/copias/") && c.pagina == 2) ++linhasPagina2;
+        if (c.valor.startsWith("Data Emissão")) ++rodapes;
+    }
+    EXPECT_EQ(cabecalhos, 2);
+    EXPECT_EQ(linhasPagina2, 1); // 40 rows a page
+    EXPECT_EQ(rodapes, 2);
+    EXPECT_TRUE(std::any_of(p.celulasCapturadas().begin(), p.celulasCapturadas().end(),
+                            [](const CelulaExcel& c) { return c.valor == "D'Arte & Filhos" && c.pagina == 1; }));
+    QTemporaryDir d;
+    OpcoesShow o;
+    o.strNomeFicheiro = d.filePath("historico.pdf");
+    EXPECT_TRUE(p.Show(o));
+
+    // Any answer but the two destinations prints nothing.
+    m_respostas.responder(0);
+    w.cmdImprimir_Click();
+    EXPECT_EQ(m_respostas.pedidos().back().titulo, "Tipo de Listagem?");
 }
