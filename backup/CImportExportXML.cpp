@@ -534,8 +534,6 @@ bool ImportacaoBin::repor(db::Ligacao& lig, const QString& tabela, const TabelaA
                 return erroSql("Tabela (" + tabela + "), coluna " + c.nome);
         }
     }
-    x.evento("Eliminando Tabela (" + tabela + ")", tabela);
-    if (!lig.executar("DELETE FROM " + tq)) return erroSql("Tabela (" + tabela + ")");
     // On the embedded engine the indexes are built again after the rows, in
     // the same transaction: much faster than keeping them up row by row.
     QStringList indices, nomesIndices;
@@ -550,6 +548,8 @@ bool ImportacaoBin::repor(db::Ligacao& lig, const QString& tabela, const TabelaA
         for (const QString& n : std::as_const(nomesIndices))
             if (!lig.executar("DROP INDEX " + dia.citar(n))) return erroSql("Tabela (" + tabela + ")");
     }
+    x.evento("Eliminando Tabela (" + tabela + ")", tabela);
+    if (!lig.executar("DELETE FROM " + tq)) return erroSql("Tabela (" + tabela + ")");
     const bool comChave = !t.chv.isEmpty() && !chave.isEmpty() &&
                           std::none_of(t.colunas.begin(), t.colunas.end(), [&](const Coluna& c) {
                               return c.nome.compare(chave, Qt::CaseInsensitive) == 0;
@@ -574,12 +574,34 @@ bool ImportacaoBin::repor(db::Ligacao& lig, const QString& tabela, const TabelaA
     QFile fc(t.chv);
     if (!r.abrir(t.dat) || !r.cabecalho(colunas) || (comChave && !fc.open(QIODevice::ReadOnly)))
         return x.falhar(mostrar, "Não foi possível ler o ficheiro da tabela " + tabela + CR + "Transferência Abortada!");
-    const QString sql = cols.isEmpty() ? QString() : "INSERT INTO " + tq + " (" + cols.join(',') + ") VALUES (" + marcas.join(',') + ")";
+    // Rows go in groups of one INSERT with several VALUES lists; the last group may be shorter.
+    const QString linhaSql = "(" + marcas.join(',') + ")";
+    const int porGrupo = cols.isEmpty() ? 1 : std::max(1, std::min(64, 900 / int(cols.size())));
+    auto sqlDe = [&](int n) {
+        QStringList v;
+        for (int i = 0; i < n; ++i) v << linhaSql;
+        return "INSERT INTO " + tq + " (" + cols.join(',') + ") VALUES " + v.join(',');
+    };
+    const QString sqlGrupo = sqlDe(porGrupo);
     QList<Valor> valores;
     QVariantList params;
-    qint64 conta = 0;
-    for (; conta < t.linhas; ++conta) {
+    params.reserve(porGrupo * cols.size());
+    qint64 conta = 0, inicioGrupo = 0;
+    int noGrupo = 0;
+    auto gravar = [&]() {
+        if (noGrupo == 0 || cols.isEmpty()) return true;
+        const bool ok = lig.executar(noGrupo == porGrupo ? sqlGrupo : sqlDe(noGrupo), params);
         params.clear();
+        noGrupo = 0;
+        return ok;
+    };
+    auto falhaInsercao = [&]() {
+        return x.falhar(mostrar, "Ocorreu um Erro Ao Tentar Gravar os Registos (" + QString::number(inicioGrupo + 1) +
+                                     " a " + QString::number(conta) + ") na Tabela (" + tabela + ")" + CR +
+                                     lig.lastError().mensagem + CR + "Transferência Abortada!");
+    };
+    for (; conta < t.linhas; ++conta) {
+        if (noGrupo == 0) inicioGrupo = conta;
         if (comChave) {
             qint64 k = 0;
             if (fc.read(reinterpret_cast<char*>(&k), 8) != 8)
@@ -589,13 +611,13 @@ bool ImportacaoBin::repor(db::Ligacao& lig, const QString& tabela, const TabelaA
         if (!colunas.isEmpty() && r.linha(valores) != LeitorDados::Estado::Linha)
             return x.falhar(mostrar, "O ficheiro da tabela " + tabela + " está danificado: " + r.erro() + CR + "Transferência Abortada!");
         for (const Valor& v : std::as_const(valores)) params << valorImp(v);
-        if (!sql.isEmpty() && !lig.executar(sql, params)) {
-            const db::Erro& e = lig.lastError();
-            return x.falhar(mostrar, "Ocorreu um Erro Ao Tentar Gravar o Registo (" + QString::number(conta + 1) +
-                                         ") na Tabela (" + tabela + ")" + CR + e.mensagem + CR + "Transferência Abortada!");
+        if (++noGrupo == porGrupo && !gravar()) {
+            ++conta;
+            return falhaInsercao();
         }
         if ((conta + 1) % x.m_eventos == 0) x.evento(prefixo + " registo " + QString::number(conta + 1), tabela);
     }
+    if (!gravar()) return falhaInsercao();
     x.evento(prefixo + " registo " + QString::number(conta), tabela);
     for (const QString& indice : std::as_const(indices))
         if (!lig.executarScript(indice)) return erroSql("Tabela (" + tabela + "), índice");
@@ -623,7 +645,7 @@ bool ImportacaoBin::correr() {
     if (!lig.lastError().ok())
         return x.falhar(mostrar, "Erro ao ler as tabelas de " + x.SQLDataBase + CR + lig.lastError().mensagem);
 
-    if (lig.motor() == db::Motor::Embutido) lig.executarScript(QStringLiteral("PRAGMA cache_size=-131072; PRAGMA temp_store=MEMORY"));
+    if (lig.motor() == db::Motor::Embutido) lig.executarScript(QStringLiteral("PRAGMA cache_size=-131072; PRAGMA temp_store=MEMORY; PRAGMA threads=4"));
     if (!lig.iniciarTransacao())
         return x.falhar(mostrar, "Não foi possível iniciar a transacção" + CR + lig.lastError().mensagem + CR +
                                      "Transferência Abortada!");
