@@ -6,9 +6,12 @@ CREATE TABLE Fornece (
     Pais varchar(3) COLLATE CI_AS,
     Morada varchar(60) COLLATE CI_AS,
     Localidade varchar(40) COLLATE CI_AS,
+    Local varchar(40) COLLATE CI_AS,
+    DescricaoOutra varchar(60) COLLATE CI_AS,
+    Situacao varchar(5) COLLATE CI_AS,
+    Email varchar(100) COLLATE CI_AS,
     DecIva int,
     ArreIva int,
-    Email varchar(255) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

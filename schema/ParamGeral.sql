@@ -95,6 +95,7 @@ CREATE TABLE ParamGeral (
     ConverteuNVARCHAR smallint,
     ModoEnvioAT smallint,
     Transp_ModoReporte smallint,
+    Saft_WebTimeOut int,
     FormulaCalcCambioB smallint,
     TipoSICliD varchar(5) COLLATE CI_AS,
     TipoSICliC varchar(5) COLLATE CI_AS,

@@ -11,6 +11,7 @@ PKGS=(build-essential cmake pkg-config ccache
       poppler-utils iso-codes python3 python3-pyftpdlib python3-aiosmtpd)
 PKGS+=(zlib1g-dev)  # backup: the archive's deflate on every core
 PKGS+=(fonts-liberation libxlsxwriter-dev libssl-dev openssl unzip)  # printing: Times New Roman/Arial metrics, spreadsheet export, PDF signing, tests reading .xlsx
+PKGS+=(openssl)  # certificates made by the tax-authority tests
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
