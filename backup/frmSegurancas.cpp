@@ -13,6 +13,7 @@
 #include "core/KilmoConsultas.h"
 #include "core/KilmoLigacao.h"
 #include "core/KilmoNumeroData.h"
+#include "core/ParametrosEmpresa.h"
 #include "core/Sessao.h"
 #include "printing/cPrinter.h"
 #include "ui/EDivFormularios.h"
@@ -448,10 +449,11 @@ QString frmSegurancas::Cria_Ficheiro_Seguranca_str(QString& strErro) {
     lblStatus->setText("Inicializando...");
     db::Ligacao conn;
     if (!Kilmo::Abre_Connexao_Local(conn, 120, 60, false, false)) return {};
-    const QString ano = Procura_Campo("ParamGeral", "ano", "", "", "", conn);
+    // The working year is read again from the company's parameters.
+    strAno = Procura_Campo("ParamGeral", "ano", "", "", "", conn);
     Ampulheta ampulheta;
     const QString controlo = QDir(m_pastaArquivo).filePath("TARVOEXInfo.xml");
-    if (!Copias::escreverControlo(controlo, strSessaoEmpresa, strSessaoNomeEmpresa, ano, strErro)) return {};
+    if (!Copias::escreverControlo(controlo, strSessaoEmpresa, strSessaoNomeEmpresa, strAno, strErro)) return {};
     conn.fechar();
     novoXML(QDir(m_pastaArquivo).filePath(nome), "lock,dtproperties");
     XML->AddFiles = controlo;
@@ -483,7 +485,7 @@ void frmSegurancas::cmdReposicao_Click() {
     fraGeral->setEnabled(false);
     QCoreApplication::processEvents();
     const QString codigo = strSessaoEmpresa, nomeEmpresa = strSessaoNomeEmpresa;
-    const QString ano = ConnEmpresa.aberta() ? Procura_Campo("ParamGeral", "ano", "", "", "", ConnEmpresa) : QString();
+    const QString ano = strAno;
     const QString nomeArquivo = "ExportTARVOEX" + codigo + ".zip";
     const QString temp = Copias::pastaTemporaria();
     txtPath_Files->setText(comSeparador(txtPath_Files->text()));

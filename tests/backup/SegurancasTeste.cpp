@@ -5,6 +5,7 @@
 #include "backup/frmSegurancas.h"
 #include "printing/cPrinter.h"
 #include "core/KilmoConfigUtilizador.h"
+#include "core/ParametrosEmpresa.h"
 #include "core/Sessao.h"
 #include "support/Ficheiros.h"
 
@@ -157,8 +158,9 @@ TEST_F(JanelaSegurancas, ControloDeOutraEmpresaAvisaEPerguntaDeNovo) {
     w.txtPath_Files->setText(m_destino->path());
     m_respostas.responder(2);
     w.cmdSeguranca_Click();
+    EXPECT_EQ(strAno, "2026"); // read again by the backup
     strSessaoNomeEmpresa = "Outra";
-    ASSERT_TRUE(lig().executarScript("UPDATE ParamGeral SET ano='2025';"));
+    strAno = "2025";
     m_respostas.limpar();
     m_respostas.responder(2); // first confirmation
     m_respostas.responder(1); // year warning
