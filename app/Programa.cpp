@@ -2,6 +2,7 @@
 
 #include "core/EDivSistema.h"
 #include "core/ProcedimentosEmbutidos.h"
+#include "backup/frmSegurancas.h"
 #include "core/Sessao.h"
 #include "fiscal/CertificadosAT.h"
 #include "partner/Parceiro.h"
@@ -35,6 +36,8 @@ void ligarServicos() {
         frmPrintDlg().ShowPrinters();
         return nullptr;
     });
+    // The backup offered on the user's schedule at entry and at exit.
+    Ganchos::instalarVerificacaoCopias(&frmSegurancas::Abrir);
     Tmn::setRegistoErros([](const QString& mensagem) { LogGeral::Regista_Erro(mensagem, ConnEmpresa); });
 }
 
