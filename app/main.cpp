@@ -3,10 +3,12 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <clocale>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C"); // numbers never take the desktop's decimal comma
     QApplication::setApplicationName("WTarvoTmn");
 
     QCommandLineParser cl;
