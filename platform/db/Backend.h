@@ -3,6 +3,7 @@
 #include "platform/db/Db.h"
 
 #include <QHash>
+#include <QMutex>
 
 namespace db::detalhe {
 
@@ -28,7 +29,8 @@ public:
     bool m_eof = true;
     bool m_bof = true;
     long m_pos = -1;
-    Erro m_erro;
+    // Also set by a value that cannot be read as its column's type.
+    mutable Erro m_erro;
 
 private:
     mutable QHash<QString, int> m_nomes;
@@ -53,6 +55,29 @@ public:
 private:
     QList<InfoCampo> m_campos;
     std::vector<QVariantList> m_linhas;
+};
+
+// The catalogue as last read: the table names and the columns of the tables
+// asked about. The embedded engine shares one among the connections to the
+// same database file, valid for the schema version it was read at.
+struct Catalogo {
+    QMutex mutex;
+    qint64 versao = -1;
+    bool tabelasLidas = false;
+    QHash<QString, QString> tabelas;          // lower-case name -> catalogue spelling
+    QHash<QString, QList<InfoCampo>> colunas; // by lower-case table name
+    void limpar() {
+        tabelasLidas = false;
+        tabelas.clear();
+        colunas.clear();
+    }
+};
+
+// A keyed row write already checked against the catalogue: its statement and
+// the type of each column, in the order of the caller's names.
+struct EscritaChave {
+    QString sql;
+    std::vector<TipoCampo> tipos;
 };
 
 class LigacaoImpl {
@@ -81,13 +106,26 @@ public:
     virtual bool chamarProcedimento(Ligacao& self, const QString& nome, QList<ParamProc>& params,
                                     Recordset* linhas) = 0;
     virtual void setTempoComando(int s) { m_tempoComando = s; }
+    // Whether the statement cache holds this text (for tests).
+    virtual bool emCache(const QString&) const { return false; }
 
     const Dialecto& dialecto() const { return m_dialecto; }
     Erro m_erro;
     bool m_emTransacao = false;
     int m_tempoComando = 30;
     QString m_servidor, m_base, m_login;
-    QHash<QString, QList<InfoCampo>> m_cacheColunas; // by lower-case table name
+    std::shared_ptr<Catalogo> m_catalogo = std::make_shared<Catalogo>();
+    // The catalogue, current for this connection (the embedded engine checks
+    // the file's schema version); null when it cannot tell.
+    virtual Catalogo* catalogo() { return m_catalogo.get(); }
+    // After DDL on an engine without a schema version to compare.
+    void esquecerCatalogo() {
+        QMutexLocker l(&m_catalogo->mutex);
+        m_catalogo->limpar();
+        m_escritas.clear();
+    }
+    // Keyed writes by table, key column and column names.
+    QHash<QString, EscritaChave> m_escritas;
 
 protected:
     Dialecto m_dialecto;
@@ -102,5 +140,15 @@ bool chamarRegistado(Ligacao& self, const QString& nome, QList<ParamProc>& param
 Erro erroDe(TipoErro t, int nativo, const QString& msg);
 // The field type a bound value goes in as (Texto for anything else).
 TipoCampo tipoDoValor(const QVariant& v);
+// Whether a value has a type the engines store (a null or empty value has);
+// `erro` receives the refusal for parameter `posicao` (1-based).
+bool valorGuardavel(const QVariant& v, int posicao, Erro& erro);
+// A stored date-time text ("yyyy-mm-dd[ HH:mm[:ss]]") as a floating time: the
+// wall-clock time as written, never moved by the machine's summer time.
+// Other text is answered as it is.
+QVariant dataDeTexto(const QString& s);
+// A number of an integer column that came as a real: nothing, and `erro`
+// set, when it does not fit in 64 bits.
+std::optional<qint64> inteiroDeReal(double d, Erro& erro);
 
 } // namespace db::detalhe

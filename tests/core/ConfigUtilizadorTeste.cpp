@@ -129,3 +129,19 @@ TEST(ConfigUtilizador, BarraDoMenu) {
 }
 
 } // namespace
+
+// A failed commit (a deferred foreign key) is shown, answers false and leaves
+// no transaction open and no row half-cleaned.
+TEST(ConfigUtilizador, LimpaCamposNulosComCommitFalhado) {
+    EmpresaTeste e;
+    ASSERT_TRUE(ConnEmpresa.executarScript(
+        "PRAGMA foreign_keys = ON; CREATE TABLE Pai (Codigo varchar(10) PRIMARY KEY);"
+        "CREATE TABLE T (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, Nome varchar(10)"
+        " REFERENCES Pai (Codigo) DEFERRABLE INITIALLY DEFERRED);"
+        "INSERT INTO T (Nome) VALUES (NULL); INSERT INTO T (Nome) VALUES (NULL);"));
+    Prompt::RespostasGravadas respostas;
+    EXPECT_EQ(Kilmo::LimpaCamposNulos(ConnEmpresa, "T", 0, {}, false), QVariant(false));
+    EXPECT_FALSE(ConnEmpresa.emTransacao());
+    EXPECT_EQ(respostas.pedidos().size(), 1u);
+    EXPECT_EQ(ConnEmpresa.escalar("SELECT COUNT(*) FROM T WHERE Nome IS NULL")->toInt(), 2);
+}
