@@ -1,9 +1,10 @@
 // Time of one stock balance (product, warehouse and serial number) through the
 // balance service against one keyed single-value lookup through the same
 // connection layer, over an embedded database of 1,000,000 movement lines.
-// The balance must stay within 3 times the lookup.
+// The balance must stay within 2 times the lookup.
 #include "core/ProcedimentosEmbutidos.h"
 #include "core/SaldoProduto_SP.h"
+#include "BaseBench.h"
 #include "platform/db/Db.h"
 
 #include <QTemporaryDir>
@@ -20,13 +21,9 @@ constexpr int Armazens = 5;
 constexpr int Series = 20; // serial numbers per product
 constexpr int Rondas = 10;
 constexpr int Repeticoes = 10'000; // per round
-constexpr double RazaoMaxima = 3.0;
+constexpr double RazaoMaxima = 2.0;
 
-using Relogio = std::chrono::steady_clock;
-
-double segundosDesde(Relogio::time_point t) {
-    return std::chrono::duration<double>(Relogio::now() - t).count();
-}
+using namespace bench;
 
 QString produto(int i) {
     return QString("P%1").arg(i, 6, 10, QChar('0'));
@@ -36,11 +33,6 @@ QString armazem(int i) {
 }
 QString serie(int i) {
     return QString("SN%1").arg(i, 4, 10, QChar('0'));
-}
-
-bool falha(const char* o_que, const db::Ligacao& lig) {
-    std::fprintf(stderr, "%s: %s\n", o_que, lig.lastError().mensagem.toUtf8().constData());
-    return false;
 }
 
 // The indexes of the movement table, as the schema declares them.
@@ -88,23 +80,9 @@ bool preparar(db::Ligacao& lig) {
 
 int main() {
     QTemporaryDir dir;
-    const QString servidor = dir.path();
-    db::Embutido::setHashRapido(true);
-    db::Erro e;
-    if (!db::Embutido::criarServidor(servidor, &e) ||
-        !db::Embutido::criarLogin(servidor, "sa", "Bench#1", "SQL", &e) ||
-        !db::Embutido::criarBaseDados(servidor, "QuorvantBNCH", &e)) {
-        std::fprintf(stderr, "servidor: %s\n", e.mensagem.toUtf8().constData());
-        return 1;
-    }
     db::Ligacao lig;
-    db::ParamLigacao p;
-    p.servidor = servidor;
-    p.baseDados = "QuorvantBNCH";
-    p.login = "sa";
-    p.password = "Bench#1";
-    if (!lig.abrir(p) || !db::Esquema::criarTabelas(lig, {"MovProduto", "Produtos"}))
-        return falha("base", lig), 1;
+    if (!abrirEmpresa(dir.path(), lig)) return 1;
+    if (!db::Esquema::criarTabelas(lig, {"MovProduto", "Produtos"})) return falha("base", lig), 1;
     ProcedimentosEmbutidos::registar();
 
     auto t0 = Relogio::now();

@@ -76,6 +76,9 @@ struct Catalogo {
 // A keyed row write already checked against the catalogue: its statement and
 // the type of each column, in the order of the caller's names.
 struct EscritaChave {
+    QChar tipo; // 'I'nsert, 'U'pdate, 'D'elete
+    QString tabela, chave;
+    QStringList nomes; // as the caller spelled them
     QString sql;
     std::vector<TipoCampo> tipos;
 };
@@ -122,10 +125,17 @@ public:
     void esquecerCatalogo() {
         QMutexLocker l(&m_catalogo->mutex);
         m_catalogo->limpar();
-        m_escritas.clear();
+        esquecerEscritas();
     }
-    // Keyed writes by table, key column and column names.
-    QHash<QString, EscritaChave> m_escritas;
+    void esquecerEscritas() {
+        m_escritas.clear();
+        m_ultimaEscrita = nullptr;
+    }
+    // Keyed writes by a hash of the kind, table, key column and column names.
+    // Only esquecerEscritas() clears it, so that m_ultimaEscrita never dangles.
+    QHash<size_t, EscritaChave> m_escritas;
+    const EscritaChave* m_ultimaEscrita = nullptr;
+    QVariantList m_valores; // the values of the keyed write being run
 
 protected:
     Dialecto m_dialecto;

@@ -570,19 +570,29 @@ bool validarNomes(Ligacao& lig, const QString& tabela, const QStringList& coluna
 
 // The statement of a keyed write, built and checked against the catalogue
 // once per connection, table and set of columns: repeated writes never list
-// the catalogue again.
+// the catalogue again, and finding it again builds nothing.
 const EscritaChave* escritaChave(Ligacao& lig, detalhe::LigacaoImpl& impl, QChar tipo, const QString& tabela,
-                                 const QStringList& nomes, const QString& colunaChave) {
-    QString chave = QString(tipo) + tabela.trimmed().toLower() + u'\x1f' + colunaChave.trimmed().toLower();
-    for (const QString& n : nomes) chave += u'\x1f' + n.trimmed().toLower();
-    auto it = impl.m_escritas.constFind(chave);
-    if (it != impl.m_escritas.constEnd()) return &it.value();
+                                 const QVariantMap& valores, const QString& colunaChave) {
+    auto igual = [&](const EscritaChave& e) {
+        return e.tipo == tipo && e.tabela == tabela && e.chave == colunaChave &&
+               std::equal(e.nomes.cbegin(), e.nomes.cend(), valores.keyBegin(), valores.keyEnd());
+    };
+    // Row after row into the same table: the last one, found without hashing.
+    if (impl.m_ultimaEscrita && igual(*impl.m_ultimaEscrita)) return impl.m_ultimaEscrita;
+    size_t h = qHashMulti(0, tipo, tabela, colunaChave);
+    for (auto k = valores.keyBegin(); k != valores.keyEnd(); ++k) h = qHashMulti(h, *k);
+    auto it = impl.m_escritas.constFind(h);
+    if (it != impl.m_escritas.constEnd() && igual(*it)) return impl.m_ultimaEscrita = &it.value();
 
-    QStringList todas = nomes;
+    EscritaChave e;
+    e.tipo = tipo;
+    e.tabela = tabela;
+    e.chave = colunaChave;
+    e.nomes = valores.keys();
+    QStringList todas = e.nomes;
     if (tipo != u'I') todas << colunaChave;
     QString t;
     QStringList cols;
-    EscritaChave e;
     if (!validarNomes(lig, tabela, todas, t, cols, impl.m_erro, &e.tipos)) return nullptr;
     if (tipo == u'I') {
         QStringList marcas;
@@ -597,22 +607,21 @@ const EscritaChave* escritaChave(Ligacao& lig, detalhe::LigacaoImpl& impl, QChar
     } else {
         e.sql = QString("DELETE FROM %1 WHERE %2 = ?").arg(t, cols[0]);
     }
-    if (impl.m_escritas.size() >= 256) impl.m_escritas.clear();
-    return &impl.m_escritas.insert(chave, e).value();
+    if (impl.m_escritas.size() >= 256) impl.esquecerEscritas();
+    return impl.m_ultimaEscrita = &impl.m_escritas.insert(h, e).value();
 }
 
 bool numerico(TipoCampo t) { return t == TipoCampo::Inteiro || t == TipoCampo::Decimal || t == TipoCampo::Moeda; }
 
 // A text never goes into a numeric column (the embedded engine would keep
 // "1,5" or "abc" as text, which SQL sums then read as 0).
-bool tiposAceites(const EscritaChave& e, const QStringList& nomes, const QVariantList& valores, const QString& tabela,
-                  Erro& erro) {
+bool tiposAceites(const EscritaChave& e, const QVariantList& valores, Erro& erro) {
     for (qsizetype i = 0; i < valores.size() && i < qsizetype(e.tipos.size()); ++i) {
         const QVariant& v = valores[i];
         if (numerico(e.tipos[size_t(i)]) && (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QChar)) {
             erro = erroDe(TipoErro::Restricao, 8114,
                           QString("O texto '%1' não pode ser guardado na coluna numérica '%2' da tabela '%3'.")
-                              .arg(v.toString().left(50), nomes[i], tabela));
+                              .arg(v.toString().left(50), e.nomes[i], e.tabela));
             return false;
         }
     }
@@ -622,11 +631,12 @@ bool tiposAceites(const EscritaChave& e, const QStringList& nomes, const QVarian
 
 std::optional<qint64> Ligacao::inserirLinha(const QString& tabela, const QVariantMap& valores) {
     WT_EXIGE_ABERTA(std::nullopt);
-    const QStringList nomes = valores.keys();
-    const EscritaChave* e = escritaChave(*this, *m_impl, u'I', tabela, nomes, QString());
+    const EscritaChave* e = escritaChave(*this, *m_impl, u'I', tabela, valores, QString());
     if (!e) return std::nullopt;
-    const QVariantList params = valores.values();
-    if (!tiposAceites(*e, nomes, params, tabela, m_impl->m_erro)) return std::nullopt;
+    QVariantList& params = m_impl->m_valores; // its room is kept from one write to the next
+    params.clear();
+    for (const QVariant& v : valores) params.append(v);
+    if (!tiposAceites(*e, params, m_impl->m_erro)) return std::nullopt;
     if (!m_impl->executar(e->sql, params, nullptr)) return std::nullopt;
     return m_impl->ultimaIdentidade();
 }
@@ -635,18 +645,19 @@ bool Ligacao::atualizarLinha(const QString& tabela, const QString& colunaChave, 
                              const QVariantMap& valores) {
     WT_EXIGE_ABERTA(false);
     if (valores.isEmpty()) return true;
-    const QStringList nomes = valores.keys();
-    const EscritaChave* e = escritaChave(*this, *m_impl, u'U', tabela, nomes, colunaChave);
+    const EscritaChave* e = escritaChave(*this, *m_impl, u'U', tabela, valores, colunaChave);
     if (!e) return false;
-    QVariantList params = valores.values();
-    if (!tiposAceites(*e, nomes, params, tabela, m_impl->m_erro)) return false;
-    params << chave;
+    QVariantList& params = m_impl->m_valores;
+    params.clear();
+    for (const QVariant& v : valores) params.append(v);
+    if (!tiposAceites(*e, params, m_impl->m_erro)) return false;
+    params.append(chave);
     return m_impl->executar(e->sql, params, nullptr);
 }
 
 bool Ligacao::apagarLinha(const QString& tabela, const QString& colunaChave, const QVariant& chave) {
     WT_EXIGE_ABERTA(false);
-    const EscritaChave* e = escritaChave(*this, *m_impl, u'D', tabela, {}, colunaChave);
+    const EscritaChave* e = escritaChave(*this, *m_impl, u'D', tabela, QVariantMap(), colunaChave);
     if (!e) return false;
     return m_impl->executar(e->sql, {chave}, nullptr);
 }

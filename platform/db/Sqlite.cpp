@@ -79,6 +79,9 @@ public:
         sqlite3_stmt* st = nullptr;
         bool emUso = false;
         quint64 uso = 0;
+        // Its bound values are let go when it is given back only when one was
+        // large; small ones stay, so that the next binding reuses their room.
+        bool ligacaoGrande = false;
     };
     sqlite3_stmt* preparar(const QString& sql, Entrada*& entrada);
     void devolver(sqlite3_stmt* st, Entrada* entrada);
@@ -90,9 +93,12 @@ public:
     QString m_pasta;
     // Node-based, so that an entry stays where it is while a cursor holds it.
     std::unordered_map<QString, Entrada> m_cache;
+    Entrada* m_ultima = nullptr; // the last one found, and its text
+    QString m_ultimaSql;
     quint64 m_usos = 0;
     sqlite3_stmt* m_versao = nullptr; // PRAGMA schema_version
     qint64 m_versaoEscritas = -1;
+    bool m_ligacaoGrande = false; // the last binding held a large value
     // Open cursors, let go when the connection closes before them.
     QSet<CursorSqlite*> m_cursores;
     std::chrono::steady_clock::time_point m_inicio;
@@ -296,9 +302,11 @@ void LigacaoSqlite::fechar() {
     m_cursores.clear();
     for (auto& [sql, e] : m_cache) sqlite3_finalize(e.st);
     m_cache.clear();
+    m_ultima = nullptr;
+    m_ultimaSql.clear();
     sqlite3_finalize(m_versao);
     m_versao = nullptr;
-    m_escritas.clear();
+    esquecerEscritas();
     if (m_db) sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_emTransacao = false;
@@ -342,11 +350,20 @@ void LigacaoSqlite::registarErro(int rc, const QString& contexto) {
 
 sqlite3_stmt* LigacaoSqlite::preparar(const QString& sql, Entrada*& entrada) {
     entrada = nullptr;
+    // The same text object as the last time (a statement run row after row) is found without hashing it.
+    if (m_ultima && !m_ultima->emUso && sql.constData() == m_ultimaSql.constData() && sql.size() == m_ultimaSql.size()) {
+        m_ultima->emUso = true;
+        m_ultima->uso = ++m_usos;
+        entrada = m_ultima;
+        return m_ultima->st;
+    }
     auto it = m_cache.find(sql);
     if (it != m_cache.end() && !it->second.emUso) {
         it->second.emUso = true;
         it->second.uso = ++m_usos;
         entrada = &it->second;
+        m_ultima = entrada;
+        m_ultimaSql = it->first;
         return it->second.st;
     }
     sqlite3_stmt* st = nullptr;
@@ -368,10 +385,13 @@ sqlite3_stmt* LigacaoSqlite::preparar(const QString& sql, Entrada*& entrada) {
         for (auto k = m_cache.begin(); k != m_cache.end(); ++k)
             if (!k->second.emUso && (velha == m_cache.end() || k->second.uso < velha->second.uso)) velha = k;
         if (velha == m_cache.end()) return st; // every one is held by a cursor
+        if (&velha->second == m_ultima) m_ultima = nullptr;
         sqlite3_finalize(velha->second.st);
         m_cache.erase(velha);
     }
-    entrada = &m_cache.emplace(sql, Entrada{st, true, ++m_usos}).first->second;
+    auto novo = m_cache.emplace(sql, Entrada{st, true, ++m_usos}).first;
+    entrada = m_ultima = &novo->second;
+    m_ultimaSql = novo->first;
     return st;
 }
 
@@ -381,7 +401,8 @@ void LigacaoSqlite::devolver(sqlite3_stmt* st, Entrada* entrada) {
         return;
     }
     sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
+    if (entrada->ligacaoGrande) sqlite3_clear_bindings(st);
+    entrada->ligacaoGrande = false;
     entrada->emUso = false;
 }
 
@@ -392,9 +413,14 @@ bool LigacaoSqlite::ligar(sqlite3_stmt* st, const QVariantList& params) {
                         QString("A instrução tem %1 parâmetros e foram dados %2.").arg(n).arg(params.size()));
         return false;
     }
+    m_ligacaoGrande = false;
     for (int i = 0; i < n; ++i) {
         if (!valorGuardavel(params[i], i + 1, m_erro)) return false;
-        int rc = ligarValorSqlite(st, i + 1, params[i]);
+        const QVariant& v = params[i];
+        if ((v.typeId() == QMetaType::QString && static_cast<const QString*>(v.constData())->size() > 4096) ||
+            (v.typeId() == QMetaType::QByteArray && static_cast<const QByteArray*>(v.constData())->size() > 8192))
+            m_ligacaoGrande = true;
+        int rc = ligarValorSqlite(st, i + 1, v);
         if (rc != SQLITE_OK) {
             registarErro(rc);
             return false;
@@ -407,7 +433,10 @@ bool LigacaoSqlite::executar(const QString& sql, const QVariantList& params, lon
     Entrada* entrada = nullptr;
     sqlite3_stmt* st = preparar(sql, entrada);
     if (!st) return false;
-    if (!ligar(st, params)) {
+    const bool ligado = ligar(st, params);
+    if (entrada) entrada->ligacaoGrande = true; // whatever went in before a failure is let go
+    if (ligado && entrada) entrada->ligacaoGrande = m_ligacaoGrande;
+    if (!ligado) {
         devolver(st, entrada);
         return false;
     }
@@ -438,7 +467,9 @@ std::unique_ptr<CursorImpl> LigacaoSqlite::consultar(const QString& sql, const Q
     Entrada* entrada = nullptr;
     sqlite3_stmt* st = preparar(sql, entrada);
     if (!st) return nullptr;
-    if (!ligar(st, params)) {
+    const bool ligado = ligar(st, params);
+    if (entrada) entrada->ligacaoGrande = !ligado || m_ligacaoGrande;
+    if (!ligado) {
         devolver(st, entrada);
         return nullptr;
     }
@@ -482,7 +513,7 @@ Catalogo* LigacaoSqlite::catalogo() {
         registarErro(rc);
         return nullptr;
     }
-    if (versao != m_versaoEscritas) m_escritas.clear();
+    if (versao != m_versaoEscritas) esquecerEscritas();
     m_versaoEscritas = versao;
     QMutexLocker l(&m_catalogo->mutex);
     if (m_catalogo->versao != versao) {

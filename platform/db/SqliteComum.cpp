@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QStringEncoder>
 #include <cmath>
 #include <cstring>
 #include <sqlite3.h>
@@ -211,7 +212,14 @@ void prepararLigacaoSqlite(sqlite3* db) {
 
 int ligarValorSqlite(sqlite3_stmt* st, int pos, const QVariant& v) {
     if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, pos);
+    // Short texts go through a buffer on the stack: no allocation of ours.
     auto texto = [&](const QString& t) {
+        if (t.size() <= 512) {
+            char buf[512 * 3];
+            QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+            char* fim = utf8.appendToBuffer(buf, t);
+            return sqlite3_bind_text(st, pos, buf, int(fim - buf), SQLITE_TRANSIENT);
+        }
         QByteArray u = t.toUtf8();
         return sqlite3_bind_text(st, pos, u.constData(), int(u.size()), SQLITE_TRANSIENT);
     };
@@ -221,7 +229,7 @@ int ligarValorSqlite(sqlite3_stmt* st, int pos, const QVariant& v) {
     case TipoCampo::Decimal: return sqlite3_bind_double(st, pos, v.toDouble());
     case TipoCampo::Moeda: return sqlite3_bind_double(st, pos, v.value<Moeda>().toDouble());
     case TipoCampo::Binario: {
-        QByteArray b = v.toByteArray();
+        const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
         return sqlite3_bind_blob(st, pos, b.constData(), int(b.size()), SQLITE_TRANSIENT);
     }
     case TipoCampo::DataHora: {
@@ -230,7 +238,9 @@ int ligarValorSqlite(sqlite3_stmt* st, int pos, const QVariant& v) {
         QDateTime d = v.toDateTime();
         return texto(d.time() == QTime(0, 0) ? textoData(d.date()) : textoDataHora(d));
     }
-    default: return texto(v.typeId() == QMetaType::QTime ? v.toTime().toString("HH:mm:ss") : v.toString());
+    default:
+        if (v.typeId() == QMetaType::QString) return texto(*static_cast<const QString*>(v.constData()));
+        return texto(v.typeId() == QMetaType::QTime ? v.toTime().toString("HH:mm:ss") : v.toString());
     }
 }
 
