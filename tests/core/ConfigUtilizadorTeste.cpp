@@ -60,8 +60,9 @@ TEST(ConfigUtilizador, UmaLinhaPorChaveEDefeitos) {
     Relogio::fixar(QDateTime(QDate(2014, 9, 18), QTime(11, 30)));
     ASSERT_TRUE(Kilmo::UtilConfig_Div_Guarda_bln("01", "frmBackup", "txtPath_Files", "/backups"));
     EXPECT_EQ(EmpresaTeste::linhas(), 1);
+    // Read back as a floating time: the wall clock as stored.
     EXPECT_EQ(ConnEmpresa.escalar("SELECT DataSys FROM UtilConfig_Div")->toDateTime(),
-              QDateTime(QDate(2014, 9, 18), QTime(11, 30)));
+              QDateTime(QDate(2014, 9, 18), QTime(11, 30), Qt::UTC));
     EXPECT_EQ(Kilmo::UtilConfig_Div_Retorna_var("01", "frmBackup", "txtPath_Files", "C:\\").toString(), "/backups");
     // Never saved: the default, or "".
     EXPECT_EQ(Kilmo::UtilConfig_Div_Retorna_var("01", "frmBackup", "outra", "C:\\").toString(), "C:\\");
