@@ -101,7 +101,7 @@ bool dadosExemplo(db::Ligacao& lig, QString& erro) {
         v.insert("DataSys", QDateTime::currentDateTime());
         if (!lig.inserirLinha(tabela, v)) {
             erro = lig.lastError().mensagem;
-            lig.anularTransacao();
+            if (!lig.anularTransacao()) erro += "\n" + lig.lastError().mensagem;
             return false;
         }
     }

@@ -4,6 +4,7 @@
 // "ratio X.XX" (layer / C API). A ratio above 1.5 is a defect, said on the
 // line before the ratio; the exit code stays 0 (timings on shared machines
 // are noisy).
+#include "ServidorBench.h"
 #include "platform/db/Db.h"
 
 #include <QElapsedTimer>
@@ -81,16 +82,9 @@ int main() {
     }
     const QString servidor = pasta.path();
     db::Embutido::setHashRapido(true);
-    if (!db::Embutido::criarServidor(servidor) || !db::Embutido::criarLogin(servidor, "sa", "Bench#1") ||
-        !db::Embutido::criarBaseDados(servidor, "QuorvantBNCH")) {
-        std::printf("falhou: servidor embutido\n");
-        return 2;
-    }
-    db::ParamLigacao p;
-    p.servidor = servidor;
-    p.baseDados = "QuorvantBNCH";
-    p.login = "sa";
-    p.password = "Bench#1";
+    auto servidorCriado = servidorBench(servidor, "QuorvantBNCH", "Bench#1");
+    if (!servidorCriado) return 2;
+    db::ParamLigacao p = *servidorCriado;
     p.tempoComando = 0;
     db::Ligacao lig;
     if (!lig.abrir(p)) return falhar("abrir", lig);
@@ -99,7 +93,7 @@ int main() {
     t.start();
     QStringList colunas, valores;
     for (int i = 1; i <= kColunas; ++i) {
-        colunas << QString("C%1 varchar(20) COLLATE NOCASE").arg(i);
+        colunas << QString("C%1 varchar(20) COLLATE CI_AS").arg(i);
         valores << QString("printf('Coluna%1-%07d', i)").arg(i);
     }
     const QString criar =

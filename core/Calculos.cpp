@@ -116,8 +116,8 @@ QString Resolve_Codigo_Produto(const QString& strCodigo, const QString& strForne
             {"RETURN_VALUE", QVariant(), db::Direcao::Retorno, db::TipoCampo::Inteiro, 0},
             {"@Produto", strCodigo, db::Direcao::EntradaSaida, db::TipoCampo::Texto, 15},
         };
-        ConnEmpresa.chamarProcedimento("ConverteCodigoProduto", ps);
-        candidato = ps[1].valor.toString();
+        // Without the conversion the code is looked up as typed.
+        candidato = ConnEmpresa.chamarProcedimento("ConverteCodigoProduto", ps) ? ps[1].valor.toString() : strCodigo;
     }
 
     if (!ConnEmpresa.escalar("SELECT Codigo FROM Produtos" + semBloqueio + " WHERE Codigo = ?",

@@ -13,6 +13,12 @@ constexpr int32_t ConteudoIncompativel = -2147217913; // 80040E07
 constexpr int32_t Integridade = -2147217873;          // 80040E2F
 constexpr int32_t Truncado = -2147217833;             // 80040E57
 constexpr int32_t LigacaoFechada = 3709;
+constexpr int32_t DiscoCheio = 61;                     // disk full
+constexpr int32_t SemPermissao = 70;                   // permission denied
+constexpr int32_t SoLeitura = 3027;                    // database or object is read-only
+constexpr int32_t Bloqueado = 3218;                    // currently locked
+constexpr int32_t Impasse = 3260;                      // locked by another of this program's connections
+constexpr int32_t TransacaoPerdida = -2147168242;      // 8004D00E: the transaction no longer exists
 constexpr int32_t NaoSuportado = 3251;
 
 // Server error numbers whose data-access number is not the one of their kind.
@@ -42,7 +48,25 @@ constexpr PorTipo porTipo[] = {
     {db::TipoErro::ChaveDuplicada, Integridade},      {db::TipoErro::Restricao, Integridade},
     {db::TipoErro::ObjetoInexistente, ErroNoComando}, {db::TipoErro::Sintaxe, ErroNoComando},
     {db::TipoErro::NaoSuportado, NaoSuportado},       {db::TipoErro::Outro, ErroNoComando},
+    {db::TipoErro::DiscoCheio, DiscoCheio},           {db::TipoErro::SemPermissao, SemPermissao},
+    {db::TipoErro::SoLeitura, SoLeitura},             {db::TipoErro::Bloqueado, Bloqueado},
+    {db::TipoErro::Impasse, Impasse},                 {db::TipoErro::TransacaoPerdida, TransacaoPerdida},
 };
+
+// Kinds whose number says more than the server's own error number.
+bool tipoProprio(db::TipoErro t) {
+    switch (t) {
+    case db::TipoErro::LoginRecusado:
+    case db::TipoErro::TempoEsgotado:
+    case db::TipoErro::DiscoCheio:
+    case db::TipoErro::SemPermissao:
+    case db::TipoErro::SoLeitura:
+    case db::TipoErro::Bloqueado:
+    case db::TipoErro::Impasse:
+    case db::TipoErro::TransacaoPerdida: return true;
+    default: return false;
+    }
+}
 
 } // namespace
 
@@ -51,7 +75,7 @@ int32_t numeroErroAdo(const db::Erro& erro) {
     // A connection that was never opened (or was closed) is the object's
     // own complaint, not the server's.
     if (erro.tipo == db::TipoErro::LigacaoPerdida && erro.nativo == 0) return LigacaoFechada;
-    if (erro.tipo != db::TipoErro::LoginRecusado && erro.tipo != db::TipoErro::TempoEsgotado)
+    if (!tipoProprio(erro.tipo))
         for (const PorNativo& p : porNativo)
             if (p.nativo == erro.nativo) return p.numero;
     if (erro.tipo == db::TipoErro::Outro && erro.nativo == 0) return FalhaLigacao;

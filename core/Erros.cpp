@@ -39,6 +39,12 @@ const TextoErro kTextos[] = {
     {-2147168237, "Não pode abrir novamente a mesma transacção"},                                // 8004D013
     {-2147217871, "Expirou o tempo da ligação/Execução"},                                        // 80040E31
     {-2147217900, "Campo Inexistente na Tabela"},                                                // 80040E14
+    {61, "Disco Cheio: não há espaço livre para gravar"},
+    {70, "Sem Permissão de Acesso aos Ficheiros da Base de Dados"},
+    {3027, "A Base de Dados só pode ser Lida (suporte ou ficheiro só de leitura)"},
+    {3218, "Dados Bloqueados por Outro Utilizador"},
+    {3260, "Gravação Bloqueada por Outra Ligação deste Programa"},
+    {-2147168242, "A Transacção foi Anulada pelo Servidor: nada foi gravado"}, // 8004D00E
 };
 
 QString textoDoNumero(int32_t numero) {
@@ -55,7 +61,7 @@ QString textoDoNumero(int32_t numero) {
 // nor hide the error being reported, so its result is not looked at.
 void anularTransacaoAberta() {
     if (!blnTransaccaoAberta) return;
-    ConnEmpresa.anularTransacao();
+    static_cast<void>(ConnEmpresa.anularTransacao());
     blnTransaccaoAberta = false;
 }
 

@@ -64,8 +64,8 @@ const char* const ddlVendedoresSqlServer =
     "CONSTRAINT [PK_VendedoresTCN] PRIMARY KEY  CLUSTERED ([NumRegisto])  ON [PRIMARY]) ON [PRIMARY]";
 const char* const ddlVendedoresEmbutido =
     "CREATE TABLE VendedoresTCN (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "CodigoEmpresa varchar(4) COLLATE NOCASE, TCN varchar(4) COLLATE NOCASE, "
-    "TCN_Sede varchar(4) COLLATE NOCASE)";
+    "CodigoEmpresa varchar(4) COLLATE CI_AS, TCN varchar(4) COLLATE CI_AS, "
+    "TCN_Sede varchar(4) COLLATE CI_AS)";
 
 // Columns of the link in TarvoComNet_Config and in VendedoresTCN, pair by pair.
 const QList<QPair<QString, QString>> colunasLigacaoTcn = {{"Codigo", "TCN"},
@@ -184,7 +184,8 @@ bool TCN_Rasto(bool blnGravarNoMaster, const QString& strServerr, const QString&
 
     // Leave nothing holding the company database.
     const bool servidorSql = abriuA && !outroServidor(a);
-    if (servidorSql) a.executar("USE master");
+    // A failure here shows in the step that needs the database free.
+    if (servidorSql) static_cast<void>(a.executar("USE master"));
     QCoreApplication::processEvents();
     Fecha_Conneccao(a);
     Fecha_Conneccao(b);

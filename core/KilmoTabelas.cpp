@@ -188,11 +188,14 @@ std::optional<qint64> ReplicaRegistoNormal(const QString& strTabela, qint64 lngN
         params << ret;
         bool ok = lig.chamarProcedimento(nome, params);
         db::Erro erro = lig.lastError();
-        lig.executar("DROP PROCEDURE " + nome); // also after a failed insert
+        // Also after a failed insert. A procedure left behind does not undo
+        // the copy: the new key is answered and lastError() tells of it.
+        const bool apagado = lig.executar("DROP PROCEDURE " + nome);
         if (!ok) {
             lig.definirErro(erro);
             return std::nullopt;
         }
+        if (apagado) lig.limparErro();
         return params[0].valor.toLongLong();
     }
     QString sql = "INSERT INTO " + d.citar(*destino) + " (" + colunas + ") SELECT " + colunas + " FROM " +
@@ -387,7 +390,7 @@ QString GetScripTABELA_str(db::Ligacao& connexas, const QString& strTabela) {
             continue;
         }
         QString def = d.citar(c.nome) + " " + c.tipoDeclarado;
-        if (c.tipo == db::TipoCampo::Texto) def += " COLLATE NOCASE";
+        if (c.tipo == db::TipoCampo::Texto) def += " COLLATE CI_AS";
         if (!c.aceitaNulo) def += " NOT NULL";
         defs << def;
     }

@@ -31,7 +31,7 @@ bool Adiciona_Coluna(db::Ligacao& Conn, const QString& strTabela, const QString&
     static const QRegularExpression texto(R"(^\s*n?(var)?char\b)", QRegularExpression::CaseInsensitiveOption);
     if (Conn.dialecto().sabor() == db::Sabor::Sqlite && texto.match(definicao).hasMatch() &&
         !definicao.contains("COLLATE", Qt::CaseInsensitive))
-        definicao += " COLLATE NOCASE";
+        definicao += " COLLATE CI_AS";
     return Conn.executar("ALTER TABLE " + Conn.dialecto().citar(*tabela) + " ADD " +
                          Conn.dialecto().citar(strColuna) + " " + definicao);
 }

@@ -1,14 +1,14 @@
 CREATE TABLE Clientes (
     NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT,
-    Codigo varchar(10) COLLATE NOCASE NOT NULL,
-    Descricao varchar(60) COLLATE NOCASE,
-    Contribuinte varchar(20) COLLATE NOCASE,
-    Pais varchar(3) COLLATE NOCASE,
-    Morada varchar(60) COLLATE NOCASE,
-    Localidade varchar(40) COLLATE NOCASE,
+    Codigo varchar(10) COLLATE CI_AS NOT NULL,
+    Descricao varchar(60) COLLATE CI_AS,
+    Contribuinte varchar(20) COLLATE CI_AS,
+    Pais varchar(3) COLLATE CI_AS,
+    Morada varchar(60) COLLATE CI_AS,
+    Localidade varchar(40) COLLATE CI_AS,
     DecIva int,
     ArreIva int,
-    Utilizador varchar(2) COLLATE NOCASE,
+    Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );
 CREATE UNIQUE INDEX IX_Clientes_Codigo ON Clientes (Codigo);

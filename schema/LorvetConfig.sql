@@ -1,6 +1,6 @@
 CREATE TABLE LorvetConfig (
     NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT,
-    NumEmpresaSibs varchar(10) COLLATE NOCASE,
-    Utilizador varchar(2) COLLATE NOCASE,
+    NumEmpresaSibs varchar(10) COLLATE CI_AS,
+    Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

@@ -1,9 +1,9 @@
 CREATE TABLE Produtos (
     NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT,
-    Codigo varchar(15) COLLATE NOCASE NOT NULL,
-    Descricao varchar(60) COLLATE NOCASE,
+    Codigo varchar(15) COLLATE CI_AS NOT NULL,
+    Descricao varchar(60) COLLATE CI_AS,
     Referencia smallint,
-    Utilizador varchar(2) COLLATE NOCASE,
+    Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );
 CREATE UNIQUE INDEX IX_Produtos_Codigo ON Produtos (Codigo);

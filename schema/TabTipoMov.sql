@@ -1,13 +1,13 @@
 CREATE TABLE TabTipoMov (
     NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT,
-    Codigo varchar(5) COLLATE NOCASE NOT NULL,
-    Descricao varchar(50) COLLATE NOCASE,
-    Modulo varchar(2) COLLATE NOCASE,
-    AfectaCli varchar(2) COLLATE NOCASE,
-    AfectaFor varchar(2) COLLATE NOCASE,
-    AfectaStk varchar(2) COLLATE NOCASE,
+    Codigo varchar(5) COLLATE CI_AS NOT NULL,
+    Descricao varchar(50) COLLATE CI_AS,
+    Modulo varchar(2) COLLATE CI_AS,
+    AfectaCli varchar(2) COLLATE CI_AS,
+    AfectaFor varchar(2) COLLATE CI_AS,
+    AfectaStk varchar(2) COLLATE CI_AS,
     GuiaTransp smallint,
-    Utilizador varchar(2) COLLATE NOCASE,
+    Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );
 CREATE UNIQUE INDEX IX_TabTipoMov_Codigo ON TabTipoMov (Codigo);

@@ -1,10 +1,10 @@
 CREATE TABLE TarvoComNet_Config (
     NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT,
-    Codigo varchar(4) COLLATE NOCASE,
-    CodigoSEDE varchar(4) COLLATE NOCASE,
-    Servidor varchar(50) COLLATE NOCASE,
-    Login varchar(50) COLLATE NOCASE,
-    Password varchar(255) COLLATE NOCASE,
-    Utilizador varchar(2) COLLATE NOCASE,
+    Codigo varchar(4) COLLATE CI_AS,
+    CodigoSEDE varchar(4) COLLATE CI_AS,
+    Servidor varchar(50) COLLATE CI_AS,
+    Login varchar(50) COLLATE CI_AS,
+    Password varchar(255) COLLATE CI_AS,
+    Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

@@ -1,11 +1,11 @@
 CREATE TABLE movcliente (
     NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT,
-    codigo varchar(10) COLLATE NOCASE,
+    codigo varchar(10) COLLATE CI_AS,
     data datetime,
-    ano varchar(4) COLLATE NOCASE,
-    afecta varchar(2) COLLATE NOCASE,
+    ano varchar(4) COLLATE CI_AS,
+    afecta varchar(2) COLLATE CI_AS,
     TotalDoc money,
-    Utilizador varchar(2) COLLATE NOCASE,
+    Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );
 CREATE INDEX IX_movcliente_codigo ON movcliente (codigo, ano, data);

@@ -111,11 +111,20 @@ public:
     virtual void setTempoComando(int s) { m_tempoComando = s; }
     // Whether the statement cache holds this text (for tests).
     virtual bool emCache(const QString&) const { return false; }
+    virtual bool copiarBase(const QString& destino);
+
+    // The engine ended the open transaction by itself: `causa` becomes the
+    // connection's error, and later statements fail until the rollback.
+    void marcarTransacaoPerdida(const Erro& causa);
+    QString descricao() const;
 
     const Dialecto& dialecto() const { return m_dialecto; }
     Erro m_erro;
     bool m_emTransacao = false;
+    bool m_transacaoPerdida = false;
+    Erro m_causaPerda; // what ended the transaction
     int m_tempoComando = 30;
+    int m_numero = 0; // this process's number for the connection, for messages
     QString m_servidor, m_base, m_login;
     std::shared_ptr<Catalogo> m_catalogo = std::make_shared<Catalogo>();
     // The catalogue, current for this connection (the embedded engine checks

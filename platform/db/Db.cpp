@@ -4,8 +4,13 @@
 
 #include <QDir>
 #include <QMutex>
+#include <atomic>
 #include <fcntl.h>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QRegularExpression>
 
@@ -169,6 +174,27 @@ bool chamarRegistado(Ligacao& self, const QString& nome, QList<ParamProc>& param
     return ok;
 }
 
+bool LigacaoImpl::copiarBase(const QString&) {
+    m_erro = erroDe(TipoErro::NaoSuportado, 0,
+                    "A cópia de uma base de dados em uso só é feita pelo servidor embutido.\n"
+                    "No SQL Server use as cópias de segurança do próprio servidor.");
+    return false;
+}
+
+void LigacaoImpl::marcarTransacaoPerdida(const Erro& causa) {
+    m_transacaoPerdida = true;
+    m_causaPerda = causa;
+    m_erro = causa;
+    m_erro.tipo = TipoErro::TransacaoPerdida;
+    m_erro.mensagem = QString("O servidor anulou a transacção em curso: %1\n"
+                              "Nada do que foi feito nela ficou gravado. Anule a transacção e repita a operação.")
+                          .arg(causa.mensagem);
+}
+
+QString LigacaoImpl::descricao() const {
+    return QString("ligação n.º %1 (%2 em %3)").arg(m_numero).arg(m_login, m_base);
+}
+
 void LigacaoImpl::libertarTravoes() {
     for (int fd : std::as_const(m_travoes)) ::close(fd); // closing releases the lock
     m_travoes.clear();
@@ -270,6 +296,8 @@ bool Ligacao::abrir(const ParamLigacao& p) {
         m_erroFechada = erroDe(TipoErro::NaoSuportado, 0, "Este tipo de servidor não está disponível.");
         return false;
     }
+    static std::atomic<int> numero{0};
+    m_impl->m_numero = ++numero;
     bool ok = m_impl->abrir(p);
     if (!ok) {
         m_erroFechada = m_impl->m_erro;
@@ -304,13 +332,21 @@ Erro& fechada(Erro& e) {
 }
 } // namespace
 
-#define WT_EXIGE_ABERTA(ret)                                                                                   \
+#define WT_EXIGE_LIGADA(ret)                                                                                   \
     if (!aberta()) {                                                                                           \
         if (m_impl) fechada(m_impl->m_erro);                                                                   \
         else fechada(m_erroFechada);                                                                           \
         return ret;                                                                                            \
     }                                                                                                          \
     m_impl->m_erro = Erro();
+
+// Every statement waits for the rollback of a transaction the engine ended.
+#define WT_EXIGE_ABERTA(ret)                                                                                   \
+    WT_EXIGE_LIGADA(ret)                                                                                       \
+    if (m_impl->m_transacaoPerdida) {                                                                          \
+        m_impl->marcarTransacaoPerdida(m_impl->m_causaPerda);                                                  \
+        return ret;                                                                                            \
+    }
 
 bool Ligacao::testar() {
     WT_EXIGE_ABERTA(false);
@@ -377,16 +413,37 @@ bool Ligacao::confirmarTransacao() {
     return ok;
 }
 bool Ligacao::anularTransacao() {
-    WT_EXIGE_ABERTA(false);
+    WT_EXIGE_LIGADA(false);
     if (!m_impl->m_emTransacao) {
         m_impl->m_erro = erroDe(TipoErro::Outro, 0, "Não existe nenhuma transacção aberta.");
         return false;
     }
     bool ok = m_impl->anular();
+    Erro falha = m_impl->m_erro;
     m_impl->m_emTransacao = false;
+    if (m_impl->m_transacaoPerdida) {
+        // Nothing left to undo: say so, so that the caller knows the work is gone.
+        m_impl->m_transacaoPerdida = false;
+        m_impl->m_erro = m_impl->m_causaPerda;
+        m_impl->m_erro.tipo = TipoErro::TransacaoPerdida;
+        m_impl->m_erro.mensagem =
+            QString("A transacção já tinha sido anulada pelo servidor (%1): nada do que foi feito nela ficou gravado.\n"
+                    "Repita a operação.")
+                .arg(m_impl->m_causaPerda.mensagem);
+        m_impl->m_causaPerda = Erro();
+        return false;
+    }
+    if (!ok) m_impl->m_erro = falha;
     return ok;
 }
 bool Ligacao::emTransacao() const { return m_impl && m_impl->m_emTransacao; }
+bool Ligacao::transacaoPerdida() const { return m_impl && m_impl->m_transacaoPerdida; }
+
+bool Ligacao::copiarBase(const QString& destino) {
+    WT_EXIGE_ABERTA(false);
+    return m_impl->copiarBase(destino);
+}
+QString Ligacao::descricao() const { return m_impl ? m_impl->descricao() : QString(); }
 
 QList<InfoCampo> Ligacao::colunas(const QString& tabela) {
     WT_EXIGE_ABERTA({});
@@ -477,8 +534,11 @@ QString ficheiroTravao(const QString& servidor, const QString& nome) {
     static const QRegularExpression valido("^[A-Za-z0-9_]{1,100}$");
     QString pasta = Embutido::pastaServidor(servidor);
     if (pasta.isEmpty() || !valido.match(nome).hasMatch()) return {};
-    QDir().mkpath(pasta + "/travoes");
-    return pasta + "/travoes/" + nome.toLower() + ".lock";
+    // Every user of the server takes and tests the same lock files: the
+    // folder and the files are open to all (the files hold nothing).
+    const QString travoes = pasta + "/travoes";
+    if (!QFileInfo::exists(travoes) && QDir().mkpath(travoes)) ::chmod(travoes.toLocal8Bit().constData(), 01777);
+    return travoes + "/" + nome.toLower() + ".lock";
 }
 } // namespace
 
@@ -497,9 +557,24 @@ bool Ligacao::tomarTravao(const QString& nome) {
         m_impl->m_erro = erroDe(TipoErro::ChaveDuplicada, 2714, QString("O objecto '%1' já existe.").arg(nome));
         return false;
     }
-    int fd = ::open(f.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (fd >= 0) ::close(fd);
+    const QByteArray caminho = f.toLocal8Bit();
+    int fd = ::open(caminho.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid()) ::fchmod(fd, 0666); // whatever the umask
+    } else if (errno == EACCES) {
+        // Another user's file: a lock needs no more than reading it.
+        fd = ::open(caminho.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    }
+    if (fd < 0) {
+        m_impl->m_erro = erroDe(errno == EROFS ? TipoErro::SoLeitura : TipoErro::SemPermissao, 5120,
+                                QString("Não é possível usar o ficheiro de bloqueio '%1' (%2).\n"
+                                        "Peça ao administrador acesso de escrita à pasta 'travoes' do servidor.")
+                                    .arg(f, QString::fromLocal8Bit(std::strerror(errno))));
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
         m_impl->m_erro = erroDe(TipoErro::ChaveDuplicada, 2714, QString("O objecto '%1' já existe.").arg(nome));
         return false;
     }

@@ -39,6 +39,12 @@ enum class TipoErro {
     ObjetoInexistente, // table, column or procedure unknown (208/207/2812)
     Sintaxe,           // statement text not understood (102)
     NaoSuportado,      // the operation has no meaning on this engine
+    SoLeitura,         // read-only medium or file (3906)
+    SemPermissao,      // the account may not read or write the files (5120)
+    DiscoCheio,        // no room left on the disk (1105)
+    Bloqueado,         // another connection holds what this one needs (1222)
+    Impasse,           // a wait that could never end, e.g. on a connection of this same program (1205)
+    TransacaoPerdida,  // the engine ended the open transaction by itself: roll it back (3998)
     Outro
 };
 
@@ -78,7 +84,8 @@ struct ParamLigacao {
     QString password;    // plain; never stored in the connection
     QString autenticacao = "SQL"; // "SQL" or "WIN", compared upper-case
     int tempoLigacao = 15; // seconds
-    int tempoComando = 30; // seconds, 0 = no limit
+    int tempoComando = 30; // seconds, 0 = no limit; on the embedded server also how long a
+                           // statement waits for another program's lock on the database
 };
 
 enum class Cursor {
@@ -189,28 +196,35 @@ public:
     bool testar();
 
     // Statements run with bound parameters ("?" placeholders).
-    bool executar(const QString& sql, const QVariantList& params = {}, long* linhasAfetadas = nullptr);
+    [[nodiscard]] bool executar(const QString& sql, const QVariantList& params = {}, long* linhasAfetadas = nullptr);
     // Runs several statements separated by ";" without parameters (scripts).
-    bool executarScript(const QString& sql);
+    [[nodiscard]] bool executarScript(const QString& sql);
     Recordset abrirRs(const QString& sql, const QVariantList& params = {}, Cursor cursor = Cursor::SoAvanco);
     // The first column of the first row; nullopt when there is no row or on
     // error (lastError() tells them apart). A NULL value is an invalid QVariant.
     std::optional<QVariant> escalar(const QString& sql, const QVariantList& params = {});
 
-    // Transactions.
-    bool iniciarTransacao();
-    bool confirmarTransacao();
-    bool anularTransacao();
+    // Transactions. When the engine ends an open transaction by itself (a
+    // full disk, an I/O error, an interrupted write, a doomed transaction),
+    // every later statement fails with TransacaoPerdida until the caller
+    // rolls back; that rollback answers false with the same kind, saying
+    // that the work was already undone.
+    [[nodiscard]] bool iniciarTransacao();
+    [[nodiscard]] bool confirmarTransacao();
+    [[nodiscard]] bool anularTransacao();
     bool emTransacao() const;
+    // True while the connection waits for the rollback of a transaction
+    // that the engine has already ended.
+    bool transacaoPerdida() const;
 
     // Keyed row writes. Table and column names are checked against the
     // catalogue (once per connection for each table and set of columns);
     // values are bound, and a text for a numeric column is refused.
     // insertLinha answers the new identity key.
-    std::optional<qint64> inserirLinha(const QString& tabela, const QVariantMap& valores);
-    bool atualizarLinha(const QString& tabela, const QString& colunaChave, const QVariant& chave,
-                        const QVariantMap& valores);
-    bool apagarLinha(const QString& tabela, const QString& colunaChave, const QVariant& chave);
+    [[nodiscard]] std::optional<qint64> inserirLinha(const QString& tabela, const QVariantMap& valores);
+    [[nodiscard]] bool atualizarLinha(const QString& tabela, const QString& colunaChave, const QVariant& chave,
+                                      const QVariantMap& valores);
+    [[nodiscard]] bool apagarLinha(const QString& tabela, const QString& colunaChave, const QVariant& chave);
 
     // Catalogue.
     QStringList basesDados();                 // databases of the server
@@ -229,12 +243,19 @@ public:
     // temporary table held as a lock between workstations: taking one that
     // any connection holds fails; it is released by libertarTravao or when
     // this connection closes (also when the process ends).
-    bool tomarTravao(const QString& nome);
+    [[nodiscard]] bool tomarTravao(const QString& nome);
     bool libertarTravao(const QString& nome);
+
+    // An online copy of this (embedded) database into the file `destino`,
+    // through SQLite's backup interface: consistent while other connections
+    // go on writing. The file is written under a temporary name and renamed.
+    [[nodiscard]] bool copiarBase(const QString& destino);
+    // A short name of this connection for messages ("n.º 3, sa em QuorvantTST1").
+    QString descricao() const;
 
     // Stored procedures, with input and output parameters; `linhas` receives
     // the rows the procedure returns, when the caller wants them.
-    bool chamarProcedimento(const QString& nome, QList<ParamProc>& params, Recordset* linhas = nullptr);
+    [[nodiscard]] bool chamarProcedimento(const QString& nome, QList<ParamProc>& params, Recordset* linhas = nullptr);
 
     const Erro& lastError() const;
     void limparErro();
@@ -300,6 +321,14 @@ bool criarBaseDados(const QString& servidor, const QString& base, Erro* erro = n
 QString contaSistema();
 // Hash strength: tests use the minimum so that logins stay fast.
 void setHashRapido(bool rapido);
+// Forgets the logins verified in this process (they are then verified again).
+void esquecerVerificacoes();
+// The collation that compares texts as the suite's server does (case-
+// insensitive, accented capitals included, trailing blanks ignored).
+inline constexpr const char* kColacao = "CI_AS";
+// The loadable SQLite extension that gives the standard sqlite3 tool (and
+// the SQLite ODBC driver) the same collation: `.load <file>`. Empty when not found.
+QString ficheiroExtensao();
 } // namespace Embutido
 
 // The suite's tables that the program reads, as DDL for the embedded engine.

@@ -106,6 +106,11 @@ bool construirCadeia(const ParamLigacao& p, const QString& driver, const QString
         }
         semPassword += "Database=" + c.ficheiro.toUtf8() + ";NoCreat=1;";
         semPassword += "Timeout=" + QByteArray::number(std::max(1, p.tempoLigacao) * 1000) + ";";
+        // The files name the program's collation, which the driver gets from
+        // the same extension as the sqlite3 tool.
+        const QString extensao = Embutido::ficheiroExtensao();
+        if (!extensao.isEmpty() && !extensao.contains(';') && !temControlo(extensao))
+            semPassword += "LoadExt=" + extensao.toUtf8() + ";";
     } else {
         QString servidor = p.servidor.trimmed();
         static const QRegularExpression valido("^[A-Za-z0-9_.\\-\\\\]+(,[0-9]{1,5})?$");
@@ -648,6 +653,7 @@ private:
     }
     bool autocommit(bool ligado);
     bool terminar(SQLSMALLINT como);
+    void verificarTransacao();
     // Every row of a catalogue call or of a statement run directly.
     std::vector<Linha> lerTudo(SQLHSTMT st, Colunas* col = nullptr);
     QStringList primeiraColuna(const QString& sql);
@@ -1058,7 +1064,26 @@ bool LigacaoOdbc::ligar(SQLHSTMT st, const QVariantList& params, std::deque<Buff
 bool LigacaoOdbc::correr(SQLHSTMT st, SQLRETURN rc) {
     if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NO_DATA) return true;
     registar(SQL_HANDLE_STMT, st);
+    verificarTransacao();
     return false;
+}
+
+void LigacaoOdbc::verificarTransacao() {
+    if (!m_emTransacao || m_transacaoPerdida || m_dialecto.sabor() != Sabor::SqlServer) return;
+    // SQL Server dooms the transaction on some errors (XACT_STATE() -1: it
+    // can only be rolled back) and ends it on others (0: a deadlock victim,
+    // XACT_ABORT): either way nothing of it may be committed later.
+    const Erro causa = m_erro;
+    SQLHSTMT st = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &st))) return;
+    SQLINTEGER estado = 1;
+    SQLLEN ind = 0;
+    char sql[] = "SELECT CAST(XACT_STATE() AS int)";
+    if (SQL_SUCCEEDED(SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(sql), SQL_NTS)) && SQL_SUCCEEDED(SQLFetch(st)))
+        SQLGetData(st, 1, SQL_C_SLONG, &estado, 0, &ind);
+    SQLFreeHandle(SQL_HANDLE_STMT, st);
+    m_erro = causa;
+    if (estado != 1) marcarTransacaoPerdida(causa);
 }
 
 namespace {
@@ -1217,7 +1242,12 @@ bool LigacaoOdbc::terminar(SQLSMALLINT como) {
     bool ok = SQL_SUCCEEDED(rc);
     if (!ok) registar(SQL_HANDLE_DBC, m_dbc);
     Erro e = m_erro;
-    // A failed commit leaves the transaction open for a rollback.
+    // A failed commit leaves the transaction in doubt: nothing more runs on
+    // the connection until the caller rolls it back.
+    if (!ok && como == SQL_COMMIT) {
+        marcarTransacaoPerdida(e);
+        return false;
+    }
     if (ok || como == SQL_ROLLBACK) {
         autocommit(true);
         m_erro = e;

@@ -6,12 +6,21 @@
 #include "platform/Relogio.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMultiHash>
+#include <QMutex>
+#include <QRegularExpression>
 #include <QSet>
+#include <cerrno>
 #include <chrono>
 #include <sys/stat.h>
 #include <unordered_map>
+#include <cstdio>
+#include <deque>
 #include <sqlite3.h>
+#include <thread>
+#include <unistd.h>
 
 namespace db::detalhe {
 
@@ -58,9 +67,11 @@ public:
     bool iniciar() override { return executarScript("BEGIN IMMEDIATE"); }
     bool confirmar() override { return executarScript("COMMIT"); }
     bool anular() override {
+        terminarLeituras();
         if (sqlite3_get_autocommit(m_db)) return true;
         return executarScript("ROLLBACK");
     }
+    bool copiarBase(const QString& destino) override;
     std::optional<qint64> ultimaIdentidade() override { return sqlite3_last_insert_rowid(m_db); }
     QStringList basesDados() override;
     QStringList tabelas() override;
@@ -87,10 +98,25 @@ public:
     void devolver(sqlite3_stmt* st, Entrada* entrada);
     bool ligar(sqlite3_stmt* st, const QVariantList& params);
     void registarErro(int rc, const QString& contexto = QString());
-    void inicioComando() { m_inicio = std::chrono::steady_clock::now(); m_interrompido = false; }
+    void inicioComando() {
+        m_inicio = std::chrono::steady_clock::now();
+        m_interrompido = false;
+        m_bloqueador.clear();
+    }
+    // Reads the rest of every open cursor into memory, so that the statement
+    // about to run sees no read of this connection still open (as SQL Server
+    // does with one result at a time).
+    void terminarLeituras();
+    // The connection of this process and thread whose open transaction
+    // keeps this one from writing, if any.
+    LigacaoSqlite* bloqueadaPorEsteProcesso();
+    bool migrar(const QString& base);
 
     sqlite3* m_db = nullptr;
     QString m_pasta;
+    QString m_ficheiro;
+    std::thread::id m_fio;
+    QString m_bloqueador; // who this connection waited for, when it could not
     // Node-based, so that an entry stays where it is while a cursor holds it.
     std::unordered_map<QString, Entrada> m_cache;
     Entrada* m_ultima = nullptr; // the last one found, and its text
@@ -132,20 +158,47 @@ public:
         if (m_st && m_lig) m_lig->devolver(m_st, m_entrada);
         m_st = nullptr;
     }
+    bool lendo() const { return m_st != nullptr; }
 
     // The connection closes: its statements go with it, and reading that had
     // not ended ends with an error, never as a normal end.
     void desligar() {
         if (m_st && !m_entrada) sqlite3_finalize(m_st);
-        if (m_st && m_erro.ok())
+        if ((m_st || !m_pendentes.empty()) && m_erro.ok())
             m_erro = erroDe(TipoErro::LigacaoPerdida, 0,
                             "A ligação à base de dados foi fechada antes de terminada a leitura.");
         m_st = nullptr;
         m_lig = nullptr;
+        m_pendentes.clear();
         m_eof = true;
     }
 
+    // Reads the current row and the rest into memory and gives the statement
+    // back; reading goes on from memory. A failure met on the way ends the
+    // reading where it happened, as it would have without this.
+    void drenar() {
+        if (!m_st) return;
+        const Erro antes = m_lig->m_erro;
+        if (!m_eof && m_pos >= 0) m_atual = linha();
+        for (;;) {
+            int rc = sqlite3_step(m_st);
+            if (rc == SQLITE_ROW) {
+                m_pendentes.push_back(linha());
+                continue;
+            }
+            if (rc != SQLITE_DONE) {
+                m_lig->registarErro(rc);
+                m_erroPendente = m_lig->m_erro;
+            }
+            break;
+        }
+        m_lig->m_erro = antes;
+        m_memoria = true;
+        libertar();
+    }
+
     bool avancar() override {
+        if (m_memoria) return avancarEmMemoria();
         if (!m_st) {
             m_eof = true;
             return false;
@@ -169,9 +222,13 @@ public:
     }
     int numCampos() const override { return int(m_campos.size()); }
     const InfoCampo& campo(int i) const override { return m_campos[i]; }
-    bool nulo(int i) const override { return !m_st || sqlite3_column_type(m_st, i) == SQLITE_NULL; }
+    bool nulo(int i) const override {
+        if (m_memoria) return i >= int(m_atual.size()) || m_atual[i].nulo;
+        return !m_st || sqlite3_column_type(m_st, i) == SQLITE_NULL;
+    }
 
     QString texto(int i) const override {
+        if (m_memoria) return i < int(m_atual.size()) ? m_atual[i].texto : QString();
         if (!m_st) return {};
         const unsigned char* t = sqlite3_column_text(m_st, i);
         if (!t) return {};
@@ -181,6 +238,7 @@ public:
     }
 
     QVariant valor(int i) const override {
+        if (m_memoria) return i < int(m_atual.size()) ? m_atual[i].valor : QVariant();
         if (!m_st) return {};
         int st = sqlite3_column_type(m_st, i);
         if (st == SQLITE_NULL) return {};
@@ -191,7 +249,7 @@ public:
             if (st == SQLITE_FLOAT) {
                 // Too large a number is reported, never wrapped to another one.
                 auto n = inteiroDeReal(sqlite3_column_double(m_st, i), m_erro);
-                if (!n) m_lig->m_erro = m_erro;
+                if (!n && m_lig) m_lig->m_erro = m_erro;
                 return n ? QVariant(*n) : QVariant();
             }
             return texto(i);
@@ -222,11 +280,47 @@ public:
     }
 
 private:
+    struct Celula {
+        QVariant valor;
+        QString texto;
+        bool nulo = true;
+    };
+    using Linha = std::vector<Celula>;
+
+    Linha linha() const {
+        Linha l(m_campos.size());
+        for (size_t i = 0; i < l.size(); ++i) {
+            l[i].nulo = nulo(int(i));
+            l[i].valor = valor(int(i));
+            l[i].texto = texto(int(i));
+        }
+        return l;
+    }
+    bool avancarEmMemoria() {
+        if (m_pendentes.empty()) {
+            m_atual.clear();
+            if (!m_erroPendente.ok()) m_erro = m_erroPendente;
+            m_eof = true;
+            if (m_pos < 0) m_bof = true;
+            return false;
+        }
+        m_atual = std::move(m_pendentes.front());
+        m_pendentes.pop_front();
+        ++m_pos;
+        m_eof = m_bof = false;
+        return true;
+    }
+
     LigacaoSqlite* m_lig;
     sqlite3_stmt* m_st;
     LigacaoSqlite::Entrada* m_entrada;
     QList<InfoCampo> m_campos;
     std::vector<TipoCampo> m_tipos;
+    // Rows read ahead when another statement needed the connection.
+    bool m_memoria = false;
+    Linha m_atual;
+    std::deque<Linha> m_pendentes;
+    Erro m_erroPendente;
 };
 
 int progresso(void* p) {
@@ -238,6 +332,124 @@ int progresso(void* p) {
         return 1;
     }
     return 0;
+}
+
+// Every open connection of this process, by database file, so that a write
+// that would wait for another connection of this same thread fails at once.
+struct Abertas {
+    QMutex mutex;
+    QMultiHash<QString, LigacaoSqlite*> porFicheiro;
+};
+Abertas& abertas() {
+    static Abertas a;
+    return a;
+}
+
+LigacaoSqlite* LigacaoSqlite::bloqueadaPorEsteProcesso() {
+    QMutexLocker l(&abertas().mutex);
+    for (auto it = abertas().porFicheiro.constFind(m_ficheiro);
+         it != abertas().porFicheiro.constEnd() && it.key() == m_ficheiro; ++it) {
+        LigacaoSqlite* outra = it.value();
+        if (outra != this && outra->m_fio == m_fio && outra->m_db &&
+            sqlite3_txn_state(outra->m_db, "main") == SQLITE_TXN_WRITE)
+            return outra;
+    }
+    return nullptr;
+}
+
+// The busy handler: another process holds the lock, so wait for it until the
+// command time-out; a connection of this thread never lets go while we wait.
+int ocupado(void* p, int vezes) {
+    auto* l = static_cast<LigacaoSqlite*>(p);
+    if (LigacaoSqlite* outra = l->bloqueadaPorEsteProcesso()) {
+        l->m_bloqueador = outra->descricao();
+        return 0;
+    }
+    if (l->m_tempoComando > 0 &&
+        std::chrono::steady_clock::now() - l->m_inicio > std::chrono::seconds(l->m_tempoComando))
+        return 0;
+    sqlite3_sleep(std::min(1 + vezes, 20));
+    return 1;
+}
+
+void LigacaoSqlite::terminarLeituras() {
+    for (CursorSqlite* c : std::as_const(m_cursores))
+        if (c->lendo()) c->drenar();
+}
+
+namespace {
+int inteiroDe(sqlite3* db, const char* sql, int* rc) {
+    sqlite3_stmt* st = nullptr;
+    int v = 0;
+    *rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (*rc == SQLITE_OK) {
+        *rc = sqlite3_step(st);
+        if (*rc == SQLITE_ROW) {
+            v = sqlite3_column_int(st, 0);
+            *rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(st);
+    return v;
+}
+} // namespace
+
+// Files written before the collation had a name of its own name NOCASE, and
+// their indexes were built in the program's order: the schema is moved over
+// to CI_AS and every index on it rebuilt once, in one transaction.
+bool LigacaoSqlite::migrar(const QString& base) {
+    int rc = SQLITE_OK;
+    int versao = inteiroDe(m_db, "PRAGMA schema_version", &rc);
+    static const QRegularExpression nocase("COLLATE\\s+[\"'`\\[]?NOCASE[\"'`\\]]?",
+                                           QRegularExpression::CaseInsensitiveOption);
+    auto falhou = [&](int r) {
+        registarErro(r, QString("Não foi possível actualizar a base de dados '%1'").arg(base));
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, "PRAGMA writable_schema=OFF", nullptr, nullptr, nullptr);
+        return false;
+    };
+    if ((rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) != SQLITE_OK) return falhou(rc);
+    QList<QPair<QString, QString>> mudar;
+    {
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(m_db, "SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL", -1, &st, nullptr);
+        while (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+            QString nome = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            QString sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+            QString novo = sql;
+            novo.replace(nocase, QString("COLLATE %1").arg(Embutido::kColacao));
+            if (novo != sql) mudar.push_back({nome, novo});
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_OK) return falhou(rc);
+    }
+    if (!mudar.isEmpty()) {
+        if ((rc = sqlite3_exec(m_db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr)) != SQLITE_OK)
+            return falhou(rc);
+        for (const auto& [nome, sql] : mudar) {
+            sqlite3_stmt* st = nullptr;
+            rc = sqlite3_prepare_v2(m_db, "UPDATE sqlite_master SET sql = ? WHERE name = ?", -1, &st, nullptr);
+            if (rc == SQLITE_OK) {
+                QByteArray a = sql.toUtf8(), b = nome.toUtf8();
+                sqlite3_bind_text(st, 1, a.constData(), int(a.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(st, 2, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(m_db);
+            }
+            sqlite3_finalize(st);
+            if (rc != SQLITE_OK) return falhou(rc);
+        }
+        QByteArray v = QString("PRAGMA schema_version=%1").arg(versao + 1).toUtf8();
+        if ((rc = sqlite3_exec(m_db, v.constData(), nullptr, nullptr, nullptr)) != SQLITE_OK) return falhou(rc);
+        if ((rc = sqlite3_exec(m_db, "PRAGMA writable_schema=OFF", nullptr, nullptr, nullptr)) != SQLITE_OK)
+            return falhou(rc);
+        QByteArray r = QString("REINDEX %1").arg(Embutido::kColacao).toUtf8();
+        if ((rc = sqlite3_exec(m_db, r.constData(), nullptr, nullptr, nullptr)) != SQLITE_OK) return falhou(rc);
+    }
+    QByteArray marca =
+        QString("PRAGMA application_id=%1; PRAGMA user_version=%2").arg(kIdEmpresa).arg(kVersaoColacao).toUtf8();
+    if ((rc = sqlite3_exec(m_db, marca.constData(), nullptr, nullptr, nullptr)) != SQLITE_OK) return falhou(rc);
+    if ((rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) return falhou(rc);
+    return true;
 }
 
 bool LigacaoSqlite::abrir(const ParamLigacao& p) {
@@ -259,41 +471,87 @@ bool LigacaoSqlite::abrir(const ParamLigacao& p) {
     }
     QString base = p.baseDados.trimmed();
     if (base.isEmpty()) base = "master";
+    const bool catalogo = base.compare("master", Qt::CaseInsensitive) == 0;
+    // The catalogue holds every login's password hash: only the server's
+    // administrator reads it.
+    if (catalogo && login.compare("sa", Qt::CaseInsensitive) != 0) {
+        m_erro = erroDe(TipoErro::BaseInexistente, 4060,
+                        QString("O login '%1' não tem acesso à base de dados 'master'.\n"
+                                "Indique a base de dados da empresa.")
+                            .arg(login));
+        return false;
+    }
     QString ficheiro = Embutido::ficheiroBase(p.servidor, base);
-    if (ficheiro.isEmpty() || !QFileInfo::exists(ficheiro)) {
+    QFileInfo info(ficheiro);
+    if (ficheiro.isEmpty() || !info.exists()) {
         m_erro = erroDe(TipoErro::BaseInexistente, 4060,
                         QString("Não é possível abrir a base de dados '%1' pedida pelo login.").arg(base));
         return false;
     }
-    int rc = sqlite3_open_v2(ficheiro.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    if (rc != SQLITE_OK) {
-        m_erro = erroDe(TipoErro::BaseInexistente, 4060,
-                        QString("Não é possível abrir a base de dados '%1'.").arg(base));
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
+    const QString estranho = QString("O ficheiro '%1' não é uma base de dados de empresa deste programa.\n"
+                                     "Verifique a pasta do servidor ou reponha a base de dados '%2' de uma cópia.")
+                                 .arg(info.fileName(), base);
+    if (info.size() == 0) {
+        m_erro = erroDe(TipoErro::BaseCorrompida, 5172, estranho);
         return false;
     }
-    sqlite3_extended_result_codes(m_db, 1);
-    prepararLigacaoSqlite(m_db);
-    sqlite3_busy_timeout(m_db, std::max(1, p.tempoLigacao) * 1000);
-    // A file that is not a database fails here, before anything else reads it.
-    char* msg = nullptr;
-    rc = sqlite3_exec(m_db, "PRAGMA schema_version; PRAGMA journal_mode=WAL;", nullptr, nullptr, &msg);
-    sqlite3_free(msg);
-    if (rc != SQLITE_OK) {
-        m_erro = erroDe(TipoErro::BaseCorrompida, 5172,
-                        QString("O ficheiro da base de dados '%1' não é válido ou está danificado.").arg(base));
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
-        return false;
-    }
-    sqlite3_progress_handler(m_db, 20000, progresso, this);
-    m_catalogo = catalogoPartilhado(ficheiro);
-    m_tempoComando = p.tempoComando;
+    m_ficheiro = info.canonicalFilePath();
+    m_fio = std::this_thread::get_id();
     m_servidor = p.servidor.trimmed();
     m_base = base;
     m_login = login;
+    m_tempoComando = p.tempoComando;
+    int rc = sqlite3_open_v2(ficheiro.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    auto falhou = [&](const Erro& erro) {
+        m_erro = erro;
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        return false;
+    };
+    if (rc != SQLITE_OK) {
+        registarErro(rc, QString("Não é possível abrir a base de dados '%1'").arg(base));
+        return falhou(m_erro);
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    if (sqlite3_db_readonly(m_db, "main") == 1) {
+        // SQLite opens for reading what it may not write: a read-only medium
+        // or a file this account may not write.
+        errno = 0;
+        const bool semPermissao = ::access(ficheiro.toLocal8Bit().constData(), W_OK) != 0 && errno == EACCES;
+        registarErro(semPermissao ? SQLITE_PERM : SQLITE_READONLY,
+                     QString("Não é possível gravar na base de dados '%1'").arg(base));
+        return falhou(m_erro);
+    }
+    prepararLigacaoSqlite(m_db);
+    sqlite3_busy_handler(m_db, ocupado, this);
+    inicioComando();
+    // A file that is not a database fails here, before anything else reads it.
+    int id = inteiroDe(m_db, "PRAGMA application_id", &rc);
+    int versao = rc == SQLITE_OK ? inteiroDe(m_db, "PRAGMA user_version", &rc) : 0;
+    if (rc != SQLITE_OK) {
+        int prim = rc & 0xff;
+        if (prim == SQLITE_NOTADB || prim == SQLITE_CORRUPT) return falhou(erroDe(TipoErro::BaseCorrompida, 5172, estranho));
+        registarErro(rc, QString("Não é possível abrir a base de dados '%1'").arg(base));
+        return falhou(m_erro);
+    }
+    // Company files carry the program's mark; older ones (marked by version
+    // 1 only) are moved over to the named collation.
+    bool nossa = catalogo ? (id == kIdCatalogo || id == 0) : (id == kIdEmpresa || (id == 0 && versao == 1));
+    if (!nossa) return falhou(erroDe(TipoErro::BaseCorrompida, 5172, estranho));
+    QByteArray pragmas = QString("PRAGMA journal_mode=WAL; PRAGMA journal_size_limit=%1;").arg(kLimiteWal).toUtf8();
+    rc = sqlite3_exec(m_db, pragmas.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        registarErro(rc, QString("Não é possível abrir a base de dados '%1'").arg(base));
+        return falhou(m_erro);
+    }
+    if (!catalogo && versao < kVersaoColacao && !migrar(base)) return falhou(m_erro);
+    sqlite3_progress_handler(m_db, 20000, progresso, this);
+    m_catalogo = catalogoPartilhado(m_ficheiro);
+    {
+        QMutexLocker l(&abertas().mutex);
+        abertas().porFicheiro.insert(m_ficheiro, this);
+    }
     return true;
 }
 
@@ -307,23 +565,77 @@ void LigacaoSqlite::fechar() {
     sqlite3_finalize(m_versao);
     m_versao = nullptr;
     esquecerEscritas();
+    if (m_db) {
+        QMutexLocker l(&abertas().mutex);
+        abertas().porFicheiro.remove(m_ficheiro, this);
+    }
     if (m_db) sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_emTransacao = false;
+    m_transacaoPerdida = false;
 }
 
 void LigacaoSqlite::registarErro(int rc, const QString& contexto) {
-    QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+    QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
     if (!contexto.isEmpty()) msg = contexto + ": " + msg;
     int prim = rc & 0xff;
+    // SQLite ends the whole transaction on some failures (a full disk, an
+    // I/O error, an interrupted write): nothing of it may be committed later.
+    struct Perda {
+        LigacaoSqlite* l;
+        ~Perda() {
+            if (l->m_db && l->m_emTransacao && !l->m_transacaoPerdida && sqlite3_get_autocommit(l->m_db))
+                l->marcarTransacaoPerdida(l->m_erro);
+        }
+    } perda{this};
     if (m_interrompido || prim == SQLITE_INTERRUPT) {
         m_erro = erroDe(TipoErro::TempoEsgotado, -2, "O tempo limite do comando expirou.");
         m_interrompido = false;
         return;
     }
+    // What the system said of a file that failed tells the kind of failure.
+    if (m_db && (prim == SQLITE_CANTOPEN || prim == SQLITE_IOERR)) {
+        const int sistema = sqlite3_system_errno(m_db);
+        if (sistema == ENOSPC || sistema == EDQUOT) prim = SQLITE_FULL;
+        else if (sistema == EROFS) prim = SQLITE_READONLY;
+        else if (sistema == EACCES || sistema == EPERM) prim = SQLITE_PERM;
+    }
+    const QString alvo = m_base.isEmpty() ? QString("da base de dados") : QString("da base de dados '%1'").arg(m_base);
+    auto com = [&](const QString& texto) { return contexto.isEmpty() ? texto : contexto + ".\n" + texto; };
     switch (prim) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: m_erro = erroDe(TipoErro::TempoEsgotado, 1222, msg); break;
+    case SQLITE_LOCKED:
+        if (!m_bloqueador.isEmpty())
+            m_erro = erroDe(TipoErro::Impasse, 1205,
+                            com(QString("A %1 não pode gravar enquanto a %2, deste mesmo programa, tiver uma "
+                                        "transacção aberta.\nTermine a transacção da outra ligação antes de "
+                                        "gravar por esta.").arg(descricao(), m_bloqueador)));
+        else
+            m_erro = erroDe(TipoErro::Bloqueado, 1222,
+                            com(QString("Os dados %1 estão bloqueados por outro utilizador.\n"
+                                        "Aguarde um momento e repita a operação.").arg(alvo)));
+        m_bloqueador.clear();
+        break;
+    case SQLITE_FULL:
+        m_erro = erroDe(TipoErro::DiscoCheio, 1105,
+                        com(QString("Não há espaço livre no disco %1.\n"
+                                    "Liberte espaço no disco e repita a operação.").arg(alvo)));
+        break;
+    case SQLITE_READONLY:
+        m_erro = erroDe(TipoErro::SoLeitura, 3906,
+                        com(QString("O ficheiro %1 ou a sua pasta só podem ser lidos (suporte só de leitura ou "
+                                    "ficheiro protegido).\nCopie a base de dados para uma pasta com escrita.")
+                                .arg(alvo)));
+        break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        m_erro = erroDe(TipoErro::SemPermissao, 5120,
+                        com(QString("Este utilizador do sistema não tem permissão para ler e gravar os ficheiros %1.\n"
+                                    "Peça ao administrador acesso à pasta do servidor.").arg(alvo)));
+        break;
+    case SQLITE_NOMEM:
+        m_erro = erroDe(TipoErro::Outro, 701, "Não há memória suficiente para executar a instrução.");
+        break;
     case SQLITE_CONSTRAINT:
         if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_ROWID)
             m_erro = erroDe(TipoErro::ChaveDuplicada, 2627, msg);
@@ -335,7 +647,11 @@ void LigacaoSqlite::registarErro(int rc, const QString& contexto) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB: m_erro = erroDe(TipoErro::BaseCorrompida, 5172, msg); break;
     case SQLITE_CANTOPEN:
-    case SQLITE_IOERR: m_erro = erroDe(TipoErro::LigacaoPerdida, 10054, msg); break;
+    case SQLITE_IOERR:
+        m_erro = erroDe(TipoErro::LigacaoPerdida, 10054,
+                        com(QString("Falhou a leitura ou a escrita do ficheiro %1 (%2).\n"
+                                    "Verifique o disco e repita a operação.").arg(alvo, QString::fromUtf8(sqlite3_errstr(rc)))));
+        break;
     case SQLITE_ERROR:
         if (msg.contains("no such table")) m_erro = erroDe(TipoErro::ObjetoInexistente, 208, msg);
         else if (msg.contains("no such column")) m_erro = erroDe(TipoErro::ObjetoInexistente, 207, msg);
@@ -361,8 +677,7 @@ sqlite3_stmt* LigacaoSqlite::preparar(const QString& sql, Entrada*& entrada) {
     if (it != m_cache.end() && !it->second.emUso) {
         it->second.emUso = true;
         it->second.uso = ++m_usos;
-        entrada = &it->second;
-        m_ultima = entrada;
+        entrada = m_ultima = &it->second;
         m_ultimaSql = it->first;
         return it->second.st;
     }
@@ -430,19 +745,27 @@ bool LigacaoSqlite::ligar(sqlite3_stmt* st, const QVariantList& params) {
 }
 
 bool LigacaoSqlite::executar(const QString& sql, const QVariantList& params, long* afetadas) {
+    terminarLeituras();
     Entrada* entrada = nullptr;
     sqlite3_stmt* st = preparar(sql, entrada);
     if (!st) return false;
     const bool ligado = ligar(st, params);
-    if (entrada) entrada->ligacaoGrande = true; // whatever went in before a failure is let go
-    if (ligado && entrada) entrada->ligacaoGrande = m_ligacaoGrande;
+    // Whatever went in before a failed binding is let go.
+    if (entrada) entrada->ligacaoGrande = !ligado || m_ligacaoGrande;
     if (!ligado) {
         devolver(st, entrada);
         return false;
     }
     inicioComando();
     int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    for (int tentativa = 0;; ++tentativa) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        // Another connection committed after this statement's snapshot was
+        // taken: outside a transaction nothing was written, so run it again
+        // on a fresh snapshot.
+        if (rc != SQLITE_BUSY_SNAPSHOT || !sqlite3_get_autocommit(m_db) || tentativa >= 20) break;
+        sqlite3_reset(st);
     }
     bool ok = rc == SQLITE_DONE;
     if (!ok) registarErro(rc);
@@ -452,6 +775,7 @@ bool LigacaoSqlite::executar(const QString& sql, const QVariantList& params, lon
 }
 
 bool LigacaoSqlite::executarScript(const QString& sql) {
+    terminarLeituras();
     char* msg = nullptr;
     inicioComando();
     int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &msg);
@@ -463,7 +787,56 @@ bool LigacaoSqlite::executarScript(const QString& sql) {
     return true;
 }
 
+bool LigacaoSqlite::copiarBase(const QString& destino) {
+    if (m_emTransacao) {
+        m_erro = erroDe(TipoErro::Outro, 3021,
+                        "Não é possível copiar a base de dados com uma transacção aberta nesta ligação.\n"
+                        "Confirme ou anule a transacção e repita a cópia.");
+        return false;
+    }
+    terminarLeituras();
+    QFileInfo alvo(destino);
+    if (destino.trimmed().isEmpty() || alvo.isDir() ||
+        (alvo.exists() && alvo.canonicalFilePath() == m_ficheiro)) {
+        m_erro = erroDe(TipoErro::Outro, 3201,
+                        QString("O destino da cópia '%1' não é válido.\nIndique outro ficheiro.").arg(destino));
+        return false;
+    }
+    const QString temporario = alvo.absoluteFilePath() + ".tmp";
+    QFile::remove(temporario);
+    sqlite3* dest = nullptr;
+    int rc = sqlite3_open_v2(temporario.toUtf8().constData(), &dest,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        inicioComando();
+        sqlite3_backup* b = sqlite3_backup_init(dest, "main", m_db, "main");
+        if (!b) {
+            rc = sqlite3_errcode(dest);
+        } else {
+            // Small steps, so that writers of other connections are not held up.
+            while ((rc = sqlite3_backup_step(b, 256)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                if (rc != SQLITE_OK) sqlite3_sleep(5);
+            int fim = sqlite3_backup_finish(b);
+            if (rc == SQLITE_DONE) rc = fim;
+        }
+    }
+    // The copy is a closed file of its own, without a WAL beside it.
+    if (rc == SQLITE_OK) rc = sqlite3_exec(dest, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    const QString causa = QString::fromUtf8(dest ? sqlite3_errmsg(dest) : sqlite3_errstr(rc));
+    if (sqlite3_close(dest) != SQLITE_OK && rc == SQLITE_OK) rc = SQLITE_IOERR;
+    if (rc == SQLITE_OK && std::rename(temporario.toLocal8Bit().constData(), destino.toLocal8Bit().constData()) != 0)
+        rc = errno == EACCES ? SQLITE_PERM : errno == EROFS ? SQLITE_READONLY : SQLITE_IOERR;
+    if (rc != SQLITE_OK) {
+        QFile::remove(temporario);
+        registarErro(rc, QString("Não foi possível copiar a base de dados '%1' para '%2' (%3)")
+                             .arg(m_base, destino, causa));
+        return false;
+    }
+    return true;
+}
+
 std::unique_ptr<CursorImpl> LigacaoSqlite::consultar(const QString& sql, const QVariantList& params) {
+    terminarLeituras();
     Entrada* entrada = nullptr;
     sqlite3_stmt* st = preparar(sql, entrada);
     if (!st) return nullptr;
@@ -483,8 +856,7 @@ std::unique_ptr<CursorImpl> LigacaoSqlite::consultar(const QString& sql, const Q
 std::shared_ptr<Catalogo> catalogoPartilhado(const QString& ficheiro) {
     static QMutex mutex;
     static QHash<QString, std::weak_ptr<Catalogo>> porFicheiro;
-    QFileInfo fi(ficheiro);
-    QString chave = fi.canonicalFilePath();
+    QString chave = QFileInfo(ficheiro).canonicalFilePath();
     struct stat st {};
     if (::stat(QFile::encodeName(chave).constData(), &st) == 0)
         chave += QString(":%1:%2").arg(qulonglong(st.st_dev)).arg(qulonglong(st.st_ino));

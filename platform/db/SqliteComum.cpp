@@ -3,6 +3,7 @@
 #include "platform/Moeda.h"
 #include "platform/Relogio.h"
 #include "platform/db/Backend.h"
+#include "platform/db/ColacaoCiAs.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,27 +15,6 @@
 namespace db::detalhe {
 
 namespace {
-
-int compararSemCaixa(void*, int n1, const void* v1, int n2, const void* v2) {
-    auto* a = static_cast<const unsigned char*>(v1);
-    auto* b = static_cast<const unsigned char*>(v2);
-    while (n1 > 0 && a[n1 - 1] == ' ') --n1;
-    while (n2 > 0 && b[n2 - 1] == ' ') --n2;
-    int n = std::min(n1, n2);
-    for (int i = 0; i < n; ++i) {
-        unsigned char x = a[i], y = b[i];
-        if (x >= 0x80 || y >= 0x80) {
-            // Accented letters: compare the rest as Unicode, case folded.
-            QString sa = QString::fromUtf8(reinterpret_cast<const char*>(a + i), n1 - i);
-            QString sb = QString::fromUtf8(reinterpret_cast<const char*>(b + i), n2 - i);
-            return QString::compare(sa, sb, Qt::CaseInsensitive);
-        }
-        if (x >= 'A' && x <= 'Z') x += 32;
-        if (y >= 'A' && y <= 'Z') y += 32;
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
-}
 
 QString textoArg(sqlite3_value* v) {
     const unsigned char* t = sqlite3_value_text(v);
@@ -193,9 +173,9 @@ void fParteData(sqlite3_context* ctx, int, sqlite3_value** v) {
 } // namespace
 
 void prepararLigacaoSqlite(sqlite3* db) {
-    // Our NOCASE replaces SQLite's ASCII one on this handle; the schema names
-    // NOCASE so that the files stay readable with the standard tool.
-    sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, compararSemCaixa);
+    // The server's comparisons under a name of their own: SQLite's NOCASE
+    // stays as every other SQLite program knows it.
+    sqlite3_create_collation(db, Embutido::kColacao, SQLITE_UTF8, nullptr, wt_comparar_ci_as);
     const int f = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(db, "GETDATE", 0, SQLITE_UTF8, nullptr, fGetDate, nullptr, nullptr);
     sqlite3_create_function(db, "ISNUMERIC", 1, f, nullptr, fIsNumeric, nullptr, nullptr);

@@ -13,4 +13,13 @@ namespace db::detalhe {
 void prepararLigacaoSqlite(sqlite3* db);
 int ligarValorSqlite(sqlite3_stmt* st, int pos, const QVariant& v);
 QStringList listarLoginsEmbutidos(const QString& pasta);
+
+// What marks the embedded engine's files: the application id of company
+// databases and of the server's login catalogue, and the user version from
+// which a company file uses the collation CI_AS.
+inline constexpr int kIdEmpresa = 0x57544D4E;   // "WTMN"
+inline constexpr int kIdCatalogo = 0x5754434C;  // "WTCL"
+inline constexpr int kVersaoColacao = 2;
+// The WAL's size once a checkpoint has emptied it.
+inline constexpr qint64 kLimiteWal = 8 * 1024 * 1024;
 } // namespace db::detalhe

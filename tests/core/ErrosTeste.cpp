@@ -50,6 +50,10 @@ TEST(Erros, NumerosConhecidos) {
         {3219, "Adicionar Novo Registo sem efectuar Update "},
         {-2147217843, "O Utilizador(Login) ou Password é Inválido!"},
         {53, "Ficheiro Não Encontrado"},
+        {61, "Disco Cheio: não há espaço livre para gravar"},
+        {3027, "A Base de Dados só pode ser Lida (suporte ou ficheiro só de leitura)"},
+        {3218, "Dados Bloqueados por Outro Utilizador"},
+        {-2147168242, "A Transacção foi Anulada pelo Servidor: nada foi gravado"},
     };
     for (const auto& c : casos) {
         auto r = reportar(c.numero, "D", "Equivalências para Clientes", "Refresh");
@@ -161,8 +165,8 @@ TEST_F(ErrosTransaccao, AnulacaoFalhadaAindaMostraELimpaFlag) {
 
 TEST_F(ErrosTransaccao, TransaccaoAbertaDuranteAJanelaTambemAnulada) {
     reportarCom(5, [&] {
-        ConnEmpresa.iniciarTransacao();
-        ConnEmpresa.executar("INSERT INTO T VALUES (2)");
+        ASSERT_TRUE(ConnEmpresa.iniciarTransacao());
+        ASSERT_TRUE(ConnEmpresa.executar("INSERT INTO T VALUES (2)"));
         blnTransaccaoAberta = true;
     });
     EXPECT_FALSE(blnTransaccaoAberta);

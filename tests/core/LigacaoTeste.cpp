@@ -197,6 +197,13 @@ TEST(ErroAdo, NumerosDasFalhasDaBaseDeDados) {
         {db::TipoErro::ChaveDuplicada, 2627, -2147217873},
         {db::TipoErro::NaoSuportado, 0, 3251},
         {db::TipoErro::Outro, 0, -2147467259},
+        // Failures of the files and of waits have numbers of their own, whatever the server's number.
+        {db::TipoErro::DiscoCheio, 1105, 61},
+        {db::TipoErro::SemPermissao, 5120, 70},
+        {db::TipoErro::SoLeitura, 3906, 3027},
+        {db::TipoErro::Bloqueado, 1222, 3218},
+        {db::TipoErro::Impasse, 1205, 3260},
+        {db::TipoErro::TransacaoPerdida, 245, -2147168242},
     };
     for (const Caso& c : casos) {
         db::Erro e;

@@ -61,7 +61,7 @@ TEST(Tabelas, ScriptsEmbutidosRecriamATabela) {
     EmpresaTeste e;
     db::Ligacao& c = ConnEmpresa;
     ASSERT_TRUE(c.executarScript("CREATE TABLE T (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, Nome varchar(20) "
-                                 "COLLATE NOCASE, Qtd int NOT NULL, Valor numeric(18,4));"
+                                 "COLLATE CI_AS, Qtd int NOT NULL, Valor numeric(18,4));"
                                  "CREATE UNIQUE INDEX IX ON T (Nome); CREATE INDEX IXK ON T (NumRegisto);"
                                  "CREATE INDEX IX2 ON T (NumRegisto, Qtd);"));
     QString tabela = Kilmo::GetScripTABELA_str(c, "t");
@@ -133,8 +133,8 @@ TEST(Tabelas, ExportacaoXml) {
     velho.close();
     EXPECT_FALSE(Kilmo::XML_Exportar_Tabelas_bln("Clientes", pasta.path()));
     EXPECT_FALSE(QFile::exists(f));
-    ConnEmpresa.inserirLinha("Clientes", {{"Codigo", "1"}, {"Descricao", "A & B <Lda>"}});
-    ConnEmpresa.inserirLinha("Clientes", {{"Codigo", "2"}});
+    ASSERT_TRUE(ConnEmpresa.inserirLinha("Clientes", {{"Codigo", "1"}, {"Descricao", "A & B <Lda>"}}));
+    ASSERT_TRUE(ConnEmpresa.inserirLinha("Clientes", {{"Codigo", "2"}}));
     EXPECT_TRUE(Kilmo::XML_Exportar_Tabelas_bln("Clientes", pasta.path()));
     QFile x(f);
     ASSERT_TRUE(x.open(QIODevice::ReadOnly));

@@ -161,13 +161,13 @@ TEST(Codigos, ProximoCodigo) {
     EmpresaTeste e({"Clientes"});
     Prompt::RespostasGravadas r;
     EXPECT_EQ(Kilmo::GetProximoCodigo(ConnEmpresa, "Clientes"), QString("1"));
-    for (const char* c : {"A1", "B2"}) ConnEmpresa.inserirLinha("Clientes", {{"Codigo", c}});
+    for (const char* c : {"A1", "B2"}) ASSERT_TRUE(ConnEmpresa.inserirLinha("Clientes", {{"Codigo", c}}));
     EXPECT_EQ(Kilmo::GetProximoCodigo(ConnEmpresa, "Clientes"), QString("1"));
-    for (const char* c : {"001", "002", "041"}) ConnEmpresa.inserirLinha("Clientes", {{"Codigo", c}});
+    for (const char* c : {"001", "002", "041"}) ASSERT_TRUE(ConnEmpresa.inserirLinha("Clientes", {{"Codigo", c}}));
     EXPECT_EQ(Kilmo::GetProximoCodigo(ConnEmpresa, "Clientes"), QString("42"));
     EXPECT_EQ(Kilmo::GetProximoCodigo(ConnEmpresa, "Clientes", "Codigo", "AND Descricao = ?", {"ninguém"}),
               QString("1"));
-    ConnEmpresa.inserirLinha("Clientes", {{"Codigo", "999999999999999"}});
+    ASSERT_TRUE(ConnEmpresa.inserirLinha("Clientes", {{"Codigo", "999999999999999"}}));
     EXPECT_EQ(Kilmo::GetProximoCodigo(ConnEmpresa, "Clientes"), QString("1E+15"));
     EXPECT_TRUE(r.pedidos().empty());
     // A failed query is reported, not answered with "1".

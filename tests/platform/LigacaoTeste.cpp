@@ -14,8 +14,8 @@ namespace {
 
 const char* kArtigo = "CREATE TABLE Artigo ("
                       " NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT,"
-                      " Codigo varchar(15) COLLATE NOCASE NOT NULL,"
-                      " Descricao varchar(60) COLLATE NOCASE,"
+                      " Codigo varchar(15) COLLATE CI_AS NOT NULL,"
+                      " Descricao varchar(60) COLLATE CI_AS,"
                       " Preco money,"
                       " Quantidade numeric(18,3),"
                       " Stock int,"
