@@ -22,9 +22,14 @@ namespace ProcedimentosEmbutidos::detalhe {
 
 namespace {
 
+// The stock effect is read once per line, upper-cased, and compared as plain
+// text: the codes are ASCII, and the column's own collation would be called
+// for every code of the lists. The result has a short name, which the reader
+// copies on every call.
 const QString somaStock =
-    QStringLiteral("SELECT COALESCE(SUM(CASE WHEN AfectaStk IN ('E+','S-') THEN QuantNormal "
-                   "WHEN AfectaStk IN ('E-','S+') THEN -QuantNormal ELSE 0 END), 0) FROM MovProduto WHERE ");
+    QStringLiteral("SELECT COALESCE(SUM(CASE UPPER(AfectaStk) WHEN 'E+' THEN QuantNormal WHEN 'S-' THEN QuantNormal "
+                   "WHEN 'E-' THEN -QuantNormal WHEN 'S+' THEN -QuantNormal ELSE 0 END), 0) AS Existencia "
+                   "FROM MovProduto WHERE ");
 
 // A date filter as "yyyy-mm-dd"; it may come as "yyyy-mm-dd" or "dd-mm-yyyy".
 std::optional<QString> dataIso(const QString& texto) {
@@ -67,9 +72,11 @@ db::Procedimento saldo(const DefProcedimento& def) {
             valores.reserve(def.filtros.size());
             quint32 vazios = 0;
             for (qsizetype i = 0; i < def.filtros.size(); ++i) {
-                QString v = ps[i]->valor.toString();
+                const QVariant& bruto = ps[i]->valor;
+                const QString v = bruto.typeId() == QMetaType::QString ? *static_cast<const QString*>(bruto.constData())
+                                                                         : bruto.toString();
                 const bool produto = def.filtros[i] == Produto;
-                if (v == "%" && !produto) continue;
+                if (!produto && v.size() == 1 && v[0] == u'%') continue;
                 dados |= 1u << i;
                 if (!produto && std::all_of(v.begin(), v.end(), [](QChar c) { return c == u' '; })) {
                     vazios |= 1u << i;
