@@ -31,6 +31,7 @@ TipoCampo tipoDoValor(const QVariant& v) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
+    case QMetaType::ULong:
     case QMetaType::LongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
