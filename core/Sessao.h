@@ -27,6 +27,12 @@ inline QString strAnoCalculo;
 inline int16_t blnZerarClientes = 0;
 inline int16_t blnZerarProduto = 0;
 inline int16_t blnZerarFornece = 0;
+// Rows a browse loads (registosvisualizar; the search dialog makes 0 into 500)
+// and the decimal places of values, prices and quantities.
+inline int32_t lngRegistosVisualizar = 0;
+inline int32_t lngCasaDec = 0;
+inline int32_t lngCasaDecPreco = 0;
+inline int32_t lngCasaDecQuant = 0;
 
 // Program-wide connections: the main one, two further ones to the company
 // database and the accounting database.

@@ -539,7 +539,12 @@ bool LigacaoSqlite::abrir(const ParamLigacao& p) {
     // 1 only) are moved over to the named collation.
     bool nossa = catalogo ? (id == kIdCatalogo || id == 0) : (id == kIdEmpresa || (id == 0 && versao == 1));
     if (!nossa) return falhou(erroDe(TipoErro::BaseCorrompida, 5172, estranho));
-    QByteArray pragmas = QString("PRAGMA journal_mode=WAL; PRAGMA journal_size_limit=%1;").arg(kLimiteWal).toUtf8();
+    // The catalogue keeps its rollback journal: logins are verified on
+    // read-only handles, and its change counter says when it changed.
+    QByteArray pragmas = QString("%1PRAGMA journal_size_limit=%2;")
+                             .arg(catalogo ? "" : "PRAGMA journal_mode=WAL; ")
+                             .arg(kLimiteWal)
+                             .toUtf8();
     rc = sqlite3_exec(m_db, pragmas.constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         registarErro(rc, QString("Não é possível abrir a base de dados '%1'").arg(base));

@@ -2,6 +2,7 @@
 // sqlite3 tool through the program's extension, older files moved over) and
 // the embedded logins (the catalogue kept to the administrator, failures
 // that cost and slow down, verifications remembered safely).
+#include <limits>
 #include "platform/db/ColacaoCiAs.h"
 #include "support/BaseTeste.h"
 
@@ -146,17 +147,26 @@ TEST_F(Logins, CatalogoSoParaOAdministrador) {
     EXPECT_FALSE(l.abrir(params("maria", "Palavra#1", "")));
     EXPECT_TRUE(l.abrir(params("maria", "Palavra#1"))) << l.lastError().mensagem.toStdString();
     EXPECT_TRUE(l.abrir(params("sa", ServidorTeste::password(), "master"))) << l.lastError().mensagem.toStdString();
+    // Opening it leaves the catalogue as login verification reads it.
+    EXPECT_EQ(l.escalar("PRAGMA journal_mode")->toString(), "delete");
+    l.fechar();
+    db::Embutido::esquecerVerificacoes();
+    EXPECT_TRUE(l.abrir(params("maria", "Palavra#1"))) << l.lastError().mensagem.toStdString();
 }
 
 TEST_F(Logins, LoginDesconhecidoCustaOMesmoQuePasswordErrada) {
     db::Embutido::setHashRapido(false);
     ASSERT_TRUE(db::Embutido::mudarPassword(srv.servidor(), "maria", "Palavra#1"));
-    bool ok = true;
-    const qint64 errada = tempoAbrir(params("maria", "errada"), &ok);
-    EXPECT_FALSE(ok);
     tempoAbrir(params("ninguem", "x")); // the first one also makes the stand-in hash
-    const qint64 desconhecido = tempoAbrir(params("outro", "x"), &ok);
-    EXPECT_FALSE(ok);
+    // The best of a few tries each, so that a busy machine does not decide.
+    qint64 errada = std::numeric_limits<qint64>::max(), desconhecido = errada;
+    for (int i = 0; i < 2; ++i) {
+        bool ok = true;
+        errada = std::min(errada, tempoAbrir(params("maria", "errada"), &ok));
+        EXPECT_FALSE(ok);
+        desconhecido = std::min(desconhecido, tempoAbrir(params(i ? "outro" : "mais", "x"), &ok));
+        EXPECT_FALSE(ok);
+    }
     EXPECT_GT(desconhecido, errada / 3) << desconhecido << " ns against " << errada << " ns";
 }
 
