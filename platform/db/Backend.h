@@ -62,6 +62,10 @@ private:
 // same database file, valid for the schema version it was read at.
 struct Catalogo {
     QMutex mutex;
+    // Only a catalogue kept by schema version keeps the table list: without
+    // one (SQL Server) tables are listed on every question, as other
+    // workstations may create them.
+    bool versionado = false;
     qint64 versao = -1;
     bool tabelasLidas = false;
     QHash<QString, QString> tabelas;          // lower-case name -> catalogue spelling

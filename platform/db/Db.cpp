@@ -488,8 +488,10 @@ std::optional<QString> Ligacao::nomeTabela(const QString& tabela) {
     for (const QString& n : lista)
         if (!nomes.contains(n.toLower())) nomes.insert(n.toLower(), n);
     QMutexLocker l(&cat->mutex);
-    cat->tabelas = nomes;
-    cat->tabelasLidas = true;
+    if (cat->versionado) {
+        cat->tabelas = nomes;
+        cat->tabelasLidas = true;
+    }
     auto it = nomes.constFind(chave);
     if (it == nomes.constEnd()) return std::nullopt;
     return it.value();

@@ -871,6 +871,7 @@ std::shared_ptr<Catalogo> catalogoPartilhado(const QString& ficheiro) {
     std::shared_ptr<Catalogo> c = porFicheiro.value(chave).lock();
     if (!c) {
         c = std::make_shared<Catalogo>();
+        c->versionado = true;
         porFicheiro.insert(chave, c);
     }
     return c;
