@@ -1,11 +1,15 @@
 #include "app/Demonstracao.h"
+#include "partner/Parceiro.h"
 
 #include "platform/db/Db.h"
+#include "session/Empresas.h"
+#include "session/Versoes.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <cstdio>
 #include <sodium.h>
 
 namespace Demonstracao {
@@ -22,12 +26,43 @@ QString passwordAleatoria() {
 bool dadosExemplo(db::Ligacao& lig, QString& erro);
 } // namespace
 
+namespace {
+// The server list's entry that names the folder, or 0.
+int entradaDaPasta(const QString& pasta) {
+    for (const EntradaServidor& e : ListaServidores::ler(20))
+        if (QDir(e.servidor).absolutePath() == pasta) return e.n;
+    return 0;
+}
+} // namespace
+
+void registarServidor(const QString& pastaPedida, const QString& password) {
+    const QString pasta = QDir(pastaPedida).absolutePath();
+    int n = entradaDaPasta(pasta);
+    for (int i = 1; i <= 20 && n == 0; ++i) {
+        bool usada = false;
+        for (const EntradaServidor& e : ListaServidores::ler(20)) usada = usada || e.n == i;
+        if (!usada) n = i;
+    }
+    if (n > 0) ListaServidores::gravar(n, pasta, kLogin, password, "SQL");
+}
+
 Resultado preparar(const QString& pastaPedida) {
     Resultado r;
     QString pasta = QDir(pastaPedida).absolutePath();
     if (QFileInfo::exists(QDir(pasta).filePath("master.db"))) {
-        r.ok = true;
-        return r;
+        if (entradaDaPasta(pasta) > 0) {
+            r.ok = true;
+            return r;
+        }
+        // A demo server that the server list does not name (made by an
+        // earlier version, or its settings lost): its password is unknown, so
+        // it is kept aside and a new one is made.
+        const QString aparte = pasta + ".anterior-" + QDateTime::currentDateTime().toString("yyyyMMddHHmmss");
+        if (!QDir().rename(pasta, aparte)) {
+            r.erro = "A pasta " + pasta + " não pode ser renomeada.";
+            return r;
+        }
+        std::fprintf(stderr, "O servidor de demonstração anterior ficou em %s\n", qPrintable(aparte));
     }
     db::Erro e;
     if (!db::Embutido::criarServidor(pasta, &e)) {
@@ -52,6 +87,15 @@ Resultado preparar(const QString& pastaPedida) {
         return r;
     }
     if (!dadosExemplo(lig, r.erro)) return r;
+    // The partner's codes and a day of movements, ready to export into a
+    // folder of the demo server.
+    const QString pastaExportacao = QDir(pasta).filePath("exportacao");
+    if (!QDir().mkpath(pastaExportacao)) {
+        r.erro = "A pasta " + pastaExportacao + " não pode ser criada.";
+        return r;
+    }
+    if (!Tmn::DadosDemonstracao(lig, pastaExportacao, r.erro)) return r;
+    registarServidor(pasta, r.password);
     r.ok = r.criado = true;
     return r;
 }
@@ -67,9 +111,15 @@ bool dadosExemplo(db::Ligacao& lig, QString& erro) {
     const QList<QPair<QString, QVariantMap>> linhas = {
         {"ParamGeral", {{"NomeEmpresa", "Empresa de Demonstração, Lda"}, {"ano", QString::number(hoje.year())},
                         {"mes", QString::number(hoje.month()).rightJustified(2, u'0')}, {"cambiodef", "EUR"},
-                        {"cambioeuro", "EUR"}, {"casadec", 2}, {"casadecquant", 2}, {"casadecpreco", 4}}},
-        {"Utilizador", {{"Codigo", "01"}, {"Login", kLogin}, {"Nome", "Administrador"}}},
-        {"Armazens", {{"Codigo", "001"}, {"Descricao", "Armazém Central"}}},
+                        {"cambioeuro", "EUR"}, {"casadec", 2}, {"casadecquant", 2}, {"casadecpreco", 4},
+                        {"ConverteuNVARCHAR", 1}, {"registosvisualizar", 100}, {"GridLine", 1}}},
+        {"Actualiza", {{"Versao", Versao::texto()}}},
+        {"Utilizador", {{"Codigo", "01"}, {"Login", kLogin}, {"Nome", "Administrador"}, {"AlteraPassWord", 0}}},
+        {"UtilConfGeral", {{"Utilizador", "01"}, {"codigo", "01"}, {"armazem", "001"}, {"caixa", "001"},
+                           {"ActivaLogGeral", 0}}},
+        {"Localizacao", {{"Codigo", "A1"}, {"Descricao", "Prateleira A1"}, {"Armazem", "001"}}},
+        {"Armazens", {{"Codigo", "001"}, {"Descricao", "Armazém Central"}, {"linha1", "Empresa de Demonstração, Lda"},
+                      {"linha2", "Rua do Comércio, 10"}, {"linha3", "1100-150 Lisboa"}}},
         {"Armazens", {{"Codigo", "002"}, {"Descricao", "Loja do Porto"}}},
         {"Produtos", {{"Codigo", "TLM-X100"}, {"Descricao", "Telemóvel X100"}}},
         {"Produtos", {{"Codigo", "SIM-PRE"}, {"Descricao", "Cartão SIM pré-pago"}}},
@@ -97,8 +147,8 @@ bool dadosExemplo(db::Ligacao& lig, QString& erro) {
         // Only the columns this schema has; the stamp columns of every row.
         for (auto it = valores.begin(); it != valores.end(); ++it)
             if (lig.existeColuna(tabela, it.key())) v.insert(it.key(), it.value());
-        if (!v.contains("Utilizador")) v.insert("Utilizador", "01");
-        v.insert("DataSys", QDateTime::currentDateTime());
+        if (!v.contains("Utilizador") && lig.existeColuna(tabela, "Utilizador")) v.insert("Utilizador", "01");
+        if (lig.existeColuna(tabela, "DataSys")) v.insert("DataSys", QDateTime::currentDateTime());
         if (!lig.inserirLinha(tabela, v)) {
             erro = lig.lastError().mensagem;
             if (!lig.anularTransacao()) erro += "\n" + lig.lastError().mensagem;

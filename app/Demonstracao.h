@@ -15,6 +15,9 @@ struct Resultado {
     QString erro;
 };
 
-// Creates the server in `pasta` when it has no catalogue yet.
+// Creates the server in `pasta` when it has no catalogue yet, and puts it in
+// the user's server list (with the login and its password) when it is created.
 Resultado preparar(const QString& pasta);
+// Puts the server in the first free entry of the server list, or updates its entry.
+void registarServidor(const QString& pasta, const QString& password);
 } // namespace Demonstracao

@@ -1,44 +1,45 @@
 #include "app/Programa.h"
 
 #include "core/EDivSistema.h"
-#include "core/KilmoProgresso.h"
 #include "core/ProcedimentosEmbutidos.h"
+#include "core/Sessao.h"
+#include "fiscal/CertificadosAT.h"
+#include "partner/Parceiro.h"
+#include "printing/frmPrintDlg.h"
+#include "session/LogGeral.h"
+#include "session/Ganchos.h"
+#include "session/Fluxo.h"
 #include "ui/JanelasPrompt.h"
 
 #include <QFileDialog>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QProgressBar>
-#include <QStatusBar>
 
 namespace Programa {
-namespace {
-// The windows and pickers that the libraries below reach through their interfaces.
+
 void ligarServicos() {
     JanelasPrompt::instalar();
     ProcedimentosEmbutidos::registar();
     EDiv::instalarSeletorPasta([](QWidget* dono, const QString& titulo) {
         return QFileDialog::getExistingDirectory(dono, titulo);
     });
+    Ganchos::instalarVerificacaoCertificados(&Updates::Verifica_Certificados_AT);
+    // The partner windows, opened from the main menu by form name.
+    for (const char* nome : {"frmTmn_TabTipoMov", "frmTmn_Clientes", "frmTmn_Produtos", "frmTmn_Armazens",
+                             "frmTmn_Fornecedores", "frmTmn_Exportacao", "frmImpTmn_TabTipoMov",
+                             "frmImpTmn_Clientes", "frmImpTmn_Produtos", "frmImpTmn_Armazens",
+                             "frmImpTmn_Fornecedores"}) {
+        const QString forma = nome;
+        Ganchos::registarJanela(forma, [forma](QWidget* pai) { return Tmn::CriarFormulario(forma, pai); });
+    }
+    // The printer choice runs its own dialog and leaves nothing to show.
+    Ganchos::registarJanela("frmPrintDlg", [](QWidget*) -> QWidget* {
+        frmPrintDlg().ShowPrinters();
+        return nullptr;
+    });
+    Tmn::setRegistoErros([](const QString& mensagem) { LogGeral::Regista_Erro(mensagem, ConnEmpresa); });
 }
-} // namespace
 
 int executar(QApplication& app) {
-    ligarServicos();
-    QMainWindow w;
-    w.setObjectName("WMenu");
-    w.setWindowTitle("Menu Principal - Exportação TMN");
-    auto* mdi = new QMdiArea(&w);
-    mdi->setObjectName("mdiArea");
-    w.setCentralWidget(mdi);
-    auto* barra = new QProgressBar(&w);
-    barra->setObjectName("prgMenu");
-    barra->setMaximumWidth(200);
-    barra->hide();
-    w.statusBar()->addPermanentWidget(barra);
-    Kilmo::instalarBarraMenu(barra);
-    w.resize(1024, 700);
-    w.show();
+    Fluxo::mostrarSelecao();
     return app.exec();
 }
 } // namespace Programa

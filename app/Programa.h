@@ -2,6 +2,8 @@
 #include <QApplication>
 
 namespace Programa {
-// Shows the main window and runs the event loop.
+// The windows and services that the libraries reach through their interfaces.
+void ligarServicos();
+// Opens company selection and runs the event loop.
 int executar(QApplication& app);
-}
+} // namespace Programa

@@ -1,8 +1,11 @@
 #pragma once
-// What the benchmarks share: a clock, the failure line and a company
-// database on a private embedded server.
+// What the benchmarks share: a private embedded server with one company
+// database ("QuorvantBNCH", login "sa") and the steady clock.
+#include "core/ProcedimentosEmbutidos.h"
 #include "platform/db/Db.h"
 
+#include <QStringList>
+#include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
 
@@ -19,12 +22,14 @@ inline bool falha(const char* o_que, const db::Ligacao& lig) {
     return false;
 }
 
-// The database "QuorvantBNCH" on a new embedded server in `pasta`, open on
-// `lig` with the login "sa".
-inline bool abrirEmpresa(const QString& pasta, db::Ligacao& lig) {
+// Creates the server in `pasta` and opens `lig` on its company database with
+// the given tables and the embedded stored procedures. False (told on
+// stderr) on failure.
+inline bool criarEmpresa(const QString& pasta, const QStringList& tabelas, db::Ligacao& lig) {
     db::Embutido::setHashRapido(true);
     db::Erro e;
-    if (!db::Embutido::criarServidor(pasta, &e) || !db::Embutido::criarLogin(pasta, "sa", "Bench#1", "SQL", &e) ||
+    if (!db::Embutido::criarServidor(pasta, &e) ||
+        !db::Embutido::criarLogin(pasta, "sa", "Bench#1", "SQL", &e) ||
         !db::Embutido::criarBaseDados(pasta, "QuorvantBNCH", &e)) {
         std::fprintf(stderr, "servidor: %s\n", e.mensagem.toUtf8().constData());
         return false;
@@ -34,7 +39,9 @@ inline bool abrirEmpresa(const QString& pasta, db::Ligacao& lig) {
     p.baseDados = "QuorvantBNCH";
     p.login = "sa";
     p.password = "Bench#1";
-    return lig.abrir(p) || falha("base", lig);
+    if (!lig.abrir(p) || !db::Esquema::criarTabelas(lig, tabelas)) return falha("base", lig);
+    ProcedimentosEmbutidos::registar();
+    return true;
 }
 
 } // namespace bench

@@ -84,7 +84,7 @@ int main() {
     const QString servidor = dir.path();
     MoedaMeta::registar();
     db::Ligacao lig;
-    if (!abrirEmpresa(servidor, lig)) return 1;
+    if (!criarEmpresa(servidor, {"Produtos"}, lig)) return 1;
     QString ddl = "CREATE TABLE Linhas (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, Codigo varchar(15),"
                   " Descricao varchar(60), Quant float, Valor money);";
     for (int t = 0; t < Tabelas; ++t)

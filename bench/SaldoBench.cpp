@@ -2,9 +2,8 @@
 // balance service against one keyed single-value lookup through the same
 // connection layer, over an embedded database of 1,000,000 movement lines.
 // The balance must stay within 2 times the lookup.
-#include "core/ProcedimentosEmbutidos.h"
-#include "core/SaldoProduto_SP.h"
 #include "BaseBench.h"
+#include "core/SaldoProduto_SP.h"
 #include "platform/db/Db.h"
 
 #include <QTemporaryDir>
@@ -15,6 +14,10 @@
 
 namespace {
 
+using bench::falha;
+using bench::Relogio;
+using bench::segundosDesde;
+
 constexpr int Linhas = 1'000'000;
 constexpr int Produtos = 2'000;
 constexpr int Armazens = 5;
@@ -22,8 +25,6 @@ constexpr int Series = 20; // serial numbers per product
 constexpr int Rondas = 10;
 constexpr int Repeticoes = 10'000; // per round
 constexpr double RazaoMaxima = 2.0;
-
-using namespace bench;
 
 QString produto(int i) {
     return QString("P%1").arg(i, 6, 10, QChar('0'));
@@ -80,10 +81,9 @@ bool preparar(db::Ligacao& lig) {
 
 int main() {
     QTemporaryDir dir;
+    const QString servidor = dir.path();
     db::Ligacao lig;
-    if (!abrirEmpresa(dir.path(), lig)) return 1;
-    if (!db::Esquema::criarTabelas(lig, {"MovProduto", "Produtos"})) return falha("base", lig), 1;
-    ProcedimentosEmbutidos::registar();
+    if (!bench::criarEmpresa(servidor, {"MovProduto", "Produtos"}, lig)) return 1;
 
     auto t0 = Relogio::now();
     if (!preparar(lig)) return 1;

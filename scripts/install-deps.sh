@@ -10,6 +10,8 @@ PKGS=(build-essential cmake pkg-config ccache
       googletest libgtest-dev libgmock-dev libbenchmark-dev
       poppler-utils iso-codes python3 python3-pyftpdlib python3-aiosmtpd)
 PKGS+=(locales)  # the pt-PT locale the tests run under a second time
+PKGS+=(fonts-liberation libxlsxwriter-dev libssl-dev openssl unzip)  # printing: Times New Roman/Arial metrics, spreadsheet export, PDF signing, tests reading .xlsx
+PKGS+=(openssl)  # certificates made by the tax-authority tests
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,132 @@
+// The company list over 20 configured servers: 15 embedded servers (folders
+// with several company databases each) and 5 SQL Server names that cannot
+// answer (loopback ports that refuse, loopback listeners that accept and
+// never answer). Times the list until every reachable server's companies
+// are in it, against the slowest reachable server listed alone; the ratio
+// must stay within 1.2. The whole list, unreachable servers included, must
+// end within one connection time-out plus a second.
+#include "platform/Definicoes.h"
+#include "platform/db/Db.h"
+#include "session/Empresas.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+constexpr int Embutidos = 15;
+constexpr int EmpresasPorServidor = 4;
+constexpr int TempoLigacao = 3; // seconds, for the unreachable ones
+constexpr int Rondas = 3;
+constexpr double RazaoMaxima = 1.2;
+
+bool criarServidor(const QString& pasta, int n) {
+    db::Erro e;
+    if (!db::Embutido::criarServidor(pasta, &e) || !db::Embutido::criarLogin(pasta, "sa", "Bench#1", "SQL", &e)) {
+        std::fprintf(stderr, "servidor: %s\n", qPrintable(e.mensagem));
+        return false;
+    }
+    for (int i = 0; i < EmpresasPorServidor; ++i) {
+        const QString base = QString("Quorvant%1%2").arg(n, 2, 10, QChar('0')).arg(i, 2, 10, QChar('0'));
+        db::Ligacao lig;
+        db::ParamLigacao p{pasta, base, "sa", "Bench#1"};
+        if (!db::Embutido::criarBaseDados(pasta, base, &e) || !lig.abrir(p) ||
+            !db::Esquema::criarTabelas(lig, {"ParamGeral", "Actualiza", "Armazens"}) ||
+            !lig.executar("INSERT INTO ParamGeral (NomeEmpresa, ano, ConverteuNVARCHAR) VALUES (?, '2026', 1)",
+                          {QString("Empresa %1 do servidor %2").arg(i).arg(n)}) ||
+            !lig.executar("INSERT INTO Actualiza (Versao) VALUES ('000100000000')")) {
+            std::fprintf(stderr, "empresa: %s %s\n", qPrintable(e.mensagem), qPrintable(lig.lastError().mensagem));
+            return false;
+        }
+    }
+    return true;
+}
+
+struct Medida {
+    double ateAlcancaveis = 0; // seconds until every reachable server answered
+    double total = 0;          // until every server answered
+    int linhas = 0;
+};
+
+Medida listar(const QList<EntradaServidor>& servidores, int alcancaveis) {
+    ListagemEmpresas l;
+    Medida m;
+    int respostas = 0;
+    QElapsedTimer t;
+    QObject::connect(&l, &ListagemEmpresas::servidorListado, [&](const ResultadoServidor& r) {
+        if (r.ligou && ++respostas == alcancaveis) m.ateAlcancaveis = t.nsecsElapsed() / 1e9;
+        m.linhas += r.linhas.size();
+        if (qEnvironmentVariableIsSet("WT_BENCH_DETALHE"))
+            std::fprintf(stderr, "%.3f s %s %s\n", t.nsecsElapsed() / 1e9, qPrintable(r.entrada.servidor),
+                         r.ligou ? "ok" : qPrintable(r.erroServidor.mensagem));
+    });
+    t.start();
+    l.iniciar(servidores, "", "", TempoLigacao);
+    l.esperar((TempoLigacao + 30) * 1000);
+    m.total = t.nsecsElapsed() / 1e9;
+    return m;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    Definicoes::setPasta(dir.path() + "/definicoes");
+    db::Embutido::setHashRapido(true);
+
+    QList<EntradaServidor> todos, alcancaveis;
+    for (int n = 1; n <= Embutidos; ++n) {
+        const QString pasta = dir.path() + QString("/srv%1").arg(n);
+        if (!criarServidor(pasta, n)) return 1;
+        ListaServidores::gravar(n, pasta, "sa", "Bench#1", "SQL");
+    }
+    // Two listeners that accept and never answer, three ports that refuse.
+    QList<QTcpServer*> mudos;
+    for (int i = 0; i < 2; ++i) {
+        auto* s = new QTcpServer(&app);
+        s->listen(QHostAddress::LocalHost);
+        s->pauseAccepting();
+        mudos.append(s);
+        ListaServidores::gravar(Embutidos + 1 + i, QString("127.0.0.1,%1").arg(s->serverPort()), "sa", "x", "SQL");
+    }
+    for (int i = 0; i < 3; ++i) {
+        QTcpServer s;
+        s.listen(QHostAddress::LocalHost);
+        const quint16 porta = s.serverPort();
+        s.close();
+        ListaServidores::gravar(Embutidos + 3 + i, QString("127.0.0.1,%1").arg(porta), "sa", "x", "SQL");
+    }
+    todos = ListaServidores::ler(20);
+    for (const EntradaServidor& e : todos)
+        if (e.servidor.startsWith('/')) alcancaveis.append(e);
+    if (todos.size() != 20 || alcancaveis.size() != Embutidos) return std::fprintf(stderr, "lista\n"), 1;
+
+    double melhorLista = 1e9, maiorTotal = 0, melhorSozinho = 0;
+    int linhas = 0;
+    std::vector<double> sozinho(alcancaveis.size(), 1e9);
+    for (int ronda = 0; ronda < Rondas; ++ronda) {
+        const Medida m = listar(todos, Embutidos);
+        melhorLista = std::min(melhorLista, m.ateAlcancaveis);
+        maiorTotal = std::max(maiorTotal, m.total);
+        linhas = m.linhas;
+        for (int i = 0; i < alcancaveis.size(); ++i)
+            sozinho[i] = std::min(sozinho[i], listar({alcancaveis[i]}, 1).ateAlcancaveis);
+    }
+    melhorSozinho = *std::max_element(sozinho.begin(), sozinho.end());
+
+    std::printf("lista de 20 servidores até aos %d alcançáveis (%d empresas): %.1f ms\n", Embutidos, linhas,
+                melhorLista * 1e3);
+    std::printf("lista completa, com os 5 inalcançáveis marcados: %.2f s (tempo de ligação %d s)\n", maiorTotal,
+                TempoLigacao);
+    std::printf("servidor alcançável mais lento, sozinho: %.1f ms\n", melhorSozinho * 1e3);
+    if (maiorTotal > TempoLigacao + 1.0) std::printf("LISTA COMPLETA ACIMA DE %d s\n", TempoLigacao + 1);
+    const double razao = melhorLista / melhorSozinho;
+    if (razao > RazaoMaxima) std::printf("ACIMA DO LIMITE de %.2f\n", RazaoMaxima);
+    std::printf("ratio %.2f\n", razao);
+    for (QTcpServer* s : mudos) s->close();
+    return 0;
+}

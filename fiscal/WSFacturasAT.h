@@ -1,0 +1,45 @@
+#pragma once
+// Our own layer in place of the tax-authority web-service component: the
+// members the program calls at start (internet check, time-out, clock,
+// certificate check and "installation").
+//
+// There is no system certificate store to install into on Linux: a
+// certificate is "installed" by reading its file (PEM or DER, or PKCS#12
+// with its password) through Qt's SSL classes, checking that it is valid
+// today, and keeping it for this run of the program in the store number
+// given. Every start therefore reads the files again.
+#include <QDateTime>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QString>
+#include <functional>
+
+class WSFacturasAT {
+public:
+    WSFacturasAT();
+
+    // Whether the service can be reached (a TCP connection to its host
+    // within the time-out). Tests replace the probe.
+    bool LigacaoInternet();
+    void DefineTimeOut(int32_t& segundos);
+    // The computer's clock is kept by the system's time service on Linux:
+    // nothing to do, and it says so by answering true.
+    bool SincronizaDataHora();
+
+    // Whether a certificate with that serial number (hexadecimal, any case,
+    // with or without ":") was installed in that store during this run.
+    bool CertificadoInstalado(const QString& serial, int loja) const;
+    // Reads and checks the file; false with `erro` (in Portuguese) when it is
+    // missing, unreadable, refused by its password or outside its validity.
+    bool InstalaCertificado(const QString& caminho, const QString& password, bool, int loja, QString& erro);
+
+    // The host and port the internet check tries, and the probe itself.
+    static void instalarSonda(std::function<bool(int segundos)> sonda);
+    // Forgets what was installed (a new run of the program).
+    static void limparLojas();
+    // The clock that decides validity (tests fix it).
+    static void definirRelogio(std::function<QDateTime()> agora);
+
+private:
+    int32_t m_tempo = 30;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// Printing a finished document on a printer, and the program's default
+// printer for this user (a setting; the system's default is never changed).
+#include <QString>
+
+class QWidget;
+
+namespace impressao {
+class VsPrinter;
+
+// The printer this user chose in the program, or the system's default.
+// Empty when no printer is installed.
+QString ImpressoraDefeito();
+// Makes `nome` the program's default printer for this user.
+void DefinirImpressoraDefeito(const QString& nome);
+// Prints the whole document on the control's device (or the default
+// printer), through the printer dialog when asked. False with the reason
+// in `erro` (empty when the user cancelled the dialog).
+bool imprimir(VsPrinter& vp, bool dialogo, QWidget* pai, QString& erro);
+} // namespace impressao
+
+// Setting the default printer. There is no spooler attribute or WIN.INI
+// here: both ways make the printer the program's default for this user.
+namespace CtrlPrinters {
+void Define_Impressora_API(const QString& strNomeImpressoara);
+void Define_Impressora_WinIni(const QString& strNomeImpressoara);
+// Splits a "PrinterPorts" value (driver, port, further fields).
+void Separa_Driver_Porta(const QString& valor, QString& driver, QString& porta);
+} // namespace CtrlPrinters

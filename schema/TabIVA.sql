@@ -1,0 +1,10 @@
+CREATE TABLE TabIVA (
+    NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT,
+    Codigo varchar(5) COLLATE CI_AS NOT NULL,
+    Descricao varchar(60) COLLATE CI_AS,
+    Taxa money,
+    Situacao varchar(5) COLLATE CI_AS,
+    Utilizador varchar(2) COLLATE CI_AS,
+    DataSys datetime
+);
+CREATE UNIQUE INDEX IX_TabIVA_Codigo ON TabIVA (Codigo);

@@ -1,0 +1,128 @@
+// The road a user takes on the demo server: company selection lists DEMO,
+// the login with the printed password opens the main window with its menus,
+// and the log-off brings the login window back.
+#include "app/Demonstracao.h"
+#include "core/Sessao.h"
+#include "platform/Definicoes.h"
+#include "platform/Prompt.h"
+#include "session/Empresas.h"
+#include "session/Arranque.h"
+#include "session/Fluxo.h"
+#include "session/SelEmpresa.h"
+#include "session/Versoes.h"
+#include "session/WMenu.h"
+#include "session/frmLogin.h"
+#include "support/BaseTeste.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+void capturar(QWidget* w, const char* nome) {
+    const QByteArray pasta = qgetenv("WT_CAPTURAS");
+    if (!pasta.isEmpty() && w) w->grab().save(QString::fromLocal8Bit(pasta) + "/" + nome + ".png");
+}
+
+TEST(Demonstracao, DaSelecaoDeEmpresaAoMenuPrincipal) {
+    teste::DefinicoesTeste definicoes;
+    QTemporaryDir pasta;
+    db::Embutido::setHashRapido(true);
+    Programa::definirNome("WTarvoTmn");
+    int fins = 0;
+    Programa::instalarTerminar([&] { ++fins; });
+    Arranque::valoresIniciais();
+    Prompt::RespostasGravadas respostas;
+
+    const auto r = Demonstracao::preparar(pasta.path() + "/demo");
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    ASSERT_TRUE(r.criado);
+
+    frmSelEmpresa* sel = Fluxo::mostrarSelecao();
+    ASSERT_TRUE(sel->listagem().esperar(20000));
+    ASSERT_EQ(sel->lvwEmpresas->topLevelItemCount(), 1);
+    QTreeWidgetItem* demo = sel->lvwEmpresas->topLevelItem(0);
+    EXPECT_EQ(demo->text(0), "DEMO");
+    EXPECT_EQ(demo->text(1), QString::fromUtf8("Empresa de Demonstração, Lda"));
+    EXPECT_EQ(demo->text(7), "1.000");
+    capturar(sel, "frmSelEmpresa");
+
+    sel->lvwEmpresas->setCurrentItem(demo);
+    QTest::mouseClick(sel->cmdOk, Qt::LeftButton);
+    frmLogin* login = Fluxo::login();
+    ASSERT_TRUE(login);
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_EQ(strSessaoEmpresa, "DEMO");
+
+    login->txtLogin->setText("admin");
+    login->txtPassword->setText("errada");
+    capturar(login, "frmLogin");
+    QTest::mouseClick(login->cmdOk, Qt::LeftButton);
+    EXPECT_FALSE(Fluxo::menu());
+    ASSERT_FALSE(respostas.pedidos().empty()) << "a wrong password is told";
+    respostas.limpar();
+
+    login->txtPassword->setText(r.password);
+    QTest::mouseClick(login->cmdOk, Qt::LeftButton);
+    WMenu* menu = Fluxo::menu();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->isVisible());
+    for (const auto& p : respostas.pedidos()) ADD_FAILURE() << "mensagem inesperada: " << p.texto.toStdString();
+    QStringList menus;
+    for (QAction* a : menu->menuBar()->actions()) menus.append(a->text());
+    EXPECT_EQ(menus, QStringList({QString::fromUtf8("Definição de Equivalências"),
+                                  QString::fromUtf8("Listagens de Equivalências"), QString::fromUtf8("Exportação"),
+                                  QString::fromUtf8("Utilitários"), "Info...", "Log &Off"}));
+    EXPECT_EQ(strSessaoUtilizador, "01");
+    EXPECT_EQ(ConnEmpresa.escalar("SELECT UsoTarvoTmn FROM Utilizador WHERE Codigo = '01'")->toInt(), 1);
+    EXPECT_TRUE(ConnEmpresa.existeColuna("Tmn_Equivalencias", "Inventario"));
+    EXPECT_TRUE(ConnEmpresa.existeTabela("Tmn_Config"));
+    menu->Timer1_Timer();
+    EXPECT_EQ(menu->painel[3]->text(), "Arm.-> 001");
+    capturar(menu, "WMenu");
+
+    db::Ligacao vigia;
+    db::ParamLigacao p{pasta.path() + "/demo", "QuorvantDEMO", "admin", r.password};
+    ASSERT_TRUE(vigia.abrir(p));
+    menu->LogOff->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(vigia.escalar("SELECT UsoTarvoTmn FROM Utilizador WHERE Codigo = '01'")->toInt(), 0);
+    ASSERT_TRUE(Fluxo::login());
+    EXPECT_TRUE(Fluxo::login()->aposLogOff());
+    EXPECT_EQ(Fluxo::login()->txtLogin->text(), "admin");
+    Fluxo::login()->close();
+    if (Fluxo::selecao()) Fluxo::selecao()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(fins, 0);
+}
+
+} // namespace
+
+namespace {
+TEST(Demonstracao, ServidorForaDaListaEFeitoDeNovo) {
+    teste::DefinicoesTeste definicoes;
+    QTemporaryDir pasta;
+    db::Embutido::setHashRapido(true);
+    const QString demo = pasta.path() + "/demo";
+    const auto primeira = Demonstracao::preparar(demo);
+    ASSERT_TRUE(primeira.criado);
+    const auto segunda = Demonstracao::preparar(demo);
+    EXPECT_TRUE(segunda.ok);
+    EXPECT_FALSE(segunda.criado) << "the server list names it: kept as it is";
+    EXPECT_TRUE(segunda.password.isEmpty());
+
+    Definicoes::DeleteSetting("WQuorvant", QString::fromUtf8("Autenticação"));
+    const auto terceira = Demonstracao::preparar(demo);
+    ASSERT_TRUE(terceira.ok) << terceira.erro.toStdString();
+    EXPECT_TRUE(terceira.criado) << "its password is unknown: a new one is made";
+    EXPECT_NE(terceira.password, primeira.password);
+    EXPECT_EQ(QDir(pasta.path()).entryList({"demo.anterior-*"}, QDir::Dirs).size(), 1) << "the old one is kept aside";
+    EXPECT_EQ(ListaServidores::ler(20).size(), 1);
+}
+} // namespace

@@ -1,0 +1,251 @@
+// The document sent by e-mail: signed with the company's certificate (read
+// back with pdfsig), received by a real SMTP sink on loopback.
+#include "support/BaseTeste.h"
+#include "support/Ficheiros.h"
+#include "DocumentoTeste.h"
+#include "LerPdf.h"
+#include "SessaoTeste.h"
+#include "core/Sessao.h"
+#include "platform/Definicoes.h"
+#include "platform/Prompt.h"
+#include "core/EDivPassword.h"
+#include "printing/EnvioPDF.h"
+#include "printing/TarvoComUtils.h"
+#include "printing/cPrinter.h"
+#include "printing/frmSendMail.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Debian's python3, which has the SMTP sink (a python3 earlier in PATH may not).
+QString pythonSistema() { return QFile::exists("/usr/bin/python3") ? QString("/usr/bin/python3") : QString("python3"); }
+
+// An SMTP sink (aiosmtpd) on 127.0.0.1 that keeps every message in a maildir.
+class SmtpTeste {
+public:
+    SmtpTeste()
+    {
+        porta = teste::correr(pythonSistema(), {"-c", "import socket;s=socket.socket();s.bind(('127.0.0.1',0));"
+                                                "print(s.getsockname()[1])"})
+                    .trimmed()
+                    .toInt();
+        proc.start(pythonSistema(), {"-m", "aiosmtpd", "-n", "-l", QString("127.0.0.1:%1").arg(porta), "-c",
+                               "aiosmtpd.handlers.Mailbox", dir.filePath("caixa")});
+        for (int i = 0; i < 100; ++i) {
+            if (teste::correr(pythonSistema(), {"-c", QString("import socket;socket.create_connection(('127.0.0.1',%1),1)"
+                                                        ";print('ok')")
+                                                    .arg(porta)})
+                    .contains("ok"))
+                break;
+            QThread::msleep(50);
+        }
+    }
+    ~SmtpTeste()
+    {
+        proc.kill();
+        proc.waitForFinished(5000);
+    }
+    // Every message received: its raw text.
+    QStringList mensagens() const
+    {
+        QStringList out;
+        QDir d(dir.filePath("caixa/new"));
+        for (const QString& f : d.entryList(QDir::Files)) out << QString::fromUtf8(teste::lerTudo(d.filePath(f)));
+        return out;
+    }
+    // Saves the attachments of every message into `pasta`; returns their names.
+    QStringList anexos(const QString& pasta) const
+    {
+        const QString py = QString("import email,os,sys\n"
+                                   "d=sys.argv[1]\n"
+                                   "for f in sorted(os.listdir(d)):\n"
+                                   "  m=email.message_from_binary_file(open(os.path.join(d,f),'rb'))\n"
+                                   "  for p in m.walk():\n"
+                                   "    n=p.get_filename()\n"
+                                   "    if n:\n"
+                                   "      open(os.path.join(sys.argv[2],n),'wb').write(p.get_payload(decode=True))\n"
+                                   "      print(n)\n");
+        return teste::correr(pythonSistema(), {"-c", py, dir.filePath("caixa/new"), pasta}).split('\n', Qt::SkipEmptyParts);
+    }
+    QTemporaryDir dir;
+    QProcess proc;
+    int porta = 0;
+};
+
+class Email : public ::testing::Test {
+protected:
+    Email() : srv({"ParamGeral", "Clientes", "Fornece"})
+    { teste::abrirSessao(srv); }
+    ~Email() override { ConnEmpresa = db::Ligacao(); }
+
+    // A self-signed certificate in a PKCS#12 file with the given password.
+    QByteArray certificado(const QString& password)
+    {
+        const QString k = tmp.filePath("k.pem"), c = tmp.filePath("c.pem"), p = tmp.filePath("c.p12");
+        teste::correr("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", k, "-out", c, "-days",
+                                  "2", "-subj", "/CN=Empresa Teste"});
+        teste::correr("openssl", {"pkcs12", "-export", "-inkey", k, "-in", c, "-out", p, "-passout", "pass:" + password});
+        return teste::lerTudo(p);
+    }
+
+    void parametros(bool assinar, const QString& passwordCert = "certpass")
+    {
+        ASSERT_TRUE(srv.lig().executar(
+            "INSERT INTO ParamGeral (EMail_SMTPServer, EMail_SMTPLogin, EMail_SMTPPassword, EMail_SMTPFrom, "
+            "EMail_SMTPPort, EMail_SMTPSSL, EMail_CertificaPDF, EMail_FicheiroCertificadoNome, "
+            "EMail_FicheiroCertificado, EMail_CertificadoPassword, EMail_CertificadoRazao, "
+            "EMail_CertificadoLocalidade, EMail_RecebeRecibo, EMail_Recibo, EMail_Assunto, EMail_CorpoMensagem) "
+            "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+            {"127.0.0.1", "", "", "empresa@exemplo.pt", smtp.porta, 0, assinar ? 1 : 0, "empresa.p12",
+             certificado("certpass"), impressao::GuardarSegredo(passwordCert), "Documento emitido", "Lisboa", 1, "",
+             "Segue o documento", "Bom dia,\nem anexo."}));
+    }
+
+    bool enviar(cPrinter& p, const QString& nome)
+    {
+        EXPECT_TRUE(teste::iniciar(p, nome));
+        p.L("Fatura 2014/09 de teste", 30, 20);
+        OpcoesShow o;
+        o.strEmailDestino = "cliente@exemplo.pt";
+        o.strNomeFicheiro = nome;
+        const bool ok = p.Show(o);
+        nomeFinal = o.strNomeFicheiro;
+        return ok;
+    }
+
+    teste::ServidorTeste srv;
+    teste::DefinicoesTeste definicoes;
+    SmtpTeste smtp;
+    QTemporaryDir tmp;
+    Prompt::RespostasGravadas respostas;
+    QString nomeFinal;
+};
+
+TEST_F(Email, PdfAssinadoEnviadoComOsTextosDaEmpresa)
+{
+    parametros(true);
+    cPrinter p;
+    ASSERT_TRUE(enviar(p, "Equivalências 2014/09.a"));
+    EXPECT_EQ(nomeFinal, QStringLiteral("Equivalencias 2014_09_a"));
+    EXPECT_TRUE(respostas.pedidos().empty());
+    const QStringList msgs = smtp.mensagens();
+    ASSERT_EQ(msgs.size(), 1);
+    EXPECT_TRUE(msgs[0].contains("Subject: Segue o documento"));
+    EXPECT_TRUE(msgs[0].contains("To: cliente@exemplo.pt"));
+    EXPECT_FALSE(msgs[0].contains("Disposition-Notification-To")); // receipt asked, no address
+    const QStringList anexos = smtp.anexos(tmp.path());
+    ASSERT_EQ(anexos, QStringList{"Equivalencias 2014_09_a.pdf"});
+    const QString pdf = tmp.filePath(anexos[0]);
+    const QString sig = teste::correr("pdfsig", {pdf});
+    EXPECT_TRUE(sig.contains("Signature is Valid")) << sig.toStdString();
+    EXPECT_TRUE(sig.contains("Empresa Teste")) << sig.toStdString();
+    EXPECT_TRUE(teste::procurar(teste::palavrasPdf(pdf), "Fatura"));
+}
+
+TEST_F(Email, AssinaturaFalhadaNaoEnviaOPdf)
+{
+    parametros(true, "Xyz#987");
+    cPrinter p;
+    EXPECT_FALSE(enviar(p, "Doc"));
+    EXPECT_TRUE(smtp.mensagens().isEmpty());
+    ASSERT_EQ(respostas.pedidos().size(), 1u);
+    EXPECT_TRUE(respostas.pedidos()[0].texto.contains("não foi enviado"));
+    EXPECT_FALSE(respostas.pedidos()[0].texto.contains("Xyz#987"));
+}
+
+TEST_F(Email, ContaDoProgramaDeCorreioSoQuandoCompleta)
+{
+    parametros(false);
+    Definicoes::SaveSetting("WQuorBus", "Config", "SMTPServer", "outro.servidor");
+    Definicoes::SaveSetting("WQuorBus", "Config", "SMTPLogin", "u");
+    Definicoes::SaveSetting("WQuorBus", "Config", "SMTPFrom", "outro@exemplo.pt");
+    EXPECT_EQ(impressao::contaSmtp().servidor, QStringLiteral("127.0.0.1")); // three of four: the company's
+    Definicoes::SaveSetting("WQuorBus", "Config", "SMTPPassword", "segredo");
+    const auto c = impressao::contaSmtp();
+    EXPECT_EQ(c.servidor, QStringLiteral("outro.servidor"));
+    EXPECT_EQ(c.password, QStringLiteral("segredo"));
+    // unsigned, sent through the sink with the company's account
+    Definicoes::DeleteSetting("WQuorBus", "Config");
+    cPrinter p;
+    ASSERT_TRUE(enviar(p, "Lista"));
+    ASSERT_EQ(smtp.mensagens().size(), 1);
+    const QString sig = teste::correr("pdfsig", {[&] {
+        smtp.anexos(tmp.path());
+        return tmp.filePath("Lista.pdf");
+    }()});
+    EXPECT_FALSE(sig.contains("Signature is Valid"));
+}
+
+TEST_F(Email, SemServidorOuRemetenteAvisaENaoEnvia)
+{
+    cPrinter p;
+    EXPECT_FALSE(enviar(p, "Doc"));
+    ASSERT_EQ(respostas.pedidos().size(), 1u);
+    EXPECT_TRUE(respostas.pedidos()[0].texto.startsWith("Deve configurar o Servidor e email de Origem do SMTP"));
+}
+
+TEST(Segredos, EnvelopeELegado)
+{
+    const QString g = impressao::GuardarSegredo("palavra");
+    EXPECT_NE(g, QStringLiteral("palavra"));
+    EXPECT_EQ(impressao::LerSegredo(g), QStringLiteral("palavra"));
+    EXPECT_EQ(impressao::LerSegredo(EDiv::Encrypt("antiga")), QStringLiteral("antiga"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Email, FilaDeMensagensComAnexosEReciboNumaSoVez)
+{
+    parametros(false);
+    QTemporaryDir anexos;
+    teste::escrever(anexos.filePath("um.txt"), "primeiro anexo");
+    teste::escrever(anexos.filePath("dois.txt"), "segundo anexo");
+    frmSendMail::AppendReceipient("a@exemplo.pt", "", "", "Primeira", "Corpo 1");
+    frmSendMail::AppendReceipient("b@exemplo.pt", "c@exemplo.pt", "", "Segunda é", "Corpo 2");
+    ASSERT_TRUE(frmSendMail::SendMailVarious("127.0.0.1", "", "", "empresa@exemplo.pt",
+                                             frmSendMail::listaAnexos(anexos.path(), "*.txt"), true,
+                                             "recibos@exemplo.pt"));
+    frmSendMail::descarregar();
+    const QStringList msgs = smtp.mensagens();
+    ASSERT_EQ(msgs.size(), 2);
+    EXPECT_EQ(msgs.filter("Disposition-Notification-To: recibos@exemplo.pt").size(), 2);
+    EXPECT_EQ(msgs.filter("Subject: =?UTF-8?B?").size(), 1); // the accented subject, encoded
+    QStringList nomes = smtp.anexos(tmp.path());
+    nomes.sort();
+    EXPECT_EQ(nomes, (QStringList{"dois.txt", "dois.txt", "um.txt", "um.txt"}));
+    EXPECT_EQ(teste::lerTudo(tmp.filePath("um.txt")), QByteArray("primeiro anexo"));
+}
+
+TEST_F(Email, EnderecoComQuebraDeLinhaRecusado)
+{
+    parametros(false);
+    frmSendMail::AppendReceipient("a@exemplo.pt\r\nRCPT TO:<x@y.pt>", "", "", "S", "T");
+    EXPECT_FALSE(frmSendMail::SendMailVarious("127.0.0.1", "", "", "empresa@exemplo.pt", "", false, ""));
+    frmSendMail::descarregar();
+    EXPECT_TRUE(smtp.mensagens().isEmpty());
+    ASSERT_EQ(respostas.pedidos().size(), 1u);
+    EXPECT_TRUE(respostas.pedidos()[0].texto.startsWith("Não foi possível enviar E-mail"));
+}
+
+TEST_F(Email, ComunicacaoNaoDeixaFicheirosNemEnviaCorreio)
+{
+    parametros(false);
+    cPrinter p;
+    ASSERT_TRUE(teste::iniciar(p, "TCN"));
+    p.ListagemToTCN("V", "C1", "FT", "1", "2024-01-01", "", "C", false, nullptr, "", false);
+    OpcoesShow o;
+    o.strEmailDestino = "cliente@exemplo.pt";
+    EXPECT_TRUE(p.Show(o));
+    EXPECT_TRUE(smtp.mensagens().isEmpty());
+    EXPECT_FALSE(QFile::exists(p.GetFilenameExportExcel()));
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+#include "SessaoBase.h"
+#include "core/ParametrosEmpresa.h"
+#include "session/Ganchos.h"
+#include "session/WMenu.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace {
+
+class WMenuTeste : public teste::SessaoBase {
+protected:
+    void SetUp() override {
+        SessaoBase::SetUp();
+        strSimbolo = "%";
+        strSessaoUtilizador = "01";
+    }
+    void TearDown() override {
+        Ganchos::registarJanela("frmTmn_Clientes", {});
+        SessaoBase::TearDown();
+    }
+};
+
+TEST_F(WMenuTeste, JanelasDosOutrosPeloRegistoEPelaPorta) {
+    int criadas = 0;
+    Ganchos::registarJanela("frmTmn_Clientes", [&](QWidget* pai) {
+        ++criadas;
+        auto* w = new QWidget(pai);
+        w->setWindowTitle(QString::fromUtf8("Equivalências para Clientes"));
+        auto* b = new QPushButton("&Actualizar", w);
+        b->setObjectName("cmdActualizar");
+        return w;
+    });
+    WMenu menu;
+    const QString caption = QString::fromUtf8("Equivalências para Clientes");
+    QMdiSubWindow* s = menu.abrirJanela("frmTmn_Clientes", caption);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->widget()->objectName(), "frmTmn_Clientes");
+    EXPECT_EQ(menu.abrirJanela("frmTmn_Clientes", caption), s) << "one window per form, kept";
+    EXPECT_EQ(criadas, 1);
+
+    strSessaoUtilizador = "02";
+    s->close();
+    EXPECT_FALSE(menu.abrirJanela("frmTmn_Clientes", caption));
+    EXPECT_EQ(textos(), QStringList({"Acesso Negado !"}));
+    EXPECT_EQ(srv.lig().escalar("SELECT value FROM acessos WHERE chave = ?", {"WTarvoTmnfrmTmn_Clientes" + caption})->toInt(),
+              0)
+        << "the refused form's row is created switched off";
+
+    respostas.limpar();
+    EXPECT_FALSE(menu.abrirJanela("frmTmn_Exportacao", "Exportação de Dados para TMN"));
+    ASSERT_TRUE(srv.lig().executar("UPDATE acessos SET value = 1 WHERE form = 'frmTmn_Exportacao' AND ctrl = ''"));
+    EXPECT_FALSE(menu.abrirJanela("frmTmn_Exportacao", "Exportação de Dados para TMN"));
+    ASSERT_EQ(respostas.pedidos().size(), 2u);
+    EXPECT_TRUE(respostas.pedidos()[1].texto.contains("ainda não está disponível")) << "allowed, but not built";
+}
+
+TEST_F(WMenuTeste, EmpresaSemParametrosTerminaSemCriarTabelas) {
+    ASSERT_TRUE(srv.lig().executar("DELETE FROM ParamGeral"));
+    WMenu menu;
+    EXPECT_FALSE(menu.carregar());
+    EXPECT_EQ(fins, 1);
+    EXPECT_TRUE(textos().contains("Empresa não está devidamente configurada!"));
+    EXPECT_FALSE(srv.lig().existeTabela("Tmn_Config"));
+}
+
+TEST_F(WMenuTeste, BaseActualizadaPorVersaoSuperior) {
+    WMenu menu;
+    menu.tmrVersao_Timer();
+    EXPECT_EQ(fins, 0);
+    EXPECT_TRUE(respostas.pedidos().empty());
+    ASSERT_TRUE(srv.lig().executar("UPDATE Actualiza SET Versao = '000200000000'"));
+    menu.tmrVersao_Timer();
+    EXPECT_EQ(fins, 1);
+    EXPECT_EQ(textos(),
+              QStringList({"Atenção que a base de dados foi actualizada por uma versão do aplicativo superior à sua !"}));
+}
+
+} // namespace
