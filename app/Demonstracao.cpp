@@ -1,4 +1,5 @@
 #include "app/Demonstracao.h"
+#include "partner/Parceiro.h"
 
 #include "platform/db/Db.h"
 #include "session/Empresas.h"
@@ -86,6 +87,14 @@ Resultado preparar(const QString& pastaPedida) {
         return r;
     }
     if (!dadosExemplo(lig, r.erro)) return r;
+    // The partner's codes and a day of movements, ready to export into a
+    // folder of the demo server.
+    const QString pastaExportacao = QDir(pasta).filePath("exportacao");
+    if (!QDir().mkpath(pastaExportacao)) {
+        r.erro = "A pasta " + pastaExportacao + " não pode ser criada.";
+        return r;
+    }
+    if (!Tmn::DadosDemonstracao(lig, pastaExportacao, r.erro)) return r;
     registarServidor(pasta, r.password);
     r.ok = r.criado = true;
     return r;

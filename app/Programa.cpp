@@ -2,7 +2,12 @@
 
 #include "core/EDivSistema.h"
 #include "core/ProcedimentosEmbutidos.h"
+#include "backup/frmSegurancas.h"
+#include "core/Sessao.h"
 #include "fiscal/CertificadosAT.h"
+#include "partner/Parceiro.h"
+#include "printing/frmPrintDlg.h"
+#include "session/LogGeral.h"
 #include "session/Ganchos.h"
 #include "session/Fluxo.h"
 #include "ui/JanelasPrompt.h"
@@ -18,10 +23,22 @@ void ligarServicos() {
         return QFileDialog::getExistingDirectory(dono, titulo);
     });
     Ganchos::instalarVerificacaoCertificados(&Updates::Verifica_Certificados_AT);
-    // Windows of the folders above the session plug in here, by form name:
-    //   Ganchos::registarJanela("frmTmn_Clientes", [](QWidget* pai) { return new frmTmn_Clientes(pai); });
-    // and the backup check at entry and exit:
-    //   Ganchos::instalarVerificacaoCopias([](const QString& modo, const QString& opcao) { ... });
+    // The partner windows, opened from the main menu by form name.
+    for (const char* nome : {"frmTmn_TabTipoMov", "frmTmn_Clientes", "frmTmn_Produtos", "frmTmn_Armazens",
+                             "frmTmn_Fornecedores", "frmTmn_Exportacao", "frmImpTmn_TabTipoMov",
+                             "frmImpTmn_Clientes", "frmImpTmn_Produtos", "frmImpTmn_Armazens",
+                             "frmImpTmn_Fornecedores"}) {
+        const QString forma = nome;
+        Ganchos::registarJanela(forma, [forma](QWidget* pai) { return Tmn::CriarFormulario(forma, pai); });
+    }
+    // The printer choice runs its own dialog and leaves nothing to show.
+    Ganchos::registarJanela("frmPrintDlg", [](QWidget*) -> QWidget* {
+        frmPrintDlg().ShowPrinters();
+        return nullptr;
+    });
+    // The backup offered on the user's schedule at entry and at exit.
+    Ganchos::instalarVerificacaoCopias(&frmSegurancas::Abrir);
+    Tmn::setRegistoErros([](const QString& mensagem) { LogGeral::Regista_Erro(mensagem, ConnEmpresa); });
 }
 
 int executar(QApplication& app) {

@@ -2,7 +2,7 @@
 // balance service against one keyed single-value lookup through the same
 // connection layer, over an embedded database of 1,000,000 movement lines.
 // The balance must stay within 3 times the lookup.
-#include "core/ProcedimentosEmbutidos.h"
+#include "BaseBench.h"
 #include "core/SaldoProduto_SP.h"
 #include "platform/db/Db.h"
 
@@ -14,6 +14,10 @@
 
 namespace {
 
+using bench::falha;
+using bench::Relogio;
+using bench::segundosDesde;
+
 constexpr int Linhas = 1'000'000;
 constexpr int Produtos = 2'000;
 constexpr int Armazens = 5;
@@ -21,12 +25,6 @@ constexpr int Series = 20; // serial numbers per product
 constexpr int Rondas = 10;
 constexpr int Repeticoes = 10'000; // per round
 constexpr double RazaoMaxima = 3.0;
-
-using Relogio = std::chrono::steady_clock;
-
-double segundosDesde(Relogio::time_point t) {
-    return std::chrono::duration<double>(Relogio::now() - t).count();
-}
 
 QString produto(int i) {
     return QString("P%1").arg(i, 6, 10, QChar('0'));
@@ -36,11 +34,6 @@ QString armazem(int i) {
 }
 QString serie(int i) {
     return QString("SN%1").arg(i, 4, 10, QChar('0'));
-}
-
-bool falha(const char* o_que, const db::Ligacao& lig) {
-    std::fprintf(stderr, "%s: %s\n", o_que, lig.lastError().mensagem.toUtf8().constData());
-    return false;
 }
 
 // The indexes of the movement table, as the schema declares them.
@@ -89,23 +82,8 @@ bool preparar(db::Ligacao& lig) {
 int main() {
     QTemporaryDir dir;
     const QString servidor = dir.path();
-    db::Embutido::setHashRapido(true);
-    db::Erro e;
-    if (!db::Embutido::criarServidor(servidor, &e) ||
-        !db::Embutido::criarLogin(servidor, "sa", "Bench#1", "SQL", &e) ||
-        !db::Embutido::criarBaseDados(servidor, "QuorvantBNCH", &e)) {
-        std::fprintf(stderr, "servidor: %s\n", e.mensagem.toUtf8().constData());
-        return 1;
-    }
     db::Ligacao lig;
-    db::ParamLigacao p;
-    p.servidor = servidor;
-    p.baseDados = "QuorvantBNCH";
-    p.login = "sa";
-    p.password = "Bench#1";
-    if (!lig.abrir(p) || !db::Esquema::criarTabelas(lig, {"MovProduto", "Produtos"}))
-        return falha("base", lig), 1;
-    ProcedimentosEmbutidos::registar();
+    if (!bench::criarEmpresa(servidor, {"MovProduto", "Produtos"}, lig)) return 1;
 
     auto t0 = Relogio::now();
     if (!preparar(lig)) return 1;

@@ -12,7 +12,6 @@ CREATE TABLE Fornece (
     Email varchar(100) COLLATE CI_AS,
     DecIva int,
     ArreIva int,
-    Email varchar(255) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

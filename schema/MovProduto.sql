@@ -27,8 +27,9 @@ CREATE TABLE MovProduto (
 -- Stock balances: product, then warehouse, location and lot, carrying the stock effect and
 -- the quantity so that a balance is read from the index alone.
 CREATE INDEX IX_MovProduto_Saldo ON MovProduto (Codigo, Armazem, Localizacao, Lote, AfectaStk, QuantNormal);
--- Balances by serial number (and the other variant dimensions through the product).
-CREATE INDEX IX_MovProduto_Referencia ON MovProduto (Codigo, Armazem, Referencia, AfectaStk, QuantNormal);
+-- Balances by serial number (and the other variant dimensions through the product), and with the
+-- date, the stock positions of a day are read from the index alone.
+CREATE INDEX IX_MovProduto_Referencia ON MovProduto (Codigo, Armazem, Referencia, AfectaStk, QuantNormal, Data);
 CREATE INDEX IX_MovProduto_Lote ON MovProduto (Codigo, Lote, AfectaStk, QuantNormal);
 -- Movements of a product on a date.
 CREATE INDEX IX_MovProduto_Data ON MovProduto (Codigo, Data);

@@ -2,6 +2,7 @@
 
 #include "core/KilmoServidorData.h"
 #include "core/Sessao.h"
+#include "session/LogGeralEmbutido.h"
 
 namespace LogGeral {
 
@@ -11,6 +12,8 @@ void Regista_LogGeral(const QString& strModulo, const QString& strAccao, const Q
                       Moeda curValor, QString& strUtilizador, db::Ligacao& connLog) {
     if (!connLog.aberta()) connLog = ConnEmpresa;
     if (!connLog.aberta()) return;
+    if (connLog.motor() == db::Motor::Embutido && !db::procedimentoRegistado("MeteNoLogGeral"))
+        instalarProcedimentoEmbutido();
     db::Recordset rs = connLog.abrirRs("SELECT ActivaLogGeral FROM UtilConfGeral" + connLog.dialecto().semBloqueio() +
                                            " WHERE Utilizador = ?",
                                        {strSessaoUtilizador});

@@ -1,4 +1,5 @@
 #include "session/Login.h"
+#include "session/CriarLogin.h"
 
 #include "core/CaixaMensagem.h"
 #include "core/EDivPassword.h"
@@ -41,6 +42,9 @@ Resultado confirmar(const QString& login, const QString& password, Estado& estad
         CaixaMensagem::mostrar("Password Alterada!\nNão pode aceder com este utilizador", "critico");
         return Resultado::SuporteRecusado;
     }
+    // Under the suite's own name, the administrator's login is made on the
+    // server when it is missing.
+    modSQL2005::garantirAdministrador(login);
 
     db::Ligacao nova;
     if (!abrir(nova, login, password, 0, 60, false)) return Resultado::LigacaoRecusada;

@@ -7,6 +7,7 @@
 #include "core/Sessao.h"
 #include "crypto/clsEncripta.h"
 #include "platform/Definicoes.h"
+#include "session/MenuUtilitarios.h"
 #include "session/Versoes.h"
 
 #include <QAction>
@@ -172,8 +173,7 @@ frmSelEmpresa::frmSelEmpresa(QWidget* pai) : QWidget(pai) {
     // The detach, import and reopen commands belong to another program of the suite.
     const bool veldorin = Programa::nome().toUpper() == "WVELDORIN";
     for (QAction* a : {mnuREABRIR, mnuIMPORTAR, mnuDESACTIVAR}) a->setVisible(veldorin);
-    // The server list editor is not part of this program yet.
-    mnuConfigServer->setEnabled(false);
+    MenuUtilitarios::ligar(*this);
 
     lvwEmpresas = new QTreeWidget(this);
     lvwEmpresas->setObjectName("lvwEmpresas");

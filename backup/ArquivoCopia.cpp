@@ -1,0 +1,187 @@
+#include "backup/ArquivoCopia.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <zip.h>
+
+namespace Copias {
+
+namespace {
+struct FechaZip {
+    void operator()(zip_t* z) const {
+        if (z) zip_discard(z);
+    }
+};
+struct FechaMembro {
+    void operator()(zip_file_t* f) const {
+        if (f) zip_fclose(f);
+    }
+};
+using ZipPtr = std::unique_ptr<zip_t, FechaZip>;
+
+QString textoErroZip(int codigo) {
+    zip_error_t e;
+    zip_error_init_with_code(&e, codigo);
+    QString t = QString::fromUtf8(zip_error_strerror(&e));
+    zip_error_fini(&e);
+    return t;
+}
+
+ZipPtr abrirLeitura(const QString& arquivo, QString& erro) {
+    int codigo = 0;
+    zip_t* z = zip_open(QFile::encodeName(arquivo).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &codigo);
+    if (!z) erro = QStringLiteral("O ficheiro %1 não é um arquivo zip válido (%2).").arg(arquivo, textoErroZip(codigo));
+    return ZipPtr(z);
+}
+} // namespace
+
+namespace Arquivo {
+
+bool comprimir(const QString& destino, const QStringList& ficheiros, int nivel, QString& erro) {
+    EscritorZip zip;
+    if (!zip.abrir(destino, nivel, erro)) return false;
+    for (const QString& f : ficheiros)
+        if (!zip.juntarFicheiro(f, erro)) return false;
+    return zip.fechar(erro);
+}
+
+bool nomeSimples(const QString& nome) {
+    if (nome.isEmpty() || nome == "." || nome.contains("..")) return false;
+    for (QChar c : nome)
+        if (c == '/' || c == '\\' || c == ':' || c.unicode() < 0x20) return false;
+    return true;
+}
+
+std::optional<QList<Membro>> verificar(const QString& arquivo, QString& erro) {
+    ZipPtr z = abrirLeitura(arquivo, erro);
+    if (!z) return std::nullopt;
+    QList<Membro> r;
+    QSet<QString> vistos;
+    zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) < 0 || !(st.valid & ZIP_STAT_NAME) ||
+            !(st.valid & ZIP_STAT_SIZE)) {
+            erro = QStringLiteral("O arquivo %1 está danificado (membro %2).").arg(arquivo).arg(i + 1);
+            return std::nullopt;
+        }
+        Membro m{QString::fromUtf8(st.name), qint64(st.size)};
+        if (!nomeSimples(m.nome)) {
+            erro = QStringLiteral("O arquivo contém um membro com um nome não permitido: %1").arg(m.nome);
+            return std::nullopt;
+        }
+        if (vistos.contains(m.nome.toLower())) {
+            erro = QStringLiteral("O arquivo contém o membro %1 mais de uma vez.").arg(m.nome);
+            return std::nullopt;
+        }
+        if (st.size > zip_uint64_t(kTamanhoMaximo)) {
+            erro = QStringLiteral("O membro %1 do arquivo declara um tamanho excessivo (%2 bytes).")
+                       .arg(m.nome)
+                       .arg(quint64(st.size));
+            return std::nullopt;
+        }
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
+            erro = QStringLiteral("O membro %1 do arquivo está cifrado.").arg(m.nome);
+            return std::nullopt;
+        }
+        vistos.insert(m.nome.toLower());
+        r << m;
+    }
+    return r;
+}
+
+bool extrair(const QString& arquivo, const QStringList& membros, const QString& pasta, QString& erro) {
+    ZipPtr z = abrirLeitura(arquivo, erro);
+    if (!z) return false;
+    QByteArray buf(1 << 20, Qt::Uninitialized);
+    for (const QString& nome : membros) {
+        if (!nomeSimples(nome)) {
+            erro = QStringLiteral("Nome de membro não permitido: %1").arg(nome);
+            return false;
+        }
+        zip_int64_t i = zip_name_locate(z.get(), nome.toUtf8().constData(), ZIP_FL_ENC_GUESS);
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (i < 0 || zip_stat_index(z.get(), zip_uint64_t(i), 0, &st) < 0) {
+            erro = QStringLiteral("O membro %1 não está no arquivo.").arg(nome);
+            return false;
+        }
+        std::unique_ptr<zip_file_t, FechaMembro> f(zip_fopen_index(z.get(), zip_uint64_t(i), 0));
+        if (!f) {
+            erro = QStringLiteral("Não foi possível ler o membro %1: %2").arg(nome, QString::fromUtf8(zip_strerror(z.get())));
+            return false;
+        }
+        QFile out(QDir(pasta).filePath(nome));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            erro = QStringLiteral("Não foi possível criar %1: %2").arg(out.fileName(), out.errorString());
+            return false;
+        }
+        qint64 total = 0;
+        zip_int64_t lidos;
+        while ((lidos = zip_fread(f.get(), buf.data(), zip_uint64_t(buf.size()))) > 0) {
+            total += lidos;
+            if (total > qint64(st.size) || out.write(buf.constData(), lidos) != lidos) {
+                erro = total > qint64(st.size) ? QStringLiteral("O membro %1 é maior do que declara.").arg(nome)
+                                               : QStringLiteral("Erro ao escrever %1: %2").arg(out.fileName(), out.errorString());
+                return false;
+            }
+        }
+        if (lidos < 0 || total != qint64(st.size)) {
+            erro = QStringLiteral("O membro %1 do arquivo está danificado (%2).")
+                       .arg(nome, lidos < 0 ? QString::fromUtf8(zip_file_strerror(f.get())) : QStringLiteral("tamanho"));
+            return false;
+        }
+        if (!out.flush()) {
+            erro = QStringLiteral("Erro ao escrever %1: %2").arg(out.fileName(), out.errorString());
+            return false;
+        }
+        out.close();
+        if (out.error() != QFileDevice::NoError) {
+            erro = QStringLiteral("Erro ao escrever %1: %2").arg(out.fileName(), out.errorString());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace Arquivo
+
+bool substituirFicheiro(const QString& origem, const QString& destino, bool manterOrigem, QString& erro) {
+    QByteArray o = QFile::encodeName(origem), d = QFile::encodeName(destino);
+    if (!manterOrigem && std::rename(o.constData(), d.constData()) == 0) return true;
+    // Another file system (or the source stays): copy beside the target, then rename.
+    QString temp = destino + ".tmp-copia";
+    QFile::remove(temp);
+    QFile in(origem), out(temp);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        erro = in.isOpen() ? out.errorString() : in.errorString();
+        return false;
+    }
+    QByteArray buf;
+    bool ok = true;
+    while (ok && !(buf = in.read(1 << 20)).isEmpty()) ok = out.write(buf) == buf.size();
+    ok = ok && in.error() == QFileDevice::NoError && out.flush();
+    out.close();
+    ok = ok && out.error() == QFileDevice::NoError;
+    if (!ok) {
+        erro = out.errorString();
+        QFile::remove(temp);
+        return false;
+    }
+    if (std::rename(QFile::encodeName(temp).constData(), d.constData()) != 0) {
+        erro = QStringLiteral("Não foi possível substituir %1.").arg(destino);
+        QFile::remove(temp);
+        return false;
+    }
+    if (!manterOrigem) QFile::remove(origem);
+    return true;
+}
+
+} // namespace Copias

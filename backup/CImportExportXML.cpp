@@ -1,0 +1,691 @@
+#include "backup/CImportExportXML.h"
+
+#include "backup/ArquivoCopia.h"
+#include "backup/FicheiroDados.h"
+#include "core/CaixaMensagem.h"
+#include "platform/Ansi.h"
+#include "platform/Moeda.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <cmath>
+#include <limits>
+
+using namespace Copias;
+
+namespace Copias {
+
+bool tabelaExcluida(const QString& nome, const QStringList& entradas) {
+    const QString n = nome.trimmed();
+    if (n.startsWith(QLatin1String("LOCK"), Qt::CaseInsensitive) ||
+        n.startsWith(QLatin1String("TRANSA"), Qt::CaseInsensitive) ||
+        n.compare(QLatin1String("dtproperties"), Qt::CaseInsensitive) == 0)
+        return true;
+    for (const QString& e : entradas)
+        if (!e.trimmed().isEmpty() && n.compare(e.trimmed(), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+QStringList dividirLista(const QString& texto, const QString& separador) {
+    if (separador.isEmpty() || !texto.contains(separador, Qt::CaseInsensitive)) return {texto.trimmed()};
+    QStringList r;
+    for (const QString& p : texto.split(separador, Qt::KeepEmptyParts, Qt::CaseInsensitive)) r << p.trimmed();
+    return r;
+}
+
+QString pastaTemporaria() {
+    for (const char* v : {"TEMP", "temp", "TMP"}) {
+        QString p = qEnvironmentVariable(v);
+        if (!p.isEmpty() && QFileInfo(p).isDir()) return QDir(p).absolutePath();
+    }
+    return QDir::tempPath();
+}
+
+QStringList tabelasUtilizador(db::Ligacao& lig) {
+    QString sql = lig.motor() == db::Motor::Embutido
+                      ? QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE "
+                                       "'sqlite!_%' ESCAPE '!' ORDER BY name")
+                      : QStringLiteral("SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE "
+                                       "TABLE_TYPE='BASE TABLE' AND TABLE_SCHEMA='dbo' ORDER BY TABLE_NAME");
+    QStringList r;
+    for (db::Recordset rs = lig.abrirRs(sql); !rs.eof(); rs.moveNext()) r << rs.texto(0);
+    return r;
+}
+
+} // namespace Copias
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+
+// How one column's values go into the data file.
+enum class Forma { Texto, Inteiro, Real, Moeda, Data, Booleano, Binario };
+
+struct ColunaExp {
+    QString nome;
+    QByteArray nomeAnsi;
+    Forma forma = Forma::Texto;
+    QString tipo; // type name written in the column record
+    int32_t precisao = 0;
+};
+
+QString tipoBase(const QString& declarado) {
+    QString d = declarado.trimmed().toLower();
+    int p = d.indexOf('(');
+    if (p >= 0) d = d.left(p).trimmed();
+    int b = d.indexOf(' ');
+    if (b >= 0) d = d.left(b);
+    return d;
+}
+
+ColunaExp colunaExp(const db::InfoCampo& c) {
+    ColunaExp r;
+    r.nome = c.nome;
+    r.nomeAnsi = Ansi::fromUnicode(c.nome);
+    QString t = tipoBase(c.tipoDeclarado);
+    if (t == QLatin1String("integer")) t = QStringLiteral("int");
+    switch (c.tipo) {
+    case db::TipoCampo::Texto: r.forma = Forma::Texto; break;
+    case db::TipoCampo::Inteiro: r.forma = Forma::Inteiro; break;
+    case db::TipoCampo::Decimal: r.forma = Forma::Real; break;
+    case db::TipoCampo::Moeda: r.forma = Forma::Moeda; break;
+    case db::TipoCampo::DataHora: r.forma = Forma::Data; break;
+    case db::TipoCampo::Booleano: r.forma = Forma::Booleano; break;
+    case db::TipoCampo::Binario: r.forma = Forma::Binario; break;
+    case db::TipoCampo::Nulo: r.forma = Forma::Texto; break;
+    }
+    if (!tipoConhecido(t)) {
+        static const char* const kPorForma[] = {"varchar", "int", "float", "money", "datetime", "bit", "image"};
+        t = QLatin1String(kPorForma[int(r.forma)]);
+    }
+    r.tipo = t;
+    struct P {
+        const char* tipo;
+        int32_t p;
+    };
+    static const P kPrecisoes[] = {{"int", 10},      {"smallint", 5},       {"tinyint", 3}, {"bigint", 19},
+                                   {"real", 7},      {"float", 15},         {"money", 19},  {"smallmoney", 10},
+                                   {"datetime", 23}, {"smalldatetime", 16}, {"date", 10},   {"bit", 1},
+                                   {"text", 2147483647}, {"ntext", 1073741823}, {"image", 2147483647}};
+    if (tipoTexto(t) || t.contains(QLatin1String("binary"))) r.precisao = c.tamanho;
+    else if (t == QLatin1String("numeric") || t == QLatin1String("decimal")) r.precisao = c.precisao > 0 ? c.precisao : 18;
+    for (const P& p : kPrecisoes)
+        if (t == QLatin1String(p.tipo)) r.precisao = p.p;
+    return r;
+}
+
+// The value of field i of the current row, as the data file carries it.
+// False when a text cannot be written in the file's code page or length.
+bool valorExp(const db::Recordset& rs, int i, const ColunaExp& c, Valor& v, int16_t& ado) {
+    v = Valor();
+    if (rs.nulo(i)) {
+        v.tag = TagNulo;
+        ado = c.forma == Forma::Texto ? AdoVarChar : c.forma == Forma::Data ? AdoDBTimeStamp : AdoInteger;
+        return true;
+    }
+    auto comoTexto = [&](const QString& s) {
+        v.tag = TagTexto;
+        ado = AdoVarChar;
+        auto b = textoAnsi(s);
+        if (!b) return false;
+        v.bytes = *b;
+        return true;
+    };
+    switch (c.forma) {
+    case Forma::Texto: return comoTexto(rs.texto(i));
+    case Forma::Data: {
+        QString s = rs.texto(i);
+        auto d = DataAuto::deTexto(s);
+        if (!d) return comoTexto(s);
+        v.tag = TagData;
+        v.real = *d;
+        ado = AdoDBTimeStamp;
+        return true;
+    }
+    case Forma::Booleano:
+        v.tag = TagBool;
+        v.inteiro = rs.valor(i).toBool() ? -1 : 0;
+        ado = AdoBoolean;
+        return true;
+    case Forma::Binario:
+        v.tag = TagBytes;
+        v.bytes = rs.valor(i).toByteArray();
+        ado = c.tipo == QLatin1String("image") ? AdoLongVarBinary : AdoVarBinary;
+        return true;
+    case Forma::Moeda: {
+        QVariant q = rs.valor(i);
+        if (q.typeId() == QMetaType::QString) return comoTexto(q.toString());
+        v.tag = TagMoeda;
+        v.inteiro = q.value<Moeda>().raw();
+        ado = AdoCurrency;
+        return true;
+    }
+    case Forma::Inteiro: {
+        QVariant q = rs.valor(i);
+        if (q.typeId() == QMetaType::QString) return comoTexto(q.toString());
+        qint64 x = q.toLongLong();
+        if (c.tipo == QLatin1String("tinyint") && x >= 0 && x <= 255) {
+            v.tag = TagByte;
+            ado = AdoTinyInt;
+        } else if (c.tipo == QLatin1String("smallint") && x >= INT16_MIN && x <= INT16_MAX) {
+            v.tag = TagInt16;
+            ado = AdoSmallInt;
+        } else if (c.tipo == QLatin1String("int") && x >= INT32_MIN && x <= INT32_MAX) {
+            v.tag = TagInt32;
+            ado = AdoInteger;
+        } else {
+            v.tag = TagDecimal;
+            v.decimal = Decimal::deInteiro(x);
+            ado = c.tipo == QLatin1String("bigint") ? AdoBigInt : AdoNumeric;
+            return true;
+        }
+        v.inteiro = x;
+        return true;
+    }
+    case Forma::Real: {
+        QVariant q = rs.valor(i);
+        if (q.typeId() == QMetaType::QString) return comoTexto(q.toString());
+        double x = q.toDouble();
+        if (c.tipo == QLatin1String("numeric") || c.tipo == QLatin1String("decimal")) {
+            if (auto d = Decimal::deDouble(x)) {
+                v.tag = TagDecimal;
+                v.decimal = *d;
+                ado = AdoNumeric;
+                return true;
+            }
+        }
+        if (c.tipo == QLatin1String("real") && double(float(x)) == x) {
+            v.tag = TagFloat;
+            ado = AdoSingle;
+        } else {
+            v.tag = TagDouble;
+            ado = AdoDouble;
+        }
+        v.real = x;
+        return true;
+    }
+    }
+    return false;
+}
+
+// A recorded value as the database takes it back.
+QVariant valorImp(const Valor& v) {
+    switch (v.tag) {
+    case TagInt16:
+    case TagInt32:
+    case TagByte: return QVariant(qint64(v.inteiro));
+    case TagFloat:
+    case TagDouble: return v.real;
+    case TagMoeda: return QVariant::fromValue(Moeda::fromRaw(v.inteiro));
+    case TagData: return DataAuto::texto(v.real);
+    case TagTexto: return Ansi::toUnicode(v.bytes);
+    case TagBool: return QVariant(v.inteiro != 0);
+    case TagDecimal: return v.decimal.valor();
+    case TagBytes: return v.bytes;
+    default: return QVariant();
+    }
+}
+
+bool nomeColunaValido(const QString& n) {
+    if (n.trimmed().isEmpty() || n.size() > 128) return false;
+    for (QChar c : n)
+        if (c.unicode() < 0x20) return false;
+    return true;
+}
+
+} // namespace
+
+CImportExportXML::CImportExportXML(QObject* parent) : QObject(parent) {}
+
+bool CImportExportXML::OpenConnection(db::Ligacao& lig, const QString& base, int32_t& erroN, QString& erroT) {
+    db::ParamLigacao p;
+    p.servidor = SQLServer;
+    p.baseDados = base;
+    p.login = SQLuID;
+    p.password = m_pwd;
+    p.autenticacao = SQLTipoAutentica;
+    p.tempoComando = SQLCommandTimeout;
+    p.tempoLigacao = SQLConnectionTimeout > 0 ? SQLConnectionTimeout : 60;
+    if (lig.abrir(p)) return true;
+    erroN = lig.lastError().nativo;
+    erroT = lig.lastError().mensagem;
+    return false;
+}
+
+bool CImportExportXML::falhar(bool blnShowMSG, const QString& texto) {
+    m_erro = texto;
+    if (blnShowMSG) CaixaMensagem::mostrar(texto, QStringLiteral("critico"));
+    return false;
+}
+
+void CImportExportXML::reiniciar() {
+    m_erro.clear();
+    m_aviso.clear();
+    m_semChave.clear();
+    m_emFalta.clear();
+    m_registos.clear();
+    m_exclusoes = StripExcludeTables.trimmed().isEmpty() ? QStringList() : dividirLista(StripExcludeTables, ",");
+}
+
+QString CImportExportXML::modeloPastaPrivada() const {
+    return QDir(pastaTemporaria()).filePath(QStringLiteral("TARVOEX-XXXXXX"));
+}
+
+bool CImportExportXML::falharPastaPrivada(bool blnShowMSG) {
+    return falhar(blnShowMSG, QStringLiteral("Não foi possível criar uma pasta temporária em %1.\n"
+                                             "Verifique a localização TEMP e o espaço livre.")
+                                  .arg(pastaTemporaria()));
+}
+
+bool CImportExportXML::prepararExportacao(bool blnShowMSG, const QTemporaryDir& privada, db::Ligacao& lig,
+                                          QStringList& tabelas) {
+    reiniciar();
+    if (!privada.isValid()) return falharPastaPrivada(blnShowMSG);
+    return abrirOrigem(blnShowMSG, lig, tabelas);
+}
+
+bool CImportExportXML::abrirOrigem(bool blnShowMSG, db::Ligacao& lig, QStringList& tabelas) {
+    evento(QStringLiteral("Abrindo Conecção com o Servidor!"));
+    db::Ligacao master;
+    if (!OpenConnection(master, QStringLiteral("master"), errC, errD))
+        return falhar(blnShowMSG, "Erro ao tentar Conectar com o Servidor" + CR + QString::number(errC) + CR + errD);
+    if (!OpenConnection(lig, SQLDataBase, errC, errD))
+        return falhar(blnShowMSG, "Erro ao tentar Abrir a B.Dados Origem " + SQLDataBase + CR +
+                                      QString::number(errC) + CR + errD);
+    master.fechar();
+    evento(QStringLiteral("Abrindo as Tabelas Existentes!"));
+    lig.limparErro();
+    tabelas = tabelasUtilizador(lig);
+    if (!lig.lastError().ok())
+        return falhar(blnShowMSG, "Erro ao ler as tabelas de " + SQLDataBase + CR + lig.lastError().mensagem);
+    return true;
+}
+
+bool CImportExportXML::ExportDataBin(bool blnShowMSG) {
+    QTemporaryDir privada(modeloPastaPrivada());
+    db::Ligacao lig;
+    QStringList tabelas;
+    if (!prepararExportacao(blnShowMSG, privada, lig, tabelas)) return false;
+    Ampulheta ampulheta;
+
+    // The data files go straight into the new archive, in the private folder.
+    const QString novo = QDir(privada.path()).filePath(QFileInfo(ZipFileName).fileName());
+    EscritorZip zip;
+    QString erro;
+    if (!zip.abrir(novo, m_compressao, erro)) return falhar(blnShowMSG, "Erro ao criar " + novo + CR + erro);
+    const db::Dialecto& dia = lig.dialecto();
+    for (const QString& tabela : tabelas) {
+        if (tabelaExcluida(tabela, m_exclusoes)) continue;
+        const QString prefixo = "Copiando Tabela (" + tabela + ")";
+        evento(prefixo, tabela);
+        QList<db::InfoCampo> campos = lig.colunas(tabela);
+        if (campos.isEmpty())
+            return falhar(blnShowMSG, "Não foi possível ler a estrutura da tabela " + tabela + CR +
+                                          lig.lastError().mensagem);
+        int chave = -1;
+        for (int i = 0; i < campos.size() && chave < 0; ++i)
+            if (campos[i].identidade) chave = i;
+        if (chave < 0) {
+            m_semChave << tabela;
+            continue;
+        }
+        // Key first, then the other fields in column order.
+        QList<ColunaExp> colunas;
+        QList<Coluna> registos;
+        QStringList sel{dia.citar(campos[chave].nome)};
+        for (int i = 0; i < campos.size(); ++i) {
+            if (i == chave) continue;
+            ColunaExp c = colunaExp(campos[i]);
+            colunas << c;
+            registos << Coluna{c.nome, c.tipo, c.precisao};
+            sel << dia.citar(c.nome);
+        }
+        const QString base = XMLPrefixFileName + tabela;
+        EscritorDados w;
+        if (!w.abrir(zip, base + ".dat") || !w.cabecalho(registos))
+            return falhar(blnShowMSG, "Erro ao escrever o ficheiro da tabela " + tabela + CR + w.erro());
+        db::Recordset rs = lig.abrirRs("SELECT " + sel.join(',') + " FROM " + dia.citar(tabela) + " ORDER BY " +
+                                       dia.citar(campos[chave].nome));
+        if (!rs.aberto() && !lig.lastError().ok())
+            return falhar(blnShowMSG, "Erro ao ler a tabela " + tabela + CR + lig.lastError().mensagem);
+        QByteArray chaves;
+        int32_t conta = 0;
+        Valor v;
+        int16_t ado = 0;
+        for (; !rs.eof(); rs.moveNext()) {
+            qint64 k = rs.valor(0).toLongLong();
+            chaves.append(reinterpret_cast<const char*>(&k), sizeof k);
+            for (int i = 0; i < colunas.size(); ++i) {
+                const bool texto = colunas[i].forma == Forma::Texto && !rs.nulo(i + 1);
+                if (texto ? !w.campoTexto(colunas[i].nomeAnsi, rs.texto(i + 1)) : !valorExp(rs, i + 1, colunas[i], v, ado)) {
+                    w.fechar();
+                    return falhar(blnShowMSG,
+                                  QStringLiteral("O texto da tabela %1, registo %2 (%3 = %4), coluna %5, não cabe "
+                                                 "no ficheiro de segurança.\nTem caracteres fora do Windows-1252 ou "
+                                                 "mais de 65535; corrija o texto e repita a segurança.")
+                                      .arg(tabela)
+                                      .arg(conta + 1)
+                                      .arg(campos[chave].nome)
+                                      .arg(k)
+                                      .arg(colunas[i].nome));
+                }
+                if (!texto) w.campo(colunas[i].nomeAnsi, v, ado);
+            }
+            ++conta;
+            if (conta % m_eventos == 0) evento(prefixo + " registo " + QString::number(conta), tabela);
+        }
+        if (!rs.erro().ok())
+            return falhar(blnShowMSG, "Erro ao ler a tabela " + tabela + CR + rs.erro().mensagem);
+        if (!w.fechar())
+            return falhar(blnShowMSG, "Erro ao escrever o ficheiro da tabela " + tabela + CR + w.erro());
+        if (!zip.novaEntrada(base + ".chv", erro) || !zip.escrever(chaves.constData(), chaves.size(), erro) ||
+            !zip.fecharEntrada(erro))
+            return falhar(blnShowMSG, "Erro ao escrever o ficheiro da tabela " + tabela + CR + erro);
+        m_registos.insert(tabela, conta);
+        evento(prefixo + " registo " + QString::number(conta), tabela);
+    }
+    lig.fechar();
+
+    evento(QStringLiteral("Compactando Dados !"));
+    // One path, or several separated by blanks.
+    const QStringList extra = QFileInfo(AddFiles).isFile() ? QStringList{AddFiles} : AddFiles.split(' ', Qt::SkipEmptyParts);
+    for (const QString& f : extra) {
+        if (!QFileInfo(f).isFile()) return falhar(blnShowMSG, "Não existe o ficheiro " + f);
+        if (!zip.juntarFicheiro(f, erro)) return falhar(blnShowMSG, "Erro ao compactar " + f + CR + erro);
+    }
+    if (!zip.fechar(erro)) return falhar(blnShowMSG, "Erro ao compactar os dados" + CR + erro);
+    if (!substituirFicheiro(novo, ZipFileName, false, erro))
+        return falhar(blnShowMSG, "Erro ao gravar " + ZipFileName + CR + erro);
+    evento(QStringLiteral("Exportação Terminada !"));
+    if (blnShowMSG) CaixaMensagem::mostrar(QStringLiteral("Exportação Terminada !"));
+    return true;
+}
+
+// ---- Restore ------------------------------------------------------------
+
+namespace {
+struct TabelaArquivo {
+    QString dat, chv; // paths in the private folder
+    QList<Coluna> colunas;
+    qint64 linhas = 0;
+};
+
+QString tipoParaAdicionar(const Coluna& c, db::Sabor sabor) {
+    QString t = c.tipo.toLower();
+    const bool ss = sabor == db::Sabor::SqlServer;
+    if (tipoTexto(t) && t != "text" && t != "ntext" && t != "uniqueidentifier") {
+        QString n = c.precisao > 0 && c.precisao <= (t.startsWith('n') ? 4000 : 8000) ? QString::number(c.precisao)
+                                                                                       : QStringLiteral("max");
+        return t + "(" + n + ") NULL" + (ss ? QString() : QStringLiteral(" COLLATE NOCASE"));
+    }
+    if (t == "numeric" || t == "decimal") return ss ? QStringLiteral("numeric(38,10) NULL") : QStringLiteral("numeric NULL");
+    if (t == "binary" || t == "varbinary") return ss ? QStringLiteral("varbinary(max) NULL") : QStringLiteral("varbinary NULL");
+    if (t == "integer") return QStringLiteral("int NULL");
+    return t + " NULL";
+}
+} // namespace
+
+class ImportacaoBin {
+public:
+    ImportacaoBin(CImportExportXML& c, bool msg) : x(c), mostrar(msg) {}
+    bool correr();
+
+private:
+    bool verificarArquivo(const QString& pasta);
+    bool repor(db::Ligacao& lig, const QString& tabela, const TabelaArquivo& t);
+    CImportExportXML& x;
+    bool mostrar;
+    QHash<QString, TabelaArquivo> tabelas; // by lower-case table name
+};
+
+bool ImportacaoBin::verificarArquivo(const QString& pasta) {
+    QString erro;
+    auto membros = Arquivo::verificar(x.ZipFileName, erro);
+    if (!membros) return x.falhar(mostrar, erro + CR + "Transferência Abortada!");
+    QStringList extrair;
+    qint64 total = 0;
+    const QString pre = x.XMLPrefixFileName;
+    QHash<QString, QString> chaves;
+    for (const Membro& m : *membros) {
+        QString n = m.nome;
+        bool dat = n.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive);
+        bool chv = n.endsWith(QLatin1String(".chv"), Qt::CaseInsensitive);
+        if ((!dat && !chv) || !n.startsWith(pre, Qt::CaseInsensitive) || n.size() <= pre.size() + 4) continue;
+        QString tabela = n.mid(pre.size(), n.size() - pre.size() - 4);
+        TabelaArquivo& t = tabelas[tabela.toLower()];
+        (dat ? t.dat : t.chv) = QDir(pasta).filePath(n);
+        extrair << n;
+        total += m.tamanho;
+    }
+    for (auto it = tabelas.begin(); it != tabelas.end();) {
+        if (it->dat.isEmpty()) it = tabelas.erase(it); // key values without data: nothing to restore
+        else ++it;
+    }
+    QStorageInfo disco(pasta);
+    if (disco.isValid() && disco.bytesAvailable() >= 0 && disco.bytesAvailable() < total)
+        return x.falhar(mostrar, QStringLiteral("Não há espaço livre para descompactar a informação em %1 "
+                                                "(são precisos %2 bytes).\nLiberte espaço e repita a reposição.")
+                                     .arg(pasta)
+                                     .arg(total));
+    x.evento(QStringLiteral("Descompactando Informação"));
+    if (!Arquivo::extrair(x.ZipFileName, extrair, pasta, erro))
+        return x.falhar(mostrar, erro + CR + "Transferência Abortada!");
+
+    // Every data file is read through once before the database is touched.
+    for (auto it = tabelas.begin(); it != tabelas.end(); ++it) {
+        TabelaArquivo& t = *it;
+        const QString nome = QFileInfo(t.dat).completeBaseName().mid(pre.size());
+        x.evento("Verificando Estrutura da Tabela (" + nome + ")", nome);
+        LeitorDados r;
+        auto danificado = [&](const QString& porque) {
+            return x.falhar(mostrar, "O ficheiro da tabela " + nome + " no arquivo está danificado:" + CR + porque + CR +
+                                         "Transferência Abortada!");
+        };
+        if (!r.abrir(t.dat) || !r.cabecalho(t.colunas)) return danificado(r.erro());
+        QSet<QString> vistos;
+        for (const Coluna& c : t.colunas) {
+            if (!nomeColunaValido(c.nome) || vistos.contains(c.nome.toLower()))
+                return danificado("nome de coluna inválido ou repetido: " + c.nome);
+            if (!tipoConhecido(c.tipo)) return danificado("tipo desconhecido " + c.tipo + " na coluna " + c.nome);
+            vistos.insert(c.nome.toLower());
+        }
+        QList<Valor> valores;
+        LeitorDados::Estado e;
+        r.setSoVerificar(true);
+        while ((e = r.linha(valores)) == LeitorDados::Estado::Linha) ++t.linhas;
+        if (e == LeitorDados::Estado::Erro) return danificado(r.erro());
+        if (!t.chv.isEmpty()) {
+            qint64 n = QFileInfo(t.chv).size();
+            if (t.colunas.isEmpty()) t.linhas = n / 8;
+            if (n % 8 != 0 || n / 8 != t.linhas) return danificado("os valores da chave não condizem com os registos");
+        }
+    }
+    return true;
+}
+
+bool ImportacaoBin::repor(db::Ligacao& lig, const QString& tabela, const TabelaArquivo& t) {
+    const db::Dialecto& dia = lig.dialecto();
+    const bool ss = dia.sabor() == db::Sabor::SqlServer;
+    const QString tq = dia.citar(tabela);
+    auto erroSql = [&](const QString& oque) {
+        const db::Erro& e = lig.lastError();
+        return x.falhar(mostrar, QString::number(e.nativo) + CR + oque + ": " + e.mensagem + CR + "Transferência Abortada!");
+    };
+    // Columns recorded but missing here are added (never narrowed, retyped or made nullable).
+    QList<db::InfoCampo> destino = lig.colunas(tabela);
+    QString chave;
+    for (const db::InfoCampo& c : destino)
+        if (c.identidade && chave.isEmpty()) chave = c.nome;
+    for (const Coluna& c : t.colunas) {
+        auto it = std::find_if(destino.begin(), destino.end(),
+                               [&](const db::InfoCampo& d) { return d.nome.compare(c.nome, Qt::CaseInsensitive) == 0; });
+        if (it == destino.end()) {
+            if (!lig.executar("ALTER TABLE " + tq + " ADD " + dia.citar(c.nome) + " " + tipoParaAdicionar(c, dia.sabor())))
+                return erroSql("Tabela (" + tabela + "), coluna " + c.nome);
+        } else if (ss && tipoTexto(c.tipo) && it->tamanho > 0 && c.precisao > it->tamanho &&
+                   tipoBase(it->tipoDeclarado) != "text" && tipoBase(it->tipoDeclarado) != "ntext") {
+            QString tipo = tipoBase(it->tipoDeclarado);
+            QString n = c.precisao <= (tipo.startsWith('n') ? 4000 : 8000) ? QString::number(c.precisao) : "max";
+            if (!lig.executar("ALTER TABLE " + tq + " ALTER COLUMN " + dia.citar(it->nome) + " " + tipo + "(" + n + ")" +
+                              (it->aceitaNulo ? " NULL" : " NOT NULL")))
+                return erroSql("Tabela (" + tabela + "), coluna " + c.nome);
+        }
+    }
+    // On the embedded engine the indexes are built again after the rows, in
+    // the same transaction: much faster than keeping them up row by row.
+    QStringList indices, nomesIndices;
+    if (!ss) {
+        for (db::Recordset rs = lig.abrirRs("SELECT name, sql FROM sqlite_master WHERE type='index' AND sql IS NOT NULL "
+                                            "AND tbl_name=? COLLATE NOCASE",
+                                            {tabela});
+             !rs.eof(); rs.moveNext()) {
+            nomesIndices << rs.texto(0);
+            indices << rs.texto(1);
+        }
+        for (const QString& n : std::as_const(nomesIndices))
+            if (!lig.executar("DROP INDEX " + dia.citar(n))) return erroSql("Tabela (" + tabela + ")");
+    }
+    x.evento("Eliminando Tabela (" + tabela + ")", tabela);
+    if (!lig.executar("DELETE FROM " + tq)) return erroSql("Tabela (" + tabela + ")");
+    const bool comChave = !t.chv.isEmpty() && !chave.isEmpty() &&
+                          std::none_of(t.colunas.begin(), t.colunas.end(), [&](const Coluna& c) {
+                              return c.nome.compare(chave, Qt::CaseInsensitive) == 0;
+                          });
+    QStringList cols, marcas;
+    if (comChave) {
+        cols << dia.citar(chave);
+        marcas << "?";
+    }
+    for (const Coluna& c : t.colunas) {
+        cols << dia.citar(c.nome);
+        marcas << "?";
+    }
+    const bool movCliente = ss && tabela.compare("MovCliente", Qt::CaseInsensitive) == 0;
+    if (movCliente) lig.executar("DISABLE TRIGGER Trg_Versao_MovCliente ON MovCliente");
+    if (ss && comChave && !lig.executar("SET IDENTITY_INSERT " + tq + " ON")) return erroSql("Tabela (" + tabela + ")");
+
+    const QString prefixo = "Reposição da Tabela (" + tabela + ")";
+    x.evento(prefixo, tabela);
+    LeitorDados r;
+    QList<Coluna> colunas;
+    QFile fc(t.chv);
+    if (!r.abrir(t.dat) || !r.cabecalho(colunas) || (comChave && !fc.open(QIODevice::ReadOnly)))
+        return x.falhar(mostrar, "Não foi possível ler o ficheiro da tabela " + tabela + CR + "Transferência Abortada!");
+    // Rows go in groups of one INSERT with several VALUES lists; the last group may be shorter.
+    const QString linhaSql = "(" + marcas.join(',') + ")";
+    const int porGrupo = cols.isEmpty() ? 1 : std::max(1, std::min(64, 900 / int(cols.size())));
+    auto sqlDe = [&](int n) {
+        QStringList v;
+        for (int i = 0; i < n; ++i) v << linhaSql;
+        return "INSERT INTO " + tq + " (" + cols.join(',') + ") VALUES " + v.join(',');
+    };
+    const QString sqlGrupo = sqlDe(porGrupo);
+    QList<Valor> valores;
+    QVariantList params;
+    params.reserve(porGrupo * cols.size());
+    qint64 conta = 0, inicioGrupo = 0;
+    int noGrupo = 0;
+    auto gravar = [&]() {
+        if (noGrupo == 0 || cols.isEmpty()) return true;
+        const bool ok = lig.executar(noGrupo == porGrupo ? sqlGrupo : sqlDe(noGrupo), params);
+        params.clear();
+        noGrupo = 0;
+        return ok;
+    };
+    auto falhaInsercao = [&]() {
+        return x.falhar(mostrar, "Ocorreu um Erro Ao Tentar Gravar os Registos (" + QString::number(inicioGrupo + 1) +
+                                     " a " + QString::number(conta) + ") na Tabela (" + tabela + ")" + CR +
+                                     lig.lastError().mensagem + CR + "Transferência Abortada!");
+    };
+    for (; conta < t.linhas; ++conta) {
+        if (noGrupo == 0) inicioGrupo = conta;
+        if (comChave) {
+            qint64 k = 0;
+            if (fc.read(reinterpret_cast<char*>(&k), 8) != 8)
+                return x.falhar(mostrar, "O ficheiro das chaves da tabela " + tabela + " está danificado." + CR + "Transferência Abortada!");
+            params << QVariant(k);
+        }
+        if (!colunas.isEmpty() && r.linha(valores) != LeitorDados::Estado::Linha)
+            return x.falhar(mostrar, "O ficheiro da tabela " + tabela + " está danificado: " + r.erro() + CR + "Transferência Abortada!");
+        for (const Valor& v : std::as_const(valores)) params << valorImp(v);
+        if (++noGrupo == porGrupo && !gravar()) {
+            ++conta;
+            return falhaInsercao();
+        }
+        if ((conta + 1) % x.m_eventos == 0) x.evento(prefixo + " registo " + QString::number(conta + 1), tabela);
+    }
+    if (!gravar()) return falhaInsercao();
+    x.evento(prefixo + " registo " + QString::number(conta), tabela);
+    for (const QString& indice : std::as_const(indices))
+        if (!lig.executarScript(indice)) return erroSql("Tabela (" + tabela + "), índice");
+    if (ss && comChave) lig.executar("SET IDENTITY_INSERT " + tq + " OFF");
+    if (movCliente) lig.executar("ENABLE TRIGGER Trg_Versao_MovCliente ON MovCliente");
+    x.m_registos.insert(tabela, conta);
+    return true;
+}
+
+bool ImportacaoBin::correr() {
+    Ampulheta ampulheta;
+    QTemporaryDir privada(x.modeloPastaPrivada());
+    if (!privada.isValid()) return x.falharPastaPrivada(mostrar);
+    if (!verificarArquivo(privada.path())) return false;
+
+    x.evento(QStringLiteral("Abrindo Conecções no Destino"));
+    db::Ligacao lig;
+    if (!x.OpenConnection(lig, x.SQLDataBase, x.errC, x.errD))
+        return x.falhar(mostrar, "Erro ao tentar Abrir a B.Dados Destino " + x.SQLDataBase + CR +
+                                     QString::number(x.errC) + CR + x.errD);
+    lig.limparErro();
+    QStringList lista;
+    for (const QString& t : tabelasUtilizador(lig))
+        if (!tabelaExcluida(t, x.m_exclusoes)) lista << t;
+    if (!lig.lastError().ok())
+        return x.falhar(mostrar, "Erro ao ler as tabelas de " + x.SQLDataBase + CR + lig.lastError().mensagem);
+
+    if (lig.motor() == db::Motor::Embutido) lig.executarScript(QStringLiteral("PRAGMA cache_size=-131072; PRAGMA temp_store=MEMORY; PRAGMA threads=4"));
+    if (!lig.iniciarTransacao())
+        return x.falhar(mostrar, "Não foi possível iniciar a transacção" + CR + lig.lastError().mensagem + CR +
+                                     "Transferência Abortada!");
+    for (const QString& tabela : lista) {
+        x.evento("Abrindo Tabela (" + tabela + ")", tabela);
+        auto it = tabelas.constFind(tabela.toLower());
+        if (it == tabelas.constEnd()) {
+            x.m_emFalta << tabela;
+            continue;
+        }
+        if (!repor(lig, tabela, *it)) {
+            lig.anularTransacao();
+            return false;
+        }
+    }
+    if (!lig.confirmarTransacao()) {
+        QString m = lig.lastError().mensagem;
+        lig.anularTransacao();
+        return x.falhar(mostrar, "Não foi possível gravar a reposição" + CR + m + CR + "Transferência Abortada!");
+    }
+    // The data stand from here on; what follows only tidies up.
+    x.evento(QStringLiteral("Verificando os Dados Copiados! (ChkPnt)"));
+    if (lig.motor() == db::Motor::Embutido) lig.executarScript(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    else lig.executar(QStringLiteral("CHECKPOINT"));
+    x.evento(QStringLiteral("Verificando os Dados Copiados! (Shrk)"));
+    if (lig.motor() != db::Motor::Embutido &&
+        !lig.executar("DBCC SHRINKDATABASE (" + lig.dialecto().citar(x.SQLDataBase) + ")"))
+        x.m_aviso = "A base de dados não foi compactada: " + lig.lastError().mensagem;
+    lig.fechar();
+    x.evento(QStringLiteral("Transferência Terminada!"));
+    if (mostrar && !x.m_emFalta.isEmpty()) {
+        QString texto;
+        for (const QString& t : std::as_const(x.m_emFalta)) texto += CR + "Nos dados importados não consta a tabela " + t;
+        CaixaMensagem::mostrar(texto, QStringLiteral("informacao"));
+    }
+    return true;
+}
+
+bool CImportExportXML::ImportDataBin(bool blnShowMSG) {
+    reiniciar();
+    ImportacaoBin imp(*this, blnShowMSG);
+    return imp.correr();
+}

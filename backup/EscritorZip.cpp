@@ -1,0 +1,301 @@
+#include "backup/ArquivoCopia.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <cstring>
+#include <future>
+#include <thread>
+#include <vector>
+#include <zlib.h>
+
+namespace Copias {
+
+namespace {
+constexpr qint64 kBloco = 1 << 20;
+
+struct Entrada {
+    QByteArray nome;
+    qint64 tamanho = 0, comprimido = 0, offset = 0;
+    uint32_t crc = 0;
+    uint16_t hora = 0, data = 0;
+    bool zip64 = false; // placed past 4 GB: its offset needs the zip64 field
+};
+
+struct Bloco {
+    QByteArray entrada, dicionario, saida;
+    bool ultimo = false, ok = false;
+    uLong crc = 0;
+};
+
+template <typename T>
+void poe(QByteArray& b, T v) {
+    char tmp[sizeof(T)];
+    std::memcpy(tmp, &v, sizeof(T));
+    b.append(tmp, sizeof(T));
+}
+
+bool utf8(const QByteArray& n) {
+    return std::any_of(n.begin(), n.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+void dataDos(const QDateTime& d, uint16_t& hora, uint16_t& data) {
+    QDateTime t = d.isValid() && d.date().year() >= 1980 ? d : QDateTime(QDate(1980, 1, 1), QTime(0, 0));
+    hora = uint16_t((t.time().hour() << 11) | (t.time().minute() << 5) | (t.time().second() / 2));
+    data = uint16_t(((t.date().year() - 1980) << 9) | (t.date().month() << 5) | t.date().day());
+}
+
+// From "version needed" to the name's length: the same in the local header and the directory.
+void camposComuns(QByteArray& b, const Entrada& e) {
+    poe<uint16_t>(b, e.zip64 ? 45 : 20);
+    poe<uint16_t>(b, utf8(e.nome) ? 0x0800 : 0);
+    poe<uint16_t>(b, 8);
+    poe<uint16_t>(b, e.hora);
+    poe<uint16_t>(b, e.data);
+    poe<uint32_t>(b, e.crc);
+    poe<uint32_t>(b, uint32_t(e.comprimido));
+    poe<uint32_t>(b, uint32_t(e.tamanho));
+    poe<uint16_t>(b, uint16_t(e.nome.size()));
+}
+
+void comprimirBloco(Bloco& b, int nivel) {
+    b.crc = crc32(0, reinterpret_cast<const Bytef*>(b.entrada.constData()), uInt(b.entrada.size()));
+    z_stream z{};
+    if (deflateInit2(&z, nivel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+    if (!b.dicionario.isEmpty())
+        deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(b.dicionario.constData()), uInt(b.dicionario.size()));
+    b.saida.resize(qsizetype(deflateBound(&z, uLong(b.entrada.size())) + 64));
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(b.entrada.constData()));
+    z.avail_in = uInt(b.entrada.size());
+    z.next_out = reinterpret_cast<Bytef*>(b.saida.data());
+    z.avail_out = uInt(b.saida.size());
+    int rc = deflate(&z, b.ultimo ? Z_FINISH : Z_SYNC_FLUSH);
+    b.ok = (b.ultimo ? rc == Z_STREAM_END : rc == Z_OK) && z.avail_in == 0;
+    b.saida.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
+}
+} // namespace
+
+struct EscritorZip::Estado {
+    QFile f;
+    int nivel = 6;
+    int fios = 1;
+    std::vector<Entrada> entradas;
+    bool aberta = false; // a member is being written
+    Entrada atual;
+    QByteArray bloco;    // bytes of the block being filled
+    QByteArray anterior; // the last 32 KB before it
+    uLong crc = 0;
+    std::vector<Bloco> lote;         // blocks waiting for compression
+    std::vector<Bloco> emCurso;      // blocks being compressed
+    std::future<void> trabalho;
+    QString erroTrabalho;
+
+    bool gravar(const QByteArray& b, QString& erro) {
+        if (f.write(b) == b.size()) return true;
+        erro = f.errorString();
+        return false;
+    }
+    // Waits for the blocks in compression and writes them in order.
+    bool escoar(QString& erro) {
+        if (trabalho.valid()) trabalho.get();
+        for (Bloco& b : emCurso) {
+            if (!b.ok) {
+                erro = QStringLiteral("erro de compressão");
+                return false;
+            }
+            crc = crc32_combine(crc, b.crc, z_off_t(b.entrada.size()));
+            atual.comprimido += b.saida.size();
+            if (!gravar(b.saida, erro)) return false;
+        }
+        emCurso.clear();
+        return true;
+    }
+    // Sends the waiting blocks to compression (after writing the previous ones).
+    bool despachar(QString& erro) {
+        if (!escoar(erro)) return false;
+        emCurso.swap(lote);
+        lote.clear();
+        const int n = nivel;
+        std::vector<Bloco>* blocos = &emCurso;
+        trabalho = std::async(std::launch::async, [blocos, n] {
+            std::vector<std::thread> t;
+            for (size_t i = 1; i < blocos->size(); ++i) t.emplace_back([blocos, i, n] { comprimirBloco((*blocos)[i], n); });
+            if (!blocos->empty()) comprimirBloco((*blocos)[0], n);
+            for (auto& x : t) x.join();
+        });
+        return true;
+    }
+    void fecharBloco(bool ultimo) {
+        Bloco b;
+        b.entrada = bloco;
+        b.dicionario = anterior;
+        b.ultimo = ultimo;
+        anterior = bloco.size() >= 32768 ? bloco.right(32768) : (anterior + bloco).right(32768);
+        bloco.clear();
+        lote.push_back(std::move(b));
+    }
+};
+
+EscritorZip::EscritorZip() : m(std::make_unique<Estado>()) {}
+
+EscritorZip::~EscritorZip() {
+    if (m->trabalho.valid()) m->trabalho.wait();
+}
+
+bool EscritorZip::abrir(const QString& destino, int nivel, QString& erro) {
+    QFile::remove(destino);
+    m->f.setFileName(destino);
+    m->nivel = std::clamp(nivel, 1, 9);
+    m->fios = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    if (!m->f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        erro = m->f.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool EscritorZip::novaEntrada(const QString& nome, QString& erro) {
+    if (m->aberta && !fecharEntrada(erro)) return false;
+    Entrada& e = m->atual;
+    e = Entrada();
+    e.nome = nome.toUtf8();
+    e.offset = m->f.pos();
+    e.zip64 = e.offset >= 0xFFFFFFFFLL;
+    dataDos(QDateTime::currentDateTime(), e.hora, e.data);
+    QByteArray cab;
+    poe<uint32_t>(cab, 0x04034b50);
+    camposComuns(cab, e);
+    poe<uint16_t>(cab, 0);
+    cab.append(e.nome);
+    m->crc = crc32(0, nullptr, 0);
+    m->bloco.clear();
+    m->anterior.clear();
+    m->bloco.reserve(kBloco);
+    m->aberta = true;
+    return m->gravar(cab, erro);
+}
+
+bool EscritorZip::escrever(const char* dados, qint64 n, QString& erro) {
+    Entrada& e = m->atual;
+    e.tamanho += n;
+    if (e.tamanho > Arquivo::kTamanhoMaximo) {
+        erro = QStringLiteral("O ficheiro %1 excede o tamanho que o arquivo aceita (%2 bytes).")
+                   .arg(QString::fromUtf8(e.nome))
+                   .arg(Arquivo::kTamanhoMaximo);
+        return false;
+    }
+    while (n > 0) {
+        qint64 k = std::min(n, kBloco - m->bloco.size());
+        m->bloco.append(dados, k);
+        dados += k;
+        n -= k;
+        if (m->bloco.size() == kBloco) {
+            m->fecharBloco(false);
+            if (int(m->lote.size()) >= m->fios * 2 && !m->despachar(erro)) return false;
+        }
+    }
+    return true;
+}
+
+bool EscritorZip::fecharEntrada(QString& erro) {
+    if (!m->aberta) return true;
+    m->aberta = false;
+    m->fecharBloco(true);
+    if (!m->despachar(erro) || !m->escoar(erro)) return false;
+    Entrada& e = m->atual;
+    e.crc = uint32_t(m->crc);
+    // Back to the local header for the checksum and sizes.
+    QByteArray cab;
+    camposComuns(cab, e);
+    const qint64 fim = m->f.pos();
+    if (!m->f.seek(e.offset + 4) || !m->gravar(cab, erro) || !m->f.seek(fim)) {
+        if (erro.isEmpty()) erro = m->f.errorString();
+        return false;
+    }
+    m->entradas.push_back(e);
+    return true;
+}
+
+bool EscritorZip::juntarFicheiro(const QString& caminho, QString& erro) {
+    QFile in(caminho);
+    if (!in.open(QIODevice::ReadOnly)) {
+        erro = in.errorString();
+        return false;
+    }
+    if (!novaEntrada(QFileInfo(caminho).fileName(), erro)) return false;
+    QByteArray b;
+    while (!(b = in.read(kBloco)).isEmpty())
+        if (!escrever(b.constData(), b.size(), erro)) return false;
+    if (in.error() != QFileDevice::NoError) {
+        erro = in.errorString();
+        return false;
+    }
+    return fecharEntrada(erro);
+}
+
+bool EscritorZip::fechar(QString& erro) {
+    if (!fecharEntrada(erro)) return false;
+    const qint64 inicio = m->f.pos();
+    QByteArray cd;
+    bool zip64 = inicio >= 0xFFFFFFFFLL;
+    for (const Entrada& e : m->entradas) {
+        zip64 = zip64 || e.zip64;
+        QByteArray extra;
+        if (e.zip64) {
+            poe<uint16_t>(extra, 1);
+            poe<uint16_t>(extra, 8);
+            poe<uint64_t>(extra, uint64_t(e.offset));
+        }
+        poe<uint32_t>(cd, 0x02014b50);
+        poe<uint16_t>(cd, 0x031E);
+        camposComuns(cd, e);
+        poe<uint16_t>(cd, uint16_t(extra.size()));
+        poe<uint16_t>(cd, 0);
+        poe<uint16_t>(cd, 0);
+        poe<uint16_t>(cd, 0);
+        poe<uint32_t>(cd, 0100644u << 16);
+        poe<uint32_t>(cd, e.zip64 ? 0xFFFFFFFFu : uint32_t(e.offset));
+        cd.append(e.nome);
+        cd.append(extra);
+    }
+    const qint64 n = qint64(m->entradas.size());
+    const qint64 tamanhoCd = cd.size();
+    if (zip64) {
+        const qint64 registo = inicio + cd.size();
+        poe<uint32_t>(cd, 0x06064b50);
+        poe<uint64_t>(cd, 44);
+        poe<uint16_t>(cd, 0x031E);
+        poe<uint16_t>(cd, 45);
+        poe<uint32_t>(cd, 0);
+        poe<uint32_t>(cd, 0);
+        poe<uint64_t>(cd, uint64_t(n));
+        poe<uint64_t>(cd, uint64_t(n));
+        poe<uint64_t>(cd, uint64_t(tamanhoCd));
+        poe<uint64_t>(cd, uint64_t(inicio));
+        poe<uint32_t>(cd, 0x07064b50);
+        poe<uint32_t>(cd, 0);
+        poe<uint64_t>(cd, uint64_t(registo));
+        poe<uint32_t>(cd, 1);
+    }
+    poe<uint32_t>(cd, 0x06054b50);
+    poe<uint16_t>(cd, 0);
+    poe<uint16_t>(cd, 0);
+    poe<uint16_t>(cd, zip64 ? 0xFFFF : uint16_t(n));
+    poe<uint16_t>(cd, zip64 ? 0xFFFF : uint16_t(n));
+    poe<uint32_t>(cd, zip64 ? 0xFFFFFFFFu : uint32_t(tamanhoCd));
+    poe<uint32_t>(cd, zip64 ? 0xFFFFFFFFu : uint32_t(inicio));
+    poe<uint16_t>(cd, 0);
+    if (!m->gravar(cd, erro) || !m->f.flush()) {
+        if (erro.isEmpty()) erro = m->f.errorString();
+        return false;
+    }
+    m->f.close();
+    if (m->f.error() != QFileDevice::NoError) {
+        erro = m->f.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace Copias

@@ -1,0 +1,537 @@
+#include "backup/FicheiroDados.h"
+
+#include "backup/ArquivoCopia.h"
+#include "platform/Ansi.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace Copias {
+
+namespace {
+
+constexpr qint64 kBuffer = 1 << 20;
+
+// Days from 1970-01-01 of a civil date, and back (proleptic Gregorian).
+int64_t diasDeCivil(int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+void civilDeDias(int64_t z, int& y, int& m, int& d) {
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t yy = static_cast<int64_t>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = int(doy - (153 * mp + 2) / 5 + 1);
+    m = int(mp < 10 ? mp + 3 : mp - 9);
+    y = int(yy + (m <= 2));
+}
+
+const int64_t kDia1899 = diasDeCivil(1899, 12, 30);
+constexpr double kMsDia = 86400000.0;
+
+int digitos(const QChar* p, int n, bool& ok) {
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        char16_t c = p[i].unicode();
+        if (c < '0' || c > '9') {
+            ok = false;
+            return 0;
+        }
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+const char* const kTiposTexto[] = {"char", "varchar", "text", "nchar", "nvarchar", "ntext", "uniqueidentifier"};
+const char* const kTiposOutros[] = {"smallint", "int", "bigint", "integer", "real", "float", "money",
+                                    "smallmoney", "datetime", "smalldatetime", "date", "bit", "numeric",
+                                    "decimal", "tinyint", "binary", "varbinary", "image"};
+
+} // namespace
+
+bool tipoTexto(const QString& tipo) {
+    for (const char* t : kTiposTexto)
+        if (tipo.compare(QLatin1String(t), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+bool tipoConhecido(const QString& tipo) {
+    if (tipoTexto(tipo)) return true;
+    for (const char* t : kTiposOutros)
+        if (tipo.compare(QLatin1String(t), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// ---- Decimal ------------------------------------------------------------
+
+QString Decimal::texto() const {
+    unsigned __int128 m = (static_cast<unsigned __int128>(hi) << 64) | lo;
+    std::string dig;
+    do {
+        dig.insert(dig.begin(), char('0' + int(m % 10)));
+        m /= 10;
+    } while (m != 0);
+    if (escala > 0) {
+        while (dig.size() <= escala) dig.insert(dig.begin(), '0');
+        dig.insert(dig.end() - escala, '.');
+    }
+    if (negativo) dig.insert(dig.begin(), '-');
+    return QString::fromStdString(dig);
+}
+
+Decimal Decimal::deInteiro(int64_t v) {
+    Decimal d;
+    d.negativo = v < 0;
+    d.lo = v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
+    return d;
+}
+
+std::optional<Decimal> Decimal::deDouble(double v) {
+    if (!std::isfinite(v)) return std::nullopt;
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    if (r.ec != std::errc()) return std::nullopt;
+    std::string s(buf, r.ptr);
+    Decimal d;
+    size_t i = 0;
+    if (s[i] == '-') {
+        d.negativo = true;
+        ++i;
+    }
+    size_t e = s.find('e');
+    std::string mant;
+    int casas = 0;
+    bool depois = false;
+    for (size_t k = i; k < e; ++k) {
+        if (s[k] == '.') {
+            depois = true;
+            continue;
+        }
+        mant += s[k];
+        if (depois) ++casas;
+    }
+    int expo = std::stoi(s.substr(e + 1));
+    int escala = casas - expo;
+    while (escala < 0) {
+        mant += '0';
+        ++escala;
+    }
+    while (escala > 0 && mant.size() > 1 && mant.back() == '0') {
+        mant.pop_back();
+        --escala;
+    }
+    if (escala > 28) return std::nullopt;
+    unsigned __int128 m = 0;
+    const unsigned __int128 limite = static_cast<unsigned __int128>(1) << 96;
+    for (char c : mant) {
+        m = m * 10 + unsigned(c - '0');
+        if (m >= limite) return std::nullopt;
+    }
+    d.escala = uint8_t(escala);
+    d.hi = uint32_t(m >> 64);
+    d.lo = uint64_t(m);
+    if (m == 0) d.negativo = std::signbit(v);
+    return d;
+}
+
+QVariant Decimal::valor() const {
+    if (escala == 0 && hi == 0 && lo <= uint64_t(INT64_MAX)) {
+        int64_t v = int64_t(lo);
+        return QVariant(qint64(negativo ? -v : v));
+    }
+    std::string t = texto().toStdString();
+    double d = 0;
+    std::from_chars(t.data(), t.data() + t.size(), d);
+    return d;
+}
+
+// ---- Dates --------------------------------------------------------------
+
+namespace DataAuto {
+
+std::optional<double> deTexto(const QString& s) {
+    const int n = int(s.size());
+    if (n < 10) return std::nullopt;
+    const QChar* p = s.constData();
+    bool ok = true;
+    if (p[4] != '-' || p[7] != '-') return std::nullopt;
+    int y = digitos(p, 4, ok), mo = digitos(p + 5, 2, ok), d = digitos(p + 8, 2, ok);
+    int h = 0, mi = 0, se = 0, ms = 0;
+    if (n > 10) {
+        if ((p[10] != ' ' && p[10] != 'T') || n < 16 || p[13] != ':') return std::nullopt;
+        h = digitos(p + 11, 2, ok);
+        mi = digitos(p + 14, 2, ok);
+        if (n > 16) {
+            if (n < 19 || p[16] != ':') return std::nullopt;
+            se = digitos(p + 17, 2, ok);
+            if (n > 19) {
+                if (p[19] != '.' || n > 23 || n == 20) return std::nullopt;
+                int k = n - 20;
+                ms = digitos(p + 20, k, ok);
+                for (; k < 3; ++k) ms *= 10;
+            }
+        }
+    }
+    if (!ok || mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || se > 59) return std::nullopt;
+    static const int kDiasMes[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool bissexto = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (d > kDiasMes[mo - 1] || (mo == 2 && d == 29 && !bissexto)) return std::nullopt;
+    int64_t dias = diasDeCivil(y, unsigned(mo), unsigned(d)) - kDia1899;
+    double frac = (((h * 60.0 + mi) * 60.0 + se) * 1000.0 + ms) / kMsDia;
+    // Before 1899-12-30 the whole days count backwards and the time forwards.
+    return dias >= 0 ? double(dias) + frac : double(dias) - frac;
+}
+
+QString texto(double v) {
+    double inteiro = std::trunc(v);
+    int64_t dias = int64_t(inteiro);
+    int64_t ms = std::llround(std::fabs(v - inteiro) * kMsDia);
+    if (ms >= int64_t(kMsDia)) { // a value a hair short of the next day
+        ms -= int64_t(kMsDia);
+        dias += v < 0 ? -1 : 1;
+    }
+    int y, m, d;
+    civilDeDias(dias + kDia1899, y, m, d);
+    const int h = int(ms / 3600000), mi = int(ms / 60000 % 60), s = int(ms / 1000 % 60), z = int(ms % 1000);
+    char buf[24];
+    int n = 0;
+    auto num = [&](int v, int casas) {
+        for (int k = casas - 1; k >= 0; --k, v /= 10) buf[n + k] = char('0' + v % 10);
+        n += casas;
+    };
+    if (y < 0 || y > 9999) return QString::number(y) + QString::asprintf("-%02d-%02d", m, d);
+    num(y, 4);
+    buf[n++] = '-';
+    num(m, 2);
+    buf[n++] = '-';
+    num(d, 2);
+    if (ms != 0) {
+        buf[n++] = ' ';
+        num(h, 2);
+        buf[n++] = ':';
+        num(mi, 2);
+        buf[n++] = ':';
+        num(s, 2);
+        if (z != 0) {
+            buf[n++] = '.';
+            num(z, 3);
+        }
+    }
+    return QString::fromLatin1(buf, n);
+}
+
+} // namespace DataAuto
+
+std::optional<QByteArray> textoAnsi(const QString& s) {
+    if (s.size() > 65535) return std::nullopt;
+    QByteArray out(s.size(), Qt::Uninitialized);
+    char* o = out.data();
+    const QChar* p = s.constData();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        char16_t c = p[i].unicode();
+        if (c < 0x80) o[i] = char(c);
+        else if (Ansi::representable(c)) o[i] = char(Ansi::charToByte(c));
+        else return std::nullopt;
+    }
+    return out;
+}
+
+// ---- Writer -------------------------------------------------------------
+
+bool EscritorDados::abrir(const QString& caminho) {
+    m_f.setFileName(caminho);
+    m_buf.resize(kBuffer + 65536);
+    m_usados = 0;
+    if (!m_f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        m_erro = m_f.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool EscritorDados::abrir(EscritorZip& zip, const QString& membro) {
+    m_zip = &zip;
+    m_buf.resize(kBuffer + 65536);
+    m_usados = 0;
+    return zip.novaEntrada(membro, m_erro);
+}
+
+char* EscritorDados::reservar(qint64 n) {
+    if (m_usados + n > m_buf.size()) {
+        despejar();
+        if (n > m_buf.size()) m_buf.resize(n);
+    }
+    char* p = m_buf.data() + m_usados;
+    m_usados += n;
+    return p;
+}
+
+template <typename T>
+void EscritorDados::poe(T v) {
+    std::memcpy(reservar(sizeof(T)), &v, sizeof(T)); // the file is little-endian, as this machine
+}
+
+void EscritorDados::texto(const QByteArray& b) {
+    char* p = reservar(2 + b.size());
+    const uint16_t n = uint16_t(b.size());
+    std::memcpy(p, &n, 2);
+    if (!b.isEmpty()) std::memcpy(p + 2, b.constData(), size_t(b.size()));
+}
+
+bool EscritorDados::cabecalho(const QList<Coluna>& colunas) {
+    poe<int16_t>(int16_t(colunas.size()));
+    for (const Coluna& c : colunas) {
+        texto(Ansi::fromUnicode(c.nome));
+        texto(Ansi::fromUnicode(c.tipo));
+        poe<int32_t>(c.precisao);
+    }
+    return despejar();
+}
+
+void EscritorDados::campo(const QByteArray& nomeAnsi, const Valor& v, int16_t tipoAdo) {
+    texto(nomeAnsi);
+    poe<uint16_t>(v.tag);
+    switch (v.tag) {
+    case TagNulo: break;
+    case TagInt16:
+    case TagBool: poe<int16_t>(int16_t(v.inteiro)); break;
+    case TagInt32: poe<int32_t>(int32_t(v.inteiro)); break;
+    case TagFloat: poe<float>(float(v.real)); break;
+    case TagDouble:
+    case TagData: poe<double>(v.real); break;
+    case TagMoeda: poe<int64_t>(v.inteiro); break;
+    case TagTexto: texto(v.bytes); break;
+    case TagDecimal:
+        poe<uint8_t>(v.decimal.escala);
+        poe<uint8_t>(v.decimal.negativo ? 0x80 : 0);
+        poe<uint32_t>(v.decimal.hi);
+        poe<uint64_t>(v.decimal.lo);
+        break;
+    case TagByte: poe<uint8_t>(uint8_t(v.inteiro)); break;
+    case TagBytes: {
+        poe<int16_t>(1);
+        poe<int32_t>(int32_t(v.bytes.size()));
+        poe<int32_t>(0);
+        if (!v.bytes.isEmpty()) std::memcpy(reservar(v.bytes.size()), v.bytes.constData(), size_t(v.bytes.size()));
+        break;
+    }
+    }
+    poe<int16_t>(tipoAdo);
+}
+
+bool EscritorDados::campoTexto(const QByteArray& nomeAnsi, const QString& t) {
+    const qsizetype n = t.size();
+    if (n > 65535) return false;
+    const qint64 antes = m_usados;
+    texto(nomeAnsi);
+    char* p = reservar(2 + 2 + n + 2);
+    const uint16_t tag = TagTexto, tam = uint16_t(n);
+    const int16_t ado = AdoVarChar;
+    std::memcpy(p, &tag, 2);
+    std::memcpy(p + 2, &tam, 2);
+    char* o = p + 4;
+    const QChar* c = t.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = c[i].unicode();
+        if (u < 0x80) o[i] = char(u);
+        else if (Ansi::representable(u)) o[i] = char(Ansi::charToByte(u));
+        else {
+            // The caller stops the file here; the field is dropped from the buffer.
+            m_usados = std::min(m_usados, antes);
+            return false;
+        }
+    }
+    std::memcpy(o + n, &ado, 2);
+    return true;
+}
+
+bool EscritorDados::despejar() {
+    if (!m_erro.isEmpty()) {
+        m_usados = 0;
+        return false;
+    }
+    if (m_usados == 0) return true;
+    if (m_zip) {
+        const bool ok = m_zip->escrever(m_buf.constData(), m_usados, m_erro);
+        m_usados = 0;
+        return ok;
+    }
+    if (m_f.write(m_buf.constData(), m_usados) != m_usados) {
+        m_erro = m_f.errorString().isEmpty() ? QStringLiteral("escrita incompleta") : m_f.errorString();
+        m_usados = 0;
+        return false;
+    }
+    m_usados = 0;
+    return true;
+}
+
+bool EscritorDados::fechar() {
+    bool ok = despejar();
+    if (m_zip) return ok && m_zip->fecharEntrada(m_erro);
+    if (m_f.isOpen()) {
+        m_f.close();
+        if (ok && m_f.error() != QFileDevice::NoError) {
+            m_erro = m_f.errorString();
+            ok = false;
+        }
+    }
+    return ok && m_erro.isEmpty();
+}
+
+// ---- Reader -------------------------------------------------------------
+
+bool LeitorDados::abrir(const QString& caminho) {
+    m_f.setFileName(caminho);
+    m_buf.clear();
+    m_pos = m_lidos = 0;
+    if (!m_f.open(QIODevice::ReadOnly)) {
+        m_erro = m_f.errorString();
+        return false;
+    }
+    m_tamanho = m_f.size();
+    return true;
+}
+
+bool LeitorDados::ler(void* destino, qint64 n) {
+    char* d = static_cast<char*>(destino);
+    while (n > 0) {
+        if (m_pos >= m_buf.size()) {
+            m_buf = m_f.read(kBuffer);
+            m_pos = 0;
+            if (m_buf.isEmpty()) return false;
+        }
+        qint64 k = std::min<qint64>(n, m_buf.size() - m_pos);
+        if (d) {
+            std::memcpy(d, m_buf.constData() + m_pos, size_t(k));
+            d += k;
+        }
+        m_pos += k;
+        m_lidos += k;
+        n -= k;
+    }
+    return true;
+}
+
+bool LeitorDados::lerTexto(QByteArray& b) {
+    uint16_t n = 0;
+    if (!ler(&n, 2)) return false;
+    if (m_lidos + n > m_tamanho) return false;
+    b.resize(n);
+    return n == 0 || ler(b.data(), n);
+}
+
+bool LeitorDados::cabecalho(QList<Coluna>& colunas) {
+    colunas.clear();
+    m_nomes.clear();
+    int16_t n = 0;
+    if (!ler(&n, 2) || n < 0) {
+        m_erro = QStringLiteral("cabeçalho inválido");
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        Coluna c;
+        QByteArray nome, tipo;
+        if (!lerTexto(nome) || !lerTexto(tipo) || !ler(&c.precisao, 4)) {
+            m_erro = QStringLiteral("definição da coluna %1 incompleta").arg(i + 1);
+            return false;
+        }
+        c.nome = Ansi::toUnicode(nome);
+        c.tipo = Ansi::toUnicode(tipo);
+        m_nomes << nome;
+        colunas << c;
+    }
+    return true;
+}
+
+bool LeitorDados::lerValor(Valor& v) {
+    v = Valor();
+    if (!ler(&v.tag, 2)) return false;
+    switch (v.tag) {
+    case TagNulo: return true;
+    case TagInt16:
+    case TagBool: {
+        int16_t x;
+        if (!ler(&x, 2)) return false;
+        v.inteiro = x;
+        return true;
+    }
+    case TagInt32: {
+        int32_t x;
+        if (!ler(&x, 4)) return false;
+        v.inteiro = x;
+        return true;
+    }
+    case TagFloat: {
+        float x;
+        if (!ler(&x, 4)) return false;
+        v.real = x;
+        return true;
+    }
+    case TagDouble:
+    case TagData: return ler(&v.real, 8);
+    case TagMoeda: return ler(&v.inteiro, 8);
+    case TagTexto: {
+        if (!m_saltar) return lerTexto(v.bytes);
+        uint16_t n = 0;
+        return ler(&n, 2) && m_lidos + n <= m_tamanho && ler(nullptr, n);
+    }
+    case TagDecimal: {
+        uint8_t sinal = 0;
+        if (!ler(&v.decimal.escala, 1) || !ler(&sinal, 1) || !ler(&v.decimal.hi, 4) || !ler(&v.decimal.lo, 8))
+            return false;
+        v.decimal.negativo = sinal & 0x80;
+        return v.decimal.escala <= 28;
+    }
+    case TagByte: {
+        uint8_t x;
+        if (!ler(&x, 1)) return false;
+        v.inteiro = x;
+        return true;
+    }
+    case TagBytes: {
+        int16_t dims;
+        int32_t n, base;
+        if (!ler(&dims, 2) || !ler(&n, 4) || !ler(&base, 4)) return false;
+        if (dims != 1 || base != 0 || n < 0 || m_lidos + n > m_tamanho) return false;
+        if (m_saltar) return ler(nullptr, n);
+        v.bytes.resize(n);
+        return n == 0 || ler(v.bytes.data(), n);
+    }
+    default: return false;
+    }
+}
+
+LeitorDados::Estado LeitorDados::linha(QList<Valor>& valores, QList<int16_t>* tiposAdo) {
+    if (m_lidos >= m_tamanho) return Estado::Fim;
+    const int n = int(m_nomes.size());
+    if (n == 0) {
+        m_erro = QStringLiteral("dados depois do cabeçalho de uma tabela sem campos");
+        return Estado::Erro;
+    }
+    valores.resize(n);
+    if (tiposAdo) tiposAdo->resize(n);
+    QByteArray nome;
+    for (int i = 0; i < n; ++i) {
+        int16_t ado = 0;
+        if (!lerTexto(nome) || nome != m_nomes[i] || !lerValor(valores[i]) || !ler(&ado, 2)) {
+            m_erro = QStringLiteral("registo danificado ou incompleto no campo %1 (posição %2)")
+                         .arg(Ansi::toUnicode(m_nomes[i]))
+                         .arg(m_lidos);
+            return Estado::Erro;
+        }
+        if (tiposAdo) (*tiposAdo)[i] = ado;
+    }
+    return Estado::Linha;
+}
+
+} // namespace Copias

@@ -1,0 +1,69 @@
+#pragma once
+// The FTP client of the transfer window, over libcurl: one session at a
+// time (log in, send or fetch files, leave), with the server's replies,
+// the bytes of the current transfer and errors told through callbacks on
+// the caller's thread while an operation runs. The password never reaches
+// a callback, a log or a message.
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace Tmn {
+
+class ClienteFtp {
+public:
+    // Status as the window reads it.
+    static constexpr int SemSessao = 0;
+    static constexpr int Ligado = 1;
+    static constexpr int Transferindo = 4;
+
+    ClienteFtp();
+    ~ClienteFtp();
+    ClienteFtp(const ClienteFtp&) = delete;
+    ClienteFtp& operator=(const ClienteFtp&) = delete;
+
+    // "host" or "host:port".
+    void setHostName(const QString& h) { m_host = h; }
+    void setUserName(const QString& u) { m_user = u; }
+    void setPassword(const QString& p) { m_password = p; }
+
+    // Logs in: 0 when connected, the failure's code otherwise.
+    int Connect();
+    // Makes `pasta` the current remote folder; false when the server has none such.
+    bool ChangeDirectory(const QString& pasta);
+    // Sends one local file under the remote path; false when the transfer
+    // failed, was cancelled or the server holds another size afterwards.
+    bool PutFile(const QString& local, const QString& remoto);
+    bool GetFile(const QString& local, const QString& remoto);
+    // Lists the current remote folder through onEntrada.
+    bool ListDirectory();
+    int64_t BytesTransferred() const { return m_bytes; }
+    int Status() const { return m_estado; }
+    // Stops the transfer under way (from a callback or an event it lets run).
+    void Cancel() { m_cancelar = true; }
+    void Disconnect();
+    QString pastaActual() const { return m_pasta; }
+
+    std::function<void(int64_t bytesDoFicheiro)> onProgresso;
+    std::function<void(int codigo, const QString& texto)> onResposta;
+    std::function<void(int codigo, const QString& descricao)> onErro;
+    std::function<void(const QString& nome, int64_t tamanho, const QString& data, bool pasta)> onEntrada;
+
+private:
+    friend struct ClienteFtpDetalhe;
+    bool executar(const QString& caminho, int modo, const QString& local);
+    QString url(const QString& caminho) const;
+    void falha(int codigo, const QString& texto);
+
+    QString m_host, m_user, m_password, m_pasta;
+    void* m_curl = nullptr;
+    int m_estado = SemSessao;
+    int64_t m_bytes = 0;
+    bool m_cancelar = false;
+    QString m_resto; // a partial reply line
+    int m_ultimoCodigo = 0;
+    int64_t m_tamanhoRemoto = -1;
+};
+
+} // namespace Tmn

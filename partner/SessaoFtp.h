@@ -1,0 +1,68 @@
+#pragma once
+// One FTP session of the transfer window, apart from the window: connect,
+// make the remote folder current, send the local files that match a list of
+// names (or fetch listed remote files), keep the log, the bytes still to go
+// and whether the user cancelled. Every failure is counted and told, so that
+// a caller never takes a failed upload for a good one.
+#include "partner/ClienteFtp.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace Tmn {
+
+struct ResultadoFtp {
+    bool resultado = false; // connected and not cancelled
+    bool completo = false;  // every file went through whole (and the folder existed)
+    QStringList enviados;   // names sent (or fetched) whole
+    QString mensagem;       // what failed, for the user and the error log; empty when complete
+};
+
+// Splits at the separator; each piece trimmed, empty pieces kept.
+QStringList Separa_Lista_str(const QString& texto, const QString& separador);
+
+class SessaoFtp {
+public:
+    SessaoFtp();
+
+    ResultadoFtp Upload(const QString& host, const QString& login, const QString& password,
+                        const QString& pastaRemota, const QString& ficheirosLocais,
+                        const QString& pastaLocal);
+    ResultadoFtp Download(const QString& host, const QString& login, const QString& password,
+                          const QString& pastaRemota, const QString& ficheirosRemotos,
+                          const QString& pastaLocal);
+
+    // The cancel button, once the user confirmed: stops the transfer under way.
+    void Cancelar();
+    bool cancelado() const { return m_cancelado; }
+
+    ClienteFtp Ftp;
+    QString log; // the session log, CR LF after every line
+    int64_t totalBytes = 0;
+    int64_t bytesFeitos = 0;
+    int64_t valorBarra = 0;
+    int64_t maximoBarra = 100;
+    QString faltam; // "Faltam <n> bytes" while a transfer runs
+
+    // The log or the progress changed: the window repaints and lets events run.
+    std::function<void()> aoMudar;
+    // The error question; true when the user wants to cancel. Without it the
+    // session goes on with the next file.
+    std::function<bool(const QString& texto)> perguntarCancelar;
+
+private:
+    bool ligar(const QString& host, const QString& login, const QString& password, const QString& pastaRemota,
+               ResultadoFtp& r);
+    void linha(const QString& texto);
+    void mudou() {
+        if (aoMudar) aoMudar();
+    }
+    void barra(int64_t maximo);
+    void registarFalha(ResultadoFtp& r, const QString& texto);
+
+    bool m_cancelado = false;
+    QString m_pastaRemota;
+};
+
+} // namespace Tmn

@@ -1,0 +1,57 @@
+#pragma once
+// The FTP transfer window ("Tarvo FTP"): runs one FTP session while the user
+// watches the server's replies and the bytes still to go, and may cancel a
+// transfer under way. Shows itself modally, unless told to run unattended,
+// when it asks nothing and waits on nobody.
+#include "partner/SessaoFtp.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTreeWidget;
+
+class frmFtpClientDirect : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmFtpClientDirect(QWidget* parent = nullptr);
+
+    // Sends the files of LocalPath that match the ";"-separated names of
+    // LocalFiles to RemotePath. False when the connection failed or the user
+    // cancelled; resultado() tells also of failed and partial files.
+    bool ShowUpLoad(const QString& Host, const QString& Login, const QString& Password,
+                    const QString& RemotePath, const QString& LocalFiles, const QString& LocalPath);
+    // Fetches the ";"-separated RemoteFiles (or "*": all) into LocalPath.
+    bool ShowDownLoad(const QString& Host, const QString& Login, const QString& Password,
+                      const QString& RemotePath, const QString& RemoteFiles, const QString& LocalPath);
+
+    // Unattended: no question; a failed file does not stop the others.
+    void setSemPerguntas(bool sim) { m_semPerguntas = sim; }
+    const Tmn::ResultadoFtp& resultado() const { return m_resultado; }
+    Tmn::SessaoFtp& sessao() { return m_sessao; }
+
+    QPlainTextEdit* txtStatus;
+    QPushButton* cmdCancelar;
+    QStatusBar* StatusBar1;
+    QProgressBar* pgBar1;
+    QLabel* pnlFaltam;
+    QLabel* pnlPasta;
+    QTreeWidget* lvwFiles;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    bool correr(const std::function<Tmn::ResultadoFtp()>& sessao, const QString& pastaRemota);
+    void actualizar();
+    void cancelar();
+
+    Tmn::SessaoFtp m_sessao;
+    Tmn::ResultadoFtp m_resultado;
+    bool m_semPerguntas = false;
+    bool m_emCurso = false;
+    qint64 m_ultimaPintura = 0;
+};

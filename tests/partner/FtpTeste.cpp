@@ -1,0 +1,149 @@
+// FTP sessions against a real server on 127.0.0.1, started by the test.
+#include "ServidorFtp.h"
+#include "partner/SessaoFtp.h"
+#include "support/Ficheiros.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace teste;
+
+namespace {
+
+class FtpTeste : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_GT(srv.porta, 0) << "o servidor FTP de teste não arrancou"; }
+    Tmn::ResultadoFtp enviar(Tmn::SessaoFtp& s, const QString& password = "Chave#9",
+                             const QString& pasta = "/entrada") {
+        return s.Upload(srv.host(), "tmn", password, pasta, lista, local.path());
+    }
+    QString remoto(const QString& nome) const { return srv.raiz.path() + "/entrada/" + nome; }
+
+    ServidorFtp srv;
+    QTemporaryDir local;
+    QString lista = "XNET_A_M_1.TXT;XNET_A_V_1.TXT;XNET_A_I_1.TXT";
+};
+
+TEST_F(FtpTeste, EnviaOsFicheirosQueExistemPorOrdemDoNome) {
+    escrever(local.filePath("XNET_A_M_1.TXT"), "|M|\r\n");
+    escrever(local.filePath("XNET_A_I_1.TXT"), QByteArray(300000, 'i'));
+    escrever(local.filePath("OUTRO.TXT"), "nao vai");
+    Tmn::SessaoFtp s;
+    Tmn::ResultadoFtp r = enviar(s);
+    EXPECT_TRUE(r.resultado);
+    EXPECT_TRUE(r.completo) << r.mensagem.toStdString();
+    EXPECT_EQ(r.enviados, QStringList({"XNET_A_I_1.TXT", "XNET_A_M_1.TXT"}));
+    EXPECT_EQ(lerTudo(remoto("XNET_A_M_1.TXT")), "|M|\r\n");
+    EXPECT_EQ(lerTudo(remoto("XNET_A_I_1.TXT")).size(), 300000);
+    EXPECT_FALSE(QFile::exists(remoto("OUTRO.TXT")));
+    EXPECT_TRUE(s.log.startsWith("Efectuando Ligação com " + srv.host() + "\r\n220 - "))
+        << s.log.toStdString();
+    EXPECT_FALSE(s.log.contains("Chave#9"));
+    // After the loop the bar runs 0 to 100 and nothing is left to say.
+    EXPECT_EQ(s.maximoBarra, 100);
+    EXPECT_EQ(s.valorBarra, 0);
+    EXPECT_TRUE(s.faltam.isEmpty());
+}
+
+TEST_F(FtpTeste, SemFicheirosLigaENaoEnvia) {
+    Tmn::SessaoFtp s;
+    Tmn::ResultadoFtp r = enviar(s);
+    EXPECT_TRUE(r.resultado);
+    EXPECT_TRUE(r.completo);
+    EXPECT_TRUE(r.enviados.isEmpty());
+}
+
+TEST_F(FtpTeste, FalhasSaoDitas) {
+    escrever(local.filePath("XNET_A_M_1.TXT"), "|M|\r\n");
+    struct Caso {
+        const char* nome;
+        QString password, pasta;
+        bool resultado;
+        const char* trecho;
+    } casos[] = {{"password errada", "errada", "/entrada", false, "Não foi possível ligar"},
+                 {"pasta remota inexistente", "Chave#9", "/nao_existe", true, "não existe no servidor"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Tmn::SessaoFtp s;
+        int perguntas = 0;
+        s.perguntarCancelar = [&](const QString&) { return ++perguntas, false; };
+        Tmn::ResultadoFtp r = enviar(s, c.password, c.pasta);
+        EXPECT_EQ(r.resultado, c.resultado);
+        EXPECT_FALSE(r.completo);
+        EXPECT_TRUE(r.enviados.isEmpty());
+        EXPECT_TRUE(r.mensagem.contains(QString::fromUtf8(c.trecho))) << r.mensagem.toStdString();
+        EXPECT_EQ(s.Ftp.Status(), Tmn::ClienteFtp::SemSessao);
+    }
+}
+
+TEST_F(FtpTeste, CancelarAMeioDoSegundoFicheiroNaoComecaOTerceiro) {
+    escrever(local.filePath("XNET_A_I_1.TXT"), "pequeno");
+    escrever(local.filePath("XNET_A_M_1.TXT"), QByteArray(20 * 1024 * 1024, 'm'));
+    escrever(local.filePath("XNET_A_V_1.TXT"), "terceiro");
+    Tmn::SessaoFtp s;
+    s.aoMudar = [&] {
+        // The cancel button, pressed while the second file is on its way.
+        if (s.Ftp.Status() == Tmn::ClienteFtp::Transferindo && s.bytesFeitos > 0 && !s.cancelado())
+            s.Cancelar();
+    };
+    Tmn::ResultadoFtp r = enviar(s);
+    EXPECT_FALSE(r.resultado);
+    EXPECT_FALSE(r.completo);
+    EXPECT_EQ(r.enviados, QStringList({"XNET_A_I_1.TXT"}));
+    EXPECT_FALSE(QFile::exists(remoto("XNET_A_V_1.TXT")));
+    EXPECT_TRUE(r.mensagem.contains("cancelado"));
+}
+
+TEST(FtpServidorQueCai, EnvioParcialEDito) {
+    ServidorFtp srv("cai");
+    ASSERT_GT(srv.porta, 0);
+    QTemporaryDir local;
+    escrever(local.filePath("XNET_A_M_1.TXT"), QByteArray(4 * 1024 * 1024, 'm'));
+    Tmn::SessaoFtp s;
+    QStringList perguntas;
+    s.perguntarCancelar = [&](const QString& t) { return perguntas << t, false; };
+    Tmn::ResultadoFtp r = s.Upload(srv.host(), "tmn", "Chave#9", "/entrada", "XNET_A_M_1.TXT", local.path());
+    EXPECT_TRUE(r.resultado); // the user chose to go on
+    EXPECT_FALSE(r.completo);
+    EXPECT_TRUE(r.enviados.isEmpty());
+    EXPECT_TRUE(r.mensagem.contains("não foi enviado por inteiro")) << r.mensagem.toStdString();
+    ASSERT_FALSE(perguntas.isEmpty());
+    EXPECT_TRUE(
+        perguntas.first().startsWith("Ocorreu um Erro durante a transferência!\rPretende cancelar?\r"));
+}
+
+TEST(FtpLista, SeparaLista) {
+    EXPECT_EQ(Tmn::Separa_Lista_str(" a.txt ", ";"), QStringList({"a.txt"}));
+    EXPECT_EQ(Tmn::Separa_Lista_str("a.txt; B.TXT;", ";"), QStringList({"a.txt", "B.TXT", ""}));
+    EXPECT_EQ(Tmn::Separa_Lista_str("", ";"), QStringList({""}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FtpTeste, RecebeOsNomesPedidosSemDistinguirMaiusculas) {
+    QDir(srv.raiz.path() + "/entrada").mkdir("SUBPASTA");
+    escrever(remoto("A.TXT"), "a");
+    escrever(remoto("b.txt"), "bb");
+    escrever(remoto("c.txt"), "ccc");
+    struct Caso {
+        QString pedidos;
+        QStringList esperados;
+    } casos[] = {
+        {"a.txt; B.TXT;falta.txt", {"A.TXT", "b.txt"}}, {" * ", {"A.TXT", "b.txt", "c.txt"}}, {"", {}}};
+    for (const Caso& c : casos) {
+        QTemporaryDir destino;
+        Tmn::SessaoFtp s;
+        Tmn::ResultadoFtp r = s.Download(srv.host(), "tmn", "Chave#9", "/entrada", c.pedidos, destino.path());
+        EXPECT_TRUE(r.resultado) << c.pedidos.toStdString();
+        QStringList recebidos = r.enviados;
+        recebidos.sort();
+        EXPECT_EQ(recebidos, c.esperados) << c.pedidos.toStdString();
+        for (const QString& n : c.esperados)
+            EXPECT_EQ(lerTudo(destino.filePath(n)), lerTudo(remoto(n)));
+    }
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+#!/usr/bin/env python3
+# A loopback FTP server for the transfer tests: one user with write rights on
+# a folder. With "cai", it drops the connection once 64 KiB of an upload have
+# arrived. Prints "PORTA <n>" when it listens.
+import logging
+import sys
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler, DTPHandler
+from pyftpdlib.log import config_logging
+from pyftpdlib.servers import FTPServer
+
+config_logging(level=logging.ERROR)
+
+raiz, utilizador, password, modo = sys.argv[1:5]
+
+
+class DTPQueCai(DTPHandler):
+    def handle_read(self):
+        super().handle_read()
+        if self.tot_bytes_received > 65536:
+            self.cmd_channel.close()
+
+    handle_read_event = handle_read
+
+
+autorizador = DummyAuthorizer()
+autorizador.add_user(utilizador, password, raiz, perm="elradfmw")
+FTPHandler.authorizer = autorizador
+FTPHandler.auth_failed_timeout = 0.1
+if modo == "cai":
+    FTPHandler.dtp_handler = DTPQueCai
+servidor = FTPServer(("127.0.0.1", 0), FTPHandler)
+print("PORTA", servidor.address[1], flush=True)
+servidor.serve_forever()
