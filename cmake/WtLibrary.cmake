@@ -10,7 +10,8 @@ function(wt_library name)
 endfunction()
 
 # wt_test(folder DEPS ...): one GoogleTest executable made of every test file
-# in tests/<folder>.
+# in tests/<folder>. The test main makes the platform offscreen; the tests find
+# their data files under WT_SOURCE_DIR.
 function(wt_test folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
@@ -23,5 +24,5 @@ function(wt_test folder)
   target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${exe} PRIVATE ${ARG_DEPS} testsupport GTest::gtest GTest::gmock)
   gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;WT_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "WT_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
