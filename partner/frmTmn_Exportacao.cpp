@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -39,6 +40,15 @@ QCheckBox* marca(QWidget* pai, const char* nome, const QString& texto, bool marc
     c->setObjectName(nome);
     c->setChecked(marcada);
     return c;
+}
+// The progress frame takes room below the tabs: the window (or its frame in
+// the main window) grows so that the fields above keep their height.
+void mostrarProgresso(QWidget* janela, QGroupBox* quadro) {
+    quadro->show();
+    const int falta = janela->minimumSizeHint().height() - janela->height();
+    if (falta <= 0) return;
+    QWidget* moldura = qobject_cast<QMdiSubWindow*>(janela->parentWidget()) ? janela->parentWidget() : janela;
+    moldura->resize(moldura->width(), moldura->height() + falta);
 }
 } // namespace
 
@@ -354,7 +364,7 @@ void frmTmn_Exportacao::exportar() {
         SSTab1->setCurrentIndex(0);
         campos[int(falta)]->setFocus();
         if (automatica) {
-            fraExporta->show();
+            mostrarProgresso(this, fraExporta);
             resultado("A exportação automática não foi feita: falta preencher um campo obrigatório.", true);
         }
         return;
@@ -365,7 +375,7 @@ void frmTmn_Exportacao::exportar() {
 
     lblResultado->clear();
     fraExporta->setTitle("Exportação em Curso");
-    fraExporta->show();
+    mostrarProgresso(this, fraExporta);
     fraExporta->raise();
     for (QProgressBar* b : {prg_M, prg_V, prg_I}) {
         b->setMaximum(1);
