@@ -11,6 +11,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C"); // numbers never take the desktop's decimal comma
     QApplication::setApplicationName("WTarvoTmn");
     QApplication::setApplicationVersion(Versao::pontuada());
     std::setlocale(LC_NUMERIC, "C");

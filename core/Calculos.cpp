@@ -17,7 +17,7 @@ std::optional<Moeda> somaMovimentos(db::Ligacao& conn, const QString& coluna, co
         if (c.nome.compare(coluna, Qt::CaseInsensitive) == 0) nome = c.nome;
     if (nome.isEmpty()) return std::nullopt;
 
-    QString sql = "SELECT SUM(" + conn.dialecto().citar(nome) + ") AS Soma FROM movcliente" +
+    QString sql = "SELECT " + conn.dialecto().somaMoeda(conn.dialecto().citar(nome)) + " AS Soma FROM movcliente" +
                   conn.dialecto().semBloqueio() + " WHERE " + afectas;
     QVariantList valores;
     if (!strCliente.trimmed().isEmpty()) {

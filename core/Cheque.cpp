@@ -37,16 +37,16 @@ bool ImpCheques(float Alt_cm, float Comp_cm, Moeda SValor, int32_t xValor, int32
                 float, QPrinter* impressora) {
     const double altura = milimetros(Alt_cm), largura = milimetros(Comp_cm);
     if (!(altura > 0 && largura > 0)) return false;
-    if (SValor >= Moeda::fromRaw(1000000000LL * Moeda::Escala) ||
-        SValor <= Moeda::fromRaw(-1000000000LL * Moeda::Escala))
-        return false;
+    // An amount that cannot be written in words (999,999,999.995 rounds to a
+    // thousand million) is refused before anything is printed.
+    const std::optional<QString> palavras = ExtensoValido(QVariant::fromValue(SValor), QString());
+    if (!palavras) return false;
     auto data = ConversaoTexto::lerData(sData);
     auto xd = ConversaoTexto::deTexto(xData), yd = ConversaoTexto::deTexto(yData);
     if (!data || !xd || !yd) return false;
     if (nVias < 1) return true;
 
-    QStringList linhas =
-        LinhasExtensoCheque(ConversaoTexto::apara(Extenso(QVariant::fromValue(SValor), QString())));
+    QStringList linhas = LinhasExtensoCheque(ConversaoTexto::apara(*palavras));
     int32_t decimais = 2;
     int16_t alinhamento = 2, largura14 = 2;
     QString milhares = ",", decimal = " ";

@@ -20,7 +20,8 @@ namespace EDiv {
 // it, the system's default printer. Everything is checked before anything is
 // printed: false, with nothing printed, for a missing printer, a page size
 // that is not positive, a date or position text that cannot be read, or an
-// amount of 1,000,000,000 or more. nVias below 1 prints nothing.
+// amount that cannot be written in words (1,000,000,000 or more once rounded
+// to cents). nVias below 1 prints nothing.
 bool ImpCheques(float Alt_cm, float Comp_cm, Moeda SValor, int32_t xValor, int32_t yValor,
                 const QString& sLocEmi, int32_t xLocEmi, int32_t yLocEmi, const QString& sData,
                 const QString& xData, const QString& yData, int32_t xExtenso, int32_t yExtenso,

@@ -47,11 +47,22 @@ private:
 namespace EDiv {
 
 QString Extenso(const QVariant& Var0, const QString& Cambio) {
+    if (!Var0.isValid() || Var0.isNull()) return {};
+    std::optional<QString> r = ExtensoValido(Var0, Cambio);
+    if (r) return *r;
+    CaixaMensagem::mostrar(
+        QStringLiteral("Não é possível escrever por extenso o valor %1.\nSó se escrevem por extenso valores "
+                       "abaixo de 1 000 000 000.")
+            .arg(Var0.toString().left(40)));
+    return {};
+}
+
+std::optional<QString> ExtensoValido(const QVariant& Var0, const QString& Cambio) {
     auto valor = ConversaoTexto::deVariante(Var0);
-    if (!valor) return {};
+    if (!valor) return std::nullopt;
     valor->negativo = false;
     const QString numero = ConversaoTexto::formata(*valor, 2, {}, QStringLiteral("."));
-    if (numero.size() > 12) return {};
+    if (numero.size() > 12) return std::nullopt;
     const Disposicao s(numero.rightJustified(12));
     const PalavrasMoeda moeda = palavrasDe(Cambio);
     const bool totalZero = ConversaoTexto::arredonda(*valor, 2).zero();

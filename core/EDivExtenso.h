@@ -7,15 +7,19 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <optional>
 
 namespace EDiv {
 
 // The absolute value of Var0 (an amount, a number or a number text) in words,
 // with the currency words of Cambio: escudos for the company's default
 // currency (strCambioDef) or an empty code, euros for strCambioEuro (which
-// wins), none for any other code. Amounts of 1,000,000,000 or more, and values
-// that are not numbers, give an empty text.
+// wins), none for any other code. An amount it cannot write (1,000,000,000 or
+// more once rounded to cents, or a value that is not a number) is shown in a
+// message and gives an empty text; an empty value gives one silently.
 QString Extenso(const QVariant& Var0, const QString& Cambio);
+// The same words, or nothing (and no message) for an amount it cannot write.
+std::optional<QString> ExtensoValido(const QVariant& Var0, const QString& Cambio);
 
 // Num rounded to NumCasas decimals (0..4) with halves away from zero. Any
 // other NumCasas shows a message and gives 0. A Comp of 0 becomes 12; it has

@@ -47,8 +47,11 @@ std::optional<int> ordem(const QVariant& a, const QVariant& b) {
         switch (v.typeId()) {
         case QMetaType::QDate:
             return double(v.toDate().toJulianDay());
-        case QMetaType::QDateTime:
-            return double(v.toDateTime().toMSecsSinceEpoch());
+        case QMetaType::QDateTime: {
+            // By the wall clock: stored date-times are floating, typed ones local.
+            const QDateTime d = v.toDateTime();
+            return double(QDateTime(d.date(), d.time(), Qt::UTC).toMSecsSinceEpoch());
+        }
         case QMetaType::Bool:
             return v.toBool() ? -1.0 : 0.0;
         case QMetaType::QString:

@@ -23,10 +23,11 @@ struct InstrucaoSQL {
 };
 
 // "INSERT INTO <Tabela> (<ACampos>) VALUES (?, ...)". One value per column:
-// numbers, texts and dates are bound as they are; a yes/no value is first
-// replaced in the caller's list by -1 (yes) or 0 (no); any other value (empty,
-// Null) is bound as NULL. Refused when there are no columns, a column name is
-// blank or the lists differ in length.
+// numbers (small integers too), amounts, texts, dates, times and blobs are
+// bound as they are; a yes/no value is first replaced in the caller's list by
+// -1 (yes) or 0 (no); an empty value (invalid, Null) is bound as NULL.
+// Refused when there are no columns, a column name is blank, the lists differ
+// in length or a value is of any other type (nothing is silently lost).
 InstrucaoSQL InsertSQL(const QString& Tabela, const QStringList& ACampos, QVariantList& AValores,
                        const db::Dialecto& dialecto);
 

@@ -1,6 +1,7 @@
 #include "core/KilmoConfigUtilizador.h"
 
 #include "core/EDivFormato.h"
+#include "core/ErroAdo.h"
 #include "core/KilmoConsultas.h"
 #include "core/KilmoProgresso.h"
 #include "core/KilmoServidorData.h"
@@ -141,15 +142,34 @@ QVariant LimpaCamposNulos(db::Ligacao& Coneccao, const QString& strTabela, qint6
     db::Recordset rs =
         Coneccao.abrirRs("SELECT " + d.citar(chave) + " FROM " + d.citar(*tabela) + condicao, params, db::Cursor::Estatico);
     bool propria = rs.recordCount() > 0 && !Coneccao.emTransacao() && Coneccao.iniciarTransacao();
-    for (; !rs.eof(); rs.moveNext()) {
+    bool ok = rs.erro().ok();
+    for (; ok && !rs.eof(); rs.moveNext()) {
         if (blnMostra_prgMenu) prgMenu_Value();
         for (const auto& [nome, valor] : campos)
-            Coneccao.executar("UPDATE " + d.citar(*tabela) + " SET " + d.citar(nome) + " = ? WHERE " + d.citar(chave) +
-                                  " = ? AND " + d.citar(nome) + " IS NULL",
-                              {valor, rs.valor(0)});
+            if (!Coneccao.executar("UPDATE " + d.citar(*tabela) + " SET " + d.citar(nome) + " = ? WHERE " +
+                                       d.citar(chave) + " = ? AND " + d.citar(nome) + " IS NULL",
+                                   {valor, rs.valor(0)})) {
+                ok = false;
+                break;
+            }
     }
-    if (propria) Coneccao.confirmarTransacao();
+    db::Erro erro = Coneccao.lastError();
+    if (propria) {
+        // All or nothing: a failed update or commit leaves no row half-cleaned
+        // and no transaction open.
+        if (ok && !Coneccao.confirmarTransacao()) {
+            ok = false;
+            erro = Coneccao.lastError();
+        }
+        if (Coneccao.emTransacao() && !Coneccao.anularTransacao() && Coneccao.emTransacao())
+            erro = Coneccao.lastError();
+    }
     if (blnMostra_prgMenu) prgMenu(false, 0);
+    if (!ok) {
+        reportarErroDb(erro, QStringLiteral("Limpa Campos Nulos"), *tabela);
+        Coneccao.definirErro(erro);
+        return false;
+    }
     return {};
 }
 

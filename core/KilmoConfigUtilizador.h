@@ -21,7 +21,9 @@ QVariant UtilConfig_Div_Retorna_var(const QString& strUtilizador, const QString&
 // Replaces NULL values by 0 (numbers, yes/no) or "" (texts) in row
 // lngNumRegisto of the table, or, for 0, in the rows that strSQL_AND (which
 // begins with "and") chooses, or in every row. Key columns and ConfPassa keep
-// their NULLs. Moves the main window's bar when asked.
+// their NULLs. Moves the main window's bar when asked. The rows are cleaned
+// all or none: a failed update or commit is shown through the error reporter,
+// leaves no transaction open and answers false (otherwise an empty variant).
 QVariant LimpaCamposNulos(db::Ligacao& Coneccao, const QString& strTabela, qint64 lngNumRegisto,
                           const QString& strSQL_AND = QString(), bool blnMostra_prgMenu = true,
                           const QVariantList& parametros = {});

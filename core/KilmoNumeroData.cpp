@@ -111,8 +111,10 @@ QString AcertaDecimais(QString& strValor) {
     qsizetype j = strValor.size() - 1;
     while (j >= 0 && strValor[j] >= u'0' && strValor[j] <= u'9')
         --j;
-    QString S = j >= 0 ? QString(strValor[j]) : QString();
-    const qsizetype k = j >= 0 ? strValor.size() - 1 - j : 0;
+    // A leading sign is a sign, never the decimal separator ("-5" is -5.000000).
+    const bool sinal = j == 0 && (strValor[0] == u'-' || strValor[0] == u'+');
+    QString S = j >= 0 && !sinal ? QString(strValor[j]) : QString();
+    const qsizetype k = j >= 0 && !sinal ? strValor.size() - 1 - j : 0;
     if (S.isEmpty() || S == u" ") S = separadorDecimal();
     if (k == 0)
         strValor += S + QStringLiteral("000000");

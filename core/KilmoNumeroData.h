@@ -22,7 +22,9 @@ QString Formata_Texto_Valor(QVariant& VarTexto, int32_t lngCasaDecimais, bool bl
 QString Formata_Texto_Data(QString& TXTtext, const std::function<void()>& devolverFoco = {});
 
 // The sortable key of an amount text: six decimals ("12.5" gives
-// "12.500000"); written back into strValor.
+// "12.500000", "-5" gives "-5.000000": a leading sign stays a sign); the
+// character before the last digits is taken as the decimal separator.
+// Written back into strValor.
 QString AcertaDecimais(QString& strValor);
 
 // dblValor with lngDecimais decimals (0..6, otherwise none), groups of three
@@ -30,10 +32,12 @@ QString AcertaDecimais(QString& strValor);
 QString FormatValores_str(double dblValor, int16_t lngDecimais, const QString& strSeparador_Decimas,
                           const QString& strSeparador_Grupos);
 
-// A typed time as "HH:MM" ("930" is hour 93); "00:00" for one that is not a
-// time of day (00:00 to 23:59, and 24:00 for the end of the day). A text
-// ending in "60" is first rewritten to the next whole hour ("1060" becomes
-// "11:00").
+// A typed time as "HH:MM": the first two characters are the hours, the next
+// ones the minutes, blanks and other non-digits skipped ("0930" and "09:30"
+// give "09:30"; "930" reads as hour 93). "00:00" for one that is not a time
+// of day (00:00 to 23:59; "24:00" is refused too). A text ending in "60" is
+// first rewritten to the next whole hour, also in the caller's variable
+// ("1060" becomes "11:00").
 QString FormataHora(QString& strHoraNaoFormatada);
 
 // Minutes since midnight of "HH:MM".

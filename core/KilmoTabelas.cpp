@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QXmlStreamWriter>
 
 namespace Kilmo {
@@ -79,7 +80,7 @@ bool Transfere_Tabelas(const QString& strTabela, const QString& strSQL, db::Liga
     if (!origem || !destino) return false;
     QStringList colunas;
     for (const db::InfoCampo& c : connDestino.colunas(*destino))
-        if (!EColunaChave(c.nome)) colunas << c.nome;
+        if (!c.identidade) colunas << c.nome;
     if (colunas.isEmpty()) return false;
 
     moverBarra(prgBarrita, "value", 0);
@@ -115,7 +116,13 @@ bool Transfere_Tabelas(const QString& strTabela, const QString& strSQL, db::Liga
     if (ok && !rs.erro().ok()) ok = false;
     if (propria) {
         db::Erro guardado = connDestino.lastError();
-        connDestino.confirmarTransacao();
+        if (!connDestino.confirmarTransacao()) {
+            // A commit that fails keeps nothing and leaves no transaction open.
+            guardado = connDestino.lastError();
+            if (connDestino.emTransacao() && !connDestino.anularTransacao() && connDestino.emTransacao())
+                guardado = connDestino.lastError();
+            ok = false;
+        }
         if (!ok) connDestino.definirErro(guardado);
     }
     moverBarra(prgBarrita, "value", 0);
@@ -147,11 +154,17 @@ std::optional<qint64> ReplicaRegistoNormal(const QString& strTabela, qint64 lngN
                          QString("O registo %1 não existe na tabela '%2'.").arg(lngNumRegisto).arg(*origem)});
         return std::nullopt;
     }
-    // The list runs from the last column to the first, as the suite builds it.
+    // Only the identity column is left out (a column named "ID" that is not
+    // the key is copied). The list runs from the last column to the first, as
+    // the suite builds it.
+    QSet<QString> identidades;
+    for (const db::InfoCampo& c : lig.colunas(*destino))
+        if (c.identidade) identidades.insert(c.nome.toLower());
     QStringList lista;
     for (int i = 0; i < rs.numCampos(); ++i) {
         QString n = rs.campo(i).nome;
-        if (EColunaChave(n) || n.compare(strCampoExcepcao.trimmed(), Qt::CaseInsensitive) == 0) continue;
+        if (identidades.contains(n.toLower()) || n.compare(strCampoExcepcao.trimmed(), Qt::CaseInsensitive) == 0)
+            continue;
         lista.prepend(d.citar(n));
     }
     rs.fechar();
@@ -175,11 +188,14 @@ std::optional<qint64> ReplicaRegistoNormal(const QString& strTabela, qint64 lngN
         params << ret;
         bool ok = lig.chamarProcedimento(nome, params);
         db::Erro erro = lig.lastError();
-        lig.executar("DROP PROCEDURE " + nome); // also after a failed insert
+        // Also after a failed insert. A procedure left behind does not undo
+        // the copy: the new key is answered and lastError() tells of it.
+        const bool apagado = lig.executar("DROP PROCEDURE " + nome);
         if (!ok) {
             lig.definirErro(erro);
             return std::nullopt;
         }
+        if (apagado) lig.limparErro();
         return params[0].valor.toLongLong();
     }
     QString sql = "INSERT INTO " + d.citar(*destino) + " (" + colunas + ") SELECT " + colunas + " FROM " +

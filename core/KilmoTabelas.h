@@ -25,15 +25,16 @@ bool EColunaChave(const QString& nomeColuna);
 
 // Copies the rows of `strTabela` chosen by the SQL tail `strSQL` (a WHERE
 // clause or empty) from connOrigem into the table of the same name on
-// connDestino, leaving the key columns to the destination. `prgBarrita`, when
-// given, is a progress bar (its "value" and "maximum" properties move).
-// False on the first failure (rows copied before it stay), with the error in
-// the failing connection's lastError().
+// connDestino, leaving the identity column (only it) to the destination.
+// `prgBarrita`, when given, is a progress bar (its "value" and "maximum"
+// properties move). False on the first failure (rows copied before it stay,
+// unless the commit itself fails: then none stays and no transaction is left
+// open), with the error in the failing connection's lastError().
 bool Transfere_Tabelas(const QString& strTabela, const QString& strSQL, db::Ligacao& connOrigem,
                        db::Ligacao& connDestino, QObject* prgBarrita = nullptr);
 
 // Inserts a copy of row `lngNumRegisto` of `strTabela` (all columns but the
-// key and `strCampoExcepcao`) into `strTabelaDestino` (the same table when
+// destination's identity column and `strCampoExcepcao`) into `strTabelaDestino` (the same table when
 // empty; the caller's text then receives its name) and answers the new key.
 // ConnLiga defaults to the main connection. Nothing on failure.
 std::optional<qint64> ReplicaRegistoNormal(const QString& strTabela, qint64 lngNumRegisto,

@@ -1,7 +1,10 @@
 // The stock balance procedures: the quantity in stock is the sum of
-// QuantNormal of the movement lines that match every filter given ("%" or a
-// blank filter matches any value); "E+" and "S-" lines add, "E-" and "S+"
-// lines subtract, and every other line ("NA") does not count.
+// QuantNormal of the movement lines that match every filter given; "E+" and
+// "S-" lines add, "E-" and "S+" lines subtract, and every other line ("NA")
+// does not count. The product is always an exact filter (a blank product is
+// no product). Any other filter given as "%" matches any value; an empty (or
+// blank) one matches the empty value (a line without the value too), as the
+// caller asks with empty texts in place of "%"; other dates must be dates.
 #include "core/ProcedimentosEmbutidosComum.h"
 
 #include "platform/Moeda.h"
@@ -19,9 +22,14 @@ namespace ProcedimentosEmbutidos::detalhe {
 
 namespace {
 
+// The stock effect is read once per line, upper-cased, and compared as plain
+// text: the codes are ASCII, and the column's own collation would be called
+// for every code of the lists. The result has a short name, which the reader
+// copies on every call.
 const QString somaStock =
-    QStringLiteral("SELECT COALESCE(SUM(CASE WHEN AfectaStk IN ('E+','S-') THEN QuantNormal "
-                   "WHEN AfectaStk IN ('E-','S+') THEN -QuantNormal ELSE 0 END), 0) FROM MovProduto WHERE ");
+    QStringLiteral("SELECT COALESCE(SUM(CASE UPPER(AfectaStk) WHEN 'E+' THEN QuantNormal WHEN 'S-' THEN QuantNormal "
+                   "WHEN 'E-' THEN -QuantNormal WHEN 'S+' THEN -QuantNormal ELSE 0 END), 0) AS Existencia "
+                   "FROM MovProduto WHERE ");
 
 // A date filter as "yyyy-mm-dd"; it may come as "yyyy-mm-dd" or "dd-mm-yyyy".
 std::optional<QString> dataIso(const QString& texto) {
@@ -52,7 +60,7 @@ db::Procedimento saldo(const DefProcedimento& def) {
     // The statement for each set of filters given, built once.
     struct Textos {
         QMutex mutex;
-        QHash<quint32, QString> porFiltros;
+        QHash<quint64, QString> porFiltros; // by filters given and filters empty
     };
     auto textos = std::make_shared<Textos>();
     return
@@ -62,10 +70,18 @@ db::Procedimento saldo(const DefProcedimento& def) {
             quint32 dados = 0;
             QVariantList valores;
             valores.reserve(def.filtros.size());
+            quint32 vazios = 0;
             for (qsizetype i = 0; i < def.filtros.size(); ++i) {
-                QString v = ps[i]->valor.toString();
-                if (v == "%" || std::all_of(v.begin(), v.end(), [](QChar c) { return c == u' '; })) continue;
+                const QVariant& bruto = ps[i]->valor;
+                const QString v = bruto.typeId() == QMetaType::QString ? *static_cast<const QString*>(bruto.constData())
+                                                                         : bruto.toString();
+                const bool produto = def.filtros[i] == Produto;
+                if (!produto && v.size() == 1 && v[0] == u'%') continue;
                 dados |= 1u << i;
+                if (!produto && std::all_of(v.begin(), v.end(), [](QChar c) { return c == u' '; })) {
+                    vazios |= 1u << i;
+                    continue;
+                }
                 if (parametro(def.filtros[i]).data) {
                     std::optional<QString> d = dataIso(v);
                     if (!d) {
@@ -80,21 +96,25 @@ db::Procedimento saldo(const DefProcedimento& def) {
                     valores << v;
                 }
             }
+            const quint64 forma = quint64(dados) | quint64(vazios) << 32;
             QString sql;
             {
                 QMutexLocker l(&textos->mutex);
-                sql = textos->porFiltros.value(dados);
+                sql = textos->porFiltros.value(forma);
             }
             if (sql.isEmpty()) {
                 QStringList condicoes;
                 for (qsizetype i = 0; i < def.filtros.size(); ++i) {
                     if (!(dados & (1u << i))) continue;
                     const DefParametro& p = parametro(def.filtros[i]);
-                    condicoes << (p.data ? "substr(" + p.coluna + ", 1, 10) = ?" : p.coluna + " = ?");
+                    if (vazios & (1u << i))
+                        condicoes << "COALESCE(" + p.coluna + ", '') = ''";
+                    else
+                        condicoes << (p.data ? "substr(" + p.coluna + ", 1, 10) = ?" : p.coluna + " = ?");
                 }
-                sql = somaStock + (condicoes.isEmpty() ? QString("1 = 1") : condicoes.join(" AND "));
+                sql = somaStock + condicoes.join(" AND ");
                 QMutexLocker l(&textos->mutex);
-                textos->porFiltros.insert(dados, sql);
+                textos->porFiltros.insert(forma, sql);
             }
             std::optional<QVariant> soma = lig.escalar(sql, valores);
             if (!soma) {

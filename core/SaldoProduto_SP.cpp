@@ -45,14 +45,13 @@ Chamada montar(const Valores& v, bool blnVariantesVazias) {
     c.parametros.reserve(def.filtros.size() + 2);
     c.parametros << db::ParamProc{ParamRetorno, QVariant(), db::Direcao::Retorno, db::TipoCampo::Inteiro, 0};
     for (Filtro f : def.filtros) {
-        QString valor = v[f];
-        if (proc == Geral && f != Produto) {
-            // "%" stands for any value of a dimension left blank.
-            QString omissao = (f >= Estacao && blnVariantesVazias) ? QString("") : QString("%");
-            if (!preenchido(valor)) valor = omissao;
-        }
+        static const QString qualquer = QStringLiteral("%"), vazio = QStringLiteral("");
+        const QString* valor = &v[f];
+        // "%" stands for any value of a dimension left blank.
+        if (proc == Geral && f != Produto && !preenchido(*valor))
+            valor = (f >= Estacao && blnVariantesVazias) ? &vazio : &qualquer;
         const DefParametro& p = parametro(f);
-        c.parametros << db::ParamProc{p.nome, valor, db::Direcao::Entrada, db::TipoCampo::Texto, p.tamanho};
+        c.parametros << db::ParamProc{p.nome, *valor, db::Direcao::Entrada, db::TipoCampo::Texto, p.tamanho};
     }
     c.parametros << db::ParamProc{ParamExistencia, QVariant::fromValue<qint16>(0), db::Direcao::EntradaSaida,
                                   db::TipoCampo::Moeda, 0};

@@ -23,7 +23,9 @@ std::optional<Moeda> Moeda::fromString(const QString& text) {
     }
     __int128 inteiro = 0;
     int digitos = 0;
-    for (; i < t.size() && t[i].isDigit(); ++i, ++digitos) {
+    // ASCII digits only: other scripts' digits are not this program's numbers.
+    auto digito = [&](qsizetype k) { return t[k] >= u'0' && t[k] <= u'9'; };
+    for (; i < t.size() && digito(i); ++i, ++digitos) {
         inteiro = inteiro * 10 + (t[i].unicode() - u'0');
         if (inteiro > (__int128(INT64_MAX) / Escala)) return std::nullopt;
     }
@@ -33,7 +35,7 @@ std::optional<Moeda> Moeda::fromString(const QString& text) {
     int primeiroResto = -1;
     if (i < t.size() && t[i] == u'.') {
         ++i;
-        for (; i < t.size() && t[i].isDigit(); ++i) {
+        for (; i < t.size() && digito(i); ++i) {
             int d = t[i].unicode() - u'0';
             if (fracDig < 4) {
                 frac = frac * 10 + d;

@@ -18,7 +18,8 @@ public:
         return m;
     }
     static Moeda fromDouble(double v);
-    // C-locale text ("1234.5678", "-0.5"); nothing on text that is not a number.
+    // C-locale text ("1234.5678", "-0.5"), ASCII digits only; nothing on text
+    // that is not such a number.
     static std::optional<Moeda> fromString(const QString& text);
 
     constexpr int64_t raw() const { return m_raw; }

@@ -10,8 +10,10 @@ PKGS=(build-essential cmake pkg-config ccache
       googletest libgtest-dev libgmock-dev libbenchmark-dev
       poppler-utils iso-codes python3 python3-pyftpdlib python3-aiosmtpd)
 PKGS+=(zlib1g-dev)  # backup: the archive's deflate on every core
+PKGS+=(locales)  # the pt-PT locale the tests run under a second time
 PKGS+=(fonts-liberation libxlsxwriter-dev libssl-dev openssl unzip)  # printing: Times New Roman/Arial metrics, spreadsheet export, PDF signing, tests reading .xlsx
 PKGS+=(openssl)  # certificates made by the tax-authority tests
+PKGS+=(libfreexl-dev)  # spreadsheet import into lists (.xls files)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -21,4 +23,11 @@ if ((${#missing[@]})); then
   SUDO=""; [[ $(id -u) -ne 0 ]] && SUDO=sudo
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# The tests run once more under the Portuguese locale (decimal comma).
+if ! locale -a 2>/dev/null | grep -qi '^pt_PT\.utf-\?8$'; then
+  SUDO=""; [[ $(id -u) -ne 0 ]] && SUDO=sudo
+  $SUDO sed -i 's/^# *\(pt_PT.UTF-8 UTF-8\)/\1/' /etc/locale.gen 2>/dev/null || true
+  grep -q '^pt_PT.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null || echo 'pt_PT.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  $SUDO locale-gen pt_PT.UTF-8 >/dev/null
 fi

@@ -20,3 +20,5 @@ if [[ "${WT_SKIP_BENCH:-0}" != 1 ]]; then
   "$BB/bench/run_benchmarks.sh"
 fi
 cd "$BUILD" && ctest --output-on-failure -j"$JOBS" --timeout 600
+# Once more on a Portuguese desktop: numbers must not follow its decimal comma.
+LANG=pt_PT.UTF-8 LC_ALL=pt_PT.UTF-8 ctest --output-on-failure -j"$JOBS" --timeout 600

@@ -3,6 +3,7 @@
 #include "platform/db/Db.h"
 
 #include <QHash>
+#include <QMutex>
 
 namespace db::detalhe {
 
@@ -28,7 +29,8 @@ public:
     bool m_eof = true;
     bool m_bof = true;
     long m_pos = -1;
-    Erro m_erro;
+    // Also set by a value that cannot be read as its column's type.
+    mutable Erro m_erro;
 
 private:
     mutable QHash<QString, int> m_nomes;
@@ -53,6 +55,36 @@ public:
 private:
     QList<InfoCampo> m_campos;
     std::vector<QVariantList> m_linhas;
+};
+
+// The catalogue as last read: the table names and the columns of the tables
+// asked about. The embedded engine shares one among the connections to the
+// same database file, valid for the schema version it was read at.
+struct Catalogo {
+    QMutex mutex;
+    // Only a catalogue kept by schema version keeps the table list: without
+    // one (SQL Server) tables are listed on every question, as other
+    // workstations may create them.
+    bool versionado = false;
+    qint64 versao = -1;
+    bool tabelasLidas = false;
+    QHash<QString, QString> tabelas;          // lower-case name -> catalogue spelling
+    QHash<QString, QList<InfoCampo>> colunas; // by lower-case table name
+    void limpar() {
+        tabelasLidas = false;
+        tabelas.clear();
+        colunas.clear();
+    }
+};
+
+// A keyed row write already checked against the catalogue: its statement and
+// the type of each column, in the order of the caller's names.
+struct EscritaChave {
+    QChar tipo; // 'I'nsert, 'U'pdate, 'D'elete
+    QString tabela, chave;
+    QStringList nomes; // as the caller spelled them
+    QString sql;
+    std::vector<TipoCampo> tipos;
 };
 
 class LigacaoImpl {
@@ -81,6 +113,8 @@ public:
     virtual bool chamarProcedimento(Ligacao& self, const QString& nome, QList<ParamProc>& params,
                                     Recordset* linhas) = 0;
     virtual void setTempoComando(int s) { m_tempoComando = s; }
+    // Whether the statement cache holds this text (for tests).
+    virtual bool emCache(const QString&) const { return false; }
     virtual bool copiarBase(const QString& destino);
 
     // The engine ended the open transaction by itself: `causa` becomes the
@@ -96,7 +130,25 @@ public:
     int m_tempoComando = 30;
     int m_numero = 0; // this process's number for the connection, for messages
     QString m_servidor, m_base, m_login;
-    QHash<QString, QList<InfoCampo>> m_cacheColunas; // by lower-case table name
+    std::shared_ptr<Catalogo> m_catalogo = std::make_shared<Catalogo>();
+    // The catalogue, current for this connection (the embedded engine checks
+    // the file's schema version); null when it cannot tell.
+    virtual Catalogo* catalogo() { return m_catalogo.get(); }
+    // After DDL on an engine without a schema version to compare.
+    void esquecerCatalogo() {
+        QMutexLocker l(&m_catalogo->mutex);
+        m_catalogo->limpar();
+        esquecerEscritas();
+    }
+    void esquecerEscritas() {
+        m_escritas.clear();
+        m_ultimaEscrita = nullptr;
+    }
+    // Keyed writes by a hash of the kind, table, key column and column names.
+    // Only esquecerEscritas() clears it, so that m_ultimaEscrita never dangles.
+    QHash<size_t, EscritaChave> m_escritas;
+    const EscritaChave* m_ultimaEscrita = nullptr;
+    QVariantList m_valores; // the values of the keyed write being run
 
 protected:
     Dialecto m_dialecto;
@@ -111,5 +163,15 @@ bool chamarRegistado(Ligacao& self, const QString& nome, QList<ParamProc>& param
 Erro erroDe(TipoErro t, int nativo, const QString& msg);
 // The field type a bound value goes in as (Texto for anything else).
 TipoCampo tipoDoValor(const QVariant& v);
+// Whether a value has a type the engines store (a null or empty value has);
+// `erro` receives the refusal for parameter `posicao` (1-based).
+bool valorGuardavel(const QVariant& v, int posicao, Erro& erro);
+// A stored date-time text ("yyyy-mm-dd[ HH:mm[:ss]]") as a floating time: the
+// wall-clock time as written, never moved by the machine's summer time.
+// Other text is answered as it is.
+QVariant dataDeTexto(const QString& s);
+// A number of an integer column that came as a real: nothing, and `erro`
+// set, when it does not fit in 64 bits.
+std::optional<qint64> inteiroDeReal(double d, Erro& erro);
 
 } // namespace db::detalhe

@@ -31,9 +31,13 @@ TipoCampo tipoDoValor(const QVariant& v) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
+    case QMetaType::ULong:
     case QMetaType::LongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
     case QMetaType::ULongLong: return TipoCampo::Inteiro;
     case QMetaType::Double:
     case QMetaType::Float: return TipoCampo::Decimal;
@@ -42,6 +46,43 @@ TipoCampo tipoDoValor(const QVariant& v) {
     case QMetaType::QDateTime: return TipoCampo::DataHora;
     default: return v.typeId() == qMetaTypeId<Moeda>() ? TipoCampo::Moeda : TipoCampo::Texto;
     }
+}
+
+bool valorGuardavel(const QVariant& v, int posicao, Erro& erro) {
+    if (!v.isValid() || v.isNull() || tipoDoValor(v) != TipoCampo::Texto) return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QChar:
+    case QMetaType::QTime:
+    case QMetaType::Nullptr: return true;
+    default: break;
+    }
+    erro = erroDe(TipoErro::NaoSuportado, 0,
+                  QString("O valor do parâmetro %1 é de um tipo (%2) que a base de dados não guarda.")
+                      .arg(posicao)
+                      .arg(QString::fromLatin1(v.typeName())));
+    return false;
+}
+
+QVariant dataDeTexto(const QString& s) {
+    const QDate d = QDate::fromString(s.left(10), "yyyy-MM-dd");
+    if (!d.isValid()) return s;
+    QTime t(0, 0);
+    if (s.size() > 10) {
+        t = QTime::fromString(s.mid(11, 8), "HH:mm:ss");
+        if (!t.isValid()) t = QTime::fromString(s.mid(11, 5), "HH:mm");
+        if (!t.isValid() || (s[10] != u' ' && s[10] != u'T')) return s;
+    }
+    // UTC has no summer time: 01:30 on the day the clocks go forward stays 01:30.
+    return QDateTime(d, t, Qt::UTC);
+}
+
+std::optional<qint64> inteiroDeReal(double d, Erro& erro) {
+    // 2^63 is exact as a double; every double below it in magnitude fits.
+    if (d >= -9223372036854775808.0 && d < 9223372036854775808.0) return qint64(d);
+    erro = erroDe(TipoErro::Outro, 8115,
+                  QString("O número %1 é grande demais para uma coluna de inteiros.").arg(d, 0, 'g', 17));
+    return std::nullopt;
 }
 
 int CursorImpl::indice(const QString& nome) const {
@@ -408,12 +449,21 @@ QString Ligacao::descricao() const { return m_impl ? m_impl->descricao() : QStri
 QList<InfoCampo> Ligacao::colunas(const QString& tabela) {
     WT_EXIGE_ABERTA({});
     QString chave = tabela.trimmed().toLower();
-    auto it = m_impl->m_cacheColunas.constFind(chave);
-    if (it != m_impl->m_cacheColunas.constEnd()) return it.value();
+    if (chave.startsWith("dbo.")) chave = chave.mid(4);
+    Catalogo* cat = m_impl->catalogo();
+    if (!cat) return {};
+    {
+        QMutexLocker l(&cat->mutex);
+        auto it = cat->colunas.constFind(chave);
+        if (it != cat->colunas.constEnd()) return it.value();
+    }
     auto nome = nomeTabela(tabela);
     if (!nome) return {};
     QList<InfoCampo> cols = m_impl->colunas(*nome);
-    if (!cols.isEmpty()) m_impl->m_cacheColunas.insert(chave, cols);
+    if (!cols.isEmpty()) {
+        QMutexLocker l(&cat->mutex);
+        cat->colunas.insert(chave, cols);
+    }
     return cols;
 }
 
@@ -421,9 +471,30 @@ std::optional<QString> Ligacao::nomeTabela(const QString& tabela) {
     WT_EXIGE_ABERTA(std::nullopt);
     QString t = tabela.trimmed();
     if (t.startsWith("dbo.", Qt::CaseInsensitive)) t = t.mid(4);
-    for (const QString& n : m_impl->tabelas())
-        if (n.compare(t, Qt::CaseInsensitive) == 0) return n;
-    return std::nullopt;
+    const QString chave = t.toLower();
+    Catalogo* cat = m_impl->catalogo();
+    if (!cat) return std::nullopt;
+    {
+        QMutexLocker l(&cat->mutex);
+        if (cat->tabelasLidas) {
+            auto it = cat->tabelas.constFind(chave);
+            if (it == cat->tabelas.constEnd()) return std::nullopt;
+            return it.value();
+        }
+    }
+    const QStringList lista = m_impl->tabelas();
+    if (!m_impl->m_erro.ok()) return std::nullopt;
+    QHash<QString, QString> nomes;
+    for (const QString& n : lista)
+        if (!nomes.contains(n.toLower())) nomes.insert(n.toLower(), n);
+    QMutexLocker l(&cat->mutex);
+    if (cat->versionado) {
+        cat->tabelas = nomes;
+        cat->tabelasLidas = true;
+    }
+    auto it = nomes.constFind(chave);
+    if (it == nomes.constEnd()) return std::nullopt;
+    return it.value();
 }
 
 QList<InfoIndice> Ligacao::indices(const QString& tabela) {
@@ -549,12 +620,13 @@ QStringList Ligacao::logins() {
 
 namespace {
 // Checks the table and the columns against the catalogue and answers their
-// catalogue spelling, quoted.
+// catalogue spelling, quoted, and their types.
 bool validarNomes(Ligacao& lig, const QString& tabela, const QStringList& colunas, QString& tabelaQ,
-                  QStringList& colunasQ, Erro& erro) {
+                  QStringList& colunasQ, Erro& erro, std::vector<TipoCampo>* tipos = nullptr) {
     auto nome = lig.nomeTabela(tabela);
     if (!nome) {
-        erro = erroDe(TipoErro::ObjetoInexistente, 208, QString("A tabela '%1' não existe.").arg(tabela));
+        if (lig.lastError().ok())
+            erro = erroDe(TipoErro::ObjetoInexistente, 208, QString("A tabela '%1' não existe.").arg(tabela));
         return false;
     }
     QList<InfoCampo> cols = lig.colunas(*nome);
@@ -569,6 +641,67 @@ bool validarNomes(Ligacao& lig, const QString& tabela, const QStringList& coluna
             return false;
         }
         colunasQ << lig.dialecto().citar(it->nome);
+        if (tipos) tipos->push_back(it->tipo);
+    }
+    return true;
+}
+
+// The statement of a keyed write, built and checked against the catalogue
+// once per connection, table and set of columns: repeated writes never list
+// the catalogue again, and finding it again builds nothing.
+const EscritaChave* escritaChave(Ligacao& lig, detalhe::LigacaoImpl& impl, QChar tipo, const QString& tabela,
+                                 const QVariantMap& valores, const QString& colunaChave) {
+    auto igual = [&](const EscritaChave& e) {
+        return e.tipo == tipo && e.tabela == tabela && e.chave == colunaChave &&
+               std::equal(e.nomes.cbegin(), e.nomes.cend(), valores.keyBegin(), valores.keyEnd());
+    };
+    // Row after row into the same table: the last one, found without hashing.
+    if (impl.m_ultimaEscrita && igual(*impl.m_ultimaEscrita)) return impl.m_ultimaEscrita;
+    size_t h = qHashMulti(0, tipo, tabela, colunaChave);
+    for (auto k = valores.keyBegin(); k != valores.keyEnd(); ++k) h = qHashMulti(h, *k);
+    auto it = impl.m_escritas.constFind(h);
+    if (it != impl.m_escritas.constEnd() && igual(*it)) return impl.m_ultimaEscrita = &it.value();
+
+    EscritaChave e;
+    e.tipo = tipo;
+    e.tabela = tabela;
+    e.chave = colunaChave;
+    e.nomes = valores.keys();
+    QStringList todas = e.nomes;
+    if (tipo != u'I') todas << colunaChave;
+    QString t;
+    QStringList cols;
+    if (!validarNomes(lig, tabela, todas, t, cols, impl.m_erro, &e.tipos)) return nullptr;
+    if (tipo == u'I') {
+        QStringList marcas;
+        for (int i = 0; i < cols.size(); ++i) marcas << "?";
+        e.sql = cols.isEmpty() ? QString("INSERT INTO %1 DEFAULT VALUES").arg(t)
+                               : QString("INSERT INTO %1 (%2) VALUES (%3)").arg(t, cols.join(", "), marcas.join(", "));
+    } else if (tipo == u'U') {
+        const QString chaveQ = cols.takeLast();
+        QStringList sets;
+        for (const QString& c : cols) sets << c + " = ?";
+        e.sql = QString("UPDATE %1 SET %2 WHERE %3 = ?").arg(t, sets.join(", "), chaveQ);
+    } else {
+        e.sql = QString("DELETE FROM %1 WHERE %2 = ?").arg(t, cols[0]);
+    }
+    if (impl.m_escritas.size() >= 256) impl.esquecerEscritas();
+    return impl.m_ultimaEscrita = &impl.m_escritas.insert(h, e).value();
+}
+
+bool numerico(TipoCampo t) { return t == TipoCampo::Inteiro || t == TipoCampo::Decimal || t == TipoCampo::Moeda; }
+
+// A text never goes into a numeric column (the embedded engine would keep
+// "1,5" or "abc" as text, which SQL sums then read as 0).
+bool tiposAceites(const EscritaChave& e, const QVariantList& valores, Erro& erro) {
+    for (qsizetype i = 0; i < valores.size() && i < qsizetype(e.tipos.size()); ++i) {
+        const QVariant& v = valores[i];
+        if (numerico(e.tipos[size_t(i)]) && (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QChar)) {
+            erro = erroDe(TipoErro::Restricao, 8114,
+                          QString("O texto '%1' não pode ser guardado na coluna numérica '%2' da tabela '%3'.")
+                              .arg(v.toString().left(50), e.nomes[i], e.tabela));
+            return false;
+        }
     }
     return true;
 }
@@ -576,14 +709,13 @@ bool validarNomes(Ligacao& lig, const QString& tabela, const QStringList& coluna
 
 std::optional<qint64> Ligacao::inserirLinha(const QString& tabela, const QVariantMap& valores) {
     WT_EXIGE_ABERTA(std::nullopt);
-    QString t;
-    QStringList cols;
-    if (!validarNomes(*this, tabela, valores.keys(), t, cols, m_impl->m_erro)) return std::nullopt;
-    QStringList marcas;
-    for (int i = 0; i < cols.size(); ++i) marcas << "?";
-    QString sql = cols.isEmpty() ? QString("INSERT INTO %1 DEFAULT VALUES").arg(t)
-                                 : QString("INSERT INTO %1 (%2) VALUES (%3)").arg(t, cols.join(", "), marcas.join(", "));
-    if (!m_impl->executar(sql, valores.values(), nullptr)) return std::nullopt;
+    const EscritaChave* e = escritaChave(*this, *m_impl, u'I', tabela, valores, QString());
+    if (!e) return std::nullopt;
+    QVariantList& params = m_impl->m_valores; // its room is kept from one write to the next
+    params.clear();
+    for (const QVariant& v : valores) params.append(v);
+    if (!tiposAceites(*e, params, m_impl->m_erro)) return std::nullopt;
+    if (!m_impl->executar(e->sql, params, nullptr)) return std::nullopt;
     return m_impl->ultimaIdentidade();
 }
 
@@ -591,26 +723,21 @@ bool Ligacao::atualizarLinha(const QString& tabela, const QString& colunaChave, 
                              const QVariantMap& valores) {
     WT_EXIGE_ABERTA(false);
     if (valores.isEmpty()) return true;
-    QString t;
-    QStringList cols;
-    QStringList nomes = valores.keys();
-    nomes << colunaChave;
-    if (!validarNomes(*this, tabela, nomes, t, cols, m_impl->m_erro)) return false;
-    QString chaveQ = cols.takeLast();
-    QStringList sets;
-    for (const QString& c : cols) sets << c + " = ?";
-    QVariantList params = valores.values();
-    params << chave;
-    return m_impl->executar(QString("UPDATE %1 SET %2 WHERE %3 = ?").arg(t, sets.join(", "), chaveQ), params,
-                            nullptr);
+    const EscritaChave* e = escritaChave(*this, *m_impl, u'U', tabela, valores, colunaChave);
+    if (!e) return false;
+    QVariantList& params = m_impl->m_valores;
+    params.clear();
+    for (const QVariant& v : valores) params.append(v);
+    if (!tiposAceites(*e, params, m_impl->m_erro)) return false;
+    params.append(chave);
+    return m_impl->executar(e->sql, params, nullptr);
 }
 
 bool Ligacao::apagarLinha(const QString& tabela, const QString& colunaChave, const QVariant& chave) {
     WT_EXIGE_ABERTA(false);
-    QString t;
-    QStringList cols;
-    if (!validarNomes(*this, tabela, {colunaChave}, t, cols, m_impl->m_erro)) return false;
-    return m_impl->executar(QString("DELETE FROM %1 WHERE %2 = ?").arg(t, cols[0]), {chave}, nullptr);
+    const EscritaChave* e = escritaChave(*this, *m_impl, u'D', tabela, QVariantMap(), colunaChave);
+    if (!e) return false;
+    return m_impl->executar(e->sql, {chave}, nullptr);
 }
 
 bool Ligacao::chamarProcedimento(const QString& nome, QList<ParamProc>& params, Recordset* linhas) {
@@ -650,6 +777,14 @@ QString Dialecto::concatenar(const QStringList& e) const {
 QString Dialecto::agora() const { return m_sabor == Sabor::SqlServer ? "GETDATE()" : "GETDATE()"; }
 
 QString Dialecto::numerico(const QString& expr) const { return "ISNUMERIC(" + expr + ")"; }
+
+QString Dialecto::somaMoeda(const QString& expr) const {
+    return m_sabor == Sabor::SqlServer ? "SUM(CAST(" + expr + " AS money))" : "WT_SOMA_MOEDA(" + expr + ")";
+}
+
+QString Dialecto::moeda(const QString& expr) const {
+    return m_sabor == Sabor::SqlServer ? "CAST(" + expr + " AS money)" : "WT_MOEDA(" + expr + ")";
+}
 
 QString Dialecto::tabelaTemporaria(const QString& nome, bool global) const {
     if (m_sabor == Sabor::SqlServer) return (global ? "##" : "#") + nome;

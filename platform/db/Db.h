@@ -218,7 +218,9 @@ public:
     bool transacaoPerdida() const;
 
     // Keyed row writes. Table and column names are checked against the
-    // catalogue; values are bound. insertLinha answers the new identity key.
+    // catalogue (once per connection for each table and set of columns);
+    // values are bound, and a text for a numeric column is refused.
+    // insertLinha answers the new identity key.
     [[nodiscard]] std::optional<qint64> inserirLinha(const QString& tabela, const QVariantMap& valores);
     [[nodiscard]] bool atualizarLinha(const QString& tabela, const QString& colunaChave, const QVariant& chave,
                                       const QVariantMap& valores);
@@ -227,6 +229,7 @@ public:
     // Catalogue.
     QStringList basesDados();                 // databases of the server
     QStringList tabelas();                    // user tables of this database
+    // Read once per schema version of the database, shared by its connections.
     QList<InfoCampo> colunas(const QString& tabela);
     bool existeTabela(const QString& tabela); // exact name, case-insensitive
     bool existeColuna(const QString& tabela, const QString& coluna);
@@ -280,6 +283,12 @@ public:
     QString concatenar(const QStringList& expressoes) const;
     QString agora() const;                          // current date and time
     QString numerico(const QString& expr) const;    // 1 when expr is a number text, else 0
+    // Money in SQL is exact on both engines: every sum of amounts goes through
+    // somaMoeda and every amount computed in SQL that is compared goes through
+    // moeda (rounded to ten-thousandths). The embedded engine keeps amounts as
+    // reals, and its plain SUM of ten 0.10 is not 1.00. A sum over no rows is NULL.
+    QString somaMoeda(const QString& expr) const;
+    QString moeda(const QString& expr) const;
     QString tabelaTemporaria(const QString& nome, bool global) const;
     QString citar(const QString& identificador) const; // quoted name
     // A text as a quoted SQL literal, for the few statements that are built

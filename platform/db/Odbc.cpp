@@ -429,13 +429,27 @@ namespace {
 struct Celula {
     bool nulo = true;
     QByteArray dados;
+    std::optional<double> real; // floating columns come as doubles, never as locale-formatted text
 };
 using Linha = std::vector<Celula>;
 
 // Reads one column of the current row, in pieces when it is long.
-bool lerCelula(SQLHSTMT st, int col, bool binario, Celula& c) {
+bool lerCelula(SQLHSTMT st, int col, bool binario, bool real, Celula& c) {
     c.dados.clear();
+    c.real.reset();
     c.nulo = false;
+    if (real) {
+        double d = 0;
+        SQLLEN ind = 0;
+        SQLRETURN rc = SQLGetData(st, SQLUSMALLINT(col + 1), SQL_C_DOUBLE, &d, sizeof d, &ind);
+        if (!SQL_SUCCEEDED(rc)) return false;
+        c.nulo = ind == SQL_NULL_DATA;
+        if (!c.nulo) {
+            c.real = d;
+            c.dados = QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+        }
+        return true;
+    }
     char buf[4096];
     const SQLLEN cap = binario ? SQLLEN(sizeof buf) : SQLLEN(sizeof buf - 1);
     for (;;) {
@@ -452,14 +466,6 @@ bool lerCelula(SQLHSTMT st, int col, bool binario, Celula& c) {
         c.dados.append(buf, completo ? ind : cap);
         if (completo) return true;
     }
-}
-
-QVariant dataDeTexto(const QString& s) {
-    QDateTime d = QDateTime::fromString(s.left(19), "yyyy-MM-dd HH:mm:ss");
-    if (!d.isValid()) d = QDateTime::fromString(s.left(16), "yyyy-MM-dd HH:mm");
-    if (!d.isValid()) d = QDateTime::fromString(s.left(10), "yyyy-MM-dd");
-    if (!d.isValid()) return s;
-    return d;
 }
 
 // Decimal text without the zeros that the server pads the scale with.
@@ -493,18 +499,23 @@ QString textoDe(const Celula& c, TipoCampo t) {
     }
 }
 
-QVariant valorDe(const Celula& c, TipoCampo t) {
+// `erro` receives a number too large for an integer column.
+QVariant valorDe(const Celula& c, TipoCampo t, Erro& erro) {
     if (c.nulo) return {};
     bool ok = false;
     switch (t) {
     case TipoCampo::Inteiro: {
         qint64 i = c.dados.toLongLong(&ok);
         if (ok) return QVariant(i);
-        double d = c.dados.toDouble(&ok);
-        if (ok) return QVariant(qint64(d));
+        double d = c.real ? *c.real : c.dados.toDouble(&ok);
+        if (ok || c.real) {
+            auto n = inteiroDeReal(d, erro);
+            return n ? QVariant(*n) : QVariant();
+        }
         return QString::fromUtf8(c.dados);
     }
     case TipoCampo::Decimal: {
+        if (c.real) return *c.real;
         double d = c.dados.toDouble(&ok);
         return ok ? QVariant(d) : QVariant(QString::fromUtf8(c.dados));
     }
@@ -530,6 +541,7 @@ struct Colunas {
     QList<InfoCampo> campos;
     std::vector<TipoCampo> tipos;
     std::vector<char> binario;
+    std::vector<char> real;
 };
 
 Colunas descrever(SQLHSTMT st) {
@@ -550,6 +562,7 @@ Colunas descrever(SQLHSTMT st) {
         r.campos.push_back(c);
         r.tipos.push_back(c.tipo);
         r.binario.push_back(c.tipo == TipoCampo::Binario);
+        r.real.push_back(tipo == SQL_REAL || tipo == SQL_FLOAT || tipo == SQL_DOUBLE);
     }
     return r;
 }
@@ -574,7 +587,7 @@ public:
     bool avancar() override;
     int numCampos() const override { return int(m_col.campos.size()); }
     const InfoCampo& campo(int i) const override { return m_col.campos[i]; }
-    QVariant valor(int i) const override { return valorDe(m_linha[i], m_col.tipos[i]); }
+    QVariant valor(int i) const override;
     QString texto(int i) const override { return textoDe(m_linha[i], m_col.tipos[i]); }
     bool nulo(int i) const override { return m_linha[i].nulo; }
 
@@ -665,6 +678,13 @@ CursorOdbc::CursorOdbc(LigacaoOdbc* lig, SQLHSTMT st, bool emCache)
     m_lig->m_ativo = this;
 }
 
+QVariant CursorOdbc::valor(int i) const {
+    const bool antes = m_erro.ok();
+    QVariant v = valorDe(m_linha[i], m_col.tipos[i], m_erro);
+    if (antes && !m_erro.ok() && m_lig) m_lig->m_erro = m_erro;
+    return v;
+}
+
 CursorOdbc::~CursorOdbc() {
     libertar();
     if (m_lig) m_lig->m_cursores.remove(this);
@@ -681,7 +701,7 @@ bool CursorOdbc::buscar(Linha& l) {
     }
     l.resize(m_col.campos.size());
     for (size_t i = 0; i < l.size(); ++i) {
-        if (!lerCelula(m_st, int(i), m_col.binario[i], l[i])) {
+        if (!lerCelula(m_st, int(i), m_col.binario[i], m_col.real[i], l[i])) {
             m_lig->registar(SQL_HANDLE_STMT, m_st);
             m_erro = m_lig->m_erro;
             return false;
@@ -736,6 +756,9 @@ void CursorOdbc::libertar() {
 }
 
 void CursorOdbc::desligar() {
+    // Reading that had not ended ends with an error, never as a normal end.
+    if (!m_eof && m_erro.ok())
+        m_erro = erroDe(TipoErro::LigacaoPerdida, 0, "A ligação à base de dados foi fechada antes de terminada a leitura.");
     if (m_st && !m_emCache) SQLFreeHandle(SQL_HANDLE_STMT, m_st);
     m_st = SQL_NULL_HSTMT;
     m_lig = nullptr;
@@ -829,7 +852,7 @@ void LigacaoOdbc::fechar() {
     for (auto& e : m_cache)
         SQLFreeHandle(SQL_HANDLE_STMT, e.st);
     m_cache.clear();
-    m_cacheColunas.clear();
+    esquecerCatalogo();
     if (m_dbc != SQL_NULL_HDBC) {
         if (m_emTransacao) SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
         SQLDisconnect(m_dbc);
@@ -991,7 +1014,8 @@ bool LigacaoOdbc::ligarUm(SQLHSTMT st, int pos, const QVariant& v, SQLSMALLINT i
         [[fallthrough]];
     case TipoCampo::Texto:
     case TipoCampo::Nulo:
-        if (tipo != TipoCampo::DataHora && !nulo) b.dados = v.toString().toUtf8();
+        if (tipo != TipoCampo::DataHora && !nulo)
+            b.dados = (v.typeId() == QMetaType::QTime ? v.toTime().toString("HH:mm:ss") : v.toString()).toUtf8();
         if (saida) b.dados.reserve(std::max(tamanho, 1) * 4 + 1);
         tc = SQL_C_CHAR;
         coluna = SQLULEN(std::max<qsizetype>({qsizetype(1), qsizetype(tamanho), b.dados.size()}));
@@ -1030,6 +1054,7 @@ bool LigacaoOdbc::ligar(SQLHSTMT st, const QVariantList& params, std::deque<Buff
         return false;
     }
     for (int i = 0; i < params.size(); ++i) {
+        if (!valorGuardavel(params[i], i + 1, m_erro)) return false;
         bufs.emplace_back();
         if (!ligarUm(st, i + 1, params[i], SQL_PARAM_INPUT, TipoCampo::Nulo, 0, bufs.back())) return false;
     }
@@ -1098,7 +1123,7 @@ bool LigacaoOdbc::executar(const QString& sql, const QVariantList& params, long*
         }
     }
     devolver(st, emCache);
-    if (ok && (comeca(sql, "create") || comeca(sql, "alter") || comeca(sql, "drop"))) m_cacheColunas.clear();
+    if (ok && (comeca(sql, "create") || comeca(sql, "alter") || comeca(sql, "drop"))) esquecerCatalogo();
     return ok;
 }
 
@@ -1152,7 +1177,7 @@ bool LigacaoOdbc::executarScript(const QString& sql) {
         SQLFreeHandle(SQL_HANDLE_STMT, st);
         if (!ok) break;
     }
-    m_cacheColunas.clear();
+    esquecerCatalogo();
     return ok;
 }
 
@@ -1192,7 +1217,7 @@ std::vector<Linha> LigacaoOdbc::lerTudo(SQLHSTMT st, Colunas* colunas) {
         }
         Linha l(col.campos.size());
         for (size_t i = 0; i < l.size(); ++i)
-            lerCelula(st, int(i), col.binario[i], l[i]);
+            lerCelula(st, int(i), col.binario[i], col.real[i], l[i]);
         r.push_back(std::move(l));
     }
     if (colunas) *colunas = std::move(col);
@@ -1347,7 +1372,7 @@ QVariant LigacaoOdbc::lerSaida(const Buffer& b) const {
     }
     case TipoCampo::DataHora:
         return QDateTime(QDate(b.ts.year, b.ts.month, b.ts.day),
-                         QTime(b.ts.hour, b.ts.minute, b.ts.second, int(b.ts.fraction / 1000000u)));
+                         QTime(b.ts.hour, b.ts.minute, b.ts.second, int(b.ts.fraction / 1000000u)), Qt::UTC);
     case TipoCampo::Binario:
         return QByteArray(b.dados.constData(), std::min<qsizetype>(b.ind, b.dados.capacity()));
     default:
@@ -1418,7 +1443,7 @@ bool LigacaoOdbc::chamarProcedimento(Ligacao& self, const QString& nome, QList<P
                 for (const Linha& l : rs) {
                     QVariantList v;
                     for (size_t i = 0; i < l.size(); ++i)
-                        v << valorDe(l[i], col.tipos[i]);
+                        v << valorDe(l[i], col.tipos[i], m_erro);
                     vs.push_back(std::move(v));
                 }
                 *linhas = Recordset::deLinhas(col.campos, std::move(vs));

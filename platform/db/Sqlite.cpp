@@ -14,6 +14,8 @@
 #include <QSet>
 #include <cerrno>
 #include <chrono>
+#include <sys/stat.h>
+#include <unordered_map>
 #include <cstdio>
 #include <deque>
 #include <sqlite3.h>
@@ -47,15 +49,8 @@ TipoCampo tipoDeclarado(const QString& decl, int& tamanho, int& precisao, int& e
     return TipoCampo::Texto;
 }
 
-QVariant dataDeTexto(const QString& s) {
-    QDateTime d = QDateTime::fromString(s.left(19), "yyyy-MM-dd HH:mm:ss");
-    if (!d.isValid()) d = QDateTime::fromString(s.left(10), "yyyy-MM-dd");
-    if (!d.isValid()) d = QDateTime::fromString(s.left(16), "yyyy-MM-dd HH:mm");
-    if (!d.isValid()) return s;
-    return d;
-}
-
 class CursorSqlite;
+std::shared_ptr<Catalogo> catalogoPartilhado(const QString& ficheiro);
 
 class LigacaoSqlite : public LigacaoImpl {
 public:
@@ -85,9 +80,22 @@ public:
     bool chamarProcedimento(Ligacao& self, const QString& nome, QList<ParamProc>& params,
                             Recordset* linhas) override;
 
-    // Statement cache: a statement is reused when no open cursor holds it.
-    sqlite3_stmt* preparar(const QString& sql, bool& emCache);
-    void devolver(sqlite3_stmt* st, bool emCache);
+    Catalogo* catalogo() override;
+    bool emCache(const QString& sql) const override { return m_cache.count(sql) != 0; }
+
+    // Statement cache: a statement is reused when no open cursor holds it;
+    // when full, the least recently used one goes. `entrada` is null for a
+    // statement outside the cache.
+    struct Entrada {
+        sqlite3_stmt* st = nullptr;
+        bool emUso = false;
+        quint64 uso = 0;
+        // Its bound values are let go when it is given back only when one was
+        // large; small ones stay, so that the next binding reuses their room.
+        bool ligacaoGrande = false;
+    };
+    sqlite3_stmt* preparar(const QString& sql, Entrada*& entrada);
+    void devolver(sqlite3_stmt* st, Entrada* entrada);
     bool ligar(sqlite3_stmt* st, const QVariantList& params);
     void registarErro(int rc, const QString& contexto = QString());
     void inicioComando() {
@@ -109,11 +117,14 @@ public:
     QString m_ficheiro;
     std::thread::id m_fio;
     QString m_bloqueador; // who this connection waited for, when it could not
-    struct Entrada {
-        sqlite3_stmt* st = nullptr;
-        bool emUso = false;
-    };
-    QHash<QString, Entrada> m_cache;
+    // Node-based, so that an entry stays where it is while a cursor holds it.
+    std::unordered_map<QString, Entrada> m_cache;
+    Entrada* m_ultima = nullptr; // the last one found, and its text
+    QString m_ultimaSql;
+    quint64 m_usos = 0;
+    sqlite3_stmt* m_versao = nullptr; // PRAGMA schema_version
+    qint64 m_versaoEscritas = -1;
+    bool m_ligacaoGrande = false; // the last binding held a large value
     // Open cursors, let go when the connection closes before them.
     QSet<CursorSqlite*> m_cursores;
     std::chrono::steady_clock::time_point m_inicio;
@@ -122,7 +133,8 @@ public:
 
 class CursorSqlite : public CursorImpl {
 public:
-    CursorSqlite(LigacaoSqlite* lig, sqlite3_stmt* st, bool emCache) : m_lig(lig), m_st(st), m_emCache(emCache) {
+    CursorSqlite(LigacaoSqlite* lig, sqlite3_stmt* st, LigacaoSqlite::Entrada* entrada)
+        : m_lig(lig), m_st(st), m_entrada(entrada) {
         int n = sqlite3_column_count(st);
         m_campos.reserve(n);
         m_tipos.reserve(n);
@@ -143,14 +155,18 @@ public:
     }
 
     void libertar() {
-        if (m_st && m_lig) m_lig->devolver(m_st, m_emCache);
+        if (m_st && m_lig) m_lig->devolver(m_st, m_entrada);
         m_st = nullptr;
     }
     bool lendo() const { return m_st != nullptr; }
 
-    // The connection closes: its statements go with it and reading ends.
+    // The connection closes: its statements go with it, and reading that had
+    // not ended ends with an error, never as a normal end.
     void desligar() {
-        if (m_st && !m_emCache) sqlite3_finalize(m_st);
+        if (m_st && !m_entrada) sqlite3_finalize(m_st);
+        if ((m_st || !m_pendentes.empty()) && m_erro.ok())
+            m_erro = erroDe(TipoErro::LigacaoPerdida, 0,
+                            "A ligação à base de dados foi fechada antes de terminada a leitura.");
         m_st = nullptr;
         m_lig = nullptr;
         m_pendentes.clear();
@@ -230,7 +246,12 @@ public:
         case TipoCampo::Texto: return texto(i);
         case TipoCampo::Inteiro:
             if (st == SQLITE_INTEGER) return QVariant(qint64(sqlite3_column_int64(m_st, i)));
-            if (st == SQLITE_FLOAT) return QVariant(qint64(sqlite3_column_double(m_st, i)));
+            if (st == SQLITE_FLOAT) {
+                // Too large a number is reported, never wrapped to another one.
+                auto n = inteiroDeReal(sqlite3_column_double(m_st, i), m_erro);
+                if (!n && m_lig) m_lig->m_erro = m_erro;
+                return n ? QVariant(*n) : QVariant();
+            }
             return texto(i);
         case TipoCampo::Decimal:
             if (st == SQLITE_INTEGER || st == SQLITE_FLOAT) return sqlite3_column_double(m_st, i);
@@ -292,7 +313,7 @@ private:
 
     LigacaoSqlite* m_lig;
     sqlite3_stmt* m_st;
-    bool m_emCache;
+    LigacaoSqlite::Entrada* m_entrada;
     QList<InfoCampo> m_campos;
     std::vector<TipoCampo> m_tipos;
     // Rows read ahead when another statement needed the connection.
@@ -531,6 +552,7 @@ bool LigacaoSqlite::abrir(const ParamLigacao& p) {
     }
     if (!catalogo && versao < kVersaoColacao && !migrar(base)) return falhou(m_erro);
     sqlite3_progress_handler(m_db, 20000, progresso, this);
+    m_catalogo = catalogoPartilhado(m_ficheiro);
     {
         QMutexLocker l(&abertas().mutex);
         abertas().porFicheiro.insert(m_ficheiro, this);
@@ -541,9 +563,13 @@ bool LigacaoSqlite::abrir(const ParamLigacao& p) {
 void LigacaoSqlite::fechar() {
     for (CursorSqlite* c : std::as_const(m_cursores)) c->desligar();
     m_cursores.clear();
-    for (auto& e : m_cache) sqlite3_finalize(e.st);
+    for (auto& [sql, e] : m_cache) sqlite3_finalize(e.st);
     m_cache.clear();
-    m_cacheColunas.clear();
+    m_ultima = nullptr;
+    m_ultimaSql.clear();
+    sqlite3_finalize(m_versao);
+    m_versao = nullptr;
+    esquecerEscritas();
     if (m_db) {
         QMutexLocker l(&abertas().mutex);
         abertas().porFicheiro.remove(m_ficheiro, this);
@@ -643,12 +669,22 @@ void LigacaoSqlite::registarErro(int rc, const QString& contexto) {
     }
 }
 
-sqlite3_stmt* LigacaoSqlite::preparar(const QString& sql, bool& emCache) {
+sqlite3_stmt* LigacaoSqlite::preparar(const QString& sql, Entrada*& entrada) {
+    entrada = nullptr;
+    // The same text object as the last time (a statement run row after row) is found without hashing it.
+    if (m_ultima && !m_ultima->emUso && sql.constData() == m_ultimaSql.constData() && sql.size() == m_ultimaSql.size()) {
+        m_ultima->emUso = true;
+        m_ultima->uso = ++m_usos;
+        entrada = m_ultima;
+        return m_ultima->st;
+    }
     auto it = m_cache.find(sql);
-    if (it != m_cache.end() && !it->emUso) {
-        it->emUso = true;
-        emCache = true;
-        return it->st;
+    if (it != m_cache.end() && !it->second.emUso) {
+        it->second.emUso = true;
+        it->second.uso = ++m_usos;
+        entrada = m_ultima = &it->second;
+        m_ultimaSql = it->first;
+        return it->second.st;
     }
     sqlite3_stmt* st = nullptr;
     QByteArray u = sql.toUtf8();
@@ -663,24 +699,31 @@ sqlite3_stmt* LigacaoSqlite::preparar(const QString& sql, bool& emCache) {
         m_erro = erroDe(TipoErro::Sintaxe, 102, "A instrução SQL está vazia.");
         return nullptr;
     }
-    if (it == m_cache.end() && m_cache.size() < 256) {
-        m_cache.insert(sql, Entrada{st, true});
-        emCache = true;
-    } else {
-        emCache = false;
+    if (it != m_cache.end()) return st; // the cached one is busy: this one is used once
+    if (m_cache.size() >= 256) {
+        auto velha = m_cache.end();
+        for (auto k = m_cache.begin(); k != m_cache.end(); ++k)
+            if (!k->second.emUso && (velha == m_cache.end() || k->second.uso < velha->second.uso)) velha = k;
+        if (velha == m_cache.end()) return st; // every one is held by a cursor
+        if (&velha->second == m_ultima) m_ultima = nullptr;
+        sqlite3_finalize(velha->second.st);
+        m_cache.erase(velha);
     }
+    auto novo = m_cache.emplace(sql, Entrada{st, true, ++m_usos}).first;
+    entrada = m_ultima = &novo->second;
+    m_ultimaSql = novo->first;
     return st;
 }
 
-void LigacaoSqlite::devolver(sqlite3_stmt* st, bool emCache) {
-    if (!emCache) {
+void LigacaoSqlite::devolver(sqlite3_stmt* st, Entrada* entrada) {
+    if (!entrada) {
         sqlite3_finalize(st);
         return;
     }
     sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-    for (auto& e : m_cache)
-        if (e.st == st) e.emUso = false;
+    if (entrada->ligacaoGrande) sqlite3_clear_bindings(st);
+    entrada->ligacaoGrande = false;
+    entrada->emUso = false;
 }
 
 bool LigacaoSqlite::ligar(sqlite3_stmt* st, const QVariantList& params) {
@@ -690,8 +733,14 @@ bool LigacaoSqlite::ligar(sqlite3_stmt* st, const QVariantList& params) {
                         QString("A instrução tem %1 parâmetros e foram dados %2.").arg(n).arg(params.size()));
         return false;
     }
+    m_ligacaoGrande = false;
     for (int i = 0; i < n; ++i) {
-        int rc = ligarValorSqlite(st, i + 1, params[i]);
+        if (!valorGuardavel(params[i], i + 1, m_erro)) return false;
+        const QVariant& v = params[i];
+        if ((v.typeId() == QMetaType::QString && static_cast<const QString*>(v.constData())->size() > 4096) ||
+            (v.typeId() == QMetaType::QByteArray && static_cast<const QByteArray*>(v.constData())->size() > 8192))
+            m_ligacaoGrande = true;
+        int rc = ligarValorSqlite(st, i + 1, v);
         if (rc != SQLITE_OK) {
             registarErro(rc);
             return false;
@@ -702,11 +751,14 @@ bool LigacaoSqlite::ligar(sqlite3_stmt* st, const QVariantList& params) {
 
 bool LigacaoSqlite::executar(const QString& sql, const QVariantList& params, long* afetadas) {
     terminarLeituras();
-    bool emCache = false;
-    sqlite3_stmt* st = preparar(sql, emCache);
+    Entrada* entrada = nullptr;
+    sqlite3_stmt* st = preparar(sql, entrada);
     if (!st) return false;
-    if (!ligar(st, params)) {
-        devolver(st, emCache);
+    const bool ligado = ligar(st, params);
+    // Whatever went in before a failed binding is let go.
+    if (entrada) entrada->ligacaoGrande = !ligado || m_ligacaoGrande;
+    if (!ligado) {
+        devolver(st, entrada);
         return false;
     }
     inicioComando();
@@ -723,15 +775,7 @@ bool LigacaoSqlite::executar(const QString& sql, const QVariantList& params, lon
     bool ok = rc == SQLITE_DONE;
     if (!ok) registarErro(rc);
     else if (afetadas) *afetadas = long(sqlite3_changes(m_db));
-    bool soLeitura = sqlite3_stmt_readonly(st) != 0;
-    devolver(st, emCache);
-    if (ok && !soLeitura) {
-        // DDL changes what the catalogue answers.
-        if (sql.trimmed().startsWith("create", Qt::CaseInsensitive) ||
-            sql.trimmed().startsWith("alter", Qt::CaseInsensitive) ||
-            sql.trimmed().startsWith("drop", Qt::CaseInsensitive))
-            m_cacheColunas.clear();
-    }
+    devolver(st, entrada);
     return ok;
 }
 
@@ -741,7 +785,6 @@ bool LigacaoSqlite::executarScript(const QString& sql) {
     inicioComando();
     int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &msg);
     sqlite3_free(msg);
-    m_cacheColunas.clear();
     if (rc != SQLITE_OK) {
         registarErro(rc);
         return false;
@@ -799,16 +842,63 @@ bool LigacaoSqlite::copiarBase(const QString& destino) {
 
 std::unique_ptr<CursorImpl> LigacaoSqlite::consultar(const QString& sql, const QVariantList& params) {
     terminarLeituras();
-    bool emCache = false;
-    sqlite3_stmt* st = preparar(sql, emCache);
+    Entrada* entrada = nullptr;
+    sqlite3_stmt* st = preparar(sql, entrada);
     if (!st) return nullptr;
-    if (!ligar(st, params)) {
-        devolver(st, emCache);
+    const bool ligado = ligar(st, params);
+    if (entrada) entrada->ligacaoGrande = !ligado || m_ligacaoGrande;
+    if (!ligado) {
+        devolver(st, entrada);
         return nullptr;
     }
-    auto c = std::make_unique<CursorSqlite>(this, st, emCache);
+    auto c = std::make_unique<CursorSqlite>(this, st, entrada);
     c->m_pos = -1;
     return c;
+}
+
+// One catalogue per database file (and file identity, should a file of the
+// same name replace it), kept while a connection to it is open.
+std::shared_ptr<Catalogo> catalogoPartilhado(const QString& ficheiro) {
+    static QMutex mutex;
+    static QHash<QString, std::weak_ptr<Catalogo>> porFicheiro;
+    QString chave = QFileInfo(ficheiro).canonicalFilePath();
+    struct stat st {};
+    if (::stat(QFile::encodeName(chave).constData(), &st) == 0)
+        chave += QString(":%1:%2").arg(qulonglong(st.st_dev)).arg(qulonglong(st.st_ino));
+    QMutexLocker l(&mutex);
+    for (auto it = porFicheiro.begin(); it != porFicheiro.end();)
+        it = it->expired() ? porFicheiro.erase(it) : std::next(it);
+    std::shared_ptr<Catalogo> c = porFicheiro.value(chave).lock();
+    if (!c) {
+        c = std::make_shared<Catalogo>();
+        c->versionado = true;
+        porFicheiro.insert(chave, c);
+    }
+    return c;
+}
+
+Catalogo* LigacaoSqlite::catalogo() {
+    if (!m_versao &&
+        sqlite3_prepare_v3(m_db, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &m_versao, nullptr) !=
+            SQLITE_OK) {
+        registarErro(sqlite3_errcode(m_db));
+        return nullptr;
+    }
+    int rc = sqlite3_step(m_versao);
+    qint64 versao = rc == SQLITE_ROW ? sqlite3_column_int64(m_versao, 0) : -1;
+    sqlite3_reset(m_versao);
+    if (rc != SQLITE_ROW) {
+        registarErro(rc);
+        return nullptr;
+    }
+    if (versao != m_versaoEscritas) esquecerEscritas();
+    m_versaoEscritas = versao;
+    QMutexLocker l(&m_catalogo->mutex);
+    if (m_catalogo->versao != versao) {
+        m_catalogo->limpar();
+        m_catalogo->versao = versao;
+    }
+    return m_catalogo.get();
 }
 
 QStringList LigacaoSqlite::basesDados() {

@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QStringEncoder>
+#include <cmath>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -62,9 +64,96 @@ void fSpace(sqlite3_context* ctx, int, sqlite3_value** v) {
     resultadoTexto(ctx, QString(std::clamp(sqlite3_value_int(v[0]), 0, 8000), u' '));
 }
 
+// At most 8000 characters, and never more built than that: the text is read
+// only as far as those characters go, and repeated only as often as needed.
 void fReplicate(sqlite3_context* ctx, int, sqlite3_value** v) {
-    int n = std::clamp(sqlite3_value_int(v[1]), 0, 8000);
-    resultadoTexto(ctx, textoArg(v[0]).repeated(n).left(8000));
+    constexpr int Maximo = 8000;
+    const int n = std::clamp(sqlite3_value_int(v[1]), 0, Maximo);
+    const unsigned char* t = sqlite3_value_text(v[0]);
+    if (!t || n == 0) return resultadoTexto(ctx, QString());
+    const int bytes = std::min(sqlite3_value_bytes(v[0]), Maximo * 4);
+    const QString parte = QString::fromUtf8(reinterpret_cast<const char*>(t), bytes).left(Maximo);
+    if (parte.isEmpty()) return resultadoTexto(ctx, QString());
+    const qsizetype vezes = std::min<qsizetype>(n, (Maximo + parte.size() - 1) / parte.size());
+    resultadoTexto(ctx, parte.repeated(vezes).left(Maximo));
+}
+
+// Money: every amount is taken as a whole number of ten-thousandths (reals
+// rounded, integers and number texts exact), so that sums and comparisons
+// give the decimal result. A text that is not a number, or a sum beyond the
+// money range, is an error, never a silent 0.
+bool moedaDe(sqlite3_context* ctx, sqlite3_value* v, int64_t& raw) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 i = sqlite3_value_int64(v);
+        if (!__builtin_mul_overflow(int64_t(i), Moeda::Escala, &raw)) return true;
+        break;
+    }
+    case SQLITE_FLOAT: {
+        const double d = std::nearbyint(sqlite3_value_double(v) * double(Moeda::Escala));
+        if (d > -9.2e18 && d < 9.2e18) {
+            raw = int64_t(d);
+            return true;
+        }
+        break;
+    }
+    case SQLITE_TEXT: {
+        std::optional<Moeda> m = Moeda::fromString(textoArg(v));
+        if (m) {
+            raw = m->raw();
+            return true;
+        }
+        const QString erro = QString("O valor '%1' não é um montante.").arg(textoArg(v).left(50));
+        sqlite3_result_error(ctx, erro.toUtf8().constData(), -1);
+        return false;
+    }
+    default: {
+        sqlite3_result_error(ctx, "O valor não é um montante.", -1);
+        return false;
+    }
+    }
+    sqlite3_result_error(ctx, "O montante está fora dos limites do tipo money.", -1);
+    return false;
+}
+
+void resultadoMoeda(sqlite3_context* ctx, int64_t raw) {
+    sqlite3_result_double(ctx, double(raw) / double(Moeda::Escala));
+}
+
+void fMoeda(sqlite3_context* ctx, int, sqlite3_value** v) {
+    if (sqlite3_value_type(v[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    int64_t raw = 0;
+    if (moedaDe(ctx, v[0], raw)) resultadoMoeda(ctx, raw);
+}
+
+struct SomaMoeda {
+    int64_t soma;
+    bool alguma;
+    bool falhou;
+};
+
+void fSomaMoedaPasso(sqlite3_context* ctx, int, sqlite3_value** v) {
+    auto* s = static_cast<SomaMoeda*>(sqlite3_aggregate_context(ctx, sizeof(SomaMoeda)));
+    if (!s) return sqlite3_result_error_nomem(ctx);
+    if (s->falhou || sqlite3_value_type(v[0]) == SQLITE_NULL) return;
+    int64_t raw = 0;
+    if (!moedaDe(ctx, v[0], raw)) {
+        s->falhou = true;
+        return;
+    }
+    if (__builtin_add_overflow(s->soma, raw, &s->soma)) {
+        sqlite3_result_error(ctx, "O montante está fora dos limites do tipo money.", -1);
+        s->falhou = true;
+        return;
+    }
+    s->alguma = true;
+}
+
+void fSomaMoedaFim(sqlite3_context* ctx) {
+    auto* s = static_cast<SomaMoeda*>(sqlite3_aggregate_context(ctx, 0));
+    if (s && s->falhou) return; // the error is already set
+    if (!s || !s->alguma) return sqlite3_result_null(ctx);
+    resultadoMoeda(ctx, s->soma);
 }
 
 void fCharIndex(sqlite3_context* ctx, int, sqlite3_value** v) {
@@ -97,11 +186,20 @@ void prepararLigacaoSqlite(sqlite3* db) {
     sqlite3_create_function(db, "YEAR", 1, f, nullptr, fParteData<0>, nullptr, nullptr);
     sqlite3_create_function(db, "MONTH", 1, f, nullptr, fParteData<1>, nullptr, nullptr);
     sqlite3_create_function(db, "DAY", 1, f, nullptr, fParteData<2>, nullptr, nullptr);
+    sqlite3_create_function(db, "WT_MOEDA", 1, f, nullptr, fMoeda, nullptr, nullptr);
+    sqlite3_create_function(db, "WT_SOMA_MOEDA", 1, f, nullptr, nullptr, fSomaMoedaPasso, fSomaMoedaFim);
 }
 
 int ligarValorSqlite(sqlite3_stmt* st, int pos, const QVariant& v) {
     if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, pos);
+    // Short texts go through a buffer on the stack: no allocation of ours.
     auto texto = [&](const QString& t) {
+        if (t.size() <= 512) {
+            char buf[512 * 3];
+            QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+            char* fim = utf8.appendToBuffer(buf, t);
+            return sqlite3_bind_text(st, pos, buf, int(fim - buf), SQLITE_TRANSIENT);
+        }
         QByteArray u = t.toUtf8();
         return sqlite3_bind_text(st, pos, u.constData(), int(u.size()), SQLITE_TRANSIENT);
     };
@@ -111,7 +209,7 @@ int ligarValorSqlite(sqlite3_stmt* st, int pos, const QVariant& v) {
     case TipoCampo::Decimal: return sqlite3_bind_double(st, pos, v.toDouble());
     case TipoCampo::Moeda: return sqlite3_bind_double(st, pos, v.value<Moeda>().toDouble());
     case TipoCampo::Binario: {
-        QByteArray b = v.toByteArray();
+        const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
         return sqlite3_bind_blob(st, pos, b.constData(), int(b.size()), SQLITE_TRANSIENT);
     }
     case TipoCampo::DataHora: {
@@ -120,7 +218,9 @@ int ligarValorSqlite(sqlite3_stmt* st, int pos, const QVariant& v) {
         QDateTime d = v.toDateTime();
         return texto(d.time() == QTime(0, 0) ? textoData(d.date()) : textoDataHora(d));
     }
-    default: return texto(v.toString());
+    default:
+        if (v.typeId() == QMetaType::QString) return texto(*static_cast<const QString*>(v.constData()));
+        return texto(v.typeId() == QMetaType::QTime ? v.toTime().toString("HH:mm:ss") : v.toString());
     }
 }
 

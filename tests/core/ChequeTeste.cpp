@@ -121,6 +121,9 @@ TEST(ImpCheques, RecusaAntesDeImprimir) {
     };
     const Caso casos[] = {
         {"mil milhoes", *Moeda::fromString("1000000000"), "17-09-2014", 1},
+        // Rounded to cents it is a thousand million: it cannot be written in words.
+        {"arredonda a mil milhoes", *Moeda::fromString("999999999.995"), "17-09-2014", 1},
+        {"mil milhoes negativos", *Moeda::fromString("-1000000000"), "17-09-2014", 1},
         {"data que nao e data", *Moeda::fromString("10"), "amanha", 1},
     };
     for (const Caso& c : casos) {

@@ -60,8 +60,9 @@ TEST(ConfigUtilizador, UmaLinhaPorChaveEDefeitos) {
     Relogio::fixar(QDateTime(QDate(2014, 9, 18), QTime(11, 30)));
     ASSERT_TRUE(Kilmo::UtilConfig_Div_Guarda_bln("01", "frmBackup", "txtPath_Files", "/backups"));
     EXPECT_EQ(EmpresaTeste::linhas(), 1);
+    // Read back as a floating time: the wall clock as stored.
     EXPECT_EQ(ConnEmpresa.escalar("SELECT DataSys FROM UtilConfig_Div")->toDateTime(),
-              QDateTime(QDate(2014, 9, 18), QTime(11, 30)));
+              QDateTime(QDate(2014, 9, 18), QTime(11, 30), Qt::UTC));
     EXPECT_EQ(Kilmo::UtilConfig_Div_Retorna_var("01", "frmBackup", "txtPath_Files", "C:\\").toString(), "/backups");
     // Never saved: the default, or "".
     EXPECT_EQ(Kilmo::UtilConfig_Div_Retorna_var("01", "frmBackup", "outra", "C:\\").toString(), "C:\\");
@@ -129,3 +130,19 @@ TEST(ConfigUtilizador, BarraDoMenu) {
 }
 
 } // namespace
+
+// A failed commit (a deferred foreign key) is shown, answers false and leaves
+// no transaction open and no row half-cleaned.
+TEST(ConfigUtilizador, LimpaCamposNulosComCommitFalhado) {
+    EmpresaTeste e;
+    ASSERT_TRUE(ConnEmpresa.executarScript(
+        "PRAGMA foreign_keys = ON; CREATE TABLE Pai (Codigo varchar(10) PRIMARY KEY);"
+        "CREATE TABLE T (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, Nome varchar(10)"
+        " REFERENCES Pai (Codigo) DEFERRABLE INITIALLY DEFERRED);"
+        "INSERT INTO T (Nome) VALUES (NULL); INSERT INTO T (Nome) VALUES (NULL);"));
+    Prompt::RespostasGravadas respostas;
+    EXPECT_EQ(Kilmo::LimpaCamposNulos(ConnEmpresa, "T", 0, {}, false), QVariant(false));
+    EXPECT_FALSE(ConnEmpresa.emTransacao());
+    EXPECT_EQ(respostas.pedidos().size(), 1u);
+    EXPECT_EQ(ConnEmpresa.escalar("SELECT COUNT(*) FROM T WHERE Nome IS NULL")->toInt(), 2);
+}

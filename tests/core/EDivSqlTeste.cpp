@@ -2,6 +2,7 @@
 #include "support/BaseTeste.h"
 
 #include <QDate>
+#include <QPoint>
 
 namespace {
 const db::Dialecto sqlServer(db::Sabor::SqlServer);
@@ -124,4 +125,33 @@ TEST(RunSQL, RecusadaDevolveFalsoELigacaoContinuaUtil) {
     EXPECT_EQ(s.lig().escalar("SELECT COUNT(*) FROM Utilizador")->toInt(), 1);
     db::Ligacao fechada;
     EXPECT_FALSE(EDiv::RunSQL(fechada, "SELECT 1"));
+}
+
+// Blobs, times and small integers are stored; a value of any other type makes
+// the builder refuse, never a NULL written while RunSQL answers true.
+TEST(InsertSQL, TodosOsValoresGuardadosOuRecusados) {
+    teste::ServidorTeste s;
+    db::Ligacao& lig = s.lig();
+    ASSERT_TRUE(lig.executarScript("CREATE TABLE T (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, F blob, H varchar(8),"
+                                   " P smallint, Q tinyint)"));
+    const QByteArray foto("\x00\x01\xff", 3);
+    QVariantList valores{foto, QTime(23, 59, 1), QVariant::fromValue<qint8>(-5), QVariant::fromValue<quint8>(250)};
+    EDiv::InstrucaoSQL i = EDiv::InsertSQL("T", {"F", "H", "P", "Q"}, valores, lig.dialecto());
+    ASSERT_TRUE(i.valida());
+    ASSERT_TRUE(EDiv::RunSQL(lig, i.sql, i.parametros)) << lig.lastError().mensagem.toStdString();
+    db::Recordset rs = lig.abrirRs("SELECT F, H, P, Q FROM T");
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.valor(0).toByteArray(), foto);
+    EXPECT_EQ(rs.texto(1), "23:59:01");
+    EXPECT_EQ(rs.valor(2).toLongLong(), -5);
+    EXPECT_EQ(rs.valor(3).toLongLong(), 250);
+    rs.fechar();
+
+    QVariantList ponto{QPoint(1, 2)}, lista{QStringList{"a"}};
+    EXPECT_FALSE(EDiv::InsertSQL("T", {"H"}, ponto, lig.dialecto()).valida());
+    EXPECT_FALSE(EDiv::UpdateSQL("T", {"H"}, lista, "WHERE NumRegisto = 1", lig.dialecto()).valida());
+    QVariantList tempo{QTime(8, 0)};
+    EDiv::InstrucaoSQL u = EDiv::UpdateSQL("T", {"H"}, tempo, "WHERE NumRegisto = ?", lig.dialecto(), {1});
+    ASSERT_TRUE(EDiv::RunSQL(lig, u.sql, u.parametros));
+    EXPECT_EQ(lig.escalar("SELECT H FROM T")->toString(), "08:00:00");
 }

@@ -1,5 +1,6 @@
 #include "FormatoSessao.h"
 #include "core/EDivExtenso.h"
+#include "platform/Prompt.h"
 
 using FormatoExtenso = FormatoSessao;
 
@@ -52,11 +53,21 @@ TEST_F(FormatoExtenso, ExtensoDeOutrosValores) {
     EXPECT_EQ(EDiv::Extenso(21.0, "EUR"), "Vinte e Um Euros");
     EXPECT_EQ(EDiv::Extenso(3, "EUR"), "Tres Euros");
     EXPECT_EQ(EDiv::Extenso(QString("1.5"), "EUR"), "Um Euro e Cinquenta Cêntimos");
-    // Out of the layout, or not a number: nothing.
-    EXPECT_EQ(EDiv::Extenso(QVariant::fromValue(M("1000000000")), "EUR"), "");
-    EXPECT_EQ(EDiv::Extenso(QVariant::fromValue(M("999999999.995")), "EUR"), "");
-    EXPECT_EQ(EDiv::Extenso(QVariant(), "EUR"), "");
-    EXPECT_EQ(EDiv::Extenso(QString("abc"), "EUR"), "");
+    // Out of the layout, or not a number: nothing, and the user is told; an empty value is silent.
+    for (const QVariant& v : {QVariant::fromValue(M("1000000000")), QVariant::fromValue(M("999999999.995")),
+                              QVariant(QString("abc"))}) {
+        SCOPED_TRACE(v.toString().toStdString());
+        Prompt::RespostasGravadas respostas;
+        EXPECT_EQ(EDiv::Extenso(v, "EUR"), "");
+        ASSERT_EQ(respostas.pedidos().size(), 1u);
+        EXPECT_TRUE(respostas.pedidos()[0].texto.contains("extenso")) << respostas.pedidos()[0].texto.toStdString();
+        EXPECT_FALSE(EDiv::ExtensoValido(v, "EUR").has_value());
+    }
+    {
+        Prompt::RespostasGravadas respostas;
+        EXPECT_EQ(EDiv::Extenso(QVariant(), "EUR"), "");
+        EXPECT_TRUE(respostas.pedidos().empty());
+    }
     // The euro code wins over the default currency; an empty code matches both when the euro's is empty.
     strCambioDef = "EUR";
     EXPECT_EQ(EDiv::Extenso(2, "EUR"), "Dois Euros");

@@ -193,12 +193,18 @@ TEST_F(StockSaldo, SomaAsEntradasMenosAsSaidasDasLinhasQueCumpremOsFiltros) {
          "P1",
          12.5},
         {{{Armazem, "A1"}, {Referencia, "SN1"}}, false, "P1", 8},
-        {{{Armazem, "A1"}, {Referencia, "SN1"}}, true, "P1", 8},
+        // Empty texts in place of "%" ask for the lines whose other variants are empty.
+        {{{Armazem, "A1"}, {Referencia, "SN1"}}, true, "P1", 1},
         {{{Cor, "AZ"}}, false, "P1", 3},
         {{{Localizacao, "LC1"}}, false, "P1", 9.5},
         {{{Armazem, "A1"}}, false, "P2", 7},
         {{}, false, "P3", 0},
         {{}, false, "P1' OR '1'='1", 0},
+        // The product is always an exact filter: a blank or "%" one is no product.
+        {{}, false, "", 0},
+        {{}, false, "  ", 0},
+        {{}, false, "%", 0},
+        {{{Cor, "AZ"}}, false, "", 0},
     };
     for (const auto& c : casos) {
         Prompt::RespostasGravadas respostas;

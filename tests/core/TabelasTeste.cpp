@@ -200,3 +200,38 @@ TEST(Tabelas, TemporariaGlobalComoTravao) {
 }
 
 } // namespace
+
+// Only the identity column is left to the destination: a column named "ID"
+// that is not the key is copied, by both copies.
+TEST(Tabelas, CopiasDeixamSoAIdentidade) {
+    EmpresaTeste e;
+    teste::ServidorTeste outro({}, "TST2");
+    const char* ddl = "CREATE TABLE P (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, ID int, Record varchar(5), Nome varchar(5))";
+    ASSERT_TRUE(ConnEmpresa.executar(ddl));
+    ASSERT_TRUE(outro.lig().executar(ddl));
+    auto k = ConnEmpresa.inserirLinha("P", {{"ID", 42}, {"Record", "r"}, {"Nome", "n"}});
+    ASSERT_TRUE(k);
+    auto copia = Kilmo::ReplicaRegistoNormal("P", *k);
+    ASSERT_TRUE(copia);
+    EXPECT_EQ(ConnEmpresa.escalar("SELECT ID || Record || Nome FROM P WHERE NumRegisto = ?", {*copia})->toString(), "42rn");
+    ASSERT_TRUE(Kilmo::Transfere_Tabelas("P", "", ConnEmpresa, outro.lig()));
+    EXPECT_EQ(outro.lig().escalar("SELECT COUNT(*) FROM P WHERE ID = 42 AND Record = 'r'")->toInt(), 2);
+}
+
+// A commit that fails (here a deferred foreign key) is no success: nothing
+// stays and no transaction is left open.
+TEST(Tabelas, TransferenciaComCommitFalhadoFalha) {
+    EmpresaTeste e;
+    teste::ServidorTeste outro({"Clientes"}, "TST2");
+    ASSERT_TRUE(ConnEmpresa.inserirLinha("Clientes", {{"Codigo", "1"}}));
+    ASSERT_TRUE(outro.lig().executarScript(
+        "PRAGMA foreign_keys = ON; CREATE TABLE Pai (Codigo varchar(10) PRIMARY KEY);"
+        "CREATE TABLE Filho (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, Codigo varchar(10)"
+        " REFERENCES Pai (Codigo) DEFERRABLE INITIALLY DEFERRED);"
+        "CREATE TRIGGER filho AFTER INSERT ON Clientes BEGIN INSERT INTO Filho (Codigo) VALUES (NEW.Codigo); END;"));
+    EXPECT_FALSE(Kilmo::Transfere_Tabelas("Clientes", "", ConnEmpresa, outro.lig()));
+    EXPECT_FALSE(outro.lig().lastError().ok());
+    EXPECT_FALSE(outro.lig().emTransacao());
+    EXPECT_EQ(outro.lig().escalar("SELECT COUNT(*) FROM Clientes")->toInt(), 0);
+    EXPECT_TRUE(outro.lig().executar("INSERT INTO Pai (Codigo) VALUES ('x')")); // the connection is usable
+}

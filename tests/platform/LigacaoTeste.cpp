@@ -102,9 +102,10 @@ TEST_P(Ligacao, ParametrosLigadosVoltamIguais) {
         {"Preco", QVariant::fromValue(Moeda::fromRaw(123456)), QVariant::fromValue(Moeda::fromRaw(123456))},
         {"Ativo", true, true},
         {"Ativo", false, false},
-        {"DataSys", QDate(2014, 3, 7), QDateTime(QDate(2014, 3, 7), QTime(0, 0))},
+        // Date-times come back as floating times (the wall clock as stored).
+        {"DataSys", QDate(2014, 3, 7), QDateTime(QDate(2014, 3, 7), QTime(0, 0), Qt::UTC)},
         {"DataSys", QDateTime(QDate(2014, 3, 7), QTime(9, 5, 7)),
-         QDateTime(QDate(2014, 3, 7), QTime(9, 5, 7))},
+         QDateTime(QDate(2014, 3, 7), QTime(9, 5, 7), Qt::UTC)},
         {"Foto", binario, binario},
         {"Descricao", longo, longo},
         {"Foto", binarioLongo, binarioLongo},

@@ -247,6 +247,8 @@ TEST(Dialecto, TextoDeCadaMotor) {
         {ss.subtexto("Data", "9", "2"), lite.subtexto("Data", "9", "2")},
         {ss.agora(), lite.agora()},
         {ss.numerico("x"), lite.numerico("x")},
+        {ss.somaMoeda("TotalDoc"), lite.somaMoeda("TotalDoc")},
+        {ss.moeda("TotalDoc * 3"), lite.moeda("TotalDoc * 3")},
     };
     const Caso esperados[] = {
         {" WITH (NOLOCK)", ""},
@@ -260,6 +262,9 @@ TEST(Dialecto, TextoDeCadaMotor) {
         {"SUBSTRING(Data, 9, 2)", "SUBSTR(Data, 9, 2)"},
         {"GETDATE()", "GETDATE()"},
         {"ISNUMERIC(x)", "ISNUMERIC(x)"},
+        // The server's money type is exact; the embedded engine sums whole ten-thousandths.
+        {"SUM(CAST(TotalDoc AS money))", "WT_SOMA_MOEDA(TotalDoc)"},
+        {"CAST(TotalDoc * 3 AS money)", "WT_MOEDA(TotalDoc * 3)"},
     };
     for (size_t i = 0; i < std::size(casos); ++i) {
         SCOPED_TRACE(i);

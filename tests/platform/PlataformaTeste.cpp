@@ -39,6 +39,10 @@ TEST(Moeda, ArredondaMeioParaPar) {
         {"1.2.3", {}},
         {"-", {}},
         {"922337203685478", {}},
+        // ASCII digits only: Arabic-Indic and full-width digits are no number here.
+        {"\u0661\u0662", {}},
+        {"1.\u0665", {}},
+        {"\uff17", {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);

@@ -1,0 +1,164 @@
+#pragma once
+// The rows and column headers of a report-style list, as a table model that
+// works without a screen. ListView (ListView.h) shows it.
+//
+// Numbering, as the forms count: rows from 1, column headers from 1; cells of
+// a row from 0 (cell 0 is the row's own text, cell k its sub-item k, shown in
+// column header k + 1). A row may hold more sub-items than there are column
+// headers: those cells stay out of sight (the lists keep their sort keys
+// there). A call with a row or header number the list does not have changes
+// nothing and reads empty.
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <QItemSelectionModel>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+struct ColunaLista {
+    QString texto;
+    QString key;
+    QString tag;
+    double largura = 1440; // twips; 0 hides the column
+    int alinhamento = 0;   // 0 left, 1 right, 2 centred
+    int posicao = 1;       // display position, from 1
+};
+
+class ModeloLista : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // Refusals of the list, numbered as the system's forms know them.
+    enum Recusa { Aceite = 0, ChaveDuplicada = 35602, ValorInvalido = 380 };
+
+    explicit ModeloLista(QObject* parent = nullptr);
+    ~ModeloLista() override;
+
+    // ---- column headers
+    int numColunas() const { return int(m_colunas.size()); }
+    // Adds a header at the end; refuses a key already present (case ignored)
+    // and an alignment other than 0, 1 or 2.
+    Recusa adicionarColuna(const QString& key, const QString& texto, double largura = 1440, int alinhamento = 0);
+    void removerColuna(int coluna);
+    void limparColunas();
+    const ColunaLista& coluna(int coluna) const;
+    // The first header with that key (case ignored), 0 when none.
+    int colunaPorKey(const QString& key) const;
+    void setTextoColuna(int coluna, const QString& texto);
+    void setTagColuna(int coluna, const QString& tag);
+    void setKeyColuna(int coluna, const QString& key);
+    void setLarguraColuna(int coluna, double twips);
+    void setAlinhamentoColuna(int coluna, int alinhamento);
+    // Moves the header to a display position (from 1); the others shift aside.
+    void setPosicaoColuna(int coluna, int posicao);
+    // The header shown at a display position, 0 when none.
+    int colunaNaPosicao(int posicao) const;
+
+    // ---- rows
+    int numLinhas() const { return int(m_linhas.size()); }
+    // Adds a row at the end, or before row `antes` (1 .. count); answers its number.
+    int adicionarLinha(const QString& texto = {}, int antes = 0);
+    void removerLinha(int linha);
+    void limparLinhas();
+    // Appends many rows at once (the loaders' fast path); each row is its
+    // cells, cell 0 first. Answers the number of the first new row.
+    int acrescentarLinhas(std::vector<QStringList>&& celulas, bool marcadas = false);
+
+    QString texto(int linha, int celula = 0) const;
+    void setTexto(int linha, int celula, const QString& texto);
+    int numSubItems(int linha) const;
+    void limparSubItems(int linha);
+    void adicionarSubItem(int linha, const QString& texto);
+    QString tag(int linha) const;
+    void setTag(int linha, const QString& tag);
+    bool marcada(int linha) const;
+    void setMarcada(int linha, bool marcada);
+    bool negrito(int linha, int celula = 0) const;
+    void setNegrito(int linha, int celula, bool negrito);
+    // Colours as 0x00BBGGRR; -1 is the list's own text colour.
+    int64_t cor(int linha, int celula = 0) const;
+    void setCor(int linha, int celula, int64_t cor);
+    QIcon icone(int linha) const;
+    void setIcone(int linha, const QIcon& icone);
+    QIcon iconeGrande(int linha) const;
+    void setIconeGrande(int linha, const QIcon& icone);
+    // Copies the texts of row `de` into row `para` (sub-items included);
+    // tag, check mark, colours, bold and icons stay where they are.
+    void copiarTextos(int de, int para);
+
+    // ---- list settings
+    bool checkboxes() const { return m_checkboxes; }
+    void setCheckboxes(bool v);
+    bool multiSelect() const { return m_multiSelect; }
+    void setMultiSelect(bool v);
+
+    // ---- selection: the current row (the list's SelectedItem) and selected rows
+    QItemSelectionModel* selecao() const { return m_selecao; }
+    int atual() const;                // 0 when none
+    // Makes the row current and selected (in a single-select list the only one).
+    void setAtual(int linha);
+    bool selecionada(int linha) const;
+    void setSelecionada(int linha, bool sim);
+    int numSelecionadas() const;
+    void selecionarTodas();
+
+    // ---- sorting: while Sorted is on the rows are ordered by the text of
+    // cell SortKey (case ignored; equal texts keep their order), ascending
+    // (SortOrder 0) or descending (1); changing either sorts again.
+    bool sorted() const { return m_sorted; }
+    void setSorted(bool v);
+    int sortKey() const { return m_sortKey; }
+    void setSortKey(int celula);
+    int sortOrder() const { return m_sortOrder; }
+    void setSortOrder(int ordem);
+    void ordenar();
+    // Sorted on, by that cell and direction, in one sort.
+    void setOrdenacao(int celula, int ordem);
+
+    // ---- QAbstractItemModel
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    void sort(int column, Qt::SortOrder order) override;
+
+signals:
+    // The user changed a check mark (through the view).
+    void marcaAlterada(int linha);
+    // A header's width or display position changed.
+    void colunasAlteradas();
+
+private:
+    struct Atrib {
+        bool negrito = false;
+        int64_t cor = -1;
+    };
+    struct Linha {
+        QString texto;
+        QStringList sub;
+        QString tag;
+        bool marcada = false;
+        std::vector<Atrib> atrib; // empty until a cell gets bold or a colour
+        QIcon icone, iconeGrande;
+        Linha() = default;
+        Linha(Linha&&) noexcept = default;
+        Linha& operator=(Linha&&) noexcept = default;
+    };
+    bool linhaValida(int linha) const { return linha >= 1 && linha <= int(m_linhas.size()); }
+    bool colunaValida(int c) const { return c >= 1 && c <= int(m_colunas.size()); }
+    const QString& celula(const Linha& l, int c) const;
+    Atrib* atrib(int linha, int celula, bool criar);
+    void mudouLinha(int linha);
+    void renumerarPosicoes(std::vector<int> ordem);
+
+    std::vector<ColunaLista> m_colunas;
+    std::vector<Linha> m_linhas;
+    QItemSelectionModel* m_selecao;
+    bool m_checkboxes = false;
+    bool m_multiSelect = false;
+    bool m_sorted = false;
+    int m_sortKey = 0;
+    int m_sortOrder = 0;
+};
