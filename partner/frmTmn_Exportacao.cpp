@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QProgressBar>
@@ -45,7 +46,11 @@ QCheckBox* marca(QWidget* pai, const char* nome, const QString& texto, bool marc
 // the main window) grows so that the fields above keep their height.
 void mostrarProgresso(QWidget* janela, QGroupBox* quadro) {
     quadro->show();
-    const int falta = janela->minimumSizeHint().height() - janela->height();
+    if (QLayout* l = janela->layout()) l->invalidate();
+    int precisa = janela->minimumSizeHint().height();
+    // Wrapped texts (the note, the outcome) need their height at this width.
+    if (janela->hasHeightForWidth()) precisa = std::max(precisa, janela->heightForWidth(janela->width()));
+    const int falta = precisa - janela->height();
     if (falta <= 0) return;
     QWidget* moldura = qobject_cast<QMdiSubWindow*>(janela->parentWidget()) ? janela->parentWidget() : janela;
     moldura->resize(moldura->width(), moldura->height() + falta);
@@ -321,6 +326,7 @@ void frmTmn_Exportacao::resultado(const QString& textoRun, bool registar) {
     if (!m_avisos.isEmpty()) texto += "\nAvisos: " + m_avisos.join(" / ");
     m_ultimoResultado = texto;
     lblResultado->setText(texto);
+    if (fraExporta->isVisibleTo(this)) mostrarProgresso(this, fraExporta);
     if (registar) Tmn::registarErro("Exportação TMN automática: " + QString(texto).replace('\n', ' '));
 }
 

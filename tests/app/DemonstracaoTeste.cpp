@@ -206,7 +206,10 @@ TEST(Demonstracao, ExportacaoAbertaDoMenu) {
     w->txtExportaHora->setText("10:30");
     w->tmrExporta_Timer();
     EXPECT_TRUE(w->fraExporta->isVisibleTo(w));
-    EXPECT_GE(w->height(), w->minimumSizeHint().height()) << "the progress frame does not squeeze the fields";
+    EXPECT_TRUE(w->lblResultado->text().startsWith("Ficheiros gravados")) << w->lblResultado->text().toStdString();
+    QApplication::processEvents();
+    EXPECT_GE(w->height(), std::max(w->minimumSizeHint().height(), w->heightForWidth(w->width())))
+        << "the progress frame and the outcome do not squeeze the fields";
     capturar(moldura, "frmTmn_Exportacao");
 
     QTest::mouseClick(w->cmdFechar, Qt::LeftButton);
