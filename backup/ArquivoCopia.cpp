@@ -1,4 +1,5 @@
 #include "backup/ArquivoCopia.h"
+#include "platform/Zip.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,18 +26,11 @@ struct FechaMembro {
 };
 using ZipPtr = std::unique_ptr<zip_t, FechaZip>;
 
-QString textoErroZip(int codigo) {
-    zip_error_t e;
-    zip_error_init_with_code(&e, codigo);
-    QString t = QString::fromUtf8(zip_error_strerror(&e));
-    zip_error_fini(&e);
-    return t;
-}
 
 ZipPtr abrirLeitura(const QString& arquivo, QString& erro) {
     int codigo = 0;
     zip_t* z = zip_open(QFile::encodeName(arquivo).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &codigo);
-    if (!z) erro = QStringLiteral("O ficheiro %1 não é um arquivo zip válido (%2).").arg(arquivo, textoErroZip(codigo));
+    if (!z) erro = QStringLiteral("O ficheiro %1 não é um arquivo zip válido (%2).").arg(arquivo, Zip::textoErro(codigo));
     return ZipPtr(z);
 }
 } // namespace

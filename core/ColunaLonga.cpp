@@ -1,13 +1,7 @@
 #include "core/ColunaLonga.h"
 
 namespace {
-db::Erro erroDe(db::TipoErro tipo, int nativo, const QString& mensagem) {
-    db::Erro e;
-    e.tipo = tipo;
-    e.nativo = nativo;
-    e.mensagem = mensagem;
-    return e;
-}
+using db::erroDe;
 
 struct Nomes {
     QString tabelaQ, campoQ, chaveQ;

@@ -12,13 +12,6 @@ void definirErro(QString* erro, const QString& texto) {
     if (erro) *erro = texto;
 }
 
-QString textoErroZip(int codigo) {
-    zip_error_t e;
-    zip_error_init_with_code(&e, codigo);
-    QString t = QString::fromUtf8(zip_error_strerror(&e));
-    zip_error_fini(&e);
-    return t;
-}
 
 struct FechaZip {
     void operator()(zip_t* z) const {
@@ -36,19 +29,27 @@ struct FechaEntrada {
 ZipPtr abrirLeitura(const QString& arquivo, QString* erro) {
     int codigo = 0;
     zip_t* z = zip_open(QFile::encodeName(arquivo).constData(), ZIP_RDONLY, &codigo);
-    if (!z) definirErro(erro, QString("Arquivo inválido (%1): %2").arg(arquivo, textoErroZip(codigo)));
+    if (!z) definirErro(erro, QString("Arquivo inválido (%1): %2").arg(arquivo, Zip::textoErro(codigo)));
     return ZipPtr(z);
 }
 } // namespace
 
 namespace Zip {
 
+QString textoErro(int codigo) {
+    zip_error_t e;
+    zip_error_init_with_code(&e, codigo);
+    QString t = QString::fromUtf8(zip_error_strerror(&e));
+    zip_error_fini(&e);
+    return t;
+}
+
 bool comprimir(const QString& arquivo, const QList<Entrada>& entradas, QString* erro) {
     int codigo = 0;
     zip_t* z = zip_open(QFile::encodeName(arquivo).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
     if (!z) {
         definirErro(erro,
-                    QString("Não foi possível criar o arquivo %1: %2").arg(arquivo, textoErroZip(codigo)));
+                    QString("Não foi possível criar o arquivo %1: %2").arg(arquivo, textoErro(codigo)));
         return false;
     }
     ZipPtr guarda(z);

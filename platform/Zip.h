@@ -11,6 +11,9 @@
 
 namespace Zip {
 
+// The text of a libzip error code.
+QString textoErro(int codigo);
+
 struct Entrada {
     QString nome;     // name inside the archive ("pasta/ficheiro.txt")
     QString ficheiro; // the file on disk that supplies its bytes

@@ -24,13 +24,7 @@
 namespace Manutencao {
 namespace {
 
-db::Erro erroDe(db::TipoErro tipo, int nativo, const QString& mensagem) {
-    db::Erro e;
-    e.tipo = tipo;
-    e.nativo = nativo;
-    e.mensagem = mensagem;
-    return e;
-}
+using db::erroDe;
 
 // A failure of the operating system on `ficheiro`, in the kinds callers tell apart.
 db::Erro erroSistema(int err, const QString& ficheiro) {

@@ -101,17 +101,28 @@ QString VerTamanhoDB(db::Ligacao& conn) {
     return QString::number(qint64(std::nearbyint(mb))) + " Mb";
 }
 
+namespace {
+// The stored password of an entry in plain ("" when there is none or it
+// cannot be read: the server then refuses the login).
+QString passwordPlana(clsEncripta& porta, const QString& chave, const EntradaServidor& e) {
+    if (e.passwordCifrada.trimmed().isEmpty()) return {};
+    return porta.Desencripta(0, chave, e.passwordCifrada).value_or(QString());
+}
+} // namespace
+
 ResultadoServidor listar(const EntradaServidor& e, const QString& strAno, const QString& strNome,
                          const QString& strPrefixoDB, int tempoLigacao) {
+    clsEncripta porta;
+    return listarComPassword(e, passwordPlana(porta, clsEncripta::ChaveServidores(), e), strAno, strNome,
+                             strPrefixoDB, tempoLigacao);
+}
+
+ResultadoServidor listarComPassword(const EntradaServidor& e, const QString& password, const QString& strAno,
+                                    const QString& strNome, const QString& strPrefixoDB, int tempoLigacao) {
     ResultadoServidor r;
     r.entrada = e;
-    QString password;
     QString tipo = e.tipo;
     db::Ligacao servidor;
-    if (!e.passwordCifrada.trimmed().isEmpty()) {
-        clsEncripta porta;
-        password = porta.Desencripta(0, clsEncripta::ChaveServidores(), e.passwordCifrada).value_or(QString());
-    }
     QStringList nomes;
     if (db::Ligacao::motorDoServidor(e.servidor) == db::Motor::Embutido) {
         // An embedded server's databases are the files of its folder: the
@@ -126,7 +137,8 @@ ResultadoServidor listar(const EntradaServidor& e, const QString& strAno, const 
         for (const QFileInfo& f : QDir(db::Embutido::pastaServidor(e.servidor)).entryInfoList({"*.db"}, QDir::Files))
             nomes.append(f.completeBaseName());
     } else {
-        if (!Kilmo::Abre_Connexao(servidor, e.servidor, "Master", e.login, password, QString(), tipo, 30,
+        QString pw = password;
+        if (!Kilmo::Abre_Connexao(servidor, e.servidor, "Master", e.login, pw, QString(), tipo, 30,
                                   int16_t(tempoLigacao), true)) {
             r.erroServidor = servidor.lastError();
             if (r.erroServidor.ok()) r.erroServidor.mensagem = "Não foi possível ligar ao servidor.";
@@ -297,9 +309,15 @@ void ListagemEmpresas::iniciar(const QList<EntradaServidor>& servidores, const Q
             entregar(r);
         }
     });
+    // The passwords are read here, once for the whole list: the key comes
+    // from the settings and the ciphers are set up once, not on every probe.
+    clsEncripta porta;
+    const QString chave = clsEncripta::ChaveServidores();
     for (const EntradaServidor& e : servidores) {
-        poolSondas().start([e, ano, nome, tempoLigacao, geracao, eu] {
-            ResultadoServidor r = Empresa_Validacoes::listar(e, ano, nome, "Quorvant", tempoLigacao);
+        const QString password = Empresa_Validacoes::passwordPlana(porta, chave, e);
+        poolSondas().start([e, password, ano, nome, tempoLigacao, geracao, eu] {
+            ResultadoServidor r =
+                Empresa_Validacoes::listarComPassword(e, password, ano, nome, "Quorvant", tempoLigacao);
             if (geracao.expired()) return;
             // Handed over through the application object, which outlives every window.
             QMetaObject::invokeMethod(

@@ -52,6 +52,11 @@ inline const QString kColunas =
 // every failure is in the result. `tempoLigacao` bounds the server's connection.
 ResultadoServidor listar(const EntradaServidor& e, const QString& strAno, const QString& strNome,
                          const QString& strPrefixoDB = "Quorvant", int tempoLigacao = 10);
+// The same with the entry's password already in plain (the list of several
+// servers reads every password once, before probing them).
+ResultadoServidor listarComPassword(const EntradaServidor& e, const QString& password, const QString& strAno,
+                                    const QString& strNome, const QString& strPrefixoDB = "Quorvant",
+                                    int tempoLigacao = 10);
 
 // Builds the list view's columns from the column specification.
 void prepararLista(QTreeWidget& lvw);

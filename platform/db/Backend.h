@@ -160,7 +160,7 @@ const Procedimento* procurarProcedimento(const QString& nome);
 // Runs the C++ function registered under `nome` (engines without stored
 // procedures of their own); `erro` receives what went wrong.
 bool chamarRegistado(Ligacao& self, const QString& nome, QList<ParamProc>& params, Recordset* linhas, Erro& erro);
-Erro erroDe(TipoErro t, int nativo, const QString& msg);
+using db::erroDe;
 // The field type a bound value goes in as (Texto for anything else).
 TipoCampo tipoDoValor(const QVariant& v);
 // Whether a value has a type the engines store (a null or empty value has);

@@ -15,7 +15,6 @@
 #include <QRegularExpression>
 
 namespace db {
-namespace detalhe {
 
 Erro erroDe(TipoErro t, int nativo, const QString& msg) {
     Erro e;
@@ -24,6 +23,8 @@ Erro erroDe(TipoErro t, int nativo, const QString& msg) {
     e.mensagem = msg;
     return e;
 }
+
+namespace detalhe {
 
 TipoCampo tipoDoValor(const QVariant& v) {
     switch (v.typeId()) {

@@ -55,6 +55,8 @@ struct Erro {
     QString mensagem;  // never holds a password
     bool ok() const { return tipo == TipoErro::Nenhum; }
 };
+// An error of the given kind, SQL Server number and text.
+Erro erroDe(TipoErro tipo, int nativo, const QString& mensagem);
 
 // Field types as callers see them.
 enum class TipoCampo { Nulo, Inteiro, Decimal, Moeda, Texto, DataHora, Booleano, Binario };

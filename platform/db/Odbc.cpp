@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <sodium.h>
@@ -133,6 +134,16 @@ bool construirCadeia(const ParamLigacao& p, const QString& driver, const QString
         else
             semPassword += "UID=" + entreChavetas(p.login.trimmed().toUtf8()) + ";";
         semPassword += "ClientCharset=UTF-8;";
+        // FreeTDS's usual "tds version = auto" tries one version after the
+        // other and then ignores the login time-out against a server that
+        // takes the connection and never answers; with a fixed version the
+        // time-out holds. A version given in the settings wins.
+        const bool comVersao = std::any_of(resto.begin(), resto.end(), [](const QString& r) {
+            return r.section('=', 0, 0).trimmed().compare("TDS_Version", Qt::CaseInsensitive) == 0;
+        });
+        const bool freeTds =
+            driver.contains("FreeTDS", Qt::CaseInsensitive) || driver.contains("tdsodbc", Qt::CaseInsensitive);
+        if (freeTds && !comVersao) semPassword += "TDS_Version=7.4;";
     }
     for (const QString& r : resto)
         semPassword += r.toUtf8() + ";";

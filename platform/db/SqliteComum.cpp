@@ -16,6 +16,16 @@ namespace db::detalhe {
 
 namespace {
 
+// SQLite keeps its memory statistics under one process-wide mutex, taken at
+// every allocation and release of every connection. Nothing here reads
+// them, and with several connections at work on threads of their own (the
+// company list opens every server's databases at once) that mutex made them
+// take turns. It is only switched off before SQLite starts: at load time.
+const bool g_semEstatisticasMemoria = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+}();
+
 QString textoArg(sqlite3_value* v) {
     const unsigned char* t = sqlite3_value_text(v);
     return t ? QString::fromUtf8(reinterpret_cast<const char*>(t), sqlite3_value_bytes(v)) : QString();

@@ -4,6 +4,10 @@
 #include "platform/db/Odbc.h"
 
 #include <QElapsedTimer>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -42,8 +46,24 @@ TEST(OdbcCadeia, SqlServer) {
          {},
          TipoErro::Nenhum,
          {"DRIVER={FreeTDS};", "SERVER=srv;", "DATABASE={QuorvantTST1};", "UID={sa};", "PWD={Segr}}do;1};",
-          "ClientCharset=UTF-8;"},
+          "ClientCharset=UTF-8;", "TDS_Version=7.4;"},
          {"PORT=", "Trusted_Connection"}},
+        // A fixed protocol version keeps FreeTDS to the login time-out; the
+        // settings may name another, and other drivers do not know the word.
+        {"versão das definições",
+         params("srv"),
+         "FreeTDS",
+         " tds_version = 7.1",
+         TipoErro::Nenhum,
+         {"tds_version = 7.1;"},
+         {"TDS_Version=7.4"}},
+        {"outro controlador",
+         params("srv"),
+         "ODBC Driver 18 for SQL Server",
+         {},
+         TipoErro::Nenhum,
+         {"SERVER=srv;"},
+         {"TDS_Version"}},
         {"porta",
          params(" srv.local,1433 "),
          "FreeTDS",
@@ -297,6 +317,31 @@ TEST(OdbcFreeTds, ServidorInalcancavel) {
         EXPECT_FALSE(l.lastError().mensagem.contains(segredo));
         EXPECT_FALSE(l.testar());
     }
+}
+
+// A server that takes the connection and never answers: the open ends with
+// the login time-out, not whenever the driver gives up.
+TEST(OdbcFreeTds, ServidorMudoRespeitaTempoLigacao) {
+    setDriverOdbc("FreeTDS");
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), n), 0);
+    ASSERT_EQ(::listen(s, 8), 0); // the system completes the connection; nobody reads it
+    ASSERT_EQ(::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n), 0);
+    ParamLigacao p = params(QString("127.0.0.1,%1").arg(ntohs(a.sin_port)));
+    p.tempoLigacao = 1;
+    QElapsedTimer t;
+    t.start();
+    Ligacao l;
+    EXPECT_FALSE(l.abrir(p));
+    EXPECT_LT(t.elapsed(), 1000 * p.tempoLigacao + 1500);
+    EXPECT_NE(l.lastError().tipo, TipoErro::Nenhum);
+    EXPECT_FALSE(l.lastError().mensagem.contains(p.password));
+    ::close(s);
 }
 
 } // namespace
