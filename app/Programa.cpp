@@ -5,6 +5,7 @@
 #include "backup/frmSegurancas.h"
 #include "core/Sessao.h"
 #include "fiscal/CertificadosAT.h"
+#include "partner/ImpressoraCPrinter.h"
 #include "partner/Parceiro.h"
 #include "printing/frmPrintDlg.h"
 #include "session/LogGeral.h"
@@ -31,6 +32,8 @@ void ligarServicos() {
         const QString forma = nome;
         Ganchos::registarJanela(forma, [forma](QWidget* pai) { return Tmn::CriarFormulario(forma, pai); });
     }
+    // The partner-code listings print through cPrinter (preview or printer).
+    Tmn::setFabricaImpressora([] { return std::make_unique<Tmn::ImpressoraCPrinter>(); });
     // The printer choice runs its own dialog and leaves nothing to show.
     Ganchos::registarJanela("frmPrintDlg", [](QWidget*) -> QWidget* {
         frmPrintDlg().ShowPrinters();

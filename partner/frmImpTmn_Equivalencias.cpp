@@ -79,6 +79,10 @@ void frmImpTmn_Equivalencias::cmdImprimir_Click() {
     if (intResposta != 1 && intResposta != 2) return;
     strDestinoListagem = intResposta == 1 ? "S" : "P";
     std::unique_ptr<Tmn::ImpressoraListagem> prt = Tmn::novaImpressora();
+    if (!prt) {
+        CaixaMensagem::mostrar("A impressão de listagens não está disponível neste programa.", "critico");
+        return;
+    }
     Tmn::ImprimirListagem(*prt, m_cfg, {strNomeEmpresaListagem, windowTitle(), ordem}, *linhas,
                           strDestinoListagem);
 }

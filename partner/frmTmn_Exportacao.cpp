@@ -20,7 +20,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -39,6 +41,19 @@ QCheckBox* marca(QWidget* pai, const char* nome, const QString& texto, bool marc
     c->setObjectName(nome);
     c->setChecked(marcada);
     return c;
+}
+// The progress frame takes room below the tabs: the window (or its frame in
+// the main window) grows so that the fields above keep their height.
+void mostrarProgresso(QWidget* janela, QGroupBox* quadro) {
+    quadro->show();
+    if (QLayout* l = janela->layout()) l->invalidate();
+    int precisa = janela->minimumSizeHint().height();
+    // Wrapped texts (the note, the outcome) need their height at this width.
+    if (janela->hasHeightForWidth()) precisa = std::max(precisa, janela->heightForWidth(janela->width()));
+    const int falta = precisa - janela->height();
+    if (falta <= 0) return;
+    QWidget* moldura = qobject_cast<QMdiSubWindow*>(janela->parentWidget()) ? janela->parentWidget() : janela;
+    moldura->resize(moldura->width(), moldura->height() + falta);
 }
 } // namespace
 
@@ -311,6 +326,7 @@ void frmTmn_Exportacao::resultado(const QString& textoRun, bool registar) {
     if (!m_avisos.isEmpty()) texto += "\nAvisos: " + m_avisos.join(" / ");
     m_ultimoResultado = texto;
     lblResultado->setText(texto);
+    if (fraExporta->isVisibleTo(this)) mostrarProgresso(this, fraExporta);
     if (registar) Tmn::registarErro("Exportação TMN automática: " + QString(texto).replace('\n', ' '));
 }
 
@@ -354,7 +370,7 @@ void frmTmn_Exportacao::exportar() {
         SSTab1->setCurrentIndex(0);
         campos[int(falta)]->setFocus();
         if (automatica) {
-            fraExporta->show();
+            mostrarProgresso(this, fraExporta);
             resultado("A exportação automática não foi feita: falta preencher um campo obrigatório.", true);
         }
         return;
@@ -365,7 +381,7 @@ void frmTmn_Exportacao::exportar() {
 
     lblResultado->clear();
     fraExporta->setTitle("Exportação em Curso");
-    fraExporta->show();
+    mostrarProgresso(this, fraExporta);
     fraExporta->raise();
     for (QProgressBar* b : {prg_M, prg_V, prg_I}) {
         b->setMaximum(1);

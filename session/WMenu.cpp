@@ -228,6 +228,9 @@ QMdiSubWindow* WMenu::abrirJanela(const QString& nomeForm, const QString& strCap
     }
     QMdiSubWindow* s = mdiArea->addSubWindow(w);
     s->setAttribute(Qt::WA_DeleteOnClose);
+    // A window closed by its own button takes its frame with it; queued, so
+    // that a frame already being destroyed is not reached.
+    connect(w, &QObject::destroyed, s, &QMdiSubWindow::close, Qt::QueuedConnection);
     s->show();
     w->show();
     return s;

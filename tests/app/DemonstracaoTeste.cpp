@@ -2,6 +2,9 @@
 // the login with the printed password opens the main window with its menus,
 // and the log-off brings the login window back.
 #include "app/Demonstracao.h"
+#include "app/Programa.h"
+#include "partner/Listagem.h"
+#include "partner/frmTmn_Exportacao.h"
 #include "core/Sessao.h"
 #include "platform/Definicoes.h"
 #include "platform/Prompt.h"
@@ -17,7 +20,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -124,5 +131,96 @@ TEST(Demonstracao, ServidorForaDaListaEFeitoDeNovo) {
     EXPECT_NE(terceira.password, primeira.password);
     EXPECT_EQ(QDir(pasta.path()).entryList({"demo.anterior-*"}, QDir::Dirs).size(), 1) << "the old one is kept aside";
     EXPECT_EQ(ListaServidores::ler(20).size(), 1);
+}
+} // namespace
+
+namespace {
+// Lets closed windows be deleted and what their deletion queued run.
+void assentar() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+// From the main menu to the export window: the demo's day goes into the
+// demo's export folder, and the windows closed by their own buttons leave
+// no empty frame behind in the main window.
+TEST(Demonstracao, ExportacaoAbertaDoMenu) {
+    teste::DefinicoesTeste definicoes;
+    QTemporaryDir pasta;
+    db::Embutido::setHashRapido(true);
+    Programa::definirNome("WTarvoTmn");
+    Programa::instalarTerminar([] {});
+    Arranque::valoresIniciais();
+    Programa::ligarServicos();
+    EXPECT_NE(Tmn::novaImpressora(), nullptr) << "the listings have a printer to print on";
+    Prompt::RespostasGravadas respostas;
+
+    const auto r = Demonstracao::preparar(pasta.path() + "/demo");
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    frmSelEmpresa* sel = Fluxo::mostrarSelecao();
+    ASSERT_TRUE(sel->listagem().esperar(20000));
+    sel->lvwEmpresas->setCurrentItem(sel->lvwEmpresas->topLevelItem(0));
+    QTest::mouseClick(sel->cmdOk, Qt::LeftButton);
+    ASSERT_TRUE(Fluxo::login());
+    Fluxo::login()->txtLogin->setText("admin");
+    Fluxo::login()->txtPassword->setText(r.password);
+    QTest::mouseClick(Fluxo::login()->cmdOk, Qt::LeftButton);
+    WMenu* menu = Fluxo::menu();
+    ASSERT_TRUE(menu);
+    QMdiArea* area = menu->mdiArea;
+
+    menu->findChild<QAction*>("mnuClientes")->trigger();
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    QTest::mouseClick(area->subWindowList()[0]->widget()->findChild<QPushButton*>("cmdFechar"), Qt::LeftButton);
+    assentar();
+    EXPECT_TRUE(area->subWindowList().isEmpty()) << "the closed window's frame went with it";
+
+    menu->resize(730, 465); // the main window's first size on a small screen
+    QApplication::processEvents();
+    menu->mnuExportacao->trigger();
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    QMdiSubWindow* moldura = area->subWindowList()[0];
+    auto* w = qobject_cast<frmTmn_Exportacao*>(moldura->widget());
+    ASSERT_TRUE(w);
+    const QString destino = pasta.path() + "/demo/exportacao";
+    EXPECT_EQ(QDir(w->txtLocalizacaoExporta->text()).absolutePath(), destino);
+    respostas.limpar();
+    respostas.responder(1); // "Confirma a Exportação?"
+    QTest::mouseClick(w->cmdExportar, Qt::LeftButton);
+    for (const auto& p : respostas.pedidos())
+        if (!p.texto.contains("Confirma")) ADD_FAILURE() << "mensagem inesperada: " << p.texto.toStdString();
+    const QStringList ficheiros = QDir(destino).entryList({"XNET_DEMO01_*.TXT"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(ficheiros.size(), 3) << ficheiros.join(' ').toStdString();
+    for (const QString& f : ficheiros) {
+        QFile ler(destino + "/" + f);
+        ASSERT_TRUE(ler.open(QIODevice::ReadOnly));
+        const QByteArray dados = ler.readAll();
+        EXPECT_TRUE(dados.endsWith("||\r\n")) << f.toStdString();
+        EXPECT_TRUE(dados.startsWith("|")) << f.toStdString();
+    }
+    // The unattended run leaves its progress frame open below the tabs.
+    w->setRelogio([] { return QDateTime(QDate::currentDate(), QTime(10, 30, 5)); });
+    w->chkExportaAuto->setChecked(true);
+    w->txtExportaHora->setText("10:30");
+    w->tmrExporta_Timer();
+    EXPECT_TRUE(w->fraExporta->isVisibleTo(w));
+    EXPECT_TRUE(w->lblResultado->text().startsWith("Ficheiros gravados")) << w->lblResultado->text().toStdString();
+    QApplication::processEvents();
+    EXPECT_GE(w->height(), std::max(w->minimumSizeHint().height(), w->heightForWidth(w->width())))
+        << "the progress frame and the outcome do not squeeze the fields";
+    capturar(moldura, "frmTmn_Exportacao");
+
+    QTest::mouseClick(w->cmdFechar, Qt::LeftButton);
+    assentar();
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+
+    menu->LogOff->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(Fluxo::login());
+    Fluxo::login()->close();
+    if (Fluxo::selecao()) Fluxo::selecao()->close();
+    QApplication::processEvents();
 }
 } // namespace
