@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace Tmn::Lista {
 
@@ -28,7 +29,9 @@ void criarColunas(QTreeWidget* lista, const QString& especificacao) {
         if (larguras[i] == 0)
             lista->setColumnHidden(i, true);
         else
-            lista->setColumnWidth(i, EDiv::pixels(larguras[i]));
+            // Never narrower than its caption in today's screen font.
+            lista->setColumnWidth(i, std::max(EDiv::pixels(larguras[i]),
+                                              lista->header()->fontMetrics().horizontalAdvance(captions[i]) + 12));
         if (centradas[i]) lista->headerItem()->setTextAlignment(i, Qt::AlignCenter);
     }
 }
