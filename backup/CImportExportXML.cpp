@@ -564,7 +564,8 @@ bool ImportacaoBin::repor(db::Ligacao& lig, const QString& tabela, const TabelaA
         marcas << "?";
     }
     const bool movCliente = ss && tabela.compare("MovCliente", Qt::CaseInsensitive) == 0;
-    if (movCliente) lig.executar("DISABLE TRIGGER Trg_Versao_MovCliente ON MovCliente");
+    if (movCliente && !lig.executar("DISABLE TRIGGER Trg_Versao_MovCliente ON MovCliente"))
+        return erroSql("Tabela (" + tabela + ")");
     if (ss && comChave && !lig.executar("SET IDENTITY_INSERT " + tq + " ON")) return erroSql("Tabela (" + tabela + ")");
 
     const QString prefixo = "Reposição da Tabela (" + tabela + ")";
@@ -621,8 +622,9 @@ bool ImportacaoBin::repor(db::Ligacao& lig, const QString& tabela, const TabelaA
     x.evento(prefixo + " registo " + QString::number(conta), tabela);
     for (const QString& indice : std::as_const(indices))
         if (!lig.executarScript(indice)) return erroSql("Tabela (" + tabela + "), índice");
-    if (ss && comChave) lig.executar("SET IDENTITY_INSERT " + tq + " OFF");
-    if (movCliente) lig.executar("ENABLE TRIGGER Trg_Versao_MovCliente ON MovCliente");
+    if (ss && comChave && !lig.executar("SET IDENTITY_INSERT " + tq + " OFF")) return erroSql("Tabela (" + tabela + ")");
+    if (movCliente && !lig.executar("ENABLE TRIGGER Trg_Versao_MovCliente ON MovCliente"))
+        return erroSql("Tabela (" + tabela + ")");
     x.m_registos.insert(tabela, conta);
     return true;
 }
@@ -645,7 +647,10 @@ bool ImportacaoBin::correr() {
     if (!lig.lastError().ok())
         return x.falhar(mostrar, "Erro ao ler as tabelas de " + x.SQLDataBase + CR + lig.lastError().mensagem);
 
-    if (lig.motor() == db::Motor::Embutido) lig.executarScript(QStringLiteral("PRAGMA cache_size=-131072; PRAGMA temp_store=MEMORY; PRAGMA threads=4"));
+    // Only the speed of the restore depends on these settings.
+    if (lig.motor() == db::Motor::Embutido)
+        static_cast<void>(lig.executarScript(
+            QStringLiteral("PRAGMA cache_size=-131072; PRAGMA temp_store=MEMORY; PRAGMA threads=4")));
     if (!lig.iniciarTransacao())
         return x.falhar(mostrar, "Não foi possível iniciar a transacção" + CR + lig.lastError().mensagem + CR +
                                      "Transferência Abortada!");
@@ -657,19 +662,21 @@ bool ImportacaoBin::correr() {
             continue;
         }
         if (!repor(lig, tabela, *it)) {
-            lig.anularTransacao();
+            db::anularAposFalha(lig);
             return false;
         }
     }
     if (!lig.confirmarTransacao()) {
-        QString m = lig.lastError().mensagem;
-        lig.anularTransacao();
+        db::anularAposFalha(lig);
+        const QString m = lig.lastError().mensagem;
         return x.falhar(mostrar, "Não foi possível gravar a reposição" + CR + m + CR + "Transferência Abortada!");
     }
     // The data stand from here on; what follows only tidies up.
     x.evento(QStringLiteral("Verificando os Dados Copiados! (ChkPnt)"));
-    if (lig.motor() == db::Motor::Embutido) lig.executarScript(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
-    else lig.executar(QStringLiteral("CHECKPOINT"));
+    const bool verificado = lig.motor() == db::Motor::Embutido
+                                ? lig.executarScript(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"))
+                                : lig.executar(QStringLiteral("CHECKPOINT"));
+    if (!verificado) x.m_aviso = "Os dados copiados não foram verificados: " + lig.lastError().mensagem;
     x.evento(QStringLiteral("Verificando os Dados Copiados! (Shrk)"));
     if (lig.motor() != db::Motor::Embutido &&
         !lig.executar("DBCC SHRINKDATABASE (" + lig.dialecto().citar(x.SQLDataBase) + ")"))

@@ -156,7 +156,7 @@ bool CImportExportXML::ImportDataXML(bool blnShowMSG) {
         if (!tabelaExcluida(t, m_exclusoes)) lista << t;
     if (!lig.iniciarTransacao()) return falhar(blnShowMSG, "Não foi possível iniciar a transacção" + CR + lig.lastError().mensagem);
     auto abortar = [&](const QString& texto) {
-        lig.anularTransacao();
+        db::anularAposFalha(lig);
         return falhar(blnShowMSG, texto + CR + "Transferência Abortada!");
     };
     for (const QString& tabela : lista) {
@@ -199,7 +199,8 @@ bool CImportExportXML::ImportDataXML(bool blnShowMSG) {
             if (conta % m_eventos == 0) evento(prefixo + " registo " + QString::number(conta), tabela);
         }
         evento(prefixo + " registo " + QString::number(conta), tabela);
-        if (ss && identidade) lig.executar("SET IDENTITY_INSERT " + tq + " OFF");
+        if (ss && identidade && !lig.executar("SET IDENTITY_INSERT " + tq + " OFF"))
+            return abortar("Tabela (" + tabela + ")" + CR + lig.lastError().mensagem);
         m_registos.insert(tabela, conta);
     }
     if (!lig.confirmarTransacao()) return abortar("Não foi possível gravar a reposição" + CR + lig.lastError().mensagem);

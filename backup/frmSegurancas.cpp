@@ -554,8 +554,8 @@ void frmSegurancas::cmdReposicao_Click() {
     }
     ok = ok && Regista_Log_DB(ConnEmpresa, "Reposição", "", "", "", arquivo) && ConnEmpresa.confirmarTransacao();
     if (!ok) {
+        db::anularAposFalha(ConnEmpresa);
         const QString m = ConnEmpresa.lastError().mensagem;
-        ConnEmpresa.anularTransacao();
         mensagem("A base de dados foi reposta, mas o histórico não foi registado:\n" + m, "exclamacao");
     } else if (!aviso.isEmpty()) {
         mensagem("A base de dados foi reposta.\n" + aviso, "exclamacao");

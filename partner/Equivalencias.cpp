@@ -96,7 +96,7 @@ bool GravarEquivalencia(db::Ligacao& lig, const ConfigEquivalencia& cfg, const Q
         erro = "O código de parceiro de \"" + codigo + "\" não foi gravado: " + passo +
                ".\nVerifique a ligação à base de dados e tente de novo.\n[ " + lig.lastError().mensagem +
                " ]";
-        if (lig.emTransacao()) lig.anularTransacao();
+        db::anularAposFalha(lig);
         return false;
     };
     if (texto.size() > 10) {

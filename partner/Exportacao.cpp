@@ -414,13 +414,15 @@ ResultadoExportacao Exportar(db::Ligacao& lig, ParametrosExportacao& p, const Re
     std::optional<QVariant> cache;
     if (lig.motor() == db::Motor::Embutido) {
         cache = lig.escalar("PRAGMA cache_size");
-        if (cache) lig.executarScript("PRAGMA cache_size = -32768");
+        // Only the speed of the run depends on the page cache.
+        if (cache) static_cast<void>(lig.executarScript("PRAGMA cache_size = -32768"));
     }
     struct Repor {
         db::Ligacao& lig;
         std::optional<QVariant>& cache;
         ~Repor() {
-            if (cache) lig.executarScript("PRAGMA cache_size = " + QString::number(cache->toLongLong()));
+            if (cache)
+                static_cast<void>(lig.executarScript("PRAGMA cache_size = " + QString::number(cache->toLongLong())));
         }
     } repor{lig, cache};
 

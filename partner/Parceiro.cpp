@@ -39,8 +39,8 @@ void registarErro(const QString& mensagem) {
 
 bool DadosDemonstracao(db::Ligacao& lig, const QString& pastaExportacao, QString& erro) {
     const auto falhou = [&] {
+        db::anularAposFalha(lig);
         erro = lig.lastError().mensagem;
-        if (lig.emTransacao()) lig.anularTransacao();
         return false;
     };
     if (!CriarTabelas(lig) || !lig.iniciarTransacao()) return falhou();

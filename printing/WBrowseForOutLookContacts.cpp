@@ -2,6 +2,7 @@
 
 #include "core/CaixaMensagem.h"
 #include "core/EDivSistema.h"
+#include "core/ErroAdo.h"
 #include "core/KilmoLigacao.h"
 
 #include <QDir>
@@ -66,13 +67,19 @@ bool WBrowseForOutLookContacts::preencherClientesFornecedores()
     db::Ligacao propria;
     if (!Kilmo::Abre_Connexao_Local(propria)) return false;
     const QString vista = QStringLiteral("TEMP_Emails");
-    propria.executar(QStringLiteral("drop view ") + vista);
-    propria.executar(QStringLiteral("CREATE VIEW ") + vista + QStringLiteral(" AS ")
+    // The view is made anew each time; the first time there is none to drop.
+    static_cast<void>(propria.executar(QStringLiteral("drop view ") + vista));
+    const bool criada = propria.executar(QStringLiteral("CREATE VIEW ") + vista + QStringLiteral(" AS ")
                      + QStringLiteral("Select Clientes.NumRegisto, Clientes.Descricao as Entidade,Clientes.Email as "
                                       "EMail from Clientes where Clientes.Email<>''")
                      + QStringLiteral(" Union All ")
                      + QStringLiteral("Select Fornece.NumRegisto,Fornece.Descricao as Entidade,Fornece.Email as EMail "
                                       "from Fornece where Fornece.Email<>''"));
+    if (!criada) {
+        reportarErroDb(propria.lastError(), windowTitle(), QStringLiteral("Carregar Contactos"));
+        Kilmo::Fecha_Conneccao(propria);
+        return false;
+    }
     db::Recordset rs =
         propria.abrirRs(QStringLiteral("Select distinct Entidade,Email from ") + vista + QStringLiteral(" order by Entidade,Email"));
     lvwContacts->setSortingEnabled(false);

@@ -178,8 +178,10 @@ ResultadoServidor listarComPassword(const EntradaServidor& e, const QString& pas
                                                                          " WHERE linha1 <> '' ORDER BY Codigo",
                                                                      1));
                     nomeEmpresa = linha1 && linha1->isValid() ? linha1->toString().trimmed() : QString();
-                    if (!soLeitura && chave.isValid())
-                        emp.executar("UPDATE ParamGeral SET NomeEmpresa = ? WHERE NumRegisto = ?", {nomeEmpresa, chave});
+                    if (!soLeitura && chave.isValid() &&
+                        !emp.executar("UPDATE ParamGeral SET NomeEmpresa = ? WHERE NumRegisto = ?",
+                                      {nomeEmpresa, chave}))
+                        r.errosBases.append({nome, emp.lastError()});
                 }
                 l.nome = nomeEmpresa + (soLeitura ? " - (Só Leitura)" : "");
                 l.ano = pg.texto("Ano").trimmed();

@@ -4,6 +4,8 @@
 #include "core/Sessao.h"
 #include "session/LogGeralEmbutido.h"
 
+#include <QtGlobal>
+
 namespace LogGeral {
 
 void Regista_LogGeral(const QString& strModulo, const QString& strAccao, const QString& strTipo,
@@ -45,14 +47,18 @@ void Regista_LogGeral(const QString& strModulo, const QString& strAccao, const Q
         {"@Terceiro", strTerceiro, Direcao::Entrada, TipoCampo::Texto, 10},
         {"@DataSys", data ? QVariant(db::textoDataHora(*data)) : QVariant(), Direcao::Entrada, TipoCampo::Texto, 50},
     };
-    connLog.chamarProcedimento("MeteNoLogGeral", p);
+    // The log never stops the user's work: an entry it cannot keep is only
+    // told on the program's standard error.
+    if (!connLog.chamarProcedimento("MeteNoLogGeral", p))
+        qWarning("Registo do log geral não gravado: %s", qUtf8Printable(connLog.lastError().mensagem));
 }
 
 void Regista_Erro(const QString& strMensagemErro, db::Ligacao& connErro) {
     if (!connErro.aberta()) return;
-    connErro.executar("INSERT INTO Erros (Utilizador, DataSys, MensagemErro) VALUES (?, " +
-                          connErro.dialecto().agora() + ", ?)",
-                      {strSessaoUtilizador, strMensagemErro});
+    if (!connErro.executar("INSERT INTO Erros (Utilizador, DataSys, MensagemErro) VALUES (?, " +
+                               connErro.dialecto().agora() + ", ?)",
+                           {strSessaoUtilizador, strMensagemErro}))
+        qWarning("Registo de erro não gravado: %s", qUtf8Printable(connErro.lastError().mensagem));
 }
 
 } // namespace LogGeral

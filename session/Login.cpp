@@ -57,16 +57,20 @@ Resultado confirmar(const QString& login, const QString& password, Estado& estad
 
     const QString agora = ConnEmpresa.dialecto().agora();
     const QString naoExiste = " WHERE NOT EXISTS (SELECT 1 FROM Utilizador WHERE Codigo = ?)";
-    if (loginMaiusc == "TARVO")
-        ConnEmpresa.executar("INSERT INTO Utilizador (Codigo, Login, Password, DataSys) SELECT '00', 'TARVO', '', " +
-                                 agora + naoExiste,
-                             {"00"});
+    // A user row that cannot be written is told; the mapping below then
+    // finds no user.
+    if (loginMaiusc == "TARVO" &&
+        !ConnEmpresa.executar("INSERT INTO Utilizador (Codigo, Login, Password, DataSys) SELECT '00', 'TARVO', '', " +
+                                  agora + naoExiste,
+                              {"00"}))
+        reportarErroDb(ConnEmpresa.lastError(), "Login", "Criar o Utilizador");
     if (loginMaiusc == "SUPERVISOR" &&
-        Procura_Campo("Utilizador", "Login", "Login", "SUPERVISOR", QString(), ConnEmpresa).toUpper() != "SUPERVISOR")
-        ConnEmpresa.executar("INSERT INTO Utilizador (Codigo, Login, Password, DataSys, AlteraPassWord) "
+        Procura_Campo("Utilizador", "Login", "Login", "SUPERVISOR", QString(), ConnEmpresa).toUpper() != "SUPERVISOR" &&
+        !ConnEmpresa.executar("INSERT INTO Utilizador (Codigo, Login, Password, DataSys, AlteraPassWord) "
                              "SELECT '01', 'Supervisor', ?, " +
                                  agora + ", 1" + naoExiste,
-                             {EDiv::Encrypt(password), "01"});
+                             {EDiv::Encrypt(password), "01"}))
+        reportarErroDb(ConnEmpresa.lastError(), "Login", "Criar o Utilizador");
 
     estado.codigo = Procura_Campo("Utilizador", "Codigo", "Login", login.trimmed(), QString(), ConnEmpresa).trimmed();
     if (estado.codigo.isEmpty()) {

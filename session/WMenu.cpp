@@ -1,6 +1,7 @@
 #include "session/WMenu.h"
 
 #include "core/CaixaMensagem.h"
+#include "core/ErroAdo.h"
 #include "core/KilmoLigacao.h"
 #include "core/KilmoProgresso.h"
 #include "core/ParametrosEmpresa.h"
@@ -183,7 +184,8 @@ bool WMenu::carregar() {
     }
     pg.fechar();
     Verifica_Configuracao();
-    ConnEmpresa.executar("UPDATE Utilizador SET UsoTarvoTmn = 1 WHERE Codigo = ?", {strSessaoUtilizador});
+    if (!ConnEmpresa.executar("UPDATE Utilizador SET UsoTarvoTmn = 1 WHERE Codigo = ?", {strSessaoUtilizador}))
+        reportarErroDb(ConnEmpresa.lastError(), windowTitle(), "Marcar o Utilizador em Uso");
     QStringList falhas;
     if (!TabelasPrograma::criar(ConnEmpresa, falhas))
         CaixaMensagem::mostrar("Não foi possível criar as tabelas do programa na base de dados:\n" + falhas.join("\n") +
@@ -262,8 +264,9 @@ void WMenu::closeEvent(QCloseEvent* e) {
         m_fechada = true;
         Timer1->stop();
         tmrVersao->stop();
-        if (ConnEmpresa.aberta())
-            ConnEmpresa.executar("UPDATE Utilizador SET UsoTarvoTmn = 0 WHERE Codigo = ?", {strSessaoUtilizador});
+        if (ConnEmpresa.aberta() &&
+            !ConnEmpresa.executar("UPDATE Utilizador SET UsoTarvoTmn = 0 WHERE Codigo = ?", {strSessaoUtilizador}))
+            reportarErroDb(ConnEmpresa.lastError(), windowTitle(), "Desmarcar o Utilizador em Uso");
         mdiArea->closeAllSubWindows();
         Kilmo::Fecha_Conneccao(ConnEmpresa);
         Kilmo::Fecha_Conneccao(ConnContabilidade);

@@ -161,9 +161,8 @@ bool frmAcessos::gravar() {
                         {(*i)->checkState(0) == Qt::Checked ? 1 : 0, (*i)->data(0, Qt::UserRole), m_utilizador});
     if (ok) ok = l.confirmarTransacao();
     if (!ok) {
-        const db::Erro e = l.lastError();
-        if (l.emTransacao()) l.anularTransacao();
-        reportarErroDb(e, windowTitle(), "Gravar");
+        db::anularAposFalha(l);
+        reportarErroDb(l.lastError(), windowTitle(), "Gravar");
     }
     return ok;
 }

@@ -24,6 +24,17 @@ Erro erroDe(TipoErro t, int nativo, const QString& msg) {
     return e;
 }
 
+bool anularAposFalha(Ligacao& lig) {
+    Erro falha = lig.lastError();
+    bool ok = true;
+    if (lig.emTransacao() && !lig.anularTransacao() && lig.emTransacao()) {
+        ok = false;
+        falha.mensagem += "\nA transacção não pôde ser anulada: " + lig.lastError().mensagem;
+    }
+    lig.definirErro(falha);
+    return ok;
+}
+
 namespace detalhe {
 
 TipoCampo tipoDoValor(const QVariant& v) {

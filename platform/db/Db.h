@@ -303,6 +303,11 @@ private:
     Sabor m_sabor;
 };
 
+// Rolls back the open transaction after a failure. The failure stays the
+// connection's last error, for the caller to report; a rollback that fails as
+// well is added to its text. False when the rollback failed.
+bool anularAposFalha(Ligacao& lig);
+
 // The embedded server's folder and login catalogue.
 namespace Embutido {
 // The folder of an embedded server name (expanding "~/"), or empty.

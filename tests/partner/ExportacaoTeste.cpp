@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         Recusa{"data inválida", [](ExportacaoTeste& t) { t.p.strData = "31-02-2026"; }, "não é válida"},
         Recusa{"campo em falta", [](ExportacaoTeste& t) { t.p.strFicheiro_V = "  "; }, "campo obrigatório"},
         Recusa{"ligação fechada", [](ExportacaoTeste& t) { t.lig().fechar(); }, "não há ligação"},
-        Recusa{"leitura falha", [](ExportacaoTeste& t) { t.lig().executar("DROP TABLE MovProduto"); },
+        Recusa{"leitura falha", [](ExportacaoTeste& t) { ASSERT_TRUE(t.lig().executar("DROP TABLE MovProduto")); },
                "leitura"},
         Recusa{"pasta inexistente", [](ExportacaoTeste& t) { t.p.strLocalizacaoExporta += "/nao/existe"; },
                "Não foi possível gravar"}));

@@ -61,7 +61,6 @@ TEST_F(JanelaExportacaoTeste, ExportacaoAutomaticaDoDiaDeDemonstracaoComEnvio) {
     EXPECT_EQ(registos.size(), 1);
     // A failed upload is recorded as such.
     w->txtFTPPwd->setText("errada");
-    hora.addSecs(0);
     w->setRelogio([&] { return hora.addDays(1); });
     w->txtExportaHora->setText("10:30");
     w->tmrExporta_Timer();

@@ -43,7 +43,7 @@ QString dados(const QString& nome) {
 
 TEST(Cria_lvwLISTA, EspecificacoesDeColunas) {
     struct Caso {
-        QString spec;
+        QString especificacao;
         std::vector<Coluna> esperado;
     } casos[] = {
         {"Código,1200/Descrição,7000", {{"Código", "", "", 1200, 0}, {"Descrição", "", "", 7000, 0}}},
@@ -66,15 +66,15 @@ TEST(Cria_lvwLISTA, EspecificacoesDeColunas) {
     Prompt::RespostasGravadas respostas;
     for (const auto& c : casos) {
         ListView lv;
-        Kilmo::Cria_lvwLISTA(lv, c.spec);
+        Kilmo::Cria_lvwLISTA(lv, c.especificacao);
         const auto r = colunas(lv);
-        ASSERT_EQ(r.size(), c.esperado.size()) << c.spec.toStdString();
+        ASSERT_EQ(r.size(), c.esperado.size()) << c.especificacao.toStdString();
         for (size_t i = 0; i < r.size(); ++i) {
-            EXPECT_EQ(r[i].texto, c.esperado[i].texto) << c.spec.toStdString() << " #" << i;
-            EXPECT_EQ(r[i].key, c.esperado[i].key) << c.spec.toStdString() << " #" << i;
-            EXPECT_EQ(r[i].tag, c.esperado[i].tag) << c.spec.toStdString() << " #" << i;
-            EXPECT_DOUBLE_EQ(r[i].largura, c.esperado[i].largura) << c.spec.toStdString() << " #" << i;
-            EXPECT_EQ(r[i].alinhamento, c.esperado[i].alinhamento) << c.spec.toStdString() << " #" << i;
+            EXPECT_EQ(r[i].texto, c.esperado[i].texto) << c.especificacao.toStdString() << " #" << i;
+            EXPECT_EQ(r[i].key, c.esperado[i].key) << c.especificacao.toStdString() << " #" << i;
+            EXPECT_EQ(r[i].tag, c.esperado[i].tag) << c.especificacao.toStdString() << " #" << i;
+            EXPECT_DOUBLE_EQ(r[i].largura, c.esperado[i].largura) << c.especificacao.toStdString() << " #" << i;
+            EXPECT_EQ(r[i].alinhamento, c.esperado[i].alinhamento) << c.especificacao.toStdString() << " #" << i;
         }
     }
     EXPECT_TRUE(respostas.pedidos().empty());
