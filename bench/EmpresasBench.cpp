@@ -11,11 +11,14 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 constexpr int Embutidos = 15;
@@ -23,6 +26,8 @@ constexpr int EmpresasPorServidor = 4;
 constexpr int TempoLigacao = 3; // seconds, for the unreachable ones
 constexpr int Rondas = 3;
 constexpr double RazaoMaxima = 1.2;
+
+QStringList g_ficheiros; // every company's database file
 
 bool criarServidor(const QString& pasta, int n) {
     db::Erro e;
@@ -32,6 +37,7 @@ bool criarServidor(const QString& pasta, int n) {
     }
     for (int i = 0; i < EmpresasPorServidor; ++i) {
         const QString base = QString("Quorvant%1%2").arg(n, 2, 10, QChar('0')).arg(i, 2, 10, QChar('0'));
+        g_ficheiros.append(db::Embutido::ficheiroBase(pasta, base));
         db::Ligacao lig;
         db::ParamLigacao p{pasta, base, "sa", "Bench#1"};
         if (!db::Embutido::criarBaseDados(pasta, base, &e) || !lig.abrir(p) ||
@@ -61,7 +67,7 @@ Medida listar(const QList<EntradaServidor>& servidores, int alcancaveis) {
         if (r.ligou && ++respostas == alcancaveis) m.ateAlcancaveis = t.nsecsElapsed() / 1e9;
         m.linhas += r.linhas.size();
         if (qEnvironmentVariableIsSet("WT_BENCH_DETALHE"))
-            std::fprintf(stderr, "%.3f s %s %s\n", t.nsecsElapsed() / 1e9, qPrintable(r.entrada.servidor),
+            std::fprintf(stderr, "%.3f ms %s %s\n", t.nsecsElapsed() / 1e6, qPrintable(r.entrada.servidor),
                          r.ligou ? "ok" : qPrintable(r.erroServidor.mensagem));
     });
     t.start();
@@ -105,11 +111,16 @@ int main(int argc, char** argv) {
         if (e.servidor.startsWith('/')) alcancaveis.append(e);
     if (todos.size() != 20 || alcancaveis.size() != Embutidos) return std::fprintf(stderr, "lista\n"), 1;
 
-    double melhorLista = 1e9, maiorTotal = 0, melhorSozinho = 0;
-    int linhas = 0;
+    double melhorLista = 1e9, maiorTotal = 0, melhorSozinho = 0, primeira = 0;
+    int linhas = 0, lidasPrimeira = 0;
     std::vector<double> sozinho(alcancaveis.size(), 1e9);
     for (int ronda = 0; ronda < Rondas; ++ronda) {
+        const int lidasAntes = Empresa_Validacoes::basesLidas();
         const Medida m = listar(todos, Embutidos);
+        if (ronda == 0) {
+            primeira = m.ateAlcancaveis;
+            lidasPrimeira = Empresa_Validacoes::basesLidas() - lidasAntes;
+        }
         melhorLista = std::min(melhorLista, m.ateAlcancaveis);
         maiorTotal = std::max(maiorTotal, m.total);
         linhas = m.linhas;
@@ -117,7 +128,23 @@ int main(int argc, char** argv) {
             sozinho[i] = std::min(sozinho[i], listar({alcancaveis[i]}, 1).ateAlcancaveis);
     }
     melhorSozinho = *std::max_element(sozinho.begin(), sozinho.end());
+    // The same companies, each one changed since (its file touched): every
+    // database is read again, by a process that has already listed them.
+    double alteradas = 1e9;
+    int lidasAlteradas = 0;
+    const int rondasAlteradas = std::max(Rondas, qEnvironmentVariableIntValue("WT_BENCH_RONDAS_ALTERADAS"));
+    for (int ronda = 0; ronda < rondasAlteradas; ++ronda) {
+        for (const QString& f : g_ficheiros) ::utimensat(AT_FDCWD, QFile::encodeName(f).constData(), nullptr, 0);
+        const int lidasAntes = Empresa_Validacoes::basesLidas();
+        alteradas = std::min(alteradas, listar(alcancaveis, Embutidos).ateAlcancaveis);
+        lidasAlteradas = Empresa_Validacoes::basesLidas() - lidasAntes;
+    }
 
+    // The first round reads every database; later ones find unchanged
+    // companies in the process's memory of them.
+    std::printf("primeira lista, a frio (%d bases abertas): %.1f ms\n", lidasPrimeira, primeira * 1e3);
+    std::printf("os %d servidores embutidos, com todas as empresas alteradas (%d bases abertas): %.1f ms\n",
+                Embutidos, lidasAlteradas, alteradas * 1e3);
     std::printf("lista de 20 servidores até aos %d alcançáveis (%d empresas): %.1f ms\n", Embutidos, linhas,
                 melhorLista * 1e3);
     std::printf("lista completa, com os 5 inalcançáveis marcados: %.2f s (tempo de ligação %d s)\n", maiorTotal,

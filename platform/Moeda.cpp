@@ -83,13 +83,15 @@ Moeda operator*(Moeda a, Moeda b) {
 
 namespace MoedaMeta {
 void registar() {
-    static bool feito = false;
-    if (feito) return;
-    feito = true;
-    QMetaType::registerConverter<Moeda, double>([](const Moeda& m) { return m.toDouble(); });
-    QMetaType::registerConverter<Moeda, QString>([](const Moeda& m) { return m.toString(); });
-    QMetaType::registerConverter<double, Moeda>([](const double& d) { return Moeda::fromDouble(d); });
-    QMetaType::registerConverter<QString, Moeda>(
-        [](const QString& s) { return Moeda::fromString(s).value_or(Moeda()); });
+    // Once, also when the first connections open on several threads at once.
+    static const bool feito = [] {
+        QMetaType::registerConverter<Moeda, double>([](const Moeda& m) { return m.toDouble(); });
+        QMetaType::registerConverter<Moeda, QString>([](const Moeda& m) { return m.toString(); });
+        QMetaType::registerConverter<double, Moeda>([](const double& d) { return Moeda::fromDouble(d); });
+        QMetaType::registerConverter<QString, Moeda>(
+            [](const QString& s) { return Moeda::fromString(s).value_or(Moeda()); });
+        return true;
+    }();
+    static_cast<void>(feito);
 }
 } // namespace MoedaMeta

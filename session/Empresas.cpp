@@ -5,18 +5,28 @@
 #include "core/CaixaMensagem.h"
 #include "crypto/clsEncripta.h"
 #include "platform/Definicoes.h"
+#include "platform/Relogio.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
+#include <QMutex>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QThreadPool>
 #include <QTimer>
 #include <QTreeWidget>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <dirent.h>
+#include <optional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ListaServidores {
 namespace {
@@ -59,17 +69,13 @@ int valorInicial(const QString& t) {
     return m.hasMatch() ? m.captured(1).left(9).toInt() : 0;
 }
 
-bool propriedade(db::Ligacao& servidor, const QString& nomeServidor, const QString& base, const char* nome) {
-    if (db::Ligacao::motorDoServidor(nomeServidor) == db::Motor::Embutido) {
-        if (QString(nome) == "IsReadOnly") {
-            const QFileInfo f(db::Embutido::ficheiroBase(nomeServidor, base));
-            return f.exists() && !f.isWritable();
-        }
-        return false; // an embedded database is never offline
-    }
+// DATABASEPROPERTY of a SQL Server database: true when it answers 1.
+bool propriedade(db::Ligacao& servidor, const QString& base, const char* nome) {
     auto v = servidor.escalar(QString("SELECT DATABASEPROPERTY(?, '%1') AS Sit_DB").arg(nome), {base});
     return v && v->isValid() && v->toInt() == 1;
 }
+
+QString textoTamanho(double mb) { return QString::number(qint64(std::nearbyint(mb))) + " Mb"; }
 } // namespace
 
 QString textoVersao(const QString& versao) {
@@ -86,19 +92,16 @@ QColor cor(LinhaEmpresa::Cor c) {
 }
 
 QString VerTamanhoDB(db::Ligacao& conn) {
-    double mb = 0;
     if (conn.motor() == db::Motor::Embutido) {
         const QString f = db::Embutido::ficheiroBase(conn.servidor(), conn.baseDados());
         qint64 bytes = QFileInfo(f).size();
         if (QFileInfo::exists(f + "-wal")) bytes += QFileInfo(f + "-wal").size();
-        mb = double(bytes) / (1024.0 * 1024.0);
-    } else {
-        double paginas = 0;
-        db::Recordset rs = conn.abrirRs("SELECT size AS Size FROM sysfiles" + conn.dialecto().semBloqueio());
-        for (; rs.aberto() && !rs.eof(); rs.moveNext()) paginas += rs.valor(0).toDouble();
-        mb = paginas * 8 / 1024;
+        return textoTamanho(double(bytes) / (1024.0 * 1024.0));
     }
-    return QString::number(qint64(std::nearbyint(mb))) + " Mb";
+    double paginas = 0;
+    db::Recordset rs = conn.abrirRs("SELECT size AS Size FROM sysfiles" + conn.dialecto().semBloqueio());
+    for (; rs.aberto() && !rs.eof(); rs.moveNext()) paginas += rs.valor(0).toDouble();
+    return textoTamanho(paginas * 8 / 1024);
 }
 
 namespace {
@@ -108,7 +111,214 @@ QString passwordPlana(clsEncripta& porta, const QString& chave, const EntradaSer
     if (e.passwordCifrada.trimmed().isEmpty()) return {};
     return porta.Desencripta(0, chave, e.passwordCifrada).value_or(QString());
 }
+
+// What the list shows of a company, as read from its database.
+struct Valores {
+    QString nome; // NomeEmpresa trimmed (or the first warehouse line), without the read-only mark
+    QString ano;
+    int convertida = 0;
+    QString versao;
+};
+
+// Reads a company's values on an open connection. When its name is empty,
+// `gravarNome` receives the name to store and `chave` the row's key.
+void lerValores(db::Ligacao& emp, Valores& v, std::optional<QString>& gravarNome, QVariant& chave) {
+    // The three columns the list needs; a company without one of them is
+    // read whole, and what it lacks stays empty.
+    db::Recordset pg = emp.abrirRs("SELECT NomeEmpresa, Ano, ConverteuNVARCHAR, NumRegisto FROM ParamGeral");
+    if (!pg.aberto()) pg = emp.abrirRs("SELECT * FROM ParamGeral");
+    if (pg.aberto() && !pg.eof()) {
+        const QVariant guardado = pg.valor("NomeEmpresa");
+        v.nome = pg.texto("NomeEmpresa").trimmed();
+        v.ano = pg.texto("Ano").trimmed();
+        const int i = pg.indice("ConverteuNVARCHAR");
+        v.convertida = i >= 0 ? valorInicial(pg.texto(i)) : 0;
+        chave = pg.valor("NumRegisto");
+        pg.fechar();
+        if (v.nome.isEmpty()) {
+            auto linha1 = emp.escalar(emp.dialecto().limitar(
+                "SELECT linha1 FROM Armazens" + emp.dialecto().semBloqueio() + " WHERE linha1 <> '' ORDER BY Codigo",
+                1));
+            v.nome = linha1 && linha1->isValid() ? linha1->toString().trimmed() : QString();
+            // Stored once: a name already stored as it would be written is left alone.
+            if (guardado.isNull() || guardado.toString() != v.nome) gravarNome = v.nome;
+        }
+    }
+    pg.fechar();
+    if (auto versao = emp.escalar("SELECT Versao FROM Actualiza" + emp.dialecto().semBloqueio());
+        versao && versao->isValid() && !versao->isNull())
+        v.versao = textoVersao(versao->toString());
+}
+
+bool gravarNomeEmpresa(db::Ligacao& lig, const QString& nome, const QVariant& chave) {
+    return lig.executar("UPDATE ParamGeral SET NomeEmpresa = ? WHERE NumRegisto = ?", {nome, chave});
+}
+
+// ---- Embedded servers -------------------------------------------------------
+//
+// An embedded company's values are kept in this process once read, with the
+// identity of its file and of its log (device, inode, size, modification and
+// change times): a list read again (a filter, a refresh) opens no database
+// that has not changed since. Values are kept only when the files did not
+// change while they were read and their last change is older than the margin
+// below, so that a change made within the same tick of the file system's
+// clock, which may leave the times as they were, is never taken for no change.
+
+constexpr qint64 kMargemNs = 2'000'000'000;
+
+struct Identidade {
+    quint64 dispositivo = 0, inode = 0;
+    qint64 tamanho = 0, modificado = 0, alterado = 0;
+    // The log beside it; an empty log and no log are the same state. Its
+    // change time is not looked at: SQLite running as root gives the log
+    // its database's owner at every open, which sets that time.
+    quint64 inodeWal = 0;
+    qint64 tamanhoWal = 0, modificadoWal = 0;
+    bool operator==(const Identidade&) const = default;
+    qint64 ultimaMudanca() const { return std::max({modificado, alterado, modificadoWal}); }
+};
+
+qint64 ns(const timespec& t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+// Nothing when the file is gone or is not a plain file.
+std::optional<Identidade> identidade(const QByteArray& ficheiro) {
+    struct stat st {};
+    if (::stat(ficheiro.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    Identidade i;
+    i.dispositivo = quint64(st.st_dev);
+    i.inode = quint64(st.st_ino);
+    i.tamanho = qint64(st.st_size);
+    i.modificado = ns(st.st_mtim);
+    i.alterado = ns(st.st_ctim);
+    struct stat wal {};
+    if (::stat((ficheiro + "-wal").constData(), &wal) == 0 && wal.st_size > 0) {
+        i.inodeWal = quint64(wal.st_ino);
+        i.tamanhoWal = qint64(wal.st_size);
+        i.modificadoWal = ns(wal.st_mtim);
+    }
+    return i;
+}
+
+struct Guardada {
+    Identidade id;
+    Valores valores;
+};
+// By server folder, then by file name; each listing of a folder keeps only
+// the files it found.
+struct Memoria {
+    QMutex mutex;
+    QHash<QString, QHash<QString, Guardada>> porPasta;
+};
+Memoria& memoria() {
+    static Memoria m;
+    return m;
+}
+std::atomic<int> g_basesLidas{0};
+
+// The embedded companies' databases of a folder, by name, in name order.
+struct BaseEmbutida {
+    QString nome, ficheiro;
+};
+QList<BaseEmbutida> basesEmbutidas(const QString& pasta, const QString& prefixo) {
+    QList<BaseEmbutida> r;
+    DIR* d = ::opendir(QFile::encodeName(pasta).constData());
+    if (!d) return r;
+    while (const dirent* de = ::readdir(d)) {
+        if (de->d_type != DT_REG && de->d_type != DT_LNK && de->d_type != DT_UNKNOWN) continue;
+        const QString f = QFile::decodeName(de->d_name);
+        if (f.startsWith('.') || !f.endsWith(".db", Qt::CaseInsensitive)) continue;
+        const QString nome = f.chopped(3);
+        if (nome.size() != prefixo.size() + 4 || !nome.startsWith(prefixo, Qt::CaseInsensitive)) continue;
+        r.append({nome, pasta + '/' + f});
+    }
+    ::closedir(d);
+    std::sort(r.begin(), r.end(), [](const BaseEmbutida& a, const BaseEmbutida& b) {
+        return a.nome.compare(b.nome, Qt::CaseInsensitive) < 0;
+    });
+    return r;
+}
+
+// Reads one embedded company through a connection that only reads; an empty
+// name is stored through a connection of its own, as the list always did.
+bool lerEmbutida(const EntradaServidor& e, const QString& password, const QString& tipo, const QString& base,
+                 bool soLeitura, Valores& v, bool& gravou, ResultadoServidor& r) {
+    g_basesLidas.fetch_add(1, std::memory_order_relaxed);
+    db::ParamLigacao p;
+    p.servidor = e.servidor;
+    p.baseDados = base;
+    p.login = tipo.toUpper() == "WIN" ? QString() : e.login;
+    p.password = password;
+    p.autenticacao = tipo;
+    p.tempoLigacao = 60;
+    p.tempoComando = 120;
+    p.soLeitura = true;
+    db::Ligacao emp;
+    if (!emp.abrir(p)) {
+        r.errosBases.append({base, emp.lastError()});
+        return false;
+    }
+    std::optional<QString> nome;
+    QVariant chave;
+    lerValores(emp, v, nome, chave);
+    emp.fechar();
+    gravou = false;
+    if (nome && !soLeitura && chave.isValid()) {
+        QString pw = password, t = tipo;
+        db::Ligacao escrita;
+        if (!Kilmo::Abre_Connexao(escrita, e.servidor, base, e.login, pw, QString(), t, 120, 60, true) ||
+            !gravarNomeEmpresa(escrita, *nome, chave))
+            r.errosBases.append({base, escrita.lastError()});
+        gravou = true;
+    }
+    return true;
+}
+
+void listarEmbutido(ResultadoServidor& r, const QString& password, const QString& tipo, const QString& prefixo,
+                    const std::function<void(LinhaEmpresa&, bool, bool, bool, int)>& acrescentar) {
+    const EntradaServidor& e = r.entrada;
+    const QString pasta = db::Embutido::pastaServidor(e.servidor);
+    // The embedded server's clock (which tests may set).
+    const qint64 limite = Relogio::agora().toMSecsSinceEpoch() * 1'000'000 - kMargemNs;
+    QHash<QString, Guardada> guardadas, vistas;
+    {
+        QMutexLocker l(&memoria().mutex);
+        guardadas = memoria().porPasta.value(pasta);
+    }
+    for (const BaseEmbutida& b : basesEmbutidas(pasta, prefixo)) {
+        const QByteArray f = QFile::encodeName(b.ficheiro);
+        std::optional<Identidade> id = identidade(f);
+        if (!id) continue; // gone meanwhile, or not a file
+        const bool soLeitura = ::access(f.constData(), W_OK) != 0;
+        LinhaEmpresa l;
+        l.codigo = b.nome.right(4);
+        Valores v;
+        bool aberta = true;
+        const auto it = guardadas.constFind(b.nome);
+        if (it != guardadas.constEnd() && it->id == *id) {
+            v = it->valores;
+            vistas.insert(b.nome, *it);
+        } else {
+            bool gravou = false;
+            aberta = lerEmbutida(e, password, tipo, b.nome, soLeitura, v, gravou, r);
+            const std::optional<Identidade> depois = identidade(f);
+            if (aberta && !gravou && depois == id && id->ultimaMudanca() < limite)
+                vistas.insert(b.nome, Guardada{*id, v});
+            if (depois) id = depois;
+        }
+        if (aberta) {
+            l.nome = v.nome;
+            l.ano = v.ano;
+            l.versao = v.versao;
+            l.tamanho = textoTamanho(double(id->tamanho + id->tamanhoWal) / (1024.0 * 1024.0));
+        }
+        acrescentar(l, aberta, false, soLeitura, v.convertida);
+    }
+    QMutexLocker l(&memoria().mutex);
+    memoria().porPasta.insert(pasta, vistas);
+}
 } // namespace
+
+int basesLidas() { return g_basesLidas.load(); }
 
 ResultadoServidor listar(const EntradaServidor& e, const QString& strAno, const QString& strNome,
                          const QString& strPrefixoDB, int tempoLigacao) {
@@ -122,30 +332,52 @@ ResultadoServidor listarComPassword(const EntradaServidor& e, const QString& pas
     ResultadoServidor r;
     r.entrada = e;
     QString tipo = e.tipo;
-    db::Ligacao servidor;
-    QStringList nomes;
+    if (tipo.trimmed().isEmpty()) tipo = "SQL";
+    // The row of one database, once its values are known: the filters, then
+    // the entry's values and the colour.
+    const auto acrescentar = [&](LinhaEmpresa& l, bool aberta, bool offline, bool soLeitura, int convertida) {
+        if (aberta) {
+            if (soLeitura) l.nome += " - (Só Leitura)";
+        } else {
+            if (offline) l.nome = "Desligada";
+            if (!l.nome.trimmed().isEmpty()) l.nome = "Base de Dados - (" + l.nome + ")";
+            l.ano = "====";
+        }
+        if (!strAno.trimmed().isEmpty() && valorInicial(strAno) != valorInicial(l.ano)) return;
+        if (!strNome.trimmed().isEmpty() && !l.nome.toUpper().contains(strNome.trimmed().toUpper())) return;
+        l.servidor = e.servidor;
+        l.login = e.login;
+        l.passwordCifrada = e.passwordCifrada;
+        l.tipo = e.tipo;
+        l.cor = (offline || soLeitura) ? LinhaEmpresa::Cor::Vermelho
+                : convertida == 0     ? LinhaEmpresa::Cor::Azul
+                                      : LinhaEmpresa::Cor::Normal;
+        r.linhas.append(l);
+    };
+
     if (db::Ligacao::motorDoServidor(e.servidor) == db::Motor::Embutido) {
         // An embedded server's databases are the files of its folder: the
         // credentials are checked against its catalogue without opening one.
         db::Erro erro;
-        if (tipo.trimmed().isEmpty()) tipo = "SQL";
         if (!db::Embutido::verificarLogin(e.servidor, tipo.toUpper() == "WIN" ? db::Embutido::contaSistema() : e.login,
                                           password, tipo.toUpper(), &erro)) {
             r.erroServidor = erro;
             return r;
         }
-        for (const QFileInfo& f : QDir(db::Embutido::pastaServidor(e.servidor)).entryInfoList({"*.db"}, QDir::Files))
-            nomes.append(f.completeBaseName());
-    } else {
-        QString pw = password;
-        if (!Kilmo::Abre_Connexao(servidor, e.servidor, "Master", e.login, pw, QString(), tipo, 30,
-                                  int16_t(tempoLigacao), true)) {
-            r.erroServidor = servidor.lastError();
-            if (r.erroServidor.ok()) r.erroServidor.mensagem = "Não foi possível ligar ao servidor.";
-            return r;
-        }
-        nomes = servidor.basesDados();
+        r.ligou = true;
+        listarEmbutido(r, password, tipo, strPrefixoDB, acrescentar);
+        return r;
     }
+
+    db::Ligacao servidor;
+    QString pw = password;
+    if (!Kilmo::Abre_Connexao(servidor, e.servidor, "Master", e.login, pw, QString(), tipo, 30, int16_t(tempoLigacao),
+                              true)) {
+        r.erroServidor = servidor.lastError();
+        if (r.erroServidor.ok()) r.erroServidor.mensagem = "Não foi possível ligar ao servidor.";
+        return r;
+    }
+    QStringList nomes = servidor.basesDados();
     r.ligou = true;
     for (int i = int(nomes.size()) - 1; i >= 0; --i)
         if (nomes[i].size() != strPrefixoDB.size() + 4 || !nomes[i].startsWith(strPrefixoDB, Qt::CaseInsensitive))
@@ -157,58 +389,29 @@ ResultadoServidor listarComPassword(const EntradaServidor& e, const QString& pas
     for (const QString& nome : nomes) {
         LinhaEmpresa l;
         l.codigo = nome.right(4);
-        const bool offline = propriedade(servidor, e.servidor, nome, "IsOffline");
-        const bool soLeitura = propriedade(servidor, e.servidor, nome, "IsReadOnly");
-        int convertida = 0;
+        const bool offline = propriedade(servidor, nome, "IsOffline");
+        const bool soLeitura = propriedade(servidor, nome, "IsReadOnly");
+        Valores v;
         db::Ligacao emp;
         bool aberta = false;
         if (!offline) {
-            QString pw = password, t = tipo;
-            aberta = Kilmo::Abre_Connexao(emp, e.servidor, nome, e.login, pw, QString(), t, 120, 60, true);
+            QString pwe = password, t = tipo;
+            aberta = Kilmo::Abre_Connexao(emp, e.servidor, nome, e.login, pwe, QString(), t, 120, 60, true);
             if (!aberta) r.errosBases.append({nome, emp.lastError()});
         }
         if (aberta) {
-            db::Recordset pg = emp.abrirRs("SELECT * FROM ParamGeral");
-            if (pg.aberto() && !pg.eof()) {
-                QString nomeEmpresa = pg.texto("NomeEmpresa").trimmed();
-                if (nomeEmpresa.isEmpty()) {
-                    const QVariant chave = pg.valor("NumRegisto");
-                    auto linha1 = emp.escalar(emp.dialecto().limitar("SELECT linha1 FROM Armazens" +
-                                                                         emp.dialecto().semBloqueio() +
-                                                                         " WHERE linha1 <> '' ORDER BY Codigo",
-                                                                     1));
-                    nomeEmpresa = linha1 && linha1->isValid() ? linha1->toString().trimmed() : QString();
-                    if (!soLeitura && chave.isValid() &&
-                        !emp.executar("UPDATE ParamGeral SET NomeEmpresa = ? WHERE NumRegisto = ?",
-                                      {nomeEmpresa, chave}))
-                        r.errosBases.append({nome, emp.lastError()});
-                }
-                l.nome = nomeEmpresa + (soLeitura ? " - (Só Leitura)" : "");
-                l.ano = pg.texto("Ano").trimmed();
-                const int i = pg.indice("ConverteuNVARCHAR");
-                convertida = i >= 0 ? valorInicial(pg.texto(i)) : 0;
-            }
-            pg.fechar();
-            if (auto v = emp.escalar("SELECT Versao FROM Actualiza" + emp.dialecto().semBloqueio());
-                v && v->isValid() && !v->isNull())
-                l.versao = textoVersao(v->toString());
+            std::optional<QString> gravarNome;
+            QVariant chave;
+            lerValores(emp, v, gravarNome, chave);
+            if (gravarNome && !soLeitura && chave.isValid() && !gravarNomeEmpresa(emp, *gravarNome, chave))
+                r.errosBases.append({nome, emp.lastError()});
+            l.nome = v.nome;
+            l.ano = v.ano;
+            l.versao = v.versao;
             l.tamanho = VerTamanhoDB(emp);
             emp.fechar();
-        } else {
-            if (offline) l.nome = "Desligada";
-            if (!l.nome.trimmed().isEmpty()) l.nome = "Base de Dados - (" + l.nome + ")";
-            l.ano = "====";
         }
-        if (!strAno.trimmed().isEmpty() && valorInicial(strAno) != valorInicial(l.ano)) continue;
-        if (!strNome.trimmed().isEmpty() && !l.nome.toUpper().contains(strNome.trimmed().toUpper())) continue;
-        l.servidor = e.servidor;
-        l.login = e.login;
-        l.passwordCifrada = e.passwordCifrada;
-        l.tipo = e.tipo;
-        l.cor = (offline || soLeitura) ? LinhaEmpresa::Cor::Vermelho
-                : convertida == 0     ? LinhaEmpresa::Cor::Azul
-                                      : LinhaEmpresa::Cor::Normal;
-        r.linhas.append(l);
+        acrescentar(l, aberta, offline, soLeitura, v.convertida);
     }
     return r;
 }
@@ -268,18 +471,35 @@ void Carregar_Empresas_LVW(QTreeWidget& lvw, const QString& strServer, const QSt
 } // namespace Empresa_Validacoes
 
 namespace {
-// The probes' own pool: as many threads as servers, so none waits behind an
-// unreachable one. At the end of the program it waits for the last probes.
-// It is never destroyed: a probe that a server leaves hanging past its
-// time-out must not hold up the end of the program.
+// The probes' own pools: as many threads as servers, so none waits behind an
+// unreachable one. They are never destroyed: a probe that a server leaves
+// hanging past its time-out must not hold up the end of the program.
+// Embedded servers (folders of this machine) answer in microseconds; the
+// probes of SQL Servers spend most of their time waiting on the network, and
+// their threads run at a lower CPU priority, so that setting up their
+// connections does not hold back the folders' answers on a machine with few
+// cores. They are their own pool's threads: the priority is never given back.
+QThreadPool& novoPool() {
+    auto* pool = new QThreadPool;
+    pool->setMaxThreadCount(256);
+    pool->setExpiryTimeout(30000);
+    return *pool;
+}
 QThreadPool& poolSondas() {
-    static QThreadPool* p = [] {
-        auto* pool = new QThreadPool;
-        pool->setMaxThreadCount(256);
-        pool->setExpiryTimeout(30000);
-        return pool;
-    }();
-    return *p;
+    static QThreadPool& p = novoPool();
+    return p;
+}
+QThreadPool& poolRede() {
+    static QThreadPool& p = novoPool();
+    return p;
+}
+void prioridadeDeRede() {
+    thread_local bool feito = false;
+    if (feito) return;
+    feito = true;
+    errno = 0;
+    const int atual = ::getpriority(PRIO_PROCESS, 0); // this thread, on Linux
+    if (errno == 0 && atual < 19) ::setpriority(PRIO_PROCESS, 0, 19);
 }
 } // namespace
 
@@ -315,22 +535,26 @@ void ListagemEmpresas::iniciar(const QList<EntradaServidor>& servidores, const Q
     // from the settings and the ciphers are set up once, not on every probe.
     clsEncripta porta;
     const QString chave = clsEncripta::ChaveServidores();
-    for (const EntradaServidor& e : servidores) {
-        const QString password = Empresa_Validacoes::passwordPlana(porta, chave, e);
-        poolSondas().start([e, password, ano, nome, tempoLigacao, geracao, eu] {
-            ResultadoServidor r =
-                Empresa_Validacoes::listarComPassword(e, password, ano, nome, "Quorvant", tempoLigacao);
-            if (geracao.expired()) return;
-            // Handed over through the application object, which outlives every window.
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [eu, geracao, r] {
-                    if (!eu || geracao.expired() || eu->m_geracao != geracao.lock()) return;
-                    eu->entregar(r);
-                },
-                Qt::QueuedConnection);
-        });
-    }
+    // The folders first: their answers are there before the SQL Servers' have begun.
+    for (const bool rede : {false, true})
+        for (const EntradaServidor& e : servidores) {
+            if ((db::Ligacao::motorDoServidor(e.servidor) != db::Motor::Embutido) != rede) continue;
+            const QString password = Empresa_Validacoes::passwordPlana(porta, chave, e);
+            (rede ? poolRede() : poolSondas()).start([e, password, ano, nome, tempoLigacao, geracao, eu, rede] {
+                if (rede) prioridadeDeRede();
+                ResultadoServidor r =
+                    Empresa_Validacoes::listarComPassword(e, password, ano, nome, "Quorvant", tempoLigacao);
+                if (geracao.expired()) return;
+                // Handed over through the application object, which outlives every window.
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [eu, geracao, r] {
+                        if (!eu || geracao.expired() || eu->m_geracao != geracao.lock()) return;
+                        eu->entregar(r);
+                    },
+                    Qt::QueuedConnection);
+            });
+        }
 }
 
 void ListagemEmpresas::entregar(const ResultadoServidor& r) {

@@ -57,6 +57,9 @@ ResultadoServidor listar(const EntradaServidor& e, const QString& strAno, const 
 ResultadoServidor listarComPassword(const EntradaServidor& e, const QString& password, const QString& strAno,
                                     const QString& strNome, const QString& strPrefixoDB = "Quorvant",
                                     int tempoLigacao = 10);
+// How many company databases of embedded servers this process has opened to
+// list them (a company read before and unchanged since is not opened again).
+int basesLidas();
 
 // Builds the list view's columns from the column specification.
 void prepararLista(QTreeWidget& lvw);

@@ -88,6 +88,12 @@ struct ParamLigacao {
     int tempoLigacao = 15; // seconds
     int tempoComando = 30; // seconds, 0 = no limit; on the embedded server also how long a
                            // statement waits for another program's lock on the database
+    // A light connection that only reads (embedded server): opening it
+    // changes nothing in the file (no upgrade of an older file, no journal
+    // change), closing it leaves an empty log in place for the next one, a
+    // read-only file opens too, and every write is refused. The SQL Server
+    // ignores it.
+    bool soLeitura = false;
 };
 
 enum class Cursor {

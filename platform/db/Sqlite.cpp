@@ -113,6 +113,7 @@ public:
     bool migrar(const QString& base);
 
     sqlite3* m_db = nullptr;
+    bool m_leve = false; // opened only to read (ParamLigacao::soLeitura)
     QString m_pasta;
     QString m_ficheiro;
     std::thread::id m_fio;
@@ -495,7 +496,10 @@ bool LigacaoSqlite::abrir(const ParamLigacao& p) {
         m_erro = erroDe(TipoErro::BaseCorrompida, 5172, estranho);
         return false;
     }
-    m_ficheiro = info.canonicalFilePath();
+    // A connection that only reads takes part in no write of this process
+    // and shares no catalogue, so it needs no resolved name of its file.
+    m_leve = p.soLeitura && !catalogo;
+    m_ficheiro = m_leve ? info.absoluteFilePath() : info.canonicalFilePath();
     m_fio = std::this_thread::get_id();
     m_servidor = p.servidor.trimmed();
     m_base = base;
@@ -514,7 +518,7 @@ bool LigacaoSqlite::abrir(const ParamLigacao& p) {
         return falhou(m_erro);
     }
     sqlite3_extended_result_codes(m_db, 1);
-    if (sqlite3_db_readonly(m_db, "main") == 1) {
+    if (!m_leve && sqlite3_db_readonly(m_db, "main") == 1) {
         // SQLite opens for reading what it may not write: a read-only medium
         // or a file this account may not write.
         errno = 0;
@@ -539,6 +543,17 @@ bool LigacaoSqlite::abrir(const ParamLigacao& p) {
     // 1 only) are moved over to the named collation.
     bool nossa = catalogo ? (id == kIdCatalogo || id == 0) : (id == kIdEmpresa || (id == 0 && versao == 1));
     if (!nossa) return falhou(erroDe(TipoErro::BaseCorrompida, 5172, estranho));
+    if (m_leve) {
+        // Reads only: the file keeps its journal and its version (an older
+        // file is read as it is), and no statement may write.
+        rc = sqlite3_exec(m_db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            registarErro(rc, QString("Não é possível abrir a base de dados '%1'").arg(base));
+            return falhou(m_erro);
+        }
+        sqlite3_progress_handler(m_db, 20000, progresso, this);
+        return true;
+    }
     // The catalogue keeps its rollback journal: logins are verified on
     // read-only handles, and its change counter says when it changed.
     QByteArray pragmas = QString("%1PRAGMA journal_size_limit=%2;")
@@ -570,9 +585,18 @@ void LigacaoSqlite::fechar() {
     sqlite3_finalize(m_versao);
     m_versao = nullptr;
     esquecerEscritas();
-    if (m_db) {
+    if (m_db && !m_leve) {
         QMutexLocker l(&abertas().mutex);
         abertas().porFicheiro.remove(m_ficheiro, this);
+    }
+    // A reader leaves an empty log and its index where they are, for the
+    // next connection to use: taking them away at every close (and making
+    // them anew at every open) was most of what a short read cost. A log
+    // that holds data is checkpointed by the last connection, as always.
+    if (m_db && m_leve) {
+        struct stat wal {};
+        if (::stat(QFile::encodeName(m_ficheiro + "-wal").constData(), &wal) != 0 || wal.st_size == 0)
+            sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     }
     if (m_db) sqlite3_close_v2(m_db);
     m_db = nullptr;

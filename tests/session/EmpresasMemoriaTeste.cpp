@@ -1,0 +1,66 @@
+#include "SessaoBase.h"
+#include "crypto/clsEncripta.h"
+#include "platform/Relogio.h"
+#include "session/Empresas.h"
+
+#include <QDateTime>
+
+namespace {
+
+// The list keeps what it read of each embedded company while its files stay
+// as they were; a change is seen at the next listing.
+class EmpresasMemoria : public teste::SessaoBase {
+protected:
+    void TearDown() override {
+        Relogio::libertar();
+        SessaoBase::TearDown();
+    }
+    // Lists the server; `lidas` receives how many databases were opened.
+    LinhaEmpresa listar(int& lidas) {
+        clsEncripta porta;
+        const EntradaServidor e{1, srv.servidor(), srv.login(),
+                                porta.Encripta(0, clsEncripta::ChaveServidores(), srv.password()), "SQL"};
+        const int antes = Empresa_Validacoes::basesLidas();
+        const ResultadoServidor r = Empresa_Validacoes::listar(e, "", "");
+        lidas = Empresa_Validacoes::basesLidas() - antes;
+        EXPECT_TRUE(r.ligou);
+        return r.linhas.value(0);
+    }
+};
+
+TEST_F(EmpresasMemoria, EmpresaSemMudancasNaoEAbertaDeNovoEUmaMudancaEVista) {
+    // Files last changed well before the listing.
+    Relogio::fixar(QDateTime::currentDateTime().addSecs(60));
+    int lidas = 0;
+    EXPECT_EQ(listar(lidas).nome, "Empresa Teste");
+    EXPECT_EQ(lidas, 1);
+    const LinhaEmpresa l = listar(lidas);
+    EXPECT_EQ(lidas, 0) << "unchanged: not opened again";
+    EXPECT_EQ(l.nome, "Empresa Teste");
+    EXPECT_EQ(l.ano, "2014");
+    EXPECT_TRUE(l.tamanho.endsWith(" Mb"));
+
+    ASSERT_TRUE(srv.lig().executar("UPDATE ParamGeral SET NomeEmpresa = 'Outro Nome', Ano = '2015'"));
+    const LinhaEmpresa depois = listar(lidas);
+    EXPECT_EQ(lidas, 1);
+    EXPECT_EQ(depois.nome, "Outro Nome");
+    EXPECT_EQ(depois.ano, "2015");
+
+    // The change written back to the database file itself, its log emptied.
+    ASSERT_TRUE(srv.lig().executarScript("PRAGMA wal_checkpoint(TRUNCATE)"));
+    ASSERT_TRUE(srv.lig().executar("UPDATE ParamGeral SET NomeEmpresa = 'Terceiro'"));
+    EXPECT_EQ(listar(lidas).nome, "Terceiro");
+    EXPECT_EQ(lidas, 1);
+}
+
+TEST_F(EmpresasMemoria, EmpresaAcabadaDeMudarELidaSempre) {
+    // Changed within the file system clock's margin: its times cannot tell
+    // a later change apart, so every listing reads it.
+    int lidas = 0;
+    listar(lidas);
+    EXPECT_EQ(lidas, 1);
+    listar(lidas);
+    EXPECT_EQ(lidas, 1);
+}
+
+} // namespace
