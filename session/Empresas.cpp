@@ -180,16 +180,18 @@ struct Identidade {
 
 qint64 ns(const timespec& t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
 
-// Nothing when the file is gone or is not a plain file.
-std::optional<Identidade> identidade(const QByteArray& ficheiro) {
+// Nothing when the file is gone or is not a plain file (a folder, for `pasta`).
+std::optional<Identidade> identidade(const QByteArray& ficheiro, bool pasta = false) {
     struct stat st {};
-    if (::stat(ficheiro.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (::stat(ficheiro.constData(), &st) != 0 || !(pasta ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)))
+        return std::nullopt;
     Identidade i;
     i.dispositivo = quint64(st.st_dev);
     i.inode = quint64(st.st_ino);
     i.tamanho = qint64(st.st_size);
     i.modificado = ns(st.st_mtim);
     i.alterado = ns(st.st_ctim);
+    if (pasta) return i;
     struct stat wal {};
     if (::stat((ficheiro + "-wal").constData(), &wal) == 0 && wal.st_size > 0) {
         i.inodeWal = quint64(wal.st_ino);
@@ -202,12 +204,25 @@ std::optional<Identidade> identidade(const QByteArray& ficheiro) {
 struct Guardada {
     Identidade id;
     Valores valores;
+    bool soLeitura = false; // a change of the file's mode sets its change time
 };
-// By server folder, then by file name; each listing of a folder keeps only
-// the files it found.
+// The embedded companies' databases of a folder, by name, in name order.
+struct BaseEmbutida {
+    QString nome, ficheiro;
+};
+// What is kept of a server folder: its companies' files as last listed (while
+// the folder, whose times change when a file is added, removed or renamed in
+// it, stays as it was), and each company's values; each listing of a folder
+// keeps only the companies it found.
+struct Pasta {
+    std::optional<Identidade> id;
+    QString prefixo;
+    QList<BaseEmbutida> bases;
+    QHash<QString, Guardada> empresas;
+};
 struct Memoria {
     QMutex mutex;
-    QHash<QString, QHash<QString, Guardada>> porPasta;
+    QHash<QString, Pasta> porPasta;
 };
 Memoria& memoria() {
     static Memoria m;
@@ -215,10 +230,6 @@ Memoria& memoria() {
 }
 std::atomic<int> g_basesLidas{0};
 
-// The embedded companies' databases of a folder, by name, in name order.
-struct BaseEmbutida {
-    QString nome, ficheiro;
-};
 QList<BaseEmbutida> basesEmbutidas(const QString& pasta, const QString& prefixo) {
     QList<BaseEmbutida> r;
     DIR* d = ::opendir(QFile::encodeName(pasta).constData());
@@ -259,6 +270,8 @@ bool lerEmbutida(const EntradaServidor& e, const QString& password, const QStrin
     }
     std::optional<QString> nome;
     QVariant chave;
+    // Every read in one snapshot of the database, ended by closing.
+    static_cast<void>(emp.executarScript("BEGIN"));
     lerValores(emp, v, nome, chave);
     emp.fechar();
     gravou = false;
@@ -279,30 +292,39 @@ void listarEmbutido(ResultadoServidor& r, const QString& password, const QString
     const QString pasta = db::Embutido::pastaServidor(e.servidor);
     // The embedded server's clock (which tests may set).
     const qint64 limite = Relogio::agora().toMSecsSinceEpoch() * 1'000'000 - kMargemNs;
-    QHash<QString, Guardada> guardadas, vistas;
+    Pasta anterior, nova;
     {
         QMutexLocker l(&memoria().mutex);
-        guardadas = memoria().porPasta.value(pasta);
+        anterior = memoria().porPasta.value(pasta);
     }
-    for (const BaseEmbutida& b : basesEmbutidas(pasta, prefixo)) {
+    const std::optional<Identidade> idPasta = identidade(QFile::encodeName(pasta), true);
+    if (idPasta && anterior.id == idPasta && anterior.prefixo == prefixo) {
+        nova.bases = anterior.bases;
+    } else {
+        nova.bases = basesEmbutidas(pasta, prefixo);
+        if (idPasta && idPasta->ultimaMudanca() < limite) nova.id = idPasta;
+    }
+    nova.prefixo = prefixo;
+    for (const BaseEmbutida& b : std::as_const(nova.bases)) {
         const QByteArray f = QFile::encodeName(b.ficheiro);
         std::optional<Identidade> id = identidade(f);
         if (!id) continue; // gone meanwhile, or not a file
-        const bool soLeitura = ::access(f.constData(), W_OK) != 0;
         LinhaEmpresa l;
         l.codigo = b.nome.right(4);
         Valores v;
-        bool aberta = true;
-        const auto it = guardadas.constFind(b.nome);
-        if (it != guardadas.constEnd() && it->id == *id) {
+        bool aberta = true, soLeitura;
+        const auto it = anterior.empresas.constFind(b.nome);
+        if (it != anterior.empresas.constEnd() && it->id == *id) {
             v = it->valores;
-            vistas.insert(b.nome, *it);
+            soLeitura = it->soLeitura;
+            nova.empresas.insert(b.nome, *it);
         } else {
+            soLeitura = ::access(f.constData(), W_OK) != 0;
             bool gravou = false;
             aberta = lerEmbutida(e, password, tipo, b.nome, soLeitura, v, gravou, r);
             const std::optional<Identidade> depois = identidade(f);
             if (aberta && !gravou && depois == id && id->ultimaMudanca() < limite)
-                vistas.insert(b.nome, Guardada{*id, v});
+                nova.empresas.insert(b.nome, Guardada{*id, v, soLeitura});
             if (depois) id = depois;
         }
         if (aberta) {
@@ -314,7 +336,7 @@ void listarEmbutido(ResultadoServidor& r, const QString& password, const QString
         acrescentar(l, aberta, false, soLeitura, v.convertida);
     }
     QMutexLocker l(&memoria().mutex);
-    memoria().porPasta.insert(pasta, vistas);
+    memoria().porPasta.insert(pasta, std::move(nova));
 }
 } // namespace
 

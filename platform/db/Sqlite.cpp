@@ -379,7 +379,8 @@ void LigacaoSqlite::terminarLeituras() {
 }
 
 namespace {
-int inteiroDe(sqlite3* db, const char* sql, int* rc) {
+// The first row's first column (and its second into `segundo`).
+int inteiroDe(sqlite3* db, const char* sql, int* rc, int* segundo = nullptr) {
     sqlite3_stmt* st = nullptr;
     int v = 0;
     *rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
@@ -387,6 +388,7 @@ int inteiroDe(sqlite3* db, const char* sql, int* rc) {
         *rc = sqlite3_step(st);
         if (*rc == SQLITE_ROW) {
             v = sqlite3_column_int(st, 0);
+            if (segundo) *segundo = sqlite3_column_int(st, 1);
             *rc = SQLITE_OK;
         }
     }
@@ -531,8 +533,10 @@ bool LigacaoSqlite::abrir(const ParamLigacao& p) {
     sqlite3_busy_handler(m_db, ocupado, this);
     inicioComando();
     // A file that is not a database fails here, before anything else reads it.
-    int id = inteiroDe(m_db, "PRAGMA application_id", &rc);
-    int versao = rc == SQLITE_OK ? inteiroDe(m_db, "PRAGMA user_version", &rc) : 0;
+    // Both marks in one read of the file's header.
+    int versao = 0;
+    int id = inteiroDe(m_db, "SELECT a.application_id, v.user_version FROM pragma_application_id() AS a, "
+                             "pragma_user_version() AS v", &rc, &versao);
     if (rc != SQLITE_OK) {
         int prim = rc & 0xff;
         if (prim == SQLITE_NOTADB || prim == SQLITE_CORRUPT) return falhou(erroDe(TipoErro::BaseCorrompida, 5172, estranho));

@@ -16,7 +16,7 @@ protected:
         SessaoBase::TearDown();
     }
     // Lists the server; `lidas` receives how many databases were opened.
-    LinhaEmpresa listar(int& lidas) {
+    ResultadoServidor listarTodas(int& lidas) {
         clsEncripta porta;
         const EntradaServidor e{1, srv.servidor(), srv.login(),
                                 porta.Encripta(0, clsEncripta::ChaveServidores(), srv.password()), "SQL"};
@@ -24,8 +24,9 @@ protected:
         const ResultadoServidor r = Empresa_Validacoes::listar(e, "", "");
         lidas = Empresa_Validacoes::basesLidas() - antes;
         EXPECT_TRUE(r.ligou);
-        return r.linhas.value(0);
+        return r;
     }
+    LinhaEmpresa listar(int& lidas) { return listarTodas(lidas).linhas.value(0); }
 };
 
 TEST_F(EmpresasMemoria, EmpresaSemMudancasNaoEAbertaDeNovoEUmaMudancaEVista) {
@@ -51,6 +52,20 @@ TEST_F(EmpresasMemoria, EmpresaSemMudancasNaoEAbertaDeNovoEUmaMudancaEVista) {
     ASSERT_TRUE(srv.lig().executar("UPDATE ParamGeral SET NomeEmpresa = 'Terceiro'"));
     EXPECT_EQ(listar(lidas).nome, "Terceiro");
     EXPECT_EQ(lidas, 1);
+}
+
+TEST_F(EmpresasMemoria, EmpresaNovaNaPastaEVista) {
+    Relogio::fixar(QDateTime::currentDateTime().addSecs(60));
+    int lidas = 0;
+    listar(lidas);
+    listar(lidas);
+    ASSERT_EQ(lidas, 0);
+    db::Erro e;
+    ASSERT_TRUE(db::Embutido::criarBaseDados(srv.servidor(), "Quorvant0002", &e)) << e.mensagem.toStdString();
+    const ResultadoServidor r = listarTodas(lidas);
+    EXPECT_EQ(lidas, 1) << "only the new one";
+    ASSERT_EQ(r.linhas.size(), 2);
+    EXPECT_EQ(r.linhas[0].codigo, "0002");
 }
 
 TEST_F(EmpresasMemoria, EmpresaAcabadaDeMudarELidaSempre) {
