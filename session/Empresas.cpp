@@ -16,6 +16,7 @@
 #include <QMutex>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QTreeWidget>
@@ -493,14 +494,15 @@ void Carregar_Empresas_LVW(QTreeWidget& lvw, const QString& strServer, const QSt
 } // namespace Empresa_Validacoes
 
 namespace {
-// The probes' own pools: as many threads as servers, so none waits behind an
-// unreachable one. They are never destroyed: a probe that a server leaves
-// hanging past its time-out must not hold up the end of the program.
-// Embedded servers (folders of this machine) answer in microseconds; the
-// probes of SQL Servers spend most of their time waiting on the network, and
-// their threads run at a lower CPU priority, so that setting up their
-// connections does not hold back the folders' answers on a machine with few
-// cores. They are their own pool's threads: the priority is never given back.
+// The probes' own pools, one for the folders of embedded servers and one for
+// the SQL Servers (a thread for each, so none waits behind an unreachable
+// one). They are never destroyed: a probe that a server leaves hanging past
+// its time-out must not hold up the end of the program. Folders answer in
+// microseconds; the probes of SQL Servers spend most of their time waiting
+// on the network, and their threads run at a lower CPU priority, so that
+// setting up their connections does not hold back the folders' answers on a
+// machine with few cores. They are their own pool's threads: the priority
+// is never given back.
 QThreadPool& novoPool() {
     auto* pool = new QThreadPool;
     pool->setMaxThreadCount(256);
@@ -555,28 +557,54 @@ void ListagemEmpresas::iniciar(const QList<EntradaServidor>& servidores, const Q
     });
     // The passwords are read here, once for the whole list: the key comes
     // from the settings and the ciphers are set up once, not on every probe.
-    clsEncripta porta;
-    const QString chave = clsEncripta::ChaveServidores();
-    // The folders first: their answers are there before the SQL Servers' have begun.
-    for (const bool rede : {false, true})
-        for (const EntradaServidor& e : servidores) {
-            if ((db::Ligacao::motorDoServidor(e.servidor) != db::Motor::Embutido) != rede) continue;
-            const QString password = Empresa_Validacoes::passwordPlana(porta, chave, e);
-            (rede ? poolRede() : poolSondas()).start([e, password, ano, nome, tempoLigacao, geracao, eu, rede] {
-                if (rede) prioridadeDeRede();
-                ResultadoServidor r =
-                    Empresa_Validacoes::listarComPassword(e, password, ano, nome, "Quorvant", tempoLigacao);
-                if (geracao.expired()) return;
-                // Handed over through the application object, which outlives every window.
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [eu, geracao, r] {
-                        if (!eu || geracao.expired() || eu->m_geracao != geracao.lock()) return;
-                        eu->entregar(r);
-                    },
-                    Qt::QueuedConnection);
+    struct Sonda {
+        EntradaServidor e;
+        QString password;
+    };
+    auto pastas = std::make_shared<std::vector<Sonda>>();
+    auto rede = std::make_shared<std::vector<Sonda>>();
+    {
+        clsEncripta porta;
+        const QString chave = clsEncripta::ChaveServidores();
+        for (const EntradaServidor& e : servidores)
+            (db::Ligacao::motorDoServidor(e.servidor) == db::Motor::Embutido ? pastas : rede)
+                ->push_back({e, Empresa_Validacoes::passwordPlana(porta, chave, e)});
+    }
+    // Each answer is handed over through the application object, which
+    // outlives every window.
+    const auto sondar = [eu, geracao, ano, nome, tempoLigacao](const Sonda& s) {
+        if (geracao.expired()) return;
+        ResultadoServidor r =
+            Empresa_Validacoes::listarComPassword(s.e, s.password, ano, nome, "Quorvant", tempoLigacao);
+        if (geracao.expired()) return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [eu, geracao, r] {
+                if (!eu || geracao.expired() || eu->m_geracao != geracao.lock()) return;
+                eu->entregar(r);
+            },
+            Qt::QueuedConnection);
+    };
+    // Folders answer at once: they are shared among as many threads as the
+    // machine has cores, each taking the next folder nobody has taken yet.
+    // Every SQL Server has a thread of its own, so that unreachable ones do
+    // not add up their time-outs.
+    const auto proxima = std::make_shared<std::atomic<size_t>>(0);
+    const auto trabalhar = [pastas, proxima, sondar] {
+        for (size_t i; (i = proxima->fetch_add(1)) < pastas->size();) sondar((*pastas)[i]);
+    };
+    const int fios = int(std::min<size_t>(pastas->size(), size_t(std::max(1, QThread::idealThreadCount()))));
+    // One thread is woken from here: it wakes the others, the folders' first,
+    // and this thread goes back to its events (the answers) at once.
+    poolSondas().start([fios, trabalhar, rede, sondar] {
+        for (int k = 1; k < fios; ++k) poolSondas().start(trabalhar);
+        for (const Sonda& s : *rede)
+            poolRede().start([s, sondar] {
+                prioridadeDeRede();
+                sondar(s);
             });
-        }
+        trabalhar();
+    });
 }
 
 void ListagemEmpresas::entregar(const ResultadoServidor& r) {

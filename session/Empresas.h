@@ -77,9 +77,10 @@ QString textoVersao(const QString& versao);
 QColor cor(LinhaEmpresa::Cor c);
 } // namespace Empresa_Validacoes
 
-// Lists several servers at once: each server is probed on its own thread, so
-// unreachable ones do not add up their time-outs; results come back on the
-// thread that owns this object, one server at a time, as they answer.
+// Lists several servers at once: each SQL Server is probed on its own thread,
+// so unreachable ones do not add up their time-outs, and the embedded servers'
+// folders on as many threads as the machine has cores; results come back on
+// the thread that owns this object, one server at a time, as they answer.
 class ListagemEmpresas : public QObject {
     Q_OBJECT
 public:
