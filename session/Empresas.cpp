@@ -220,8 +220,12 @@ void prepararLista(ListView& lvw) {
     lvw.setUniformRowHeights(true);
     // Sorted by the company's name.
     lvw.modelo().setOrdenacao(1, 0);
-    // Every shown column in sight, without scrolling sideways.
-    lvw.setMinimumWidth(lvw.header()->length() + 2 * lvw.frameWidth() + lvw.verticalScrollBar()->sizeHint().width());
+    larguraDasColunas(lvw);
+}
+
+void larguraDasColunas(ListView& lvw) {
+    const int precisa = lvw.header()->length() + 2 * lvw.frameWidth() + lvw.verticalScrollBar()->sizeHint().width();
+    lvw.setMinimumWidth(std::max(lvw.minimumWidth(), precisa));
 }
 
 void mostrar(ListView& lvw, const ResultadoServidor& r) {

@@ -61,6 +61,8 @@ ResultadoServidor listarComPassword(const EntradaServidor& e, const QString& pas
 // Builds the list view's columns from the column specification, sorted by
 // the company's name.
 void prepararLista(ListView& lvw);
+// Makes the list at least as wide as its shown columns, so none is cut.
+void larguraDasColunas(ListView& lvw);
 // Appends the rows of one result, reporting its failures through the error reporter.
 void mostrar(ListView& lvw, const ResultadoServidor& r);
 
