@@ -9,8 +9,6 @@
 #include "partner/Parceiro.h"
 #include "partner/TabelasTmn.h"
 #include "printing/frmPrintDlg.h"
-#include "lookups/Motor.h"
-#include "session/Acessos.h"
 #include "session/LogGeral.h"
 #include "session/Ganchos.h"
 #include "session/Fluxo.h"
@@ -27,10 +25,6 @@ void ligarServicos() {
         return QFileDialog::getExistingDirectory(dono, titulo);
     });
     Ganchos::instalarVerificacaoCertificados(&Updates::Verifica_Certificados_AT);
-    // The lookups ask the user's rights before they take a code.
-    Lookups::instalarDireito([](const QString& membro, const QString&) {
-        return Acessos::direitoPesquisa(strSessaoUtilizador, membro);
-    });
     // The partner's two tables, created by the main window at every opening.
     Ganchos::instalarCriacaoTabelas([](db::Ligacao& lig, QStringList* falhas) { return Tmn::CriarTabelas(lig, falhas); });
     // The partner windows, opened from the main menu by form name.

@@ -1,6 +1,5 @@
 #include "session/Acessos.h"
 
-#include "core/ErroAdo.h"
 #include "core/Sessao.h"
 #include "session/Versoes.h"
 
@@ -108,19 +107,6 @@ Direito direitoForm(const QString& u, const QString& nome, const QString& captio
     auto v = valor(u, Programa::nome() + nome + caption);
     if (!v) return Direito::SemLinha;
     return v->isValid() && !v->isNull() && v->toDouble() != 0 ? Direito::Permitido : Direito::Negado;
-}
-
-bool direitoPesquisa(const QString& u, const QString& membro) {
-    if (administrador(u)) return true;
-    auto v = valor(u, Programa::nome() + "PesquisaTabelas" + membro);
-    if (!v) {
-        if (!ConnEmpresa.lastError().ok()) {
-            reportarErroDb(ConnEmpresa.lastError(), "Acessos", "Verificar o Acesso a " + membro);
-            return false;
-        }
-        return true;
-    }
-    return !v->isValid() || v->isNull() || v->toDouble() != 0;
 }
 
 bool FormAcessos(QWidget& form, const QString& u, const QString& strCaption, const QString& strName,

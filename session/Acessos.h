@@ -48,13 +48,6 @@ bool ApagaTodososAcessos(const QString& utilizador);
 enum class Direito { SemLinha, Negado, Permitido };
 Direito direitoForm(const QString& utilizador, const QString& nome, const QString& caption);
 
-// The user's right over a lookup (a member of PesquisaTabelas), which the
-// lookups ask before they take a code: "00" and "01" always have it;
-// otherwise the row of key program name + "PesquisaTabelas" + member with a
-// value of 0 refuses it, and no row or any other value allows it. A table
-// that cannot be read refuses it, the failure reported.
-bool direitoPesquisa(const QString& utilizador, const QString& membro);
-
 // The gate: "00" and "01" pass without reading the table. A form without a
 // row gets its rows (switched off) and is refused; a row of 0 refuses it;
 // otherwise each of its command buttons is enabled by its row (no row or 1:
