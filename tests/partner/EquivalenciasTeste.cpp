@@ -242,9 +242,23 @@ TEST_F(ConfigTeste, TabelaAntigaGanhaAsMarcas) {
     ASSERT_TRUE(lig().executar(
         "CREATE TABLE Tmn_Equivalencias (NumRegisto INTEGER PRIMARY KEY, Tabela varchar(20), "
         "Codigo varchar(15), Equivalencia varchar(10), Utilizador varchar(2), DataSys datetime)"));
-    ASSERT_TRUE(Tmn::CriarTabelas(lig())) << lig().lastError().mensagem.toStdString();
+    ASSERT_TRUE(lig().executar("INSERT INTO Tmn_Equivalencias (Tabela) VALUES ('Clientes')"));
+    ASSERT_TRUE(lig().executar("DROP TABLE Tmn_Config"));
+    QStringList falhas;
+    ASSERT_TRUE(Tmn::CriarTabelas(lig(), &falhas)) << falhas.join('\n').toStdString();
     for (const char* c : {"Movimento", "Venda", "Inventario"})
         EXPECT_TRUE(lig().existeColuna("Tmn_Equivalencias", c));
+    EXPECT_TRUE(lig().existeTabela("Tmn_Config"));
+    EXPECT_TRUE(lig().escalar("SELECT Movimento FROM Tmn_Equivalencias")->isNull()) << "existing rows get null flags";
+    EXPECT_TRUE(Tmn::CriarTabelas(lig(), &falhas)) << "a second run finds everything there";
+    EXPECT_TRUE(falhas.isEmpty());
+
+    // Every statement is tried and each failure told once.
+    db::Ligacao fechada;
+    EXPECT_FALSE(Tmn::CriarTabelas(fechada, &falhas));
+    EXPECT_EQ(falhas.size(), 2) << falhas.join('\n').toStdString();
+    EXPECT_TRUE(falhas.value(0).startsWith("Tmn_Equivalencias: "));
+    EXPECT_TRUE(falhas.value(1).startsWith("Tmn_Config: "));
 }
 
 TEST(HoraDeExportar, Regra) {
