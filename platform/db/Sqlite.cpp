@@ -594,9 +594,9 @@ void LigacaoSqlite::fechar() {
         abertas().porFicheiro.remove(m_ficheiro, this);
     }
     // A reader leaves an empty log and its index where they are, for the
-    // next connection to use: taking them away at every close (and making
-    // them anew at every open) was most of what a short read cost. A log
-    // that holds data is checkpointed by the last connection, as always.
+    // next connection to use, instead of syncing and deleting them at every
+    // close and making them anew at every open. A log that holds data is
+    // written back into the file by the last connection, as always.
     if (m_db && m_leve) {
         struct stat wal {};
         if (::stat(QFile::encodeName(m_ficheiro + "-wal").constData(), &wal) != 0 || wal.st_size == 0)
