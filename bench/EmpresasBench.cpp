@@ -4,7 +4,10 @@
 // never answer). Times the list until every reachable server's companies
 // are in it, against the slowest reachable server listed alone; the ratio
 // must stay within 1.2. The whole list, unreachable servers included, must
-// end within one connection time-out plus a second.
+// end within one connection time-out plus a second. It also prints, apart
+// from the ratio, the first list (every database read) and a list of the
+// embedded servers with every company changed since (every database read
+// again).
 #include "platform/Definicoes.h"
 #include "platform/db/Db.h"
 #include "session/Empresas.h"
@@ -130,6 +133,7 @@ int main(int argc, char** argv) {
     melhorSozinho = *std::max_element(sozinho.begin(), sozinho.end());
     // The same companies, each one changed since (its file touched): every
     // database is read again, by a process that has already listed them.
+    // WT_BENCH_RONDAS_ALTERADAS asks for more such rounds (to profile them).
     double alteradas = 1e9;
     int lidasAlteradas = 0;
     const int rondasAlteradas = std::max(Rondas, qEnvironmentVariableIntValue("WT_BENCH_RONDAS_ALTERADAS"));
