@@ -511,13 +511,15 @@ QThreadPool& poolRede() {
     static QThreadPool& p = novoPool();
     return p;
 }
+// Nice 10: about a tenth of a core's share against busy threads, so that a
+// loaded machine still sets up their connections well within their time-out.
 void prioridadeDeRede() {
     thread_local bool feito = false;
     if (feito) return;
     feito = true;
     errno = 0;
     const int atual = ::getpriority(PRIO_PROCESS, 0); // this thread, on Linux
-    if (errno == 0 && atual < 19) ::setpriority(PRIO_PROCESS, 0, 19);
+    if (errno == 0 && atual < 10) ::setpriority(PRIO_PROCESS, 0, 10);
 }
 } // namespace
 
