@@ -16,6 +16,8 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -28,6 +30,7 @@ constexpr int Embutidos = 15;
 constexpr int EmpresasPorServidor = 4;
 constexpr int TempoLigacao = 3; // seconds, for the unreachable ones
 constexpr int Rondas = 3;
+constexpr int RondasCurtas = 12;
 constexpr double RazaoMaxima = 1.2;
 
 QStringList g_ficheiros; // every company's database file
@@ -61,13 +64,19 @@ struct Medida {
     int linhas = 0;
 };
 
-Medida listar(const QList<EntradaServidor>& servidores, int alcancaveis) {
+// Lists the servers; with `completa` false it stops at the last reachable
+// server's answer (the unreachable ones' late answers are then dropped).
+Medida listar(const QList<EntradaServidor>& servidores, int alcancaveis, bool completa = true) {
     ListagemEmpresas l;
     Medida m;
     int respostas = 0;
     QElapsedTimer t;
+    QEventLoop ciclo;
     QObject::connect(&l, &ListagemEmpresas::servidorListado, [&](const ResultadoServidor& r) {
-        if (r.ligou && ++respostas == alcancaveis) m.ateAlcancaveis = t.nsecsElapsed() / 1e9;
+        if (r.ligou && ++respostas == alcancaveis) {
+            m.ateAlcancaveis = t.nsecsElapsed() / 1e9;
+            if (!completa) ciclo.quit();
+        }
         m.linhas += r.linhas.size();
         if (qEnvironmentVariableIsSet("WT_BENCH_DETALHE"))
             std::fprintf(stderr, "%.3f ms %s %s\n", t.nsecsElapsed() / 1e6, qPrintable(r.entrada.servidor),
@@ -75,7 +84,12 @@ Medida listar(const QList<EntradaServidor>& servidores, int alcancaveis) {
     });
     t.start();
     l.iniciar(servidores, "", "", TempoLigacao);
-    l.esperar((TempoLigacao + 30) * 1000);
+    if (completa) {
+        l.esperar((TempoLigacao + 30) * 1000);
+    } else if (respostas < alcancaveis) {
+        QTimer::singleShot((TempoLigacao + 30) * 1000, &ciclo, &QEventLoop::quit);
+        ciclo.exec();
+    }
     m.total = t.nsecsElapsed() / 1e9;
     return m;
 }
@@ -129,6 +143,13 @@ int main(int argc, char** argv) {
         linhas = m.linhas;
         for (int i = 0; i < alcancaveis.size(); ++i)
             sozinho[i] = std::min(sozinho[i], listar({alcancaveis[i]}, 1).ateAlcancaveis);
+    }
+    // Sub-millisecond times on a shared machine: more rounds of both sides,
+    // each ending at the last reachable server's answer.
+    for (int ronda = 0; ronda < RondasCurtas; ++ronda) {
+        melhorLista = std::min(melhorLista, listar(todos, Embutidos, false).ateAlcancaveis);
+        for (int i = 0; i < alcancaveis.size(); ++i)
+            sozinho[i] = std::min(sozinho[i], listar({alcancaveis[i]}, 1, false).ateAlcancaveis);
     }
     melhorSozinho = *std::max_element(sozinho.begin(), sozinho.end());
     // The same companies, each one changed since (its file touched): every

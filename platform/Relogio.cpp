@@ -15,6 +15,10 @@ QDateTime agora() {
     QDateTime t = QDateTime::currentDateTime();
     return t.addMSecs(-t.time().msec());
 }
+qint64 msDesdeEpoca() {
+    std::lock_guard lock(g_mutex);
+    return g_fixo.isValid() ? g_fixo.toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();
+}
 void fixar(const QDateTime& momento) {
     std::lock_guard lock(g_mutex);
     g_fixo = momento;

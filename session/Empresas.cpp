@@ -9,10 +9,14 @@
 #include "ui/listas/Listas.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QCryptographicHash>
 #include <QHash>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QHeaderView>
 #include <QMutex>
 #include <QScrollBar>
@@ -28,6 +32,7 @@
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 namespace ListaServidores {
@@ -222,15 +227,119 @@ struct Pasta {
     QList<BaseEmbutida> bases;
     QHash<QString, Guardada> empresas;
 };
+// A company's row as read, before the list's filters and the entry's values.
+struct LinhaCrua {
+    LinhaEmpresa l;
+    bool aberta = false, offline = false, soLeitura = false;
+    int convertida = 0;
+};
+// A folder whose every company was listed without an error at one generation
+// of the watch below, with the logins that passed its catalogue then (as keyed
+// digests, never the passwords).
+struct PastaLimpa {
+    quint64 geracao = 0;
+    QString prefixo;
+    QSet<QByteArray> logins;
+    QList<LinhaCrua> linhas;
+};
 struct Memoria {
     QMutex mutex;
     QHash<QString, Pasta> porPasta;
+    QHash<QString, PastaLimpa> limpas;
 };
 Memoria& memoria() {
     static Memoria m;
     return m;
 }
 std::atomic<int> g_basesLidas{0};
+
+// Watches the embedded servers' folders: any change of a file in a folder (a
+// write, a new log, a mode, a file added, removed or renamed) gives the folder
+// a new generation. The kernel queues a change's event while the change is
+// made, and the queue is read before every look at a folder, so a folder whose
+// generation is the one of its last clean listing has not changed since.
+// Where a folder cannot be watched, it has no generation and is always
+// looked at file by file.
+class Vigia {
+public:
+    std::optional<quint64> geracao(const QString& pasta) {
+        QMutexLocker l(&m_mutex);
+        if (m_fd < 0) {
+            if (m_semVigia) return std::nullopt;
+            m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+            if (m_fd < 0) {
+                m_semVigia = true;
+                return std::nullopt;
+            }
+        }
+        ler();
+        if (const auto it = m_geracoes.constFind(pasta); it != m_geracoes.constEnd()) return *it;
+        const int wd = ::inotify_add_watch(m_fd, QFile::encodeName(pasta).constData(),
+                                           IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE |
+                                               IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
+                                               IN_ONLYDIR);
+        if (wd < 0) return std::nullopt;
+        // A folder watched again (after it was moved away) keeps its old
+        // watch number: it gets a new generation anyway.
+        m_pastas.insert(wd, pasta);
+        m_geracoes.insert(pasta, ++m_contador);
+        return m_contador;
+    }
+
+private:
+    void ler() {
+        alignas(inotify_event) char buf[16384];
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buf, sizeof buf);
+            if (n <= 0) return; // nothing more (EAGAIN)
+            for (ssize_t i = 0; i < n;) {
+                const auto* ev = reinterpret_cast<const inotify_event*>(buf + i);
+                i += ssize_t(sizeof(inotify_event) + ev->len);
+                if (ev->mask & IN_Q_OVERFLOW) {
+                    // Events were lost: every folder is looked at again.
+                    for (auto it = m_geracoes.begin(); it != m_geracoes.end(); ++it) *it = ++m_contador;
+                    continue;
+                }
+                const auto p = m_pastas.constFind(ev->wd);
+                if (p == m_pastas.constEnd()) continue;
+                if (ev->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
+                    // The folder itself went away: watched again when listed.
+                    m_geracoes.remove(*p);
+                    if (ev->mask & IN_IGNORED) m_pastas.erase(p);
+                    continue;
+                }
+                m_geracoes[*p] = ++m_contador;
+            }
+        }
+    }
+    QMutex m_mutex;
+    int m_fd = -1;
+    bool m_semVigia = false;
+    quint64 m_contador = 0;
+    QHash<int, QString> m_pastas;
+    QHash<QString, quint64> m_geracoes;
+};
+Vigia& vigia() {
+    static Vigia v;
+    return v;
+}
+
+// A keyed digest of a login and its password, to remember which logins a
+// folder's catalogue accepted (the key lives in this process's memory only).
+QByteArray chaveLogin(const QString& pasta, const QString& login, const QString& tipo, const QString& password) {
+    static const QByteArray segredo = [] {
+        QByteArray k(32, Qt::Uninitialized);
+        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(k.data()), k.size() / 4);
+        return k;
+    }();
+    QCryptographicHash h(QCryptographicHash::Blake2b_256);
+    h.addData(segredo);
+    for (const QString& t : {pasta, login.trimmed().toLower(), tipo, password}) {
+        h.addData(t.toUtf8());
+        h.addData(QByteArrayView("\0", 1));
+    }
+    return h.result();
+}
 
 QList<BaseEmbutida> basesEmbutidas(const QString& pasta, const QString& prefixo) {
     QList<BaseEmbutida> r;
@@ -293,7 +402,7 @@ void listarEmbutido(ResultadoServidor& r, const QString& password, const QString
     const EntradaServidor& e = r.entrada;
     const QString pasta = db::Embutido::pastaServidor(e.servidor);
     // The embedded server's clock (which tests may set).
-    const qint64 limite = Relogio::agora().toMSecsSinceEpoch() * 1'000'000 - kMargemNs;
+    const qint64 limite = Relogio::msDesdeEpoca() * 1'000'000 - kMargemNs;
     Pasta anterior, nova;
     {
         QMutexLocker l(&memoria().mutex);
@@ -382,14 +491,45 @@ ResultadoServidor listarComPassword(const EntradaServidor& e, const QString& pas
     if (db::Ligacao::motorDoServidor(e.servidor) == db::Motor::Embutido) {
         // An embedded server's databases are the files of its folder: the
         // credentials are checked against its catalogue without opening one.
+        // A folder unchanged since a clean listing that this login passed
+        // gives that listing's rows again.
+        const QString pasta = db::Embutido::pastaServidor(e.servidor);
+        const QString login = tipo.toUpper() == "WIN" ? db::Embutido::contaSistema() : e.login;
+        const QByteArray chave = chaveLogin(pasta, login, tipo.toUpper(), password);
+        const std::optional<quint64> vista = pasta.isEmpty() ? std::nullopt : vigia().geracao(pasta);
+        const bool vigiada = vista.has_value();
+        const quint64 geracao = vista.value_or(0);
+        if (vigiada) {
+            QMutexLocker l(&memoria().mutex);
+            const auto it = memoria().limpas.constFind(pasta);
+            if (it != memoria().limpas.constEnd() && it->geracao == geracao && it->prefixo == strPrefixoDB &&
+                it->logins.contains(chave)) {
+                const QList<LinhaCrua> linhas = it->linhas;
+                l.unlock();
+                r.ligou = true;
+                for (LinhaCrua c : linhas) acrescentar(c.l, c.aberta, c.offline, c.soLeitura, c.convertida);
+                return r;
+            }
+        }
         db::Erro erro;
-        if (!db::Embutido::verificarLogin(e.servidor, tipo.toUpper() == "WIN" ? db::Embutido::contaSistema() : e.login,
-                                          password, tipo.toUpper(), &erro)) {
+        if (!db::Embutido::verificarLogin(e.servidor, login, password, tipo.toUpper(), &erro)) {
             r.erroServidor = erro;
             return r;
         }
         r.ligou = true;
-        listarEmbutido(r, password, tipo, strPrefixoDB, acrescentar);
+        QList<LinhaCrua> cruas;
+        listarEmbutido(r, password, tipo, strPrefixoDB,
+                       [&](LinhaEmpresa& l, bool aberta, bool offline, bool soLeitura, int convertida) {
+                           cruas.append({l, aberta, offline, soLeitura, convertida});
+                           acrescentar(l, aberta, offline, soLeitura, convertida);
+                       });
+        if (vigiada && r.errosBases.isEmpty()) {
+            QMutexLocker l(&memoria().mutex);
+            PastaLimpa& p = memoria().limpas[pasta];
+            if (p.geracao != geracao || p.prefixo != strPrefixoDB) p = PastaLimpa{geracao, strPrefixoDB, {}, {}};
+            p.logins.insert(chave);
+            p.linhas = cruas;
+        }
         return r;
     }
 
@@ -551,55 +691,116 @@ void ListagemEmpresas::iniciar(const QList<EntradaServidor>& servidores, const Q
             entregar(r);
         }
     });
-    // The passwords are read here, once for the whole list: the key comes
-    // from the settings and the ciphers are set up once, not on every probe.
+    // The key of the stored passwords is read once for the whole list; each
+    // probe deciphers its server's password on its own thread, with ciphers
+    // set up once for that thread.
     struct Sonda {
         EntradaServidor e;
-        QString password;
+        QString chave;
+        QString password() const {
+            thread_local clsEncripta porta;
+            return Empresa_Validacoes::passwordPlana(porta, chave, e);
+        }
     };
     auto pastas = std::make_shared<std::vector<Sonda>>();
     auto rede = std::make_shared<std::vector<Sonda>>();
-    {
-        clsEncripta porta;
-        const QString chave = clsEncripta::ChaveServidores();
-        for (const EntradaServidor& e : servidores)
-            (db::Ligacao::motorDoServidor(e.servidor) == db::Motor::Embutido ? pastas : rede)
-                ->push_back({e, Empresa_Validacoes::passwordPlana(porta, chave, e)});
-    }
+    const QString chave = clsEncripta::ChaveServidores();
+    for (const EntradaServidor& e : servidores)
+        (db::Ligacao::motorDoServidor(e.servidor) == db::Motor::Embutido ? pastas : rede)->push_back({e, chave});
     // Each answer is handed over through the application object, which
     // outlives every window.
-    const auto sondar = [eu, geracao, ano, nome, tempoLigacao](const Sonda& s) {
-        if (geracao.expired()) return;
-        ResultadoServidor r =
-            Empresa_Validacoes::listarComPassword(s.e, s.password, ano, nome, "Quorvant", tempoLigacao);
-        if (geracao.expired()) return;
+    const auto entregarNaJanela = [eu, geracao](QList<ResultadoServidor> rs) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [eu, geracao, r] {
-                if (!eu || geracao.expired() || eu->m_geracao != geracao.lock()) return;
-                eu->entregar(r);
+            [eu, geracao, rs = std::move(rs)] {
+                for (const ResultadoServidor& r : rs) {
+                    if (!eu || geracao.expired() || eu->m_geracao != geracao.lock()) return;
+                    eu->entregar(r);
+                }
             },
             Qt::QueuedConnection);
     };
-    // Folders answer at once: they are shared among as many threads as the
-    // machine has cores, each taking the next folder nobody has taken yet.
+    const auto sondar = [geracao, ano, nome, tempoLigacao, entregarNaJanela](const Sonda& s) {
+        if (geracao.expired()) return;
+        ResultadoServidor r =
+            Empresa_Validacoes::listarComPassword(s.e, s.password(), ano, nome, "Quorvant", tempoLigacao);
+        if (geracao.expired()) return;
+        entregarNaJanela({r});
+    };
+    // The folders' answers take microseconds when nothing changed in them:
+    // they are handed over together, so that the window's thread wakes once
+    // for them rather than once for each. An answer waits for the others at
+    // most kEsperaLote milliseconds.
+    struct Lote {
+        QMutex mutex;
+        QList<ResultadoServidor> prontos;
+        size_t faltam = 0;
+    };
+    constexpr int kEsperaLote = 15;
+    auto lote = std::make_shared<Lote>();
+    lote->faltam = pastas->size();
+    const auto descarregar = [lote, entregarNaJanela] {
+        QList<ResultadoServidor> rs;
+        {
+            QMutexLocker l(&lote->mutex);
+            rs.swap(lote->prontos);
+        }
+        if (!rs.isEmpty()) entregarNaJanela(std::move(rs));
+    };
+    const auto sondarPasta = [geracao, ano, nome, tempoLigacao, lote, descarregar](const Sonda& s) {
+        if (geracao.expired()) return;
+        ResultadoServidor r =
+            Empresa_Validacoes::listarComPassword(s.e, s.password(), ano, nome, "Quorvant", tempoLigacao);
+        if (geracao.expired()) return;
+        bool primeiro, ultimo;
+        {
+            QMutexLocker l(&lote->mutex);
+            lote->prontos.append(std::move(r));
+            primeiro = lote->prontos.size() == 1;
+            ultimo = --lote->faltam == 0;
+        }
+        if (ultimo)
+            descarregar();
+        else if (primeiro)
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [descarregar] { QTimer::singleShot(kEsperaLote, QCoreApplication::instance(), descarregar); },
+                Qt::QueuedConnection);
+    };
     // Every SQL Server has a thread of its own, so that unreachable ones do
-    // not add up their time-outs.
+    // not add up their time-outs; one thread starts them. A folder unchanged
+    // since it was last listed answers in microseconds: one thread goes
+    // through the folders, and only when they take longer (databases to read)
+    // does it call as many more threads as the machine has cores, each taking
+    // the next folder nobody has taken yet.
     const auto proxima = std::make_shared<std::atomic<size_t>>(0);
-    const auto trabalhar = [pastas, proxima, sondar] {
-        for (size_t i; (i = proxima->fetch_add(1)) < pastas->size();) sondar((*pastas)[i]);
+    const auto trabalhar = [pastas, proxima, sondarPasta] {
+        for (size_t i; (i = proxima->fetch_add(1)) < pastas->size();) sondarPasta((*pastas)[i]);
     };
     const int fios = int(std::min<size_t>(pastas->size(), size_t(std::max(1, QThread::idealThreadCount()))));
-    // One thread is woken from here: it wakes the others, the folders' first,
-    // and this thread goes back to its events (the answers) at once.
-    poolSondas().start([fios, trabalhar, rede, sondar] {
-        for (int k = 1; k < fios; ++k) poolSondas().start(trabalhar);
-        for (const Sonda& s : *rede)
-            poolRede().start([s, sondar] {
-                prioridadeDeRede();
-                sondar(s);
-            });
-        trabalhar();
+    if (!rede->empty())
+        poolRede().start([rede, sondar] {
+            prioridadeDeRede();
+            for (size_t k = 1; k < rede->size(); ++k)
+                poolRede().start([s = (*rede)[k], sondar] {
+                    prioridadeDeRede();
+                    sondar(s);
+                });
+            sondar(rede->front());
+        });
+    if (pastas->empty()) return;
+    poolSondas().start([fios, pastas, proxima, trabalhar, sondarPasta] {
+        constexpr qint64 kSozinhoNs = 2'000'000;
+        QElapsedTimer t;
+        t.start();
+        bool ajuda = fios <= 1;
+        for (size_t i; (i = proxima->fetch_add(1)) < pastas->size();) {
+            sondarPasta((*pastas)[i]);
+            if (!ajuda && t.nsecsElapsed() > kSozinhoNs) {
+                ajuda = true;
+                for (int k = 1; k < fios; ++k) poolSondas().start(trabalhar);
+            }
+        }
     });
 }
 

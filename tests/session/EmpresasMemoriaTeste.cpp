@@ -68,14 +68,17 @@ TEST_F(EmpresasMemoria, EmpresaNovaNaPastaEVista) {
     EXPECT_EQ(r.linhas[0].codigo, "0002");
 }
 
-TEST_F(EmpresasMemoria, EmpresaAcabadaDeMudarELidaSempre) {
-    // Changed within the file system clock's margin: its times cannot tell
-    // a later change apart, so every listing reads it.
+TEST_F(EmpresasMemoria, MudancaAcabadaDeFazerEVistaMesmoNaMargemDoRelogio) {
+    // Changes within the file system clock's margin, whose times cannot tell
+    // them apart: each one is seen at the next listing.
     int lidas = 0;
-    listar(lidas);
-    EXPECT_EQ(lidas, 1);
-    listar(lidas);
-    EXPECT_EQ(lidas, 1);
+    for (const char* nome : {"Um", "Dois", "Tres"}) {
+        listar(lidas);
+        listar(lidas);
+        ASSERT_TRUE(srv.lig().executar("UPDATE ParamGeral SET NomeEmpresa = ?", {QString(nome)}));
+        EXPECT_EQ(listar(lidas).nome, nome);
+        EXPECT_EQ(lidas, 1);
+    }
 }
 
 } // namespace
