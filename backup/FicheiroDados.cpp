@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace Copias {
@@ -193,6 +194,11 @@ std::optional<double> deTexto(const QString& s) {
 }
 
 QString texto(double v) {
+    char buf[kTamanhoTexto];
+    return QString::fromLatin1(buf, escrever(v, buf));
+}
+
+int escrever(double v, char* buf) {
     double inteiro = std::trunc(v);
     int64_t dias = int64_t(inteiro);
     int64_t ms = std::llround(std::fabs(v - inteiro) * kMsDia);
@@ -203,13 +209,12 @@ QString texto(double v) {
     int y, m, d;
     civilDeDias(dias + kDia1899, y, m, d);
     const int h = int(ms / 3600000), mi = int(ms / 60000 % 60), s = int(ms / 1000 % 60), z = int(ms % 1000);
-    char buf[24];
     int n = 0;
     auto num = [&](int v, int casas) {
         for (int k = casas - 1; k >= 0; --k, v /= 10) buf[n + k] = char('0' + v % 10);
         n += casas;
     };
-    if (y < 0 || y > 9999) return QString::number(y) + QString::asprintf("-%02d-%02d", m, d);
+    if (y < 0 || y > 9999) return std::snprintf(buf, kTamanhoTexto, "%d-%02d-%02d", y, m, d);
     num(y, 4);
     buf[n++] = '-';
     num(m, 2);
@@ -227,10 +232,31 @@ QString texto(double v) {
             num(z, 3);
         }
     }
-    return QString::fromLatin1(buf, n);
+    return n;
 }
 
 } // namespace DataAuto
+
+int ansiParaUtf8(const char* ansi, int n, char* utf8) {
+    char* o = utf8;
+    for (int i = 0; i < n; ++i) {
+        const unsigned char b = static_cast<unsigned char>(ansi[i]);
+        if (b < 0x80) {
+            *o++ = char(b);
+            continue;
+        }
+        const char16_t c = Ansi::byteToChar(b);
+        if (c < 0x800) {
+            *o++ = char(0xC0 | (c >> 6));
+            *o++ = char(0x80 | (c & 0x3F));
+        } else {
+            *o++ = char(0xE0 | (c >> 12));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    return int(o - utf8);
+}
 
 std::optional<QByteArray> textoAnsi(const QString& s) {
     if (s.size() > 65535) return std::nullopt;
@@ -394,7 +420,7 @@ bool LeitorDados::abrir(const QString& caminho) {
     m_f.setFileName(caminho);
     m_buf.clear();
     m_pos = m_lidos = 0;
-    if (!m_f.open(QIODevice::ReadOnly)) {
+    if (!m_f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         m_erro = m_f.errorString();
         return false;
     }
@@ -403,10 +429,18 @@ bool LeitorDados::abrir(const QString& caminho) {
 }
 
 bool LeitorDados::ler(void* destino, qint64 n) {
+    if (m_pos + n <= m_buf.size()) { // the common case: all of it in the buffer
+        if (destino) std::memcpy(destino, m_buf.constData() + m_pos, size_t(n));
+        m_pos += n;
+        m_lidos += n;
+        return true;
+    }
     char* d = static_cast<char*>(destino);
     while (n > 0) {
-        if (m_pos >= m_buf.size()) {
-            m_buf = m_f.read(kBuffer);
+        if (m_pos >= m_buf.size()) { // the buffer's room is kept from one fill to the next
+            m_buf.resize(kBuffer);
+            const qint64 lidos = m_f.read(m_buf.data(), kBuffer);
+            m_buf.resize(std::max<qint64>(0, lidos));
             m_pos = 0;
             if (m_buf.isEmpty()) return false;
         }
@@ -428,6 +462,19 @@ bool LeitorDados::lerTexto(QByteArray& b) {
     if (m_lidos + n > m_tamanho) return false;
     b.resize(n);
     return n == 0 || ler(b.data(), n);
+}
+
+bool LeitorDados::nomeIgual(const QByteArray& esperado) {
+    const qint64 n = esperado.size();
+    if (m_pos + 2 + n <= m_buf.size()) { // compared where it lies in the buffer
+        uint16_t k;
+        std::memcpy(&k, m_buf.constData() + m_pos, 2);
+        if (k != n || std::memcmp(m_buf.constData() + m_pos + 2, esperado.constData(), size_t(n)) != 0) return false;
+        m_pos += 2 + n;
+        m_lidos += 2 + n;
+        return true;
+    }
+    return lerTexto(m_nome) && m_nome == esperado;
 }
 
 bool LeitorDados::cabecalho(QList<Coluna>& colunas) {
@@ -454,7 +501,11 @@ bool LeitorDados::cabecalho(QList<Coluna>& colunas) {
 }
 
 bool LeitorDados::lerValor(Valor& v) {
-    v = Valor();
+    // The text buffer is kept (not freed) for the next value.
+    v.inteiro = 0;
+    v.real = 0;
+    v.decimal = Decimal();
+    v.bytes.resize(0);
     if (!ler(&v.tag, 2)) return false;
     switch (v.tag) {
     case TagNulo: return true;
@@ -520,10 +571,9 @@ LeitorDados::Estado LeitorDados::linha(QList<Valor>& valores, QList<int16_t>* ti
     }
     valores.resize(n);
     if (tiposAdo) tiposAdo->resize(n);
-    QByteArray nome;
     for (int i = 0; i < n; ++i) {
         int16_t ado = 0;
-        if (!lerTexto(nome) || nome != m_nomes[i] || !lerValor(valores[i]) || !ler(&ado, 2)) {
+        if (!nomeIgual(m_nomes[i]) || !lerValor(valores[i]) || !ler(&ado, 2)) {
             m_erro = QStringLiteral("registo danificado ou incompleto no campo %1 (posição %2)")
                          .arg(Ansi::toUnicode(m_nomes[i]))
                          .arg(m_lidos);

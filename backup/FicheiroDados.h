@@ -94,7 +94,13 @@ std::optional<double> deTexto(const QString& s);
 // Back to the text the database keeps: the date alone at midnight, seconds
 // when there are no milliseconds, milliseconds otherwise.
 QString texto(double v);
+// The same text, in ASCII, written at `buf` (room for kTamanhoTexto bytes); its length.
+inline constexpr int kTamanhoTexto = 32;
+int escrever(double v, char* buf);
 } // namespace DataAuto
+
+// Windows-1252 bytes as UTF-8 at `utf8` (room for 3 * n bytes); its length.
+int ansiParaUtf8(const char* ansi, int n, char* utf8);
 
 // Writes one table's data file through a large buffer; every write is
 // checked, so a full disk ends the file with an error.
@@ -152,6 +158,8 @@ private:
     bool ler(void* destino, qint64 n);
     bool lerTexto(QByteArray& b);
     bool lerValor(Valor& v);
+    // The next text equals `esperado` (and is passed over).
+    bool nomeIgual(const QByteArray& esperado);
     QFile m_f;
     QByteArray m_buf;
     qint64 m_pos = 0;   // position in the buffer
@@ -159,6 +167,7 @@ private:
     qint64 m_tamanho = 0;
     bool m_saltar = false;
     QList<QByteArray> m_nomes; // column names as written
+    QByteArray m_nome;         // a name that lies across two buffer fills
     QString m_erro;
 };
 
