@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace Copias;
@@ -671,14 +672,78 @@ private:
     QHash<QString, TabelaArquivo> tabelas; // by lower-case table name
 };
 
+namespace {
+// What the check of one data file found.
+struct Verificacao {
+    QList<Coluna> colunas;
+    qint64 linhas = 0;
+    QString erro; // why the file is damaged
+    bool feita = false;
+};
+
+// Reads a data file through (texts and byte arrays skipped) and checks its
+// column records and every row.
+void verificarDados(LeitorDados& r, Verificacao& v) {
+    v.feita = true;
+    if (!r.cabecalho(v.colunas)) {
+        v.erro = r.erro();
+        return;
+    }
+    QSet<QString> vistos;
+    for (const Coluna& c : std::as_const(v.colunas)) {
+        if (!nomeColunaValido(c.nome) || vistos.contains(c.nome.toLower())) {
+            v.erro = "nome de coluna inválido ou repetido: " + c.nome;
+            return;
+        }
+        if (!tipoConhecido(c.tipo)) {
+            v.erro = "tipo desconhecido " + c.tipo + " na coluna " + c.nome;
+            return;
+        }
+        vistos.insert(c.nome.toLower());
+    }
+    QList<Valor> valores;
+    LeitorDados::Estado e;
+    r.setSoVerificar(true);
+    while ((e = r.linha(valores)) == LeitorDados::Estado::Linha) ++v.linhas;
+    if (e == LeitorDados::Estado::Erro) v.erro = r.erro();
+}
+
+// How far the extraction has gone, for the check that follows it.
+struct Seguimento {
+    std::mutex mutex;
+    std::condition_variable mudou;
+    int comecados = 0;  // members whose file exists
+    int concluidos = 0; // members written whole, in order
+    bool parar = false; // the extraction failed or ended
+    quint64 geracao = 0;
+    void escrito(int i, bool fim) {
+        {
+            std::lock_guard<std::mutex> l(mutex);
+            comecados = std::max(comecados, i + 1);
+            if (fim) concluidos = i + 1;
+            ++geracao;
+        }
+        mudou.notify_all();
+    }
+    void terminar() {
+        {
+            std::lock_guard<std::mutex> l(mutex);
+            parar = true;
+            ++geracao;
+        }
+        mudou.notify_all();
+    }
+};
+} // namespace
+
 bool ImportacaoBin::verificarArquivo(const QString& pasta) {
     QString erro;
     auto membros = Arquivo::verificar(x.ZipFileName, erro);
     if (!membros) return x.falhar(mostrar, erro + CR + "Transferência Abortada!");
     QStringList extrair;
+    QList<qint64> tamanhos;
     qint64 total = 0;
     const QString pre = x.XMLPrefixFileName;
-    QHash<QString, QString> chaves;
     for (const Membro& m : *membros) {
         QString n = m.nome;
         bool dat = n.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive);
@@ -688,6 +753,7 @@ bool ImportacaoBin::verificarArquivo(const QString& pasta) {
         TabelaArquivo& t = tabelas[tabela.toLower()];
         (dat ? t.dat : t.chv) = QDir(pasta).filePath(n);
         extrair << n;
+        tamanhos << m.tamanho;
         total += m.tamanho;
     }
     for (auto it = tabelas.begin(); it != tabelas.end();) {
@@ -700,37 +766,77 @@ bool ImportacaoBin::verificarArquivo(const QString& pasta) {
                                                 "(são precisos %2 bytes).\nLiberte espaço e repita a reposição.")
                                      .arg(pasta)
                                      .arg(total));
-    x.evento(QStringLiteral("Descompactando Informação"));
-    if (!Arquivo::extrair(x.ZipFileName, extrair, pasta, erro))
-        return x.falhar(mostrar, erro + CR + "Transferência Abortada!");
 
-    // Every data file is read through once before the database is touched.
-    for (auto it = tabelas.begin(); it != tabelas.end(); ++it) {
-        TabelaArquivo& t = *it;
-        const QString nome = QFileInfo(t.dat).completeBaseName().mid(pre.size());
+    // Every data file is read through once before the database is touched:
+    // on a thread of its own that follows the extraction, file after file.
+    // The table of member j, when it is a table's data file.
+    auto tabelaDe = [&](int j) -> TabelaArquivo* {
+        const QString caminho = QDir(pasta).filePath(extrair[j]);
+        auto it = tabelas.find(QFileInfo(caminho).completeBaseName().mid(pre.size()).toLower());
+        return it == tabelas.end() || it->dat != caminho ? nullptr : &*it;
+    };
+    std::vector<TabelaArquivo*> porMembro;
+    for (int j = 0; j < extrair.size(); ++j) porMembro.push_back(tabelaDe(j));
+    std::vector<Verificacao> verificacoes(size_t(extrair.size()));
+    Seguimento seg;
+    auto verificarTudo = [&] {
+        for (int j = 0; j < extrair.size(); ++j) {
+            if (!porMembro[size_t(j)]) continue;
+            bool ultimaVez = false;
+            auto esperar = [&]() {
+                std::unique_lock<std::mutex> l(seg.mutex);
+                if (seg.concluidos > j) return !std::exchange(ultimaVez, true); // all of it is there
+                if (seg.parar) return false;
+                const quint64 g = seg.geracao;
+                seg.mudou.wait(l, [&] { return seg.parar || seg.geracao != g; });
+                return true;
+            };
+            {
+                std::unique_lock<std::mutex> l(seg.mutex);
+                seg.mudou.wait(l, [&] { return seg.parar || seg.comecados > j; });
+                if (seg.comecados <= j) return; // never extracted
+            }
+            LeitorDados r;
+            Verificacao& v = verificacoes[size_t(j)];
+            if (!r.abrir(porMembro[size_t(j)]->dat, tamanhos[j], esperar)) {
+                v.feita = true;
+                v.erro = r.erro();
+                continue;
+            }
+            verificarDados(r, v);
+        }
+    };
+    std::thread fio;
+    try {
+        fio = std::thread(verificarTudo);
+    } catch (...) {
+    }
+    x.evento(QStringLiteral("Descompactando Informação"));
+    const bool extraido = Arquivo::extrair(x.ZipFileName, extrair, pasta, erro,
+                                           [&](int i, bool fim) { seg.escrito(i, fim); });
+    seg.terminar();
+    if (fio.joinable()) fio.join();
+    else if (extraido) verificarTudo(); // no thread to spare: after the extraction
+    if (!extraido) return x.falhar(mostrar, erro + CR + "Transferência Abortada!");
+
+    for (int j = 0; j < extrair.size(); ++j) {
+        TabelaArquivo* t = porMembro[size_t(j)];
+        if (!t) continue;
+        const Verificacao& v = verificacoes[size_t(j)];
+        const QString nome = QFileInfo(t->dat).completeBaseName().mid(pre.size());
         x.evento("Verificando Estrutura da Tabela (" + nome + ")", nome);
-        LeitorDados r;
         auto danificado = [&](const QString& porque) {
             return x.falhar(mostrar, "O ficheiro da tabela " + nome + " no arquivo está danificado:" + CR + porque + CR +
                                          "Transferência Abortada!");
         };
-        if (!r.abrir(t.dat) || !r.cabecalho(t.colunas)) return danificado(r.erro());
-        QSet<QString> vistos;
-        for (const Coluna& c : t.colunas) {
-            if (!nomeColunaValido(c.nome) || vistos.contains(c.nome.toLower()))
-                return danificado("nome de coluna inválido ou repetido: " + c.nome);
-            if (!tipoConhecido(c.tipo)) return danificado("tipo desconhecido " + c.tipo + " na coluna " + c.nome);
-            vistos.insert(c.nome.toLower());
-        }
-        QList<Valor> valores;
-        LeitorDados::Estado e;
-        r.setSoVerificar(true);
-        while ((e = r.linha(valores)) == LeitorDados::Estado::Linha) ++t.linhas;
-        if (e == LeitorDados::Estado::Erro) return danificado(r.erro());
-        if (!t.chv.isEmpty()) {
-            qint64 n = QFileInfo(t.chv).size();
-            if (t.colunas.isEmpty()) t.linhas = n / 8;
-            if (n % 8 != 0 || n / 8 != t.linhas) return danificado("os valores da chave não condizem com os registos");
+        if (!v.feita) return danificado(QStringLiteral("não foi lido"));
+        if (!v.erro.isEmpty()) return danificado(v.erro);
+        t->colunas = v.colunas;
+        t->linhas = v.linhas;
+        if (!t->chv.isEmpty()) {
+            qint64 n = QFileInfo(t->chv).size();
+            if (t->colunas.isEmpty()) t->linhas = n / 8;
+            if (n % 8 != 0 || n / 8 != t->linhas) return danificado("os valores da chave não condizem com os registos");
         }
     }
     return true;

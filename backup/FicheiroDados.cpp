@@ -425,6 +425,14 @@ bool LeitorDados::abrir(const QString& caminho) {
         return false;
     }
     m_tamanho = m_f.size();
+    m_esperar = nullptr;
+    return true;
+}
+
+bool LeitorDados::abrir(const QString& caminho, qint64 tamanho, std::function<bool()> esperar) {
+    if (!abrir(caminho)) return false;
+    m_tamanho = tamanho;
+    m_esperar = std::move(esperar);
     return true;
 }
 
@@ -439,7 +447,9 @@ bool LeitorDados::ler(void* destino, qint64 n) {
     while (n > 0) {
         if (m_pos >= m_buf.size()) { // the buffer's room is kept from one fill to the next
             m_buf.resize(kBuffer);
-            const qint64 lidos = m_f.read(m_buf.data(), kBuffer);
+            qint64 lidos = m_f.read(m_buf.data(), kBuffer);
+            while (lidos == 0 && m_esperar && m_lidos < m_tamanho && m_esperar())
+                lidos = m_f.read(m_buf.data(), kBuffer);
             m_buf.resize(std::max<qint64>(0, lidos));
             m_pos = 0;
             if (m_buf.isEmpty()) return false;

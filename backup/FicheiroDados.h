@@ -16,6 +16,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -144,6 +145,9 @@ class LeitorDados {
 public:
     enum class Estado { Linha, Fim, Erro };
     bool abrir(const QString& caminho);
+    // A file still being written, of the size given: where the bytes written
+    // so far run out, `esperar` is asked to wait for more (false: no more come).
+    bool abrir(const QString& caminho, qint64 tamanho, std::function<bool()> esperar);
     // Field count and column records; false on a damaged header.
     bool cabecalho(QList<Coluna>& colunas);
     // The next row (its N values in column order), the clean end of the
@@ -168,6 +172,7 @@ private:
     bool m_saltar = false;
     QList<QByteArray> m_nomes; // column names as written
     QByteArray m_nome;         // a name that lies across two buffer fills
+    std::function<bool()> m_esperar;
     QString m_erro;
 };
 

@@ -296,7 +296,9 @@ public:
     Instrucao(const Instrucao&) = delete;
     Instrucao& operator=(const Instrucao&) = delete;
 
-    // False when the statement could not be compiled (lastError() of the connection says why).
+    // False when the statement could not be compiled (lastError() of the
+    // connection says why); an engine that compiles it only at the first run
+    // (SQL Server through ODBC) reports it there.
     bool valida() const { return m_i != nullptr; }
     void ligarNulo(int i);
     void ligarInteiro(int i, qint64 v);
