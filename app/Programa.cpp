@@ -7,6 +7,7 @@
 #include "fiscal/CertificadosAT.h"
 #include "partner/ImpressoraCPrinter.h"
 #include "partner/Parceiro.h"
+#include "partner/TabelasTmn.h"
 #include "printing/frmPrintDlg.h"
 #include "session/LogGeral.h"
 #include "session/Ganchos.h"
@@ -24,6 +25,8 @@ void ligarServicos() {
         return QFileDialog::getExistingDirectory(dono, titulo);
     });
     Ganchos::instalarVerificacaoCertificados(&Updates::Verifica_Certificados_AT);
+    // The partner's two tables, created by the main window at every opening.
+    Ganchos::instalarCriacaoTabelas([](db::Ligacao& lig, QStringList* falhas) { return Tmn::CriarTabelas(lig, falhas); });
     // The partner windows, opened from the main menu by form name.
     for (const char* nome : {"frmTmn_TabTipoMov", "frmTmn_Clientes", "frmTmn_Produtos", "frmTmn_Armazens",
                              "frmTmn_Fornecedores", "frmTmn_Exportacao", "frmImpTmn_TabTipoMov",

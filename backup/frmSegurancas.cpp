@@ -17,6 +17,7 @@
 #include "core/Sessao.h"
 #include "printing/cPrinter.h"
 #include "ui/EDivFormularios.h"
+#include "ui/listas/KilmoListas.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,43 +36,11 @@ QPointer<frmSegurancas> g_janela;
 const QString kCaption = QStringLiteral("Manutenção de Segurança e Reposição de Base de Dados");
 const QString CR = QStringLiteral("\r");
 
-// The history list's columns: caption, width in twips, centred, key.
-struct ColunaLista {
-    const char* legenda;
-    int largura;
-    bool centro;
-    const char* chave;
-};
-const ColunaLista kHistorico[] = {
-    {"Acção", 1000, false, "accao"},           {"Data", 1000, true, "data"},
-    {"Hora", 600, true, "hora"},               {"C.Util.", 0, false, "Utilizador"},
-    {"Utilizador", 1000, false, "UtilizadorLogin"}, {"Posto", 1000, false, "Posto"},
-    {"Ficheiro de Segurança-Reposição", 3000, false, "ficheiro"},
-};
-const ColunaLista kUtilizadores[] = {{"Utilizador", 3300, false, "Login"}, {"Código", 0, false, "codigo"}};
-
-template <size_t N>
-void criarLista(QTreeWidget* l, const ColunaLista (&cols)[N]) {
-    l->setRootIsDecorated(false);
-    l->setSelectionBehavior(QAbstractItemView::SelectRows);
-    l->setColumnCount(int(N));
-    QStringList titulos;
-    for (const ColunaLista& c : cols) titulos << QString::fromUtf8(c.legenda);
-    l->setHeaderLabels(titulos);
-    for (int i = 0; i < int(N); ++i) {
-        l->headerItem()->setData(i, Qt::UserRole, QString::fromUtf8(cols[i].chave));
-        if (cols[i].largura == 0) l->setColumnHidden(i, true);
-        else l->setColumnWidth(i, EDiv::pixels(cols[i].largura));
-        if (cols[i].centro) l->headerItem()->setTextAlignment(i, Qt::AlignCenter);
-    }
-}
-
-// The column of a list whose key is `chave` (case ignored), -1 when none.
-int colunaDe(const QTreeWidget* l, const QString& chave) {
-    for (int i = 0; i < l->columnCount(); ++i)
-        if (l->headerItem()->data(i, Qt::UserRole).toString().compare(chave, Qt::CaseInsensitive) == 0) return i;
-    return -1;
-}
+// The lists' columns: caption, width in twips, alignment, value type, field.
+const QString kColunasHistorico = QStringLiteral(
+    "Acção,1000,,,accao/Data,1000,C,,data/Hora,600,C,,hora/C.Util.,0,,,Utilizador/Utilizador,1000,,,UtilizadorLogin/"
+    "Posto,1000,,,Posto/Ficheiro de Segurança-Reposição,3000,,,ficheiro/");
+const QString kColunasUtilizadores = QStringLiteral("Utilizador,3300,,,Login/Código,0,,,codigo/");
 
 QString comSeparador(const QString& pasta) {
     return pasta.endsWith('/') || pasta.endsWith('\\') ? pasta : pasta + QDir::separator();
@@ -200,9 +169,9 @@ frmSegurancas::frmSegurancas(QWidget* parent) : QDialog(parent) {
     ga->addLayout(momentos, 3, 1);
     auto* colUtil = new QVBoxLayout;
     colUtil->addWidget(new QLabel("Utilizadores efectos a este processo", fraAgenda));
-    lvwUtilizadores = new QTreeWidget(fraAgenda);
+    lvwUtilizadores = new ListView(fraAgenda);
     nomear(lvwUtilizadores, "lvwUtilizadores");
-    criarLista(lvwUtilizadores, kUtilizadores);
+    lvwUtilizadores->setCheckboxes(true);
     colUtil->addWidget(lvwUtilizadores);
     ga->addLayout(colUtil, 1, 2, 3, 1);
     auto* botoesAgenda = new QHBoxLayout;
@@ -224,9 +193,9 @@ frmSegurancas::frmSegurancas(QWidget* parent) : QDialog(parent) {
     nomear(txtDias, "txtDias");
     txtDias->setToolTip("Últimos Dias");
     txtDias->setMaximumWidth(60);
-    lvwHistorico = new QTreeWidget(this);
+    lvwHistorico = new ListView(this);
     nomear(lvwHistorico, "lvwHistorico");
-    criarLista(lvwHistorico, kHistorico);
+    lvwHistorico->setLarguraMinimaLegenda(true);
 
     auto* principal = new QVBoxLayout(this);
     auto* pilha = new QGridLayout;
@@ -294,14 +263,13 @@ void frmSegurancas::Form_Load() {
     QVariant pasta = Kilmo::UtilConfig_Div_Retorna_var(strSessaoUtilizador, "frmSegurancas", "txtPath_Files",
                                                       QDir::homePath() + "/");
     if (pasta.isValid()) txtPath_Files->setText(pasta.toString());
-    lvwUtilizadores->clear();
+    Kilmo::Cria_lvwLISTA(*lvwHistorico, kColunasHistorico);
+    Kilmo::Cria_lvwLISTA(*lvwUtilizadores, kColunasUtilizadores);
     if (ConnEmpresa.aberta()) {
-        db::Recordset rs = ConnEmpresa.abrirRs("SELECT Login, Codigo FROM Utilizador" + ConnEmpresa.dialecto().semBloqueio() +
-                                               " ORDER BY Login");
-        for (; !rs.eof(); rs.moveNext()) {
-            auto* it = new QTreeWidgetItem(lvwUtilizadores, {rs.texto(0), rs.texto(1)});
-            it->setCheckState(0, Qt::Unchecked);
-        }
+        db::Ligacao principal;
+        Kilmo::CarregaLVW_GERAL(*lvwUtilizadores,
+                                "Select Login,Codigo from Utilizador" + ConnEmpresa.dialecto().semBloqueio() + " Order by Login",
+                                {}, false, principal);
     }
     ActualizaDados();
 }
@@ -530,13 +498,10 @@ void frmSegurancas::cmdReposicao_Click() {
     lblStatus->setText("Abrindo a Empresa para onde vão os dados!");
     // The history shown now is written back after the restore.
     QList<LinhaHistorico> linhas;
-    const int cA = colunaDe(lvwHistorico, "Accao"), cD = colunaDe(lvwHistorico, "Data"),
-              cH = colunaDe(lvwHistorico, "Hora"), cU = colunaDe(lvwHistorico, "Utilizador"),
-              cF = colunaDe(lvwHistorico, "Ficheiro");
-    for (int i = 0; i < lvwHistorico->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* it = lvwHistorico->topLevelItem(i);
-        linhas << LinhaHistorico{it->text(cA), EDiv::PData(it->text(cD)), it->text(cH), it->text(cU), {}, {}, it->text(cF)};
-    }
+    const auto celula = [this](int linha, const char* campo) { return Kilmo::lvw_GetValue(*lvwHistorico, linha, campo); };
+    for (int i = 1, n = lvwHistorico->modelo().numLinhas(); i <= n; ++i)
+        linhas << LinhaHistorico{celula(i, "Accao"), EDiv::PData(celula(i, "Data")), celula(i, "Hora"),
+                                 celula(i, "Utilizador"), {}, {}, celula(i, "Ficheiro")};
     novoXML(arquivo, "Lock,dtproperties,");
     const bool reposta = XML->ImportDataBin(true);
     const QString aviso = XML->avisoPosterior();
@@ -617,16 +582,17 @@ void frmSegurancas::ActualizaDados() {
     QCoreApplication::processEvents();
     const double dias = txtDias->text().trimmed().toDouble();
     const QString desde = QDate::currentDate().addDays(-qint64(std::floor(dias))).toString("yyyy-MM-dd");
-    lvwHistorico->clear();
+    lvwHistorico->modelo().limparLinhas();
     auto linhas = historico(ConnEmpresa, desde);
     if (!linhas) return;
-    for (const LinhaHistorico& l : *linhas)
-        new QTreeWidgetItem(lvwHistorico, {l.accao, EDiv::GData(l.data), l.hora, l.utilizador, l.login, l.posto, l.ficheiro});
-    for (int c : {1, 2}) lvwHistorico->resizeColumnToContents(c);
-    if (lvwHistorico->topLevelItemCount() > 0) {
-        lvwHistorico->setCurrentItem(lvwHistorico->topLevelItem(0));
-        lvwHistorico->scrollToItem(lvwHistorico->topLevelItem(0));
+    for (const LinhaHistorico& l : *linhas) {
+        const int32_t n = Kilmo::lvw_AddLinha(*lvwHistorico);
+        const std::pair<const char*, QString> celulas[] = {
+            {"Accao", l.accao},          {"Data", EDiv::GData(l.data)}, {"Hora", l.hora}, {"Utilizador", l.utilizador},
+            {"UtilizadorLogin", l.login}, {"Posto", l.posto},            {"Ficheiro", l.ficheiro}};
+        for (const auto& [campo, valor] : celulas) Kilmo::lvw_PutValue(*lvwHistorico, n, campo, valor);
     }
+    if (lvwHistorico->modelo().numLinhas() > 0) Kilmo::lvw_SelectLinha(*lvwHistorico, 1);
 }
 
 void frmSegurancas::txtDias_LostFocus() {
@@ -664,11 +630,10 @@ void frmSegurancas::cmdAgenda_Click() {
         if (a->opcao.compare("Entrada", Qt::CaseInsensitive) == 0) optEntradaPrograma->setChecked(true);
         if (a->opcao.compare("Saida", Qt::CaseInsensitive) == 0) optSaidaPrograma->setChecked(true);
         txtHora->setText(a->hora);
-        const int cC = colunaDe(lvwUtilizadores, "Codigo");
+        ModeloLista& m = lvwUtilizadores->modelo();
         for (const QString& u : a->utilizadores)
-            for (int i = 0; i < lvwUtilizadores->topLevelItemCount(); ++i)
-                if (lvwUtilizadores->topLevelItem(i)->text(cC) == u)
-                    lvwUtilizadores->topLevelItem(i)->setCheckState(0, Qt::Checked);
+            for (int i = 1; i <= m.numLinhas(); ++i)
+                if (Kilmo::lvw_GetValue(*lvwUtilizadores, i, "Codigo") == u) m.setMarcada(i, true);
     }
     QCoreApplication::processEvents();
     chkDias[0]->setFocus();
@@ -682,10 +647,9 @@ void frmSegurancas::cmdGravar_Click() {
     if (optSaidaPrograma->isChecked()) a.opcao = "Saida";
     if (txtHora->text().trimmed().isEmpty()) txtHora->setText("00:00");
     a.hora = txtHora->text();
-    const int cC = colunaDe(lvwUtilizadores, "Codigo");
-    for (int i = 0; i < lvwUtilizadores->topLevelItemCount(); ++i)
-        if (lvwUtilizadores->topLevelItem(i)->checkState(0) == Qt::Checked)
-            a.utilizadores << lvwUtilizadores->topLevelItem(i)->text(cC);
+    const ModeloLista& m = lvwUtilizadores->modelo();
+    for (int i = 1, n = m.numLinhas(); i <= n; ++i)
+        if (m.marcada(i)) a.utilizadores << Kilmo::lvw_GetValue(*lvwUtilizadores, i, "Codigo");
     QString erro;
     if (!gravarAgenda(ConnEmpresa, a, erro)) {
         reportar("A agenda não foi gravada; fica a anterior.\n" + erro, "Gravar");
@@ -732,8 +696,9 @@ bool frmSegurancas::imprimirHistorico(cPrinter& impressora) {
     static const Celula kCelulas[] = {{0, 10, 0}, {1, 26, 0}, {2, 45, 0}, {4, 56, 20}, {5, 76, 30}, {6, 106, 84}};
     Cab();
     int16_t y = 40;
-    const int linhas = lvwHistorico->topLevelItemCount();
-    for (int i = 0; i < linhas; ++i) {
+    const ModeloLista& m = lvwHistorico->modelo();
+    const int linhas = m.numLinhas();
+    for (int i = 1; i <= linhas; ++i) {
         if (!impressora.Wait()) {
             m_impressora = nullptr;
             return false;
@@ -745,9 +710,8 @@ bool frmSegurancas::imprimirHistorico(cPrinter& impressora) {
             y = 40;
         }
         impressora.PFont({}, 8, false);
-        const QTreeWidgetItem* it = lvwHistorico->topLevelItem(i);
         for (const Celula& c : kCelulas)
-            impressora.L(it->text(c.coluna), y, c.posicao, c.largura > 0 ? QVariant(c.largura) : QVariant(), {}, false, true);
+            impressora.L(m.texto(i, c.coluna), y, c.posicao, c.largura > 0 ? QVariant(c.largura) : QVariant(), {}, false, true);
         y += 4;
     }
     Impressoes::Cabecalho_Listagem(&impressora, 190, 10);
@@ -756,7 +720,7 @@ bool frmSegurancas::imprimirHistorico(cPrinter& impressora) {
 }
 
 void frmSegurancas::cmdImprimir_Click() {
-    if (lvwHistorico->topLevelItemCount() == 0) return;
+    if (lvwHistorico->modelo().numLinhas() == 0) return;
     const int16_t intResposta = EDiv::Alert("Tipo de Listagem?", {"Para o Ecran", "Para a Impressora"});
     if (intResposta != 1 && intResposta != 2) return;
     QString strDestinoListagem = intResposta == 1 ? QStringLiteral("S") : QStringLiteral("P");

@@ -16,10 +16,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-#include <QTreeWidget>
 #include <cstdint>
 
 class CImportExportXML;
+class ListView;
 class cPrinter;
 
 class frmSegurancas : public QDialog {
@@ -85,13 +85,13 @@ public:
     QLabel* lblSegura_Info;
     QLabel* Label1;
     QLineEdit* txtDias;
-    QTreeWidget* lvwHistorico;
+    ListView* lvwHistorico;
     QFrame* fraAgenda;
     QLineEdit* txtHora;
     QCheckBox* chkDias[7]; // chkSegunda ... chkDomingo
     QRadioButton* optEntradaPrograma;
     QRadioButton* optSaidaPrograma;
-    QTreeWidget* lvwUtilizadores;
+    ListView* lvwUtilizadores; // a check box on each row
     QPushButton* cmdGravar;
     QPushButton* cmdVoltar;
     QTimer* tmrTmer;

@@ -12,30 +12,22 @@
 #include "lookups/PesquisaTabelas.h"
 #include "ui/EDivFormularios.h"
 #include "ui/dialogos/Comum.h"
+#include "ui/listas/KilmoListas.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 const QString kNome = QStringLiteral("frmProdutosEquivalentes");
 
-// "Ordem,0/Produto,1700/Descrição,3000/Outra Descrição,1000/Situação,400/Existência,1100,D,Valor/"
-struct Coluna {
-    const char* legenda;
-    int largura;
-    bool direita;
-};
-const Coluna kColunas[] = {{"Ordem", 0, false},        {"Produto", 1700, false},
-                           {"Descrição", 3000, false}, {"Outra Descrição", 1000, false},
-                           {"Situação", 400, false},   {"Existência", 1100, true}};
+const QString kColunas =
+    QStringLiteral("Ordem,0/Produto,1700/Descrição,3000/Outra Descrição,1000/Situação,400/Existência,1100,D,Valor/");
 
 QString quantidade(const Moeda& q) {
     int32_t casas = lngCasaDecQuant;
@@ -67,7 +59,7 @@ QString frmProdutosEquivalentes::mostrar(const QString& strProduto, const QStrin
         Lookups::pendentes();
         f.CarregaEquivalencias();
         Lookups::pendentes();
-        if (f.lvwProdutos->topLevelItemCount() == 0) return {};
+        if (f.lvwProdutos->modelo().numLinhas() == 0) return {};
         f.lblProdutoBase->setText(Procura_Campo(QStringLiteral("Produtos"), QStringLiteral("Descricao"),
                                                 QStringLiteral("Codigo"), f.txtProdutoBase->text()));
         Lookups::pendentes();
@@ -112,23 +104,20 @@ frmProdutosEquivalentes::frmProdutosEquivalentes(QWidget* parent) : QDialog(pare
     Label4_0 = new QLabel(QStringLiteral("Produto(s) Equivalente(s)"), this);
     Label4_0->setObjectName(QStringLiteral("Label4_0"));
 
-    lvwProdutos = new QTreeWidget(this);
+    lvwProdutos = new ListView(this);
     lvwProdutos->setObjectName(QStringLiteral("lvwProdutos"));
     lvwProdutos->setToolTip(QStringLiteral("Duplo Click para Seleccionar o Produto Equivalente"));
-    lvwProdutos->setRootIsDecorated(false);
-    lvwProdutos->setAllColumnsShowFocus(true);
-    lvwProdutos->setMinimumSize(EDiv::pixels(8655), EDiv::pixels(3615));
-    QStringList legendas;
-    for (const Coluna& c : kColunas)
-        legendas << QString::fromUtf8(c.legenda);
-    lvwProdutos->setHeaderLabels(legendas);
-    for (int i = 0; i < legendas.size(); ++i) {
-        lvwProdutos->setColumnWidth(i, EDiv::pixels(kColunas[i].largura));
-        if (kColunas[i].direita)
-            lvwProdutos->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+    lvwProdutos->setLarguraMinimaLegenda(true);
+    Kilmo::Cria_lvwLISTA(*lvwProdutos, kColunas);
+    // The column widths the user left last time; a column without one keeps its own.
+    for (int c = 1; c <= lvwProdutos->modelo().numColunas(); ++c) {
+        const QVariant v = Kilmo::UtilConfig_Div_Retorna_var(strSessaoUtilizador, kNome,
+                                                             QStringLiteral("Lvw_Coluna%1").arg(c));
+        bool ok = false;
+        const double largura = v.toString().trimmed().toDouble(&ok);
+        if (ok) lvwProdutos->modelo().setLarguraColuna(c, largura);
     }
-    lvwProdutos->header()->setMinimumSectionSize(0);
-    lvwProdutos->setColumnHidden(0, true);
+    lvwProdutos->setMinimumSize(std::max(EDiv::pixels(8655), lvwProdutos->larguraParaColunas()), EDiv::pixels(3615));
 
     cmdSeleccionar_Equivalencia = new QPushButton(QStringLiteral("Seleccionar &Equivalência"), this);
     cmdSeleccionar_Equivalencia->setObjectName(QStringLiteral("cmdSeleccionar_Equivalencia"));
@@ -174,18 +163,10 @@ frmProdutosEquivalentes::frmProdutosEquivalentes(QWidget* parent) : QDialog(pare
     connect(cmdSeleccionar_Equivalencia, &QPushButton::clicked, this,
             [this] { cmdSeleccionar_Equivalencia_Click(); });
     connect(cmdFechar, &QPushButton::clicked, this, [this] { cmdFechar_Click(); });
-    connect(lvwProdutos, &QTreeWidget::itemDoubleClicked, this,
+    connect(lvwProdutos, &QAbstractItemView::doubleClicked, this,
             [this] { cmdSeleccionar_Equivalencia_Click(); });
     txtProdutoBase->installEventFilter(this);
 
-    // The column widths the user left last time.
-    for (int i = 0; i < lvwProdutos->columnCount(); ++i) {
-        const QVariant v = Kilmo::UtilConfig_Div_Retorna_var(strSessaoUtilizador, kNome,
-                                                             QStringLiteral("Lvw_Coluna%1").arg(i + 1));
-        bool ok = false;
-        const double largura = v.toDouble(&ok);
-        if (ok && i > 0) lvwProdutos->setColumnWidth(i, EDiv::pixels(largura));
-    }
     EDiv::instalarFiltro(this);
     Dialogos::prepararDialogo(this);
 }
@@ -197,14 +178,15 @@ frmProdutosEquivalentes::~frmProdutosEquivalentes() {
 void frmProdutosEquivalentes::guardarLarguras() {
     if (m_larguras || !ConnEmpresa.aberta()) return;
     m_larguras = true;
-    for (int i = 0; i < lvwProdutos->columnCount(); ++i)
-        Kilmo::UtilConfig_Div_Guarda_bln(strSessaoUtilizador, kNome,
-                                         QStringLiteral("Lvw_Coluna%1").arg(i + 1),
-                                         QVariant(float(EDiv::twips(lvwProdutos->columnWidth(i)))));
+    const ModeloLista& m = lvwProdutos->modelo();
+    for (int c = 1; c <= m.numColunas(); ++c)
+        Kilmo::UtilConfig_Div_Guarda_bln(strSessaoUtilizador, kNome, QStringLiteral("Lvw_Coluna%1").arg(c),
+                                         QVariant(float(m.coluna(c).largura)));
 }
 
 void frmProdutosEquivalentes::CarregaEquivalencias() {
-    lvwProdutos->clear();
+    ModeloLista& m = lvwProdutos->modelo();
+    m.limparLinhas();
     lblExistencia->setText(quantidade(Moeda()));
     db::Ligacao conn;
     if (!Kilmo::Abre_Connexao_Local(conn, 120, 60, false, false)) return;
@@ -229,19 +211,17 @@ void frmProdutosEquivalentes::CarregaEquivalencias() {
                 lblExistencia->setText(existencia(txtProdutoBase->text(), conn));
                 for (; !rs.eof(); rs.moveNext()) {
                     const QString equivalente = rs.texto(QStringLiteral("ProdutoEquivalente"));
-                    auto* item = new QTreeWidgetItem(
-                        lvwProdutos,
-                        QStringList{rs.texto(QStringLiteral("Ordem")), equivalente,
-                                    rs.texto(QStringLiteral("ProdutoEquivalenteDescricao")),
-                                    rs.texto(QStringLiteral("ProdutoEquivalenteDescricaoPindra")),
-                                    rs.texto(QStringLiteral("ProdutoEquivalenteSituacao")),
-                                    existencia(equivalente, conn)});
-                    item->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
-                    if (equivalente == inicio) lvwProdutos->setCurrentItem(item);
+                    const int linha = m.adicionarLinha(rs.texto(QStringLiteral("Ordem")));
+                    const QString celulas[] = {equivalente, rs.texto(QStringLiteral("ProdutoEquivalenteDescricao")),
+                                               rs.texto(QStringLiteral("ProdutoEquivalenteDescricaoPindra")),
+                                               rs.texto(QStringLiteral("ProdutoEquivalenteSituacao")),
+                                               existencia(equivalente, conn)};
+                    for (int c = 0; c < 5; ++c) m.setTexto(linha, c + 1, celulas[c]);
+                    if (equivalente == inicio) m.setAtual(linha);
                 }
             }
         }
-        if (lvwProdutos->topLevelItemCount() > 0 || passo == 2) break;
+        if (m.numLinhas() > 0 || passo == 2) break;
         if (txtProdutoBase->text().trimmed().isEmpty()) break;
         // Only an equivalent: the lowest base product it is recorded under.
         db::Recordset base = conn.abrirRs(
@@ -276,7 +256,7 @@ void frmProdutosEquivalentes::cmdProdutoBase_Click() {
     }
     txtProdutoBase->setText(retorno.value(1).toString());
     lblProdutoBase->setText(retorno.value(2).toString());
-    lvwProdutos->clear();
+    lvwProdutos->modelo().limparLinhas();
     Lookups::focar(txtProdutoBase);
 }
 
@@ -293,14 +273,15 @@ void frmProdutosEquivalentes::cmdSeleccionar_Base_Click() {
 }
 
 void frmProdutosEquivalentes::cmdSeleccionar_Equivalencia_Click() {
-    QTreeWidgetItem* atual = lvwProdutos->currentItem();
-    if (lvwProdutos->topLevelItemCount() == 0 || !atual) {
+    const ModeloLista& m = lvwProdutos->modelo();
+    const int atual = m.atual();
+    if (m.numLinhas() == 0 || atual <= 0) {
         CaixaMensagem::mostrar(QStringLiteral("Não tem Produtos para seleccionar!"),
                                QStringLiteral("critico"));
         txtProdutoBase->setFocus();
         return;
     }
-    strProdutoEscolhido = atual->text(1);
+    strProdutoEscolhido = m.texto(atual, 1);
     blnCancelou = false;
     done(QDialog::Accepted);
 }

@@ -11,7 +11,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class ListView;
 
 class frmProdutosEquivalentes : public QDialog {
     Q_OBJECT
@@ -39,7 +39,7 @@ public:
     QPushButton* cmdProdutoBase;
     QLabel* lblProdutoBase;
     QLabel* lblExistencia;
-    QTreeWidget* lvwProdutos;
+    ListView* lvwProdutos;
     QPushButton* cmdSeleccionar_Equivalencia;
     QPushButton* cmdSeleccionar_Base;
     QPushButton* cmdFechar;

@@ -13,7 +13,7 @@ enum Modo { Entrar, MudarPasta, Enviar, Receber, Listar, Tamanho };
 }
 
 struct ClienteFtpDetalhe {
-    ClienteFtp* cliente;
+    ClienteFtp* cliente = nullptr;
     QFile* ficheiro = nullptr;
     QByteArray listagem;
     int64_t base = 0;
@@ -83,7 +83,8 @@ bool ClienteFtp::executar(const QString& caminho, int modo, const QString& local
     auto* curl = static_cast<CURL*>(m_curl);
     if (!curl) return false;
     curl_easy_reset(curl);
-    ClienteFtpDetalhe d{this};
+    ClienteFtpDetalhe d;
+    d.cliente = this;
     QFile f(local);
     if (modo == Enviar || modo == Receber) {
         if (!f.open(modo == Enviar ? QIODevice::ReadOnly : QIODevice::WriteOnly)) {

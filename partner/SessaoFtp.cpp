@@ -122,12 +122,14 @@ ResultadoFtp SessaoFtp::Download(const QString& host, const QString& login, cons
         int64_t tamanho;
     };
     QList<Entrada> lista;
-    Ftp.onEntrada = [&](const QString& nome, int64_t tamanho, const QString&, bool pasta) {
+    Ftp.onEntrada = [&](const QString& nome, int64_t tamanho, const QString& data, bool pasta) {
         if (pasta) return;
         bool tomar = todos;
         for (int i = 0; !tomar && i < pedidos.size(); ++i)
             tomar = nome.toLower() == pedidos[i].toLower();
-        if (tomar) lista << Entrada{nome, tamanho};
+        if (!tomar) return;
+        lista << Entrada{nome, tamanho};
+        if (aoTomar) aoTomar(nome, tamanho, data);
     };
     if (!ligar(host, login, password, pastaRemota, r)) return r;
     if (r.completo && !Ftp.ListDirectory())

@@ -47,6 +47,8 @@ public:
 
     // The log or the progress changed: the window repaints and lets events run.
     std::function<void()> aoMudar;
+    // A download takes an entry of the remote listing (name, size, date as listed).
+    std::function<void(const QString& nome, int64_t tamanho, const QString& data)> aoTomar;
     // The error question; true when the user wants to cancel. Without it the
     // session goes on with the next file.
     std::function<bool(const QString& texto)> perguntarCancelar;

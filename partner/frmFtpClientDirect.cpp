@@ -3,6 +3,7 @@
 #include "core/Sessao.h"
 #include "platform/Prompt.h"
 #include "ui/EDivFormularios.h"
+#include "ui/listas/ListView.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -57,9 +57,8 @@ frmFtpClientDirect::frmFtpClientDirect(QWidget* parent) : QDialog(parent) {
     StatusBar1->addWidget(pgBar1);
     StatusBar1->addWidget(pnlFaltam);
     StatusBar1->addWidget(pnlPasta, 1);
-    lvwFiles = new QTreeWidget(this);
+    lvwFiles = new ListView(this);
     lvwFiles->setObjectName("lvwFiles");
-    lvwFiles->setHeaderLabels({"Nome", "Tamanho", "Data", "t"});
     lvwFiles->hide();
     auto* h = new QHBoxLayout;
     h->addWidget(txtStatus, 1);
@@ -70,6 +69,13 @@ frmFtpClientDirect::frmFtpClientDirect(QWidget* parent) : QDialog(parent) {
     resize(EDiv::pixels(6540), EDiv::pixels(3570));
 
     m_sessao.aoMudar = [this] { actualizar(); };
+    m_sessao.aoTomar = [this](const QString& nome, int64_t tamanho, const QString& data) {
+        ModeloLista& m = lvwFiles->modelo();
+        const int linha = m.adicionarLinha(nome);
+        m.setTexto(linha, 1, QString::number(tamanho));
+        m.setTexto(linha, 2, data);
+        m.setTexto(linha, 3, QString());
+    };
     m_sessao.perguntarCancelar = [this](const QString& t) {
         return !m_semPerguntas && perguntaSimNao(t, "critico");
     };
@@ -93,6 +99,16 @@ void frmFtpClientDirect::actualizar() {
     else
         unsetCursor();
     QCoreApplication::processEvents();
+}
+
+void frmFtpClientDirect::Configura_lvwFicheiros(ListView& lista, const QList<std::tuple<QString, int, int>>& colunas) {
+    ModeloLista& m = lista.modelo();
+    m.limparLinhas();
+    m.limparColunas();
+    m.setSorted(false);
+    lista.setFullRowSelect(true);
+    lista.setLabelEditManual(true);
+    for (const auto& [legenda, largura, alinhamento] : colunas) m.adicionarColuna({}, legenda, largura, alinhamento);
 }
 
 void frmFtpClientDirect::cancelar() {
@@ -143,6 +159,7 @@ bool frmFtpClientDirect::ShowUpLoad(const QString& Host, const QString& Login, c
 bool frmFtpClientDirect::ShowDownLoad(const QString& Host, const QString& Login, const QString& Password,
                                       const QString& RemotePath, const QString& RemoteFiles,
                                       const QString& LocalPath) {
+    Configura_lvwFicheiros(*lvwFiles, {{"Nome", 1800, 0}, {"Tamanho", 900, 1}, {"Data", 1500, 0}, {"t", 0, 0}});
     return correr(
         [&] { return m_sessao.Download(Host, Login, Password, RemotePath, RemoteFiles, LocalPath); },
         RemotePath);

@@ -6,13 +6,15 @@
 #include "partner/SessaoFtp.h"
 
 #include <QDialog>
+#include <QList>
+#include <tuple>
 
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
-class QTreeWidget;
+class ListView;
 
 class frmFtpClientDirect : public QDialog {
     Q_OBJECT
@@ -39,7 +41,8 @@ public:
     QProgressBar* pgBar1;
     QLabel* pnlFaltam;
     QLabel* pnlPasta;
-    QTreeWidget* lvwFiles;
+    // The remote files a download takes (kept out of sight, as the design has it).
+    ListView* lvwFiles;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -48,6 +51,9 @@ private:
     bool correr(const std::function<Tmn::ResultadoFtp()>& sessao, const QString& pastaRemota);
     void actualizar();
     void cancelar();
+    // Empties the download list and gives it its columns: (caption, width in
+    // twips, alignment 0 left / 1 right) for each column; no sorting.
+    void Configura_lvwFicheiros(ListView& lista, const QList<std::tuple<QString, int, int>>& colunas);
 
     Tmn::SessaoFtp m_sessao;
     Tmn::ResultadoFtp m_resultado;

@@ -3,9 +3,9 @@
 #include "core/CaixaMensagem.h"
 #include "core/Erros.h"
 #include "core/Sessao.h"
-#include "partner/Lista.h"
 #include "partner/frmLocalizarRegisto.h"
 #include "ui/EDivFormularios.h"
+#include "ui/listas/KilmoListas.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,11 +13,9 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 frmTmn_Equivalencias::frmTmn_Equivalencias(const QString& tabela, QWidget* parent) : QWidget(parent) {
@@ -28,9 +26,12 @@ frmTmn_Equivalencias::frmTmn_Equivalencias(const QString& tabela, QWidget* paren
     setWindowIcon(picIconePrograma);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    lvwTabela = new QTreeWidget(this);
+    lvwTabela = new ListView(this);
     lvwTabela->setObjectName("lvwTabela");
-    Tmn::Lista::criarColunas(lvwTabela, m_cfg.colunas);
+    lvwTabela->setLarguraMinimaLegenda(true);
+    Kilmo::Cria_lvwLISTA(*lvwTabela, m_cfg.colunas);
+    // Each row carries the record's "has a partner code" mark in the hidden first column.
+    lvwTabela->setCheckboxes(true);
 
     fraConfiguracoes = new QGroupBox(m_cfg.captionDetalhe, this);
     fraConfiguracoes->setObjectName("fraConfiguracoes");
@@ -87,7 +88,10 @@ frmTmn_Equivalencias::frmTmn_Equivalencias(const QString& tabela, QWidget* paren
     v->addWidget(fraConfiguracoes);
     v->addWidget(linha);
     v->addLayout(botoes);
-    resize(EDiv::pixels(10000), EDiv::pixels(6300));
+    // The design's size, wider when the screen font widens the list's columns.
+    const QMargins mg = v->contentsMargins();
+    resize(std::max(EDiv::pixels(10000), lvwTabela->larguraParaColunas() + mg.left() + mg.right()),
+           EDiv::pixels(6300));
 
     ordem << cmdActualizar << cmdLocalizar << cmdRefresh << cmdFechar;
     for (int i = 0; i + 1 < ordem.size(); ++i)
@@ -100,18 +104,16 @@ frmTmn_Equivalencias::frmTmn_Equivalencias(const QString& tabela, QWidget* paren
     connect(cmdActualizar, &QPushButton::clicked, this, [this] { Actualizar(); });
     connect(cmdLocalizar, &QPushButton::clicked, this, [this] { Localizar(); });
     connect(cmdFechar, &QPushButton::clicked, this, &QWidget::close);
-    connect(lvwTabela, &QTreeWidget::currentItemChanged, this, [this] { MostrarLinha(); });
+    connect(lvwTabela, &ListView::ItemClick, this, [this] { MostrarLinha(); });
     // A row whose mark changes becomes the selected row.
-    connect(lvwTabela, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int coluna) {
-        if (coluna == 0 && item != lvwTabela->currentItem()) lvwTabela->setCurrentItem(item);
-    });
-    connect(lvwTabela->header(), &QHeaderView::sectionClicked, this,
-            [this](int coluna) { Tmn::Lista::ordenar(lvwTabela, coluna); });
+    connect(lvwTabela, &ListView::ItemCheck, this, [this](int linha) { lvwTabela->modelo().setAtual(linha); });
+    connect(lvwTabela, &ListView::ColumnClick, this,
+            [this](int coluna) { Kilmo::OrdenaLista(*lvwTabela, int16_t(coluna)); });
     Carregar();
 }
 
 void frmTmn_Equivalencias::Carregar() {
-    lvwTabela->clear();
+    lvwTabela->modelo().limparLinhas();
     std::optional<QList<Tmn::LinhaEquivalencia>> linhas;
     {
         std::optional<Ampulheta> busy;
@@ -124,35 +126,35 @@ void frmTmn_Equivalencias::Carregar() {
         PesquisaTabelas::Erros(ConnEmpresa.lastError().nativo, d, c, o);
         return;
     }
-    QList<QTreeWidgetItem*> itens;
-    for (const Tmn::LinhaEquivalencia& l : *linhas) {
-        auto* item = new QTreeWidgetItem;
-        for (int i = 0; i < l.colunas.size() && i + 1 < lvwTabela->columnCount(); ++i)
-            item->setText(i + 1, l.colunas[i]);
-        item->setCheckState(0, l.temEquivalencia ? Qt::Checked : Qt::Unchecked);
-        itens << item;
-    }
-    lvwTabela->addTopLevelItems(itens);
-    if (lvwTabela->topLevelItemCount() > 0) lvwTabela->setCurrentItem(lvwTabela->topLevelItem(0));
+    ModeloLista& m = lvwTabela->modelo();
+    std::vector<QStringList> celulas;
+    celulas.reserve(size_t(linhas->size()));
+    for (const Tmn::LinhaEquivalencia& l : *linhas)
+        celulas.push_back(QStringList{QString()} + l.colunas);
+    const int primeira = m.acrescentarLinhas(std::move(celulas));
+    for (int i = 0; i < linhas->size(); ++i)
+        if (linhas->at(i).temEquivalencia) m.setMarcada(primeira + i, true);
     MostrarLinha();
     if (isVisible()) lvwTabela->setFocus();
 }
 
 void frmTmn_Equivalencias::MostrarLinha() {
     txtEquivalencia->clear();
-    QTreeWidgetItem* item = lvwTabela->currentItem();
-    if (!item) return;
-    txtEquivalencia->setText(item->text(m_cfg.colunaEquivalencia));
+    const ModeloLista& m = lvwTabela->modelo();
+    const int linha = m.atual();
+    if (linha <= 0) return;
+    txtEquivalencia->setText(m.texto(linha, m_cfg.colunaEquivalencia));
     if (m_cfg.tiposMovimento) {
-        chkMovimento->setChecked(item->text(8) == "S");
-        chkVenda->setChecked(item->text(9) == "S");
+        chkMovimento->setChecked(m.texto(linha, 8) == "S");
+        chkVenda->setChecked(m.texto(linha, 9) == "S");
         chkInventario->setChecked(true);
     }
 }
 
 void frmTmn_Equivalencias::Actualizar() {
-    QTreeWidgetItem* item = lvwTabela->currentItem();
-    if (!item) return;
+    ModeloLista& m = lvwTabela->modelo();
+    const int linha = m.atual();
+    if (linha <= 0) return;
     const QString texto = txtEquivalencia->text().trimmed();
     txtEquivalencia->setText(texto);
     Tmn::FlagsTipo flags;
@@ -162,24 +164,25 @@ void frmTmn_Equivalencias::Actualizar() {
         flags.inventario = chkInventario->isChecked();
     }
     QString erro;
-    if (!Tmn::GravarEquivalencia(ConnEmpresa, m_cfg, item->text(1), texto, flags, strSessaoUtilizador,
+    if (!Tmn::GravarEquivalencia(ConnEmpresa, m_cfg, m.texto(linha, 1), texto, flags, strSessaoUtilizador,
                                  erro)) {
         CaixaMensagem::mostrar(erro, "critico");
         return;
     }
-    item->setText(m_cfg.colunaEquivalencia, texto);
+    m.setTexto(linha, m_cfg.colunaEquivalencia, texto);
     if (m_cfg.tiposMovimento) {
         const auto sn = [&](bool b) { return texto.isEmpty() ? QString() : QString(b ? "S" : "N"); };
-        item->setText(8, sn(flags.movimento));
-        item->setText(9, sn(flags.venda));
-        item->setText(10, sn(flags.inventario));
+        m.setTexto(linha, 8, sn(flags.movimento));
+        m.setTexto(linha, 9, sn(flags.venda));
+        m.setTexto(linha, 10, sn(flags.inventario));
     }
-    const int i = lvwTabela->indexOfTopLevelItem(item);
-    if (i + 1 < lvwTabela->topLevelItemCount()) {
-        lvwTabela->setCurrentItem(lvwTabela->topLevelItem(i + 1));
-        lvwTabela->scrollToItem(lvwTabela->currentItem());
+    if (linha < m.numLinhas()) {
+        m.setAtual(linha + 1);
+        lvwTabela->ensureVisible(linha + 1);
+        QCoreApplication::processEvents();
         MostrarLinha();
     }
+    QCoreApplication::processEvents();
     lvwTabela->setFocus();
 }
 

@@ -13,7 +13,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class ListView;
 
 class frmTmn_Equivalencias : public QWidget {
     Q_OBJECT
@@ -32,7 +32,7 @@ public:
     // Puts the selected row's partner code (and flags) in the detail box.
     void MostrarLinha();
 
-    QTreeWidget* lvwTabela;
+    ListView* lvwTabela;
     QGroupBox* fraConfiguracoes;
     QLabel* lblEquivalencia;
     QLineEdit* txtEquivalencia;

@@ -4,23 +4,14 @@
 #include "core/EDivSistema.h"
 #include "core/ErroAdo.h"
 #include "core/KilmoLigacao.h"
+#include "ui/listas/Listas.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTreeWidget>
 #include <QVBoxLayout>
-
-namespace {
-void marcavel(QTreeWidgetItem* it)
-{
-    it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-    it->setCheckState(0, Qt::Unchecked);
-}
-} // namespace
 
 WBrowseForOutLookContacts::WBrowseForOutLookContacts(QWidget* pai) : QDialog(pai)
 {
@@ -29,10 +20,13 @@ WBrowseForOutLookContacts::WBrowseForOutLookContacts(QWidget* pai) : QDialog(pai
     setMinimumSize(432, 292);
     resize(482, 300);
     auto* lay = new QVBoxLayout(this);
-    lvwContacts = new QTreeWidget(this);
+    lvwContacts = new ListView(this);
     lvwContacts->setObjectName(QStringLiteral("lvwContacts"));
-    lvwContacts->setRootIsDecorated(false);
-    lvwContacts->setSortingEnabled(true);
+    lvwContacts->setCheckboxes(true);
+    lvwContacts->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_lista = new CListViewManager(this);
+    // The list's own events: the header click sorts as every list of the program does.
+    m_lista->setWithListViewEvents(false);
     fraBotoes = new QWidget(this);
     fraBotoes->setObjectName(QStringLiteral("fraBotoes"));
     auto* lb = new QHBoxLayout(fraBotoes);
@@ -49,7 +43,15 @@ WBrowseForOutLookContacts::WBrowseForOutLookContacts(QWidget* pai) : QDialog(pai
     setTabOrder(lvwContacts, cmdCancelar);
     setTabOrder(cmdCancelar, cmdSelecionar);
     connect(cmdSelecionar, &QPushButton::clicked, this, &WBrowseForOutLookContacts::cmdSelecionar_Click);
-    connect(lvwContacts, &QTreeWidget::itemDoubleClicked, this, &WBrowseForOutLookContacts::cmdSelecionar_Click);
+    connect(lvwContacts, &QAbstractItemView::doubleClicked, this, &WBrowseForOutLookContacts::cmdSelecionar_Click);
+    connect(lvwContacts, &ListView::ColumnClick, this, [this](int coluna) { Kilmo::OrdenaLista(*lvwContacts, int16_t(coluna)); });
+    // The right button or the menu key: the check-mark menu.
+    connect(lvwContacts, &QWidget::customContextMenuRequested, this,
+            [this] { Kilmo::lvw_LISTA_Inverte_Check(*lvwContacts, true); });
+    // Esc on the list does not close the window.
+    connect(lvwContacts, &ListView::KeyPress, this, [](int& tecla) {
+        if (tecla == 27) tecla = 0;
+    });
     connect(cmdCancelar, &QPushButton::clicked, this, [this] {
         m_confirmado = false;
         hide();
@@ -57,13 +59,25 @@ WBrowseForOutLookContacts::WBrowseForOutLookContacts(QWidget* pai) : QDialog(pai
     });
 }
 
+WBrowseForOutLookContacts::~WBrowseForOutLookContacts() = default;
+
+void WBrowseForOutLookContacts::ajustarLargura()
+{
+    const QMargins mg = layout()->contentsMargins();
+    resize(std::max(width(), lvwContacts->larguraParaColunas() + mg.left() + mg.right()), height());
+}
+
 bool WBrowseForOutLookContacts::preencherClientesFornecedores()
 {
     m_cliFor = true;
-    lvwContacts->clear();
-    lvwContacts->setHeaderLabels({QString(), QStringLiteral("Entidade"), QStringLiteral("Email")});
-    lvwContacts->setColumnWidth(0, 22);
-    lvwContacts->setColumnWidth(1, 220);
+    m_lista->setListView(lvwContacts);
+    ModeloLista& m = lvwContacts->modelo();
+    m.limparColunas();
+    m.adicionarColuna({}, QString(), 330);
+    m.adicionarColuna({}, QStringLiteral("Entidade"), 3300);
+    m.adicionarColuna({}, QStringLiteral("Email"), 3200);
+    m.limparLinhas();
+    ajustarLargura();
     db::Ligacao propria;
     if (!Kilmo::Abre_Connexao_Local(propria)) return false;
     const QString vista = QStringLiteral("TEMP_Emails");
@@ -82,12 +96,9 @@ bool WBrowseForOutLookContacts::preencherClientesFornecedores()
     }
     db::Recordset rs =
         propria.abrirRs(QStringLiteral("Select distinct Entidade,Email from ") + vista + QStringLiteral(" order by Entidade,Email"));
-    lvwContacts->setSortingEnabled(false);
-    for (; rs.aberto() && !rs.eof(); rs.moveNext()) {
-        auto* it = new QTreeWidgetItem(lvwContacts, {QString(), rs.texto(0), rs.texto(1)});
-        marcavel(it);
-    }
-    lvwContacts->setSortingEnabled(true);
+    std::vector<QStringList> linhas;
+    for (; rs.aberto() && !rs.eof(); rs.moveNext()) linhas.push_back({QString(), rs.texto(0), rs.texto(1)});
+    m.acrescentarLinhas(std::move(linhas));
     rs.fechar();
     Kilmo::Fecha_Conneccao(propria);
     return true;
@@ -96,12 +107,15 @@ bool WBrowseForOutLookContacts::preencherClientesFornecedores()
 bool WBrowseForOutLookContacts::preencherVCard(const QString& pasta)
 {
     m_cliFor = false;
-    lvwContacts->clear();
-    lvwContacts->setHeaderLabels({QStringLiteral("Nome"), QStringLiteral("Email")});
-    lvwContacts->setColumnWidth(0, 200);
+    m_lista->setListView(lvwContacts);
+    ModeloLista& m = lvwContacts->modelo();
+    m.limparColunas();
+    m_lista->AppendColumns(QStringLiteral("Nome"), 3000, 0, 0, 0, {}, QStringLiteral("Nome"));
+    m_lista->AppendColumns(QStringLiteral("Email"), 3000, 0, 0, 0, {}, QStringLiteral("Email"));
+    m.limparLinhas();
+    ajustarLargura();
     const QDir d(pasta);
     if (pasta.isEmpty() || !d.exists()) return false;
-    lvwContacts->setSortingEnabled(false);
     for (const QString& n : d.entryList({QStringLiteral("*.vcf"), QStringLiteral("*.VCF")}, QDir::Files, QDir::Name)) {
         QFile f(d.filePath(n));
         if (!f.open(QIODevice::ReadOnly)) continue;
@@ -123,29 +137,33 @@ bool WBrowseForOutLookContacts::preencherVCard(const QString& pasta)
             } else if (chave == QLatin1String("EMAIL") || chave.endsWith(QLatin1String(".EMAIL"))) {
                 if (!valor.isEmpty()) emails << valor;
             } else if (chave == QLatin1String("END") && !emails.isEmpty()) {
-                auto* it = new QTreeWidgetItem(lvwContacts, {nome, emails.join(QStringLiteral(", "))});
-                marcavel(it);
+                const int linha = m_lista->AddNewItem(0);
+                m_lista->SetColumnValue(QStringLiteral("Nome"), nome, linha);
+                m_lista->SetColumnValue(QStringLiteral("Email"), emails.join(QStringLiteral(", ")), linha);
             }
         }
     }
-    lvwContacts->setSortingEnabled(true);
-    lvwContacts->sortByColumn(0, Qt::AscendingOrder);
-    if (lvwContacts->topLevelItemCount() > 0) lvwContacts->setCurrentItem(lvwContacts->topLevelItem(0));
+    if (m.numLinhas() > 0) {
+        m_lista->OrderByField(QStringLiteral("Nome"), 0);
+        m_lista->SetSelectedItem(1);
+    }
+    // Every row starts unticked.
+    for (int i = 1; i <= m.numLinhas(); ++i) m.setMarcada(i, false);
     return true;
 }
 
 bool WBrowseForOutLookContacts::cmdSelecionar_Click()
 {
-    const int colEmail = m_cliFor ? 2 : 1;
-    QStringList escolhidos;
-    for (int i = 0; i < lvwContacts->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* it = lvwContacts->topLevelItem(i);
-        if (it->checkState(0) == Qt::Checked) escolhidos << it->text(colEmail);
-    }
-    if (escolhidos.isEmpty()) {
+    const ModeloLista& m = lvwContacts->modelo();
+    if (m_lista->GetCheckedCount() == 0) {
         CaixaMensagem::mostrar(QStringLiteral("Não Seleccionou Nenhum Contacto!"), QStringLiteral("exclamacao"));
         lvwContacts->setFocus();
         return false;
+    }
+    QStringList escolhidos;
+    for (int i = 1; i <= m.numLinhas(); ++i) {
+        if (!m.marcada(i)) continue;
+        escolhidos << (m_cliFor ? m.texto(i, 2) : m_lista->GetColumnValue(QStringLiteral("email"), i).toString());
     }
     m_resultado = escolhidos.join(QStringLiteral(", "));
     m_confirmado = true;

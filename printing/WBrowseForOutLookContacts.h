@@ -6,15 +6,17 @@
 // user chooses.
 #include <QDialog>
 
+class CListViewManager;
+class ListView;
 class QPushButton;
-class QTreeWidget;
 class QWidget;
 
 class WBrowseForOutLookContacts : public QDialog {
     Q_OBJECT
 public:
     explicit WBrowseForOutLookContacts(QWidget* pai = nullptr);
-    QTreeWidget* lvwContacts;
+    ~WBrowseForOutLookContacts() override;
+    ListView* lvwContacts; // a check box on each row
     QWidget* fraBotoes;
     QPushButton* cmdCancelar;
     QPushButton* cmdSelecionar;
@@ -29,6 +31,9 @@ public:
     QString resultado() const { return m_resultado; }
 
 private:
+    // Widens the window when the screen font widens the list's columns.
+    void ajustarLargura();
+    CListViewManager* m_lista; // bound to lvwContacts at each filling
     bool m_cliFor = false;
     bool m_confirmado = false;
     QString m_resultado;

@@ -5,17 +5,18 @@
 #include "core/CaixaMensagem.h"
 #include "crypto/clsEncripta.h"
 #include "platform/Definicoes.h"
+#include "ui/listas/Listas.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QThreadPool>
 #include <QTimer>
-#include <QTreeWidget>
 #include <cmath>
 
 namespace ListaServidores {
@@ -213,52 +214,45 @@ ResultadoServidor listarComPassword(const EntradaServidor& e, const QString& pas
     return r;
 }
 
-void prepararLista(QTreeWidget& lvw) {
-    lvw.clear();
-    QStringList titulos;
-    QList<QPair<int, QString>> formato;
-    for (const QString& entrada : kColunas.split('/', Qt::SkipEmptyParts)) {
-        const QStringList p = entrada.split(',');
-        titulos.append(p.value(0));
-        formato.append({p.value(1).toInt(), p.value(2)});
-    }
-    lvw.setColumnCount(titulos.size());
-    lvw.setHeaderLabels(titulos);
-    lvw.setRootIsDecorated(false);
-    lvw.setAllColumnsShowFocus(true);
-    lvw.setSelectionBehavior(QAbstractItemView::SelectRows);
+void prepararLista(ListView& lvw) {
+    lvw.modelo().limparLinhas();
+    Kilmo::Cria_lvwLISTA(lvw, kColunas);
     lvw.setUniformRowHeights(true);
-    for (int i = 0; i < formato.size(); ++i) {
-        const int twips = formato[i].first;
-        lvw.setColumnHidden(i, twips == 0);
-        if (twips > 0) lvw.setColumnWidth(i, twips / 15);
-        const QString a = formato[i].second;
-        lvw.headerItem()->setTextAlignment(i, a == "C" ? Qt::AlignHCenter : a == "D" ? Qt::AlignRight : Qt::AlignLeft);
-    }
+    // Sorted by the company's name.
+    lvw.modelo().setOrdenacao(1, 0);
+    larguraDasColunas(lvw);
 }
 
-void mostrar(QTreeWidget& lvw, const ResultadoServidor& r) {
+void larguraDasColunas(ListView& lvw) {
+    const int precisa = lvw.header()->length() + 2 * lvw.frameWidth() + lvw.verticalScrollBar()->sizeHint().width();
+    lvw.setMinimumWidth(std::max(lvw.minimumWidth(), precisa));
+}
+
+void mostrar(ListView& lvw, const ResultadoServidor& r) {
     if (!r.ligou) {
         reportarErroDb(r.erroServidor, "Ligação à Base de Dados (" + r.entrada.servidor + "/Master)", "Abrir Ligação");
         return;
     }
     for (const auto& [base, erro] : r.errosBases)
         reportarErroDb(erro, "Ligação à Base de Dados (" + r.entrada.servidor + "/" + base + ")", "Abrir Ligação");
-    const bool ordenar = lvw.isSortingEnabled();
-    lvw.setSortingEnabled(false);
-    for (const LinhaEmpresa& l : r.linhas) {
-        auto* it = new QTreeWidgetItem(
-            QStringList{l.codigo, l.nome, l.ano, l.servidor, l.login, l.passwordCifrada, l.tipo, l.versao, l.tamanho});
-        for (int c : {2, 3, 6, 7}) it->setTextAlignment(c, Qt::AlignHCenter | Qt::AlignVCenter);
-        it->setTextAlignment(8, Qt::AlignRight | Qt::AlignVCenter);
-        if (l.cor != LinhaEmpresa::Cor::Normal) it->setForeground(1, cor(l.cor));
-        lvw.addTopLevelItem(it);
+    if (r.linhas.isEmpty()) return;
+    ModeloLista& m = lvw.modelo();
+    const int antes = m.numLinhas();
+    std::vector<QStringList> celulas;
+    celulas.reserve(size_t(r.linhas.size()));
+    for (const LinhaEmpresa& l : r.linhas)
+        celulas.push_back({l.codigo, l.nome, l.ano, l.servidor, l.login, l.passwordCifrada, l.tipo, l.versao, l.tamanho});
+    const int primeira = m.acrescentarLinhas(std::move(celulas));
+    // The name's colour tells an offline, read-only or unconverted company.
+    for (int i = 0; i < r.linhas.size(); ++i) {
+        const QColor c = cor(r.linhas[i].cor);
+        if (c.isValid()) m.setCor(primeira + i, 1, int64_t(c.red()) | int64_t(c.green()) << 8 | int64_t(c.blue()) << 16);
     }
-    lvw.setSortingEnabled(ordenar);
-    if (!lvw.currentItem() && lvw.topLevelItemCount() > 0) lvw.setCurrentItem(lvw.topLevelItem(0));
+    if (m.sorted()) m.ordenar();
+    if (antes == 0 || m.atual() == 0) m.setAtual(1);
 }
 
-void Carregar_Empresas_LVW(QTreeWidget& lvw, const QString& strServer, const QString& strLogin,
+void Carregar_Empresas_LVW(ListView& lvw, const QString& strServer, const QString& strLogin,
                            QString& strPASSWORD_Encriptada, const QString& strTipoAutentica, const QString& strAno,
                            const QString& strNome, const QString& strPrefixoDB) {
     Ampulheta a;

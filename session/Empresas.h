@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-class QTreeWidget;
+class ListView;
 
 struct EntradaServidor {
     int n = 0;
@@ -58,13 +58,16 @@ ResultadoServidor listarComPassword(const EntradaServidor& e, const QString& pas
                                     const QString& strNome, const QString& strPrefixoDB = "Quorvant",
                                     int tempoLigacao = 10);
 
-// Builds the list view's columns from the column specification.
-void prepararLista(QTreeWidget& lvw);
+// Builds the list view's columns from the column specification, sorted by
+// the company's name.
+void prepararLista(ListView& lvw);
+// Makes the list at least as wide as its shown columns, so none is cut.
+void larguraDasColunas(ListView& lvw);
 // Appends the rows of one result, reporting its failures through the error reporter.
-void mostrar(QTreeWidget& lvw, const ResultadoServidor& r);
+void mostrar(ListView& lvw, const ResultadoServidor& r);
 
 // The companies of one server appended to the list (it is never cleared).
-void Carregar_Empresas_LVW(QTreeWidget& lvwListtVieww, const QString& strServer, const QString& strLogin,
+void Carregar_Empresas_LVW(ListView& lvwListtVieww, const QString& strServer, const QString& strLogin,
                            QString& strPASSWORD_Encriptada, const QString& strTipoAutentica, const QString& strAno,
                            const QString& strNome, const QString& strPrefixoDB = "Quorvant");
 // The database's size in whole megabytes followed by " Mb".

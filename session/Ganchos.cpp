@@ -16,6 +16,10 @@ std::function<void()>& certificados() {
     static std::function<void()> f;
     return f;
 }
+CriacaoTabelas& tabelas() {
+    static CriacaoTabelas f;
+    return f;
+}
 } // namespace
 
 void registarJanela(const QString& nomeForm, FabricaJanela fabrica) { janelas().insert(nomeForm.toLower(), fabrica); }
@@ -30,4 +34,7 @@ void instalarVerificacaoCertificados(std::function<void()> f) { certificados() =
 void verificarCertificados() {
     if (certificados()) certificados()();
 }
+
+void instalarCriacaoTabelas(CriacaoTabelas f) { tabelas() = std::move(f); }
+bool criarTabelas(db::Ligacao& lig, QStringList& falhas) { return !tabelas() || tabelas()(lig, &falhas); }
 } // namespace Ganchos

@@ -3,9 +3,13 @@
 // folders above it (partner windows, backup, tax-authority check) plug in
 // without the session knowing them.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
+namespace db {
+class Ligacao;
+}
 
 namespace Ganchos {
 
@@ -27,5 +31,12 @@ void verificarCopias(const QString& modo, const QString& opcao);
 // when it is created. Without one installed it does nothing.
 void instalarVerificacaoCertificados(std::function<void()> f);
 void verificarCertificados();
+
+// The creation of the program's own tables in the company database, which
+// the main window runs at every opening: false when a statement failed, each
+// failure one line of `falhas`. Without one installed nothing is created.
+using CriacaoTabelas = std::function<bool(db::Ligacao& lig, QStringList* falhas)>;
+void instalarCriacaoTabelas(CriacaoTabelas f);
+bool criarTabelas(db::Ligacao& lig, QStringList& falhas);
 
 } // namespace Ganchos

@@ -5,12 +5,12 @@
 #include "session/SelEmpresa.h"
 #include "session/frmSelEmpresas_Validacao.h"
 #include "ui/EDivFormularios.h"
+#include "ui/listas/ListView.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidget>
 
 namespace MenuUtilitarios {
 namespace {
@@ -50,9 +50,9 @@ void ligar(frmSelEmpresa& f) {
     });
     QObject::connect(f.mnuDESACTIVAR, &QAction::triggered, &f, [&f] {
         Manutencao::Ambiente a = ambiente(f);
-        const QTreeWidgetItem* it = f.lvwEmpresas->currentItem();
-        const LinhaEmpresa linha = it ? SelEmpresa::linha(*it) : LinhaEmpresa();
-        Manutencao::mnuDESACTIVAR_Click(a, it ? &linha : nullptr);
+        const int atual = f.lvwEmpresas->modelo().atual();
+        const LinhaEmpresa linha = atual > 0 ? SelEmpresa::linha(f.lvwEmpresas->modelo(), atual) : LinhaEmpresa();
+        Manutencao::mnuDESACTIVAR_Click(a, atual > 0 ? &linha : nullptr);
     });
     QObject::connect(f.mnuIMPORTAR, &QAction::triggered, &f, [&f] {
         Manutencao::Ambiente a = ambiente(f);

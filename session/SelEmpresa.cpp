@@ -9,6 +9,7 @@
 #include "platform/Definicoes.h"
 #include "session/MenuUtilitarios.h"
 #include "session/Versoes.h"
+#include "ui/listas/Listas.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -23,24 +24,23 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <sql.h>
 #include <sqlext.h>
 
 namespace SelEmpresa {
 
-LinhaEmpresa linha(const QTreeWidgetItem& it) {
+LinhaEmpresa linha(const ModeloLista& m, int n) {
     LinhaEmpresa l;
-    l.codigo = it.text(0);
-    l.nome = it.text(1);
-    l.ano = it.text(2);
-    l.servidor = it.text(3);
-    l.login = it.text(4);
-    l.passwordCifrada = it.text(5);
-    l.tipo = it.text(6);
-    l.versao = it.text(7);
-    l.tamanho = it.text(8);
+    l.codigo = m.texto(n, 0);
+    l.nome = m.texto(n, 1);
+    l.ano = m.texto(n, 2);
+    l.servidor = m.texto(n, 3);
+    l.login = m.texto(n, 4);
+    l.passwordCifrada = m.texto(n, 5);
+    l.tipo = m.texto(n, 6);
+    l.versao = m.texto(n, 7);
+    l.tamanho = m.texto(n, 8);
     return l;
 }
 
@@ -175,11 +175,10 @@ frmSelEmpresa::frmSelEmpresa(QWidget* pai) : QWidget(pai) {
     for (QAction* a : {mnuREABRIR, mnuIMPORTAR, mnuDESACTIVAR}) a->setVisible(veldorin);
     MenuUtilitarios::ligar(*this);
 
-    lvwEmpresas = new QTreeWidget(this);
+    lvwEmpresas = new ListView(this);
     lvwEmpresas->setObjectName("lvwEmpresas");
     Empresa_Validacoes::prepararLista(*lvwEmpresas);
-    lvwEmpresas->setSortingEnabled(true);
-    lvwEmpresas->sortByColumn(1, Qt::AscendingOrder);
+    lvwEmpresas->setGridLines(false);
     lvwEmpresas->installEventFilter(this);
 
     txtPescaNomeEmpresa = new QLineEdit(this);
@@ -247,7 +246,7 @@ frmSelEmpresa::frmSelEmpresa(QWidget* pai) : QWidget(pai) {
         lblStatuss->setText(m_listagem->emCurso()
                                 ? QString::fromUtf8("A aguardar resposta de %1 servidor(es)...").arg(m_listagem->pendentes())
                                 : QString());
-        if (lvwEmpresas->topLevelItemCount() > 0 && !txtPescaNomeEmpresa->hasFocus() && !txtAno->hasFocus())
+        if (lvwEmpresas->modelo().numLinhas() > 0 && !txtPescaNomeEmpresa->hasFocus() && !txtAno->hasFocus())
             lvwEmpresas->setFocus();
     });
     connect(cmdOk, &QPushButton::clicked, this, &frmSelEmpresa::Confirmar);
@@ -256,7 +255,8 @@ frmSelEmpresa::frmSelEmpresa(QWidget* pai) : QWidget(pai) {
         emit fechar();
     });
     connect(cmdFiltrar, &QPushButton::clicked, this, &frmSelEmpresa::Listar);
-    connect(lvwEmpresas, &QTreeWidget::itemDoubleClicked, this, [this] { Confirmar(); });
+    connect(lvwEmpresas, &ListView::doubleClicked, this, [this] { Confirmar(); });
+    connect(lvwEmpresas, &ListView::ColumnClick, this, [this](int coluna) { Kilmo::OrdenaLista(*lvwEmpresas, int16_t(coluna)); });
 
     if (blnInibeFormLoad) return;
     txtAno->setText(Definicoes::GetSetting(Programa::nome(), "Config", "ME_Ano", QString::number(QDate::currentDate().year())));
@@ -279,7 +279,7 @@ frmSelEmpresa::frmSelEmpresa(QWidget* pai) : QWidget(pai) {
 frmSelEmpresa::~frmSelEmpresa() = default;
 
 void frmSelEmpresa::Listar() {
-    lvwEmpresas->clear();
+    lvwEmpresas->modelo().limparLinhas();
     const QList<EntradaServidor> servidores = ListaServidores::ler(20);
     if (servidores.isEmpty()) {
         const QStringList args = QCoreApplication::arguments().mid(1);
@@ -292,9 +292,9 @@ void frmSelEmpresa::Listar() {
 }
 
 void frmSelEmpresa::Confirmar() {
-    if (lvwEmpresas->topLevelItemCount() == 0 || m_blnOcupado) return;
-    QTreeWidgetItem* it = lvwEmpresas->currentItem();
-    if (!it) {
+    const int atual = lvwEmpresas->modelo().atual();
+    if (lvwEmpresas->modelo().numLinhas() == 0 || m_blnOcupado) return;
+    if (atual == 0) {
         QString desc = "Não há nenhuma empresa seleccionada.", cap = windowTitle(), op = "Seleccionar a Empresa";
         CaixaMensagem::mostrarComTitulo(cap + " -> " + op, desc, "critico");
         return;
@@ -304,7 +304,7 @@ void frmSelEmpresa::Confirmar() {
     bool ok = false;
     {
         Ampulheta ampulheta;
-        ok = SelEmpresa::confirmar(SelEmpresa::linha(*it));
+        ok = SelEmpresa::confirmar(SelEmpresa::linha(lvwEmpresas->modelo(), atual));
     }
     setEnabled(true);
     m_blnOcupado = false;

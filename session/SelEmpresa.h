@@ -12,8 +12,8 @@ class QMenu;
 class QAction;
 class QPushButton;
 class QProgressBar;
-class QTreeWidget;
-class QTreeWidgetItem;
+class ListView;
+class ModeloLista;
 class QKeyEvent;
 
 namespace SelEmpresa {
@@ -21,8 +21,8 @@ namespace SelEmpresa {
 // holds the company and its open main connection; on any refusal the session
 // and the main connection are as they were.
 bool confirmar(const LinhaEmpresa& linha);
-// The row of a list item.
-LinhaEmpresa linha(const QTreeWidgetItem& it);
+// A row of the company list (rows from 1).
+LinhaEmpresa linha(const ModeloLista& m, int linha);
 // Writes the server list entries of the old company list (table Firmas of
 // Empresas.mdb in `pasta`), one per server; false when it could not be read.
 bool migrarListaAntiga(const QString& pasta);
@@ -41,7 +41,7 @@ public:
     ListagemEmpresas& listagem() { return *m_listagem; }
     bool ocupado() const { return m_blnOcupado; }
 
-    QTreeWidget* lvwEmpresas;
+    ListView* lvwEmpresas;
     QPushButton* cmdOk;
     QPushButton* cmdCancel;
     QLineEdit* txtPescaNomeEmpresa;

@@ -10,7 +10,6 @@
 #include "session/Configuracao.h"
 #include "session/Ganchos.h"
 #include "session/Parametros.h"
-#include "session/TabelasPrograma.h"
 #include "session/Versoes.h"
 #include "ui/dialogos/frmAbout.h"
 
@@ -28,6 +27,9 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <algorithm>
 #include <QTimer>
 
 namespace {
@@ -52,6 +54,38 @@ QString captionDoForm(const QString& nome) {
     for (const Acessos::DescricaoForm& f : Acessos::formsDoPrograma())
         if (f.nome == nome) return f.caption;
     return {};
+}
+
+// A status-bar panel: as wide as its design width when there is room, never
+// narrower than its text, so a narrow window shortens the others' blank
+// space before it cuts a text.
+class PainelEstado : public QLabel {
+public:
+    PainelEstado(int largura, QWidget* pai) : QLabel(pai), m_largura(largura) {}
+    QSize sizeHint() const override {
+        const QSize t = QLabel::sizeHint();
+        return {std::max(m_largura, t.width()), t.height()};
+    }
+    QSize minimumSizeHint() const override { return QLabel::sizeHint(); }
+
+private:
+    int m_largura;
+};
+
+// The frame of a child window wide enough for its title, its icon and its
+// three buttons, as far as the MDI area allows.
+void larguraParaTitulo(QMdiSubWindow* s, QMdiArea* area) {
+    QStyleOptionTitleBar o;
+    o.initFrom(s);
+    o.titleBarFlags = s->windowFlags();
+    o.text = s->windowTitle();
+    o.icon = s->windowIcon();
+    o.rect = QRect(0, 0, 2000, s->style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, s));
+    const QRect texto = s->style()->subControlRect(QStyle::CC_TitleBar, &o, QStyle::SC_TitleBarLabel, s);
+    const int resto = o.rect.width() - texto.width();
+    const int necessaria = QFontMetrics(s->font()).horizontalAdvance(s->windowTitle()) + resto + 16;
+    const int largura = std::min(necessaria, area->viewport()->width());
+    if (s->width() < largura) s->resize(largura, s->height());
 }
 
 void acessoNegado() { CaixaMensagem::mostrar("Acesso Negado !", "critico"); }
@@ -132,16 +166,14 @@ WMenu::WMenu(QWidget* pai) : QMainWindow(pai) {
     StatusBar1->setObjectName("StatusBar1");
     const int larguras[5] = {0, 2822, 3528, 1587, 1235};
     for (int i = 0; i < 5; ++i) {
-        painel[i] = new QLabel(this);
+        painel[i] = new PainelEstado(larguras[i] / 15, this);
         painel[i]->setObjectName(QString("Panel%1").arg(i + 1));
         painel[i]->setFrameShape(QFrame::Panel);
         painel[i]->setFrameShadow(QFrame::Sunken);
         if (i == 0)
             StatusBar1->addWidget(painel[i], 1);
-        else {
-            painel[i]->setMinimumWidth(larguras[i] / 15);
+        else
             StatusBar1->addPermanentWidget(painel[i]);
-        }
     }
     prgMenu = new QProgressBar(this);
     prgMenu->setObjectName("prgMenu");
@@ -187,7 +219,7 @@ bool WMenu::carregar() {
     if (!ConnEmpresa.executar("UPDATE Utilizador SET UsoTarvoTmn = 1 WHERE Codigo = ?", {strSessaoUtilizador}))
         reportarErroDb(ConnEmpresa.lastError(), windowTitle(), "Marcar o Utilizador em Uso");
     QStringList falhas;
-    if (!TabelasPrograma::criar(ConnEmpresa, falhas))
+    if (!Ganchos::criarTabelas(ConnEmpresa, falhas))
         CaixaMensagem::mostrar("Não foi possível criar as tabelas do programa na base de dados:\n" + falhas.join("\n") +
                                    "\nAs janelas de equivalências e de exportação podem não funcionar.",
                                "exclamacao");
@@ -230,6 +262,7 @@ QMdiSubWindow* WMenu::abrirJanela(const QString& nomeForm, const QString& strCap
     }
     QMdiSubWindow* s = mdiArea->addSubWindow(w);
     s->setAttribute(Qt::WA_DeleteOnClose);
+    larguraParaTitulo(s, mdiArea);
     // A window closed by its own button takes its frame with it; queued, so
     // that a frame already being destroyed is not reached.
     connect(w, &QObject::destroyed, s, &QMdiSubWindow::close, Qt::QueuedConnection);

@@ -6,22 +6,20 @@
 #include "session/SelEmpresa.h"
 #include "session/frmSelEmpresas_Validacao.h"
 #include "ui/EDivFormularios.h"
+#include "ui/listas/Listas.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QPushButton>
-#include <QTreeWidget>
 
 frmSelEmpresaPesquisar::frmSelEmpresaPesquisar(QWidget* pai) : QDialog(pai) {
     setObjectName("frmSelEmpresaPesquisar");
     setWindowTitle("Selector de Empresas");
     if (!picIconePrograma.isNull()) setWindowIcon(picIconePrograma);
-    lvwEmpresas = new QTreeWidget(this);
+    lvwEmpresas = new ListView(this);
     lvwEmpresas->setObjectName("lvwEmpresas");
     Empresa_Validacoes::prepararLista(*lvwEmpresas);
-    lvwEmpresas->setSortingEnabled(true);
-    lvwEmpresas->sortByColumn(1, Qt::AscendingOrder);
     cmdOk = new QPushButton("O&K", this);
     cmdOk->setObjectName("cmdOk");
     cmdCancelar = new QPushButton("&Cancelar", this);
@@ -42,7 +40,9 @@ frmSelEmpresaPesquisar::frmSelEmpresaPesquisar(QWidget* pai) : QDialog(pai) {
     connect(m_listagem, &ListagemEmpresas::servidorListado, this,
             [this](const ResultadoServidor& r) { Empresa_Validacoes::mostrar(*lvwEmpresas, r); });
     connect(cmdOk, &QPushButton::clicked, this, &frmSelEmpresaPesquisar::cmdOk_Click);
-    connect(lvwEmpresas, &QTreeWidget::itemDoubleClicked, this, &frmSelEmpresaPesquisar::cmdOk_Click);
+    connect(lvwEmpresas, &ListView::doubleClicked, this, &frmSelEmpresaPesquisar::cmdOk_Click);
+    connect(lvwEmpresas, &ListView::ColumnClick, this,
+            [this](int coluna) { Kilmo::OrdenaLista(*lvwEmpresas, int16_t(coluna)); });
     connect(cmdCancelar, &QPushButton::clicked, this, &frmSelEmpresaPesquisar::cmdCancelar_Click);
 
     EDiv::CenterForm(this);
@@ -51,7 +51,7 @@ frmSelEmpresaPesquisar::frmSelEmpresaPesquisar(QWidget* pai) : QDialog(pai) {
 }
 
 void frmSelEmpresaPesquisar::carregar() {
-    lvwEmpresas->clear();
+    lvwEmpresas->modelo().limparLinhas();
     if (blnGruposEmpresas) {
         QString vazia;
         Empresa_Validacoes::Carregar_Empresas_LVW(*lvwEmpresas, QString(), QString(), vazia, QString(),
@@ -63,24 +63,25 @@ void frmSelEmpresaPesquisar::carregar() {
 }
 
 std::optional<LinhaEmpresa> frmSelEmpresaPesquisar::selecionada() const {
-    if (lvwEmpresas->topLevelItemCount() == 0 || !lvwEmpresas->currentItem()) return std::nullopt;
-    return SelEmpresa::linha(*lvwEmpresas->currentItem());
+    const ModeloLista& m = lvwEmpresas->modelo();
+    if (m.numLinhas() == 0 || m.atual() == 0) return std::nullopt;
+    return SelEmpresa::linha(m, m.atual());
 }
 
 void frmSelEmpresaPesquisar::cmdOk_Click() {
-    if (lvwEmpresas->topLevelItemCount() == 0) return;
+    if (lvwEmpresas->modelo().numLinhas() == 0) return;
     accept();
 }
 
 void frmSelEmpresaPesquisar::cmdCancelar_Click() {
-    lvwEmpresas->clear();
+    lvwEmpresas->modelo().limparLinhas();
     QCoreApplication::processEvents();
     reject();
 }
 
 void frmSelEmpresaPesquisar::closeEvent(QCloseEvent* e) {
     // Closing by the title bar is a cancel: the caller receives nothing.
-    lvwEmpresas->clear();
+    lvwEmpresas->modelo().limparLinhas();
     e->accept();
     QDialog::closeEvent(e);
 }

@@ -9,7 +9,7 @@
 #include <optional>
 
 class QPushButton;
-class QTreeWidget;
+class ListView;
 
 class frmSelEmpresaPesquisar : public QDialog {
     Q_OBJECT
@@ -30,7 +30,7 @@ public:
     std::optional<LinhaEmpresa> selecionada() const;
     ListagemEmpresas& listagem() { return *m_listagem; }
 
-    QTreeWidget* lvwEmpresas;
+    ListView* lvwEmpresas;
     QPushButton* cmdOk;
     QPushButton* cmdCancelar;
 

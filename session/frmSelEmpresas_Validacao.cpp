@@ -5,16 +5,15 @@
 #include "platform/Definicoes.h"
 #include "ui/EDivFormularios.h"
 #include "ui/frmMsgBox.h"
+#include "ui/listas/Listas.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
 
 namespace ListaAutenticacoes {
 void regravar(const QList<EntradaServidor>& linhas) {
@@ -46,20 +45,12 @@ frmSelEmpresas_Validacao::frmSelEmpresas_Validacao(QWidget* pai) : QDialog(pai) 
 
     fraGeral = new QGroupBox(this);
     fraGeral->setObjectName("fraGeral");
-    lvwDBases = new QTreeWidget(fraGeral);
+    lvwDBases = new ListView(fraGeral);
     lvwDBases->setObjectName("lvwDBases");
-    lvwDBases->setColumnCount(4);
-    lvwDBases->setHeaderLabels({"Servidor", "Login", "Password", QString::fromUtf8("Autenticação")});
-    lvwDBases->setRootIsDecorated(false);
-    lvwDBases->setAllColumnsShowFocus(true);
-    lvwDBases->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvwDBases->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvwDBases->setColumnWidth(cServidor, px(2000));
-    lvwDBases->setColumnWidth(cLogin, px(2900));
-    lvwDBases->setColumnHidden(cPassword, true);
-    lvwDBases->setColumnWidth(cTipo, px(1500));
-    lvwDBases->headerItem()->setTextAlignment(cTipo, Qt::AlignHCenter);
+    Kilmo::Cria_lvwLISTA(*lvwDBases, QString::fromUtf8("Servidor,2000/Login,2900/Password,0/Autenticação,1500,C/"));
+    lvwDBases->setUniformRowHeights(true);
     lvwDBases->setMinimumSize(px(6855), px(3735));
+    Empresa_Validacoes::larguraDasColunas(*lvwDBases);
 
     const auto botao = [this](QWidget* pai, const char* nome, const QString& texto) {
         auto* b = new QPushButton(texto, pai);
@@ -127,7 +118,7 @@ frmSelEmpresas_Validacao::frmSelEmpresas_Validacao(QWidget* pai) : QDialog(pai) 
 
     connect(cmdAdicionar, &QPushButton::clicked, this, &frmSelEmpresas_Validacao::cmdAdicionar_Click);
     connect(cmdAlterar, &QPushButton::clicked, this, &frmSelEmpresas_Validacao::cmdAlterar_Click);
-    connect(lvwDBases, &QTreeWidget::itemDoubleClicked, this, &frmSelEmpresas_Validacao::cmdAlterar_Click);
+    connect(lvwDBases, &ListView::doubleClicked, this, &frmSelEmpresas_Validacao::cmdAlterar_Click);
     connect(cmdEliminar, &QPushButton::clicked, this, &frmSelEmpresas_Validacao::cmdEliminar_Click);
     connect(cmdFechar, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
     connect(cmdGravar, &QPushButton::clicked, this, &frmSelEmpresas_Validacao::cmdGravar_Click);
@@ -149,26 +140,27 @@ frmSelEmpresas_Validacao::~frmSelEmpresas_Validacao() {
     if (!m_gravada) ListaAutenticacoes::regravar(linhas());
 }
 
-QTreeWidgetItem* frmSelEmpresas_Validacao::novaLinha(const EntradaServidor& e) {
-    auto* it = new QTreeWidgetItem(QStringList{e.servidor, e.login, e.passwordCifrada, e.tipo});
-    it->setTextAlignment(cTipo, Qt::AlignHCenter | Qt::AlignVCenter);
-    lvwDBases->addTopLevelItem(it);
-    return it;
+int frmSelEmpresas_Validacao::novaLinha(const EntradaServidor& e) {
+    ModeloLista& m = lvwDBases->modelo();
+    const int n = m.adicionarLinha(e.servidor);
+    m.setTexto(n, cLogin, e.login);
+    m.setTexto(n, cPassword, e.passwordCifrada);
+    m.setTexto(n, cTipo, e.tipo);
+    return n;
 }
 
 void frmSelEmpresas_Validacao::carregar() {
-    lvwDBases->clear();
+    lvwDBases->modelo().limparLinhas();
     for (const EntradaServidor& e : ListaServidores::ler(ListaAutenticacoes::kMaximoEditor))
         novaLinha(e);
-    if (lvwDBases->topLevelItemCount() > 0) lvwDBases->setCurrentItem(lvwDBases->topLevelItem(0));
+    if (lvwDBases->modelo().numLinhas() > 0) lvwDBases->modelo().setAtual(1);
 }
 
 QList<EntradaServidor> frmSelEmpresas_Validacao::linhas() const {
     QList<EntradaServidor> l;
-    for (int i = 0; i < lvwDBases->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = lvwDBases->topLevelItem(i);
-        l.append({i + 1, it->text(cServidor), it->text(cLogin), it->text(cPassword), it->text(cTipo)});
-    }
+    const ModeloLista& m = lvwDBases->modelo();
+    for (int i = 1; i <= m.numLinhas(); ++i)
+        l.append({i, m.texto(i, cServidor), m.texto(i, cLogin), m.texto(i, cPassword), m.texto(i, cTipo)});
     return l;
 }
 
@@ -200,15 +192,16 @@ void frmSelEmpresas_Validacao::cmdAdicionar_Click() {
 }
 
 void frmSelEmpresas_Validacao::cmdAlterar_Click() {
-    QTreeWidgetItem* it = lvwDBases->currentItem();
-    if (lvwDBases->topLevelItemCount() == 0 || !it) return;
+    const ModeloLista& m = lvwDBases->modelo();
+    const int it = m.atual();
+    if (m.numLinhas() == 0 || it == 0) return;
     strModoEdicao = "A";
     mostrarDados();
-    txtServidor->setText(it->text(cServidor));
+    txtServidor->setText(m.texto(it, cServidor));
     txtServidor->setEnabled(false);
-    txtLogin->setText(it->text(cLogin));
+    txtLogin->setText(m.texto(it, cLogin));
     txtPassword->clear();
-    const QString tipo = it->text(cTipo).toUpper();
+    const QString tipo = m.texto(it, cTipo).toUpper();
     if (tipo == "WIN")
         optAutenticaWindows->setChecked(true);
     else if (tipo == "SQL")
@@ -227,11 +220,12 @@ void frmSelEmpresas_Validacao::cmdGravar_Click() {
         txtLogin->setFocus();
         return;
     }
-    QTreeWidgetItem* it = nullptr;
+    ModeloLista& m = lvwDBases->modelo();
+    int it = 0;
     if (strModoEdicao == "N") {
         // Names are compared without regard to case or surrounding blanks.
-        for (int i = 0; i < lvwDBases->topLevelItemCount(); ++i) {
-            if (lvwDBases->topLevelItem(i)->text(cServidor).trimmed().toUpper() == servidor.toUpper()) {
+        for (int i = 1; i <= m.numLinhas(); ++i) {
+            if (m.texto(i, cServidor).trimmed().toUpper() == servidor.toUpper()) {
                 CaixaMensagem::mostrar(QString::fromUtf8("Servidor já Existente!"), "critico");
                 txtServidor->setFocus();
                 return;
@@ -239,22 +233,21 @@ void frmSelEmpresas_Validacao::cmdGravar_Click() {
         }
         it = novaLinha({0, servidor, QString(), QString(), QString()});
     } else if (strModoEdicao == "A") {
-        it = lvwDBases->currentItem();
+        it = m.atual();
     }
-    if (!it) return;
+    if (it == 0) return;
     const bool sql = optAutenticaSQL->isChecked();
-    it->setText(cLogin, txtLogin->text().trimmed());
+    m.setTexto(it, cLogin, txtLogin->text().trimmed());
     // A changed entry keeps its stored password unless a new one is typed;
     // a Windows entry has none.
     clsEncripta porta;
     const QString cifrada = porta.Encripta(0, clsEncripta::ChaveServidores(), txtPassword->text());
     if (!sql)
-        it->setText(cPassword, QString());
+        m.setTexto(it, cPassword, QString());
     else if (strModoEdicao == "N" || !txtPassword->text().isEmpty())
-        it->setText(cPassword, cifrada);
-    it->setText(cTipo, sql ? "SQL" : "Win");
-    it->setTextAlignment(cTipo, Qt::AlignHCenter | Qt::AlignVCenter);
-    lvwDBases->setCurrentItem(it);
+        m.setTexto(it, cPassword, cifrada);
+    m.setTexto(it, cTipo, sql ? "SQL" : "Win");
+    m.setAtual(it);
     txtServidor->clear();
     txtLogin->clear();
     txtPassword->clear();
@@ -268,11 +261,15 @@ void frmSelEmpresas_Validacao::cmdCancelar_Click() {
 }
 
 void frmSelEmpresas_Validacao::cmdEliminar_Click() {
-    QTreeWidgetItem* it = lvwDBases->currentItem();
-    if (lvwDBases->topLevelItemCount() == 0 || !it) return;
+    ModeloLista& m = lvwDBases->modelo();
+    const int it = m.atual();
+    if (m.numLinhas() == 0 || it == 0) return;
     if (frmMsgBox::Mensagem_int(QString::fromUtf8("Confirma a Eliminação?"), 2, "&Sim",
-                                QString::fromUtf8("&Não"), true, QString(), QString(), nullptr, 0) == 1)
-        delete it;
+                                QString::fromUtf8("&Não"), true, QString(), QString(), nullptr, 0) == 1) {
+        m.removerLinha(it);
+        // The row that took its place (or the new last one) becomes current.
+        if (m.numLinhas() > 0) m.setAtual(std::min(it, m.numLinhas()));
+    }
     lvwDBases->setFocus();
 }
 

@@ -11,8 +11,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class ListView;
 
 namespace ListaAutenticacoes {
 // How many entries the editor (and the company search) read; company
@@ -35,7 +34,7 @@ public:
     bool aEditar() const;
 
     QGroupBox* fraGeral;
-    QTreeWidget* lvwDBases;
+    ListView* lvwDBases;
     QPushButton* cmdAdicionar;
     QPushButton* cmdAlterar;
     QPushButton* cmdEliminar;
@@ -63,7 +62,8 @@ private:
     void carregar();
     void mostrarDados();
     void autenticacao(bool sql);
-    QTreeWidgetItem* novaLinha(const EntradaServidor& e);
+    // Appends the entry's row; answers its number.
+    int novaLinha(const EntradaServidor& e);
 
     QString strModoEdicao;
     bool m_gravada = false;

@@ -28,7 +28,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include "ui/listas/ListView.h"
 
 namespace {
 
@@ -53,14 +53,14 @@ TEST(Demonstracao, DaSelecaoDeEmpresaAoMenuPrincipal) {
 
     frmSelEmpresa* sel = Fluxo::mostrarSelecao();
     ASSERT_TRUE(sel->listagem().esperar(20000));
-    ASSERT_EQ(sel->lvwEmpresas->topLevelItemCount(), 1);
-    QTreeWidgetItem* demo = sel->lvwEmpresas->topLevelItem(0);
-    EXPECT_EQ(demo->text(0), "DEMO");
-    EXPECT_EQ(demo->text(1), QString::fromUtf8("Empresa de Demonstração, Lda"));
-    EXPECT_EQ(demo->text(7), "1.000");
+    ModeloLista& empresas = sel->lvwEmpresas->modelo();
+    ASSERT_EQ(empresas.numLinhas(), 1);
+    EXPECT_EQ(empresas.texto(1, 0), "DEMO");
+    EXPECT_EQ(empresas.texto(1, 1), QString::fromUtf8("Empresa de Demonstração, Lda"));
+    EXPECT_EQ(empresas.texto(1, 7), "1.000");
     capturar(sel, "frmSelEmpresa");
 
-    sel->lvwEmpresas->setCurrentItem(demo);
+    empresas.setAtual(1);
     QTest::mouseClick(sel->cmdOk, Qt::LeftButton);
     frmLogin* login = Fluxo::login();
     ASSERT_TRUE(login);
@@ -161,7 +161,7 @@ TEST(Demonstracao, ExportacaoAbertaDoMenu) {
     ASSERT_TRUE(r.ok) << r.erro.toStdString();
     frmSelEmpresa* sel = Fluxo::mostrarSelecao();
     ASSERT_TRUE(sel->listagem().esperar(20000));
-    sel->lvwEmpresas->setCurrentItem(sel->lvwEmpresas->topLevelItem(0));
+    sel->lvwEmpresas->modelo().setAtual(1);
     QTest::mouseClick(sel->cmdOk, Qt::LeftButton);
     ASSERT_TRUE(Fluxo::login());
     Fluxo::login()->txtLogin->setText("admin");

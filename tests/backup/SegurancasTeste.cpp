@@ -8,6 +8,7 @@
 #include "core/ParametrosEmpresa.h"
 #include "core/Sessao.h"
 #include "support/Ficheiros.h"
+#include "ui/listas/ListView.h"
 
 #include <QTimer>
 
@@ -100,7 +101,7 @@ TEST_F(JanelaSegurancas, SegurancaEReposicaoPelaJanela) {
     EXPECT_TRUE(w.blnOperacaoEfectuada);
     EXPECT_EQ(mensagens().last(), "Exportação Terminada!\nTabelas sem campo chave, que não foram copiadas: SemChave");
     EXPECT_EQ(logDb(), QStringList{"Segurança|01|" + arquivo + "|posto"});
-    EXPECT_EQ(w.lvwHistorico->topLevelItemCount(), 1);
+    EXPECT_EQ(w.lvwHistorico->modelo().numLinhas(), 1);
     QString erro;
     auto membros = Copias::Arquivo::verificar(arquivo, erro);
     ASSERT_TRUE(membros);
@@ -219,8 +220,8 @@ TEST_F(JanelaSegurancas, EditorDaAgenda) {
     for (int i : {4, 0, 2}) w.chkDias[i]->setChecked(true);
     w.optEntradaPrograma->setChecked(true);
     w.txtHora->setText("  ");
-    w.lvwUtilizadores->topLevelItem(0)->setCheckState(0, Qt::Checked); // ana (01)
-    w.lvwUtilizadores->topLevelItem(1)->setCheckState(0, Qt::Checked); // eva (03)
+    w.lvwUtilizadores->modelo().setMarcada(1, true); // ana (01)
+    w.lvwUtilizadores->modelo().setMarcada(2, true); // eva (03)
     w.cmdGravar_Click();
     EXPECT_TRUE(w.fraGeral->isEnabled());
     EXPECT_EQ(w.txtHora->text(), "00:00");
@@ -238,9 +239,9 @@ TEST_F(JanelaSegurancas, EditorDaAgenda) {
     w2.cmdAgenda_Click();
     EXPECT_TRUE(w2.chkDias[0]->isChecked());
     EXPECT_TRUE(w2.optEntradaPrograma->isChecked());
-    EXPECT_EQ(w2.lvwUtilizadores->topLevelItem(1)->checkState(0), Qt::Checked);
-    EXPECT_EQ(w2.lvwUtilizadores->topLevelItem(2)->checkState(0), Qt::Unchecked);
-    w2.lvwUtilizadores->topLevelItem(2)->setCheckState(0, Qt::Checked); // rui (02)
+    EXPECT_TRUE(w2.lvwUtilizadores->modelo().marcada(2));
+    EXPECT_FALSE(w2.lvwUtilizadores->modelo().marcada(3));
+    w2.lvwUtilizadores->modelo().setMarcada(3, true); // rui (02)
     w2.cmdGravar_Click();
     EXPECT_FALSE(w2.fraAgenda->isHidden());
     EXPECT_FALSE(blnTransaccaoAberta);
@@ -255,9 +256,10 @@ TEST_F(JanelaSegurancas, DiasDoHistorico) {
     ASSERT_TRUE(lig().executar("INSERT INTO Log_DB (Accao, Data, Hora, Utilizador, Ficheiro) VALUES (?,?,?,?,?)",
                                {"Reposição", QDate::currentDate().toString("yyyy-MM-dd"), "09:00", "99", "b"}));
     frmSegurancas w;
-    ASSERT_EQ(w.lvwHistorico->topLevelItemCount(), 1);
-    EXPECT_EQ(w.lvwHistorico->topLevelItem(0)->text(4), ""); // user 99 has no login
-    EXPECT_EQ(w.lvwHistorico->topLevelItem(0)->text(1), QDate::currentDate().toString("dd-MM-yyyy"));
+    ASSERT_EQ(w.lvwHistorico->modelo().numLinhas(), 1);
+    EXPECT_EQ(w.lvwHistorico->modelo().texto(1, 4), ""); // user 99 has no login
+    EXPECT_EQ(w.lvwHistorico->modelo().texto(1, 3), "99");
+    EXPECT_EQ(w.lvwHistorico->modelo().texto(1, 1), QDate::currentDate().toString("dd-MM-yyyy"));
     struct Caso {
         const char* texto;
         const char* fica;
@@ -267,7 +269,7 @@ TEST_F(JanelaSegurancas, DiasDoHistorico) {
         w.txtDias->setText(c.texto);
         w.txtDias_LostFocus();
         EXPECT_EQ(w.txtDias->text(), c.fica) << c.texto;
-        EXPECT_EQ(w.lvwHistorico->topLevelItemCount(), c.linhas) << c.texto;
+        EXPECT_EQ(w.lvwHistorico->modelo().numLinhas(), c.linhas) << c.texto;
     }
     // Older history stays in the table; only the list is limited.
     EXPECT_EQ(lig().escalar("SELECT COUNT(*) FROM Log_DB")->toInt(), 2);
@@ -283,7 +285,7 @@ TEST_F(JanelaSegurancas, ListagemDoHistorico) {
                                    {"Segurança", QDate::currentDate().toString("yyyy-MM-dd"), QString("%1:00").arg(10 + i % 10),
                                     "01", "posto", QString("/copias/ficheiro%1.zip").arg(i, 2, 10, QChar('0'))}));
     frmSegurancas w;
-    ASSERT_EQ(w.lvwHistorico->topLevelItemCount(), 41);
+    ASSERT_EQ(w.lvwHistorico->modelo().numLinhas(), 41);
     strNomeEmpresaListagem = "D'Arte & Filhos";
     cPrinter p;
     QString destino = "S";

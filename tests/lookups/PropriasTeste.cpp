@@ -5,7 +5,9 @@
 #include "ui/dialogos/EDatas.h"
 #include "ui/dialogos/Valor.h"
 
-#include <QTreeWidget>
+#include "ui/listas/ListView.h"
+
+#include <QHeaderView>
 
 using namespace Lookups;
 using namespace PesquisaTabelas;
@@ -96,11 +98,15 @@ TEST_F(Proprias, JanelaDeEquivalentes) {
     f.CarregaEquivalencias();
     EXPECT_EQ(f.txtProdutoBase->text(), QStringLiteral("B1"));
     EXPECT_EQ(f.lblProdutoBase->text(), QStringLiteral("Produto B1"));
-    ASSERT_EQ(f.lvwProdutos->topLevelItemCount(), 2);
-    EXPECT_EQ(f.lvwProdutos->topLevelItem(0)->text(1), QStringLiteral("E1"));
-    EXPECT_EQ(f.lvwProdutos->topLevelItem(1)->text(1), QStringLiteral("E2"));
-    ASSERT_NE(f.lvwProdutos->currentItem(), nullptr);
-    EXPECT_EQ(f.lvwProdutos->currentItem()->text(1), QStringLiteral("E2"));
+    const ModeloLista& m = f.lvwProdutos->modelo();
+    ASSERT_EQ(m.numLinhas(), 2);
+    EXPECT_EQ(m.texto(1, 1), QStringLiteral("E1"));
+    EXPECT_EQ(m.texto(2, 1), QStringLiteral("E2"));
+    EXPECT_EQ(m.texto(2, 0), QStringLiteral("2")); // the order, in the hidden first column
+    EXPECT_EQ(m.atual(), 2);
+    EXPECT_EQ(m.coluna(6).alinhamento, 1); // the stock to the right
+    EXPECT_TRUE(f.lvwProdutos->header()->isSectionHidden(0));
+    EXPECT_TRUE(f.lvwProdutos->header()->isSectionHidden(6)); // the stock's sort companion
     f.cmdSeleccionar_Equivalencia_Click();
     EXPECT_FALSE(f.blnCancelou);
     EXPECT_EQ(f.strProdutoEscolhido, QStringLiteral("E2"));
@@ -112,6 +118,18 @@ TEST_F(Proprias, JanelaDeEquivalentes) {
     g.cmdSeleccionar_Base_Click();
     EXPECT_TRUE(g.blnCancelou);
     EXPECT_EQ(mensagens(), QStringList{"Não definiu o Produto Base!"});
+
+    // A column width the user changes is kept for the next window.
+    double largura = 0;
+    {
+        frmProdutosEquivalentes a;
+        a.lvwProdutos->header()->resizeSection(3, 90);
+        largura = a.lvwProdutos->modelo().coluna(4).largura;
+        EXPECT_NE(largura, 1000);
+    }
+    frmProdutosEquivalentes b;
+    EXPECT_NEAR(b.lvwProdutos->modelo().coluna(4).largura, largura, 0.01);
+    EXPECT_EQ(b.lvwProdutos->modelo().coluna(3).largura, 3000);
 }
 
 TEST_F(Proprias, TaxaDoIVA) {

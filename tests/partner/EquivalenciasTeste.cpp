@@ -9,8 +9,10 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QHeaderView>
+#include <QTest>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include "ui/listas/KilmoListas.h"
 
 using namespace teste;
 
@@ -105,23 +107,62 @@ TEST_F(EquivalenciasTeste, GravarQueFalhaDeixaTudoComoEstava) {
 TEST_F(EquivalenciasTeste, FormularioGravaEAvancaParaALinhaSeguinte) {
     frmTmn_Equivalencias f("Armazens");
     EXPECT_EQ(f.objectName(), "frmTmn_Armazens");
-    ASSERT_EQ(f.lvwTabela->topLevelItemCount(), 2);
+    const ModeloLista& m = f.lvwTabela->modelo();
+    ASSERT_EQ(m.numLinhas(), 2);
     f.txtEquivalencia->setText(" ARM-A ");
     f.Actualizar();
-    EXPECT_EQ(f.lvwTabela->topLevelItem(0)->text(3), "ARM-A");
-    EXPECT_EQ(f.lvwTabela->currentItem(), f.lvwTabela->topLevelItem(1));
+    EXPECT_EQ(m.texto(1, 3), "ARM-A");
+    EXPECT_EQ(m.atual(), 2);
     // On the last row the selection stays.
     f.txtEquivalencia->setText("ARM-B");
     f.Actualizar();
-    EXPECT_EQ(f.lvwTabela->currentItem(), f.lvwTabela->topLevelItem(1));
+    EXPECT_EQ(m.atual(), 2);
     // A failed store keeps the list row as it was and says so.
     ASSERT_TRUE(lig().executar("CREATE TRIGGER recusa BEFORE INSERT ON Tmn_Equivalencias BEGIN "
                                "SELECT RAISE(ABORT, 'recusado'); END"));
     Prompt::RespostasGravadas respostas;
     f.txtEquivalencia->setText("OUTRO");
     f.Actualizar();
-    EXPECT_EQ(f.lvwTabela->topLevelItem(1)->text(3), "ARM-B");
+    EXPECT_EQ(m.texto(2, 3), "ARM-B");
     ASSERT_EQ(respostas.pedidos().size(), 1u);
+}
+
+TEST_F(EquivalenciasTeste, FormularioOrdenaPeloCabecalhoEMostraALinhaClicada) {
+    equivalencia("Armazens", "002", "ARM-B");
+    inserir("Armazens", {{"Codigo", "10"}, {"Descricao", "Armazém 10"}});
+    inserir("Armazens", {{"Codigo", "9"}, {"Descricao", "Armazém 9"}});
+    frmTmn_Equivalencias f("Armazens");
+    f.resize(700, 400);
+    f.show();
+    ListView& lv = *f.lvwTabela;
+    const ModeloLista& m = lv.modelo();
+    ASSERT_EQ(m.numLinhas(), 4);
+    EXPECT_TRUE(lv.header()->isSectionHidden(0)); // the mark's column is never shown
+    const auto codigos = [&] {
+        QStringList r;
+        for (int i = 1; i <= m.numLinhas(); ++i) r << m.texto(i, 1) + (m.marcada(i) ? "*" : "");
+        return r;
+    };
+    const auto clicarCabecalho = [&](int coluna) {
+        QHeaderView* h = lv.header();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(coluna) + 4, h->height() / 2));
+    };
+    Kilmo::intSentidoOrdem() = 0; // the program's first sort
+    clicarCabecalho(1);
+    EXPECT_EQ(codigos(), QStringList({"9", "10", "002*", "001"})); // descending, by text
+    EXPECT_EQ(m.coluna(2).texto, QString::fromUtf8("Código (Des.)"));
+    clicarCabecalho(1);
+    EXPECT_EQ(codigos(), QStringList({"001", "002*", "10", "9"}));
+    EXPECT_EQ(m.coluna(2).texto, QString::fromUtf8("Código (Asc.)"));
+    // A click on a row shows its partner code; the arrow keys do the same.
+    const QRect r = lv.visualRect(m.index(1, 1));
+    QTest::mouseClick(lv.viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(m.atual(), 2);
+    EXPECT_EQ(f.txtEquivalencia->text(), "ARM-B");
+    QTest::keyClick(&lv, Qt::Key_Up);
+    EXPECT_EQ(m.atual(), 1);
+    EXPECT_EQ(f.txtEquivalencia->text(), "");
 }
 
 TEST_F(EquivalenciasTeste, TiposMostramAsMarcasDaLinha) {
@@ -201,9 +242,23 @@ TEST_F(ConfigTeste, TabelaAntigaGanhaAsMarcas) {
     ASSERT_TRUE(lig().executar(
         "CREATE TABLE Tmn_Equivalencias (NumRegisto INTEGER PRIMARY KEY, Tabela varchar(20), "
         "Codigo varchar(15), Equivalencia varchar(10), Utilizador varchar(2), DataSys datetime)"));
-    ASSERT_TRUE(Tmn::CriarTabelas(lig())) << lig().lastError().mensagem.toStdString();
+    ASSERT_TRUE(lig().executar("INSERT INTO Tmn_Equivalencias (Tabela) VALUES ('Clientes')"));
+    ASSERT_TRUE(lig().executar("DROP TABLE Tmn_Config"));
+    QStringList falhas;
+    ASSERT_TRUE(Tmn::CriarTabelas(lig(), &falhas)) << falhas.join('\n').toStdString();
     for (const char* c : {"Movimento", "Venda", "Inventario"})
         EXPECT_TRUE(lig().existeColuna("Tmn_Equivalencias", c));
+    EXPECT_TRUE(lig().existeTabela("Tmn_Config"));
+    EXPECT_TRUE(lig().escalar("SELECT Movimento FROM Tmn_Equivalencias")->isNull()) << "existing rows get null flags";
+    EXPECT_TRUE(Tmn::CriarTabelas(lig(), &falhas)) << "a second run finds everything there";
+    EXPECT_TRUE(falhas.isEmpty());
+
+    // Every statement is tried and each failure told once.
+    db::Ligacao fechada;
+    EXPECT_FALSE(Tmn::CriarTabelas(fechada, &falhas));
+    EXPECT_EQ(falhas.size(), 2) << falhas.join('\n').toStdString();
+    EXPECT_TRUE(falhas.value(0).startsWith("Tmn_Equivalencias: "));
+    EXPECT_TRUE(falhas.value(1).startsWith("Tmn_Config: "));
 }
 
 TEST(HoraDeExportar, Regra) {

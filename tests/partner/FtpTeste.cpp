@@ -1,6 +1,8 @@
 // FTP sessions against a real server on 127.0.0.1, started by the test.
 #include "ServidorFtp.h"
 #include "partner/SessaoFtp.h"
+#include "partner/frmFtpClientDirect.h"
+#include "ui/listas/ListView.h"
 #include "support/Ficheiros.h"
 
 #include <QDir>
@@ -144,6 +146,33 @@ TEST_F(FtpTeste, RecebeOsNomesPedidosSemDistinguirMaiusculas) {
         for (const QString& n : c.esperados)
             EXPECT_EQ(lerTudo(destino.filePath(n)), lerTudo(remoto(n)));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FtpTeste, JanelaListaOsFicheirosQueRecebe) {
+    escrever(remoto("A.TXT"), "a");
+    escrever(remoto("b.txt"), "bb");
+    QTemporaryDir destino;
+    frmFtpClientDirect w;
+    w.setSemPerguntas(true);
+    EXPECT_TRUE(w.ShowDownLoad(srv.host(), "tmn", "Chave#9", "/entrada", "b.txt;a.txt", destino.path()));
+    const ModeloLista& m = w.lvwFiles->modelo();
+    ASSERT_EQ(m.numColunas(), 4);
+    EXPECT_EQ(m.coluna(2).texto, "Tamanho");
+    EXPECT_EQ(m.coluna(2).alinhamento, 1);
+    EXPECT_EQ(m.coluna(4).largura, 0);
+    EXPECT_FALSE(m.sorted());
+    QStringList linhas;
+    for (int i = 1; i <= m.numLinhas(); ++i) {
+        linhas << m.texto(i, 0) + "|" + m.texto(i, 1) + "|" + m.texto(i, 3);
+        EXPECT_FALSE(m.texto(i, 2).isEmpty()); // the date as listed
+    }
+    linhas.sort();
+    EXPECT_EQ(linhas, QStringList({"A.TXT|1|", "b.txt|2|"}));
+    EXPECT_TRUE(w.lvwFiles->isHidden());
 }
 
 } // namespace

@@ -16,7 +16,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include "ui/listas/KilmoListas.h"
+#include <QHeaderView>
+#include <QTest>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QGroupBox>
@@ -67,8 +69,8 @@ TEST(Capturas, TipoDasCelulas)
     for (const auto& c : casos) {
         QVariant v;
         EXPECT_EQ(cPrinter::Tipo_Valor_Excel(QString(c.valor), c.alinhamento, &v), QString(c.tipo)) << c.valor;
-        if (QString(c.valor) == "00123") EXPECT_EQ(v.toString(), QString("'00123"));
-        if (QString(c.tipo) == "Currency") EXPECT_DOUBLE_EQ(v.toDouble(), 1234.56);
+        if (QString(c.valor) == "00123") { EXPECT_EQ(v.toString(), QString("'00123")); }
+        if (QString(c.tipo) == "Currency") { EXPECT_DOUBLE_EQ(v.toDouble(), 1234.56); }
     }
     EXPECT_EQ(cPrinter::Texto_Para_Numero("", ",", "."), 0.0);
     EXPECT_EQ(cPrinter::Texto_Para_Numero("12abc", ",", "."), 12.0);
@@ -174,12 +176,15 @@ TEST_F(Destinatarios, ClientesEFornecedoresPelaVista)
     ASSERT_TRUE(srv.lig().executar("INSERT INTO Fornece (Codigo, Descricao, Email) VALUES ('9','Alfa','a@x.pt')"));
     WBrowseForOutLookContacts w;
     ASSERT_TRUE(w.preencherClientesFornecedores());
-    ASSERT_EQ(w.lvwContacts->topLevelItemCount(), 2); // same name and address: one row
+    const ModeloLista& m = w.lvwContacts->modelo();
+    ASSERT_EQ(m.numLinhas(), 2); // same name and address: one row
+    EXPECT_EQ(m.texto(1, 1), QString("Alfa"));
+    EXPECT_TRUE(m.checkboxes());
     EXPECT_FALSE(w.cmdSelecionar_Click());
     ASSERT_EQ(respostas.pedidos().size(), 1u);
     EXPECT_EQ(respostas.pedidos()[0].texto, QString("Não Seleccionou Nenhum Contacto!"));
-    w.lvwContacts->topLevelItem(0)->setCheckState(0, Qt::Checked);
-    w.lvwContacts->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    w.lvwContacts->modelo().setMarcada(1, true);
+    w.lvwContacts->modelo().setMarcada(2, true);
     ASSERT_TRUE(w.cmdSelecionar_Click());
     EXPECT_EQ(w.resultado(), QString("a@x.pt, b@x.pt; c@x.pt"));
     EXPECT_TRUE(srv.lig().escalar("SELECT COUNT(*) FROM TEMP_Emails").has_value()); // the view stays
@@ -193,9 +198,21 @@ TEST_F(Destinatarios, CartoesVCardDeUmaPasta)
                                            "BEGIN:VCARD\r\nFN:Ana\r\nEMAIL:ana@x.pt\r\nEND:VCARD\r\n");
     WBrowseForOutLookContacts w;
     ASSERT_TRUE(w.preencherVCard(dir.path()));
-    ASSERT_EQ(w.lvwContacts->topLevelItemCount(), 2);
-    EXPECT_EQ(w.lvwContacts->topLevelItem(0)->text(0), QString("Ana"));
-    w.lvwContacts->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    ModeloLista& m = w.lvwContacts->modelo();
+    ASSERT_EQ(m.numLinhas(), 2);
+    EXPECT_EQ(m.texto(1, 0), QString("Ana"));
+    EXPECT_EQ(m.atual(), 1);
+    EXPECT_FALSE(m.marcada(1) || m.marcada(2)); // the rows start unticked
+    // Esc on the list leaves the window open; a header click sorts by that column.
+    w.show();
+    QTest::keyClick(w.lvwContacts, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    Kilmo::intSentidoOrdem() = 0;
+    QHeaderView* h = w.lvwContacts->header();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(1) + 4, h->height() / 2));
+    EXPECT_EQ(m.texto(1, 1), QString("z@x.pt, z2@x.pt"));
+    EXPECT_EQ(m.coluna(2).texto, QString("Email (Des.)"));
+    m.setMarcada(1, true);
     ASSERT_TRUE(w.cmdSelecionar_Click());
     EXPECT_EQ(w.resultado(), QString("z@x.pt, z2@x.pt"));
 }

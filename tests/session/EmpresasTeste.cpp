@@ -3,7 +3,7 @@
 #include "session/Empresas.h"
 #include "session/SelEmpresa.h"
 
-#include <QTreeWidget>
+#include "ui/listas/ListView.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ TEST_F(EmpresasTeste, ServidorQueRecusa) {
     EXPECT_FALSE(r.erroServidor.ok());
     EXPECT_TRUE(r.linhas.isEmpty());
     EXPECT_TRUE(respostas.pedidos().empty()) << "nothing shown while probing";
-    QTreeWidget lista;
+    ListView lista;
     Empresa_Validacoes::prepararLista(lista);
     Empresa_Validacoes::mostrar(lista, r);
     EXPECT_EQ(respostas.pedidos().size(), 1u) << "reported once when shown";

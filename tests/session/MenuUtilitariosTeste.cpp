@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
+#include "ui/listas/ListView.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST_F(MenuUtilitariosTeste, ConfiguracoesAbremOEditorEListamDeNovo) {
     f.mnuConfigServer->trigger();
     EXPECT_TRUE(editor);
     ASSERT_TRUE(f.listagem().esperar(20000));
-    EXPECT_EQ(f.lvwEmpresas->topLevelItemCount(), 1) << "the company of the server just added";
+    EXPECT_EQ(f.lvwEmpresas->modelo().numLinhas(), 1) << "the company of the server just added";
 }
 
 } // namespace

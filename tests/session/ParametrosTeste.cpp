@@ -3,7 +3,6 @@
 #include "session/Acessos.h"
 #include "session/Configuracao.h"
 #include "session/Parametros.h"
-#include "session/TabelasPrograma.h"
 
 #include <QPushButton>
 #include <QWidget>
@@ -151,22 +150,6 @@ TEST_F(ParametrosTeste, DireitosDoUtilizador) {
     EXPECT_FALSE(Acessos::botaoSemDireito({"cmdX", "Mais..."}));
     EXPECT_TRUE(Acessos::botaoSemDireito({"cmdSim", "&Sim"}));
     EXPECT_TRUE(Acessos::botaoSemDireito({"cmdP", ".P"}));
-}
-
-TEST_F(ParametrosTeste, TabelasDoProgramaUmaVez) {
-    db::Ligacao& l = srv.lig();
-    ASSERT_TRUE(l.executar("CREATE TABLE Tmn_Equivalencias (NumRegisto INTEGER PRIMARY KEY, Tabela varchar(20))"));
-    ASSERT_TRUE(l.executar("INSERT INTO Tmn_Equivalencias (Tabela) VALUES ('Clientes')"));
-    QStringList falhas;
-    EXPECT_TRUE(TabelasPrograma::criar(l, falhas)) << falhas.join("\n").toStdString();
-    EXPECT_TRUE(l.existeTabela("Tmn_Config"));
-    EXPECT_TRUE(l.existeColuna("Tmn_Equivalencias", "Venda"));
-    EXPECT_TRUE(l.escalar("SELECT Movimento FROM Tmn_Equivalencias")->isNull()) << "existing rows get null flags";
-    EXPECT_TRUE(TabelasPrograma::criar(l, falhas));
-    EXPECT_TRUE(falhas.isEmpty());
-    db::Ligacao fechada;
-    EXPECT_FALSE(TabelasPrograma::criar(fechada, falhas));
-    EXPECT_FALSE(falhas.isEmpty());
 }
 
 } // namespace

@@ -3,9 +3,12 @@
 #include "session/Ganchos.h"
 #include "session/WMenu.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStatusBar>
 
 namespace {
 
@@ -18,6 +21,8 @@ protected:
     }
     void TearDown() override {
         Ganchos::registarJanela("frmTmn_Clientes", {});
+        Ganchos::registarJanela("frmImpTmn_TabTipoMov", {});
+        Ganchos::instalarCriacaoTabelas({});
         SessaoBase::TearDown();
     }
 };
@@ -63,6 +68,51 @@ TEST_F(WMenuTeste, EmpresaSemParametrosTerminaSemCriarTabelas) {
     EXPECT_EQ(fins, 1);
     EXPECT_TRUE(textos().contains("Empresa não está devidamente configurada!"));
     EXPECT_FALSE(srv.lig().existeTabela("Tmn_Config"));
+}
+
+TEST_F(WMenuTeste, TabelasDoProgramaPeloGanchoFalhasDitasUmaVez) {
+    int chamadas = 0;
+    Ganchos::instalarCriacaoTabelas([&](db::Ligacao& lig, QStringList* falhas) {
+        ++chamadas;
+        EXPECT_TRUE(lig.aberta());
+        falhas->append("Tmn_Equivalencias: recusada");
+        falhas->append("Tmn_Config: recusada");
+        return false;
+    });
+    WMenu menu;
+    EXPECT_TRUE(menu.carregar()) << "the main window opens all the same";
+    EXPECT_EQ(chamadas, 1);
+    const QStringList t = textos().filter("Tmn_");
+    ASSERT_EQ(t.size(), 1) << textos().join("\n").toStdString();
+    EXPECT_TRUE(t[0].contains("Tmn_Equivalencias: recusada\nTmn_Config: recusada"));
+}
+
+// At the main window's first size every status panel shows its whole text,
+// and a child window's frame is wide enough for its title.
+TEST_F(WMenuTeste, TextosCabemNoPrimeiroTamanho) {
+    const QString titulo = QString::fromUtf8("Listagem de Equivalências para Tipos de Movimento");
+    Ganchos::registarJanela("frmImpTmn_TabTipoMov", [&](QWidget* pai) {
+        auto* w = new QWidget(pai);
+        w->setWindowTitle(titulo);
+        w->resize(200, 100);
+        return w;
+    });
+    strSessaoNomeEmpresa = QString::fromUtf8("Empresa de Demonstração, Lda");
+    strSessaoLoginUtilizador = "admin";
+    strArmazemDefeito = "001";
+    strCaixaDefeito = "001";
+    WMenu menu;
+    ASSERT_TRUE(menu.carregar());
+    menu.show();
+    menu.Timer1_Timer();
+    QApplication::processEvents();
+    for (QLabel* p : menu.painel)
+        EXPECT_GE(p->contentsRect().width(), p->fontMetrics().horizontalAdvance(p->text()))
+            << p->objectName().toStdString() << ": " << p->text().toStdString();
+    QMdiSubWindow* s = menu.abrirJanela("frmImpTmn_TabTipoMov", titulo);
+    ASSERT_TRUE(s);
+    EXPECT_GT(s->width(), s->fontMetrics().horizontalAdvance(titulo) + 3 * 16);
+    menu.close();
 }
 
 TEST_F(WMenuTeste, BaseActualizadaPorVersaoSuperior) {

@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
+#include "ui/listas/ListView.h"
 
 namespace {
 
@@ -45,9 +45,9 @@ protected:
                 f->cmdCancelar->click();
                 return;
             }
-            for (int i = 0; i < f->lvwEmpresas->topLevelItemCount(); ++i)
-                if (f->lvwEmpresas->topLevelItem(i)->text(1) == *nome)
-                    f->lvwEmpresas->setCurrentItem(f->lvwEmpresas->topLevelItem(i));
+            ModeloLista& m = f->lvwEmpresas->modelo();
+            for (int i = 1; i <= m.numLinhas(); ++i)
+                if (m.texto(i, 1) == *nome) m.setAtual(i);
             f->cmdOk->click();
             if (f->isVisible()) f->cmdCancelar->click(); // OK did nothing on an empty list
         });
@@ -73,9 +73,9 @@ TEST_F(PesquisaEmpresas, EntradasAte100OrdenadasPorNomeEntreServidores) {
     frmSelEmpresaPesquisar f;
     ASSERT_TRUE(f.listagem().esperar(20000));
     QStringList nomes, servidores;
-    for (int i = 0; i < f.lvwEmpresas->topLevelItemCount(); ++i) {
-        nomes << f.lvwEmpresas->topLevelItem(i)->text(1);
-        servidores << f.lvwEmpresas->topLevelItem(i)->text(3);
+    for (int i = 1; i <= f.lvwEmpresas->modelo().numLinhas(); ++i) {
+        nomes << f.lvwEmpresas->modelo().texto(i, 1);
+        servidores << f.lvwEmpresas->modelo().texto(i, 3);
     }
     EXPECT_EQ(nomes, QStringList({"Alfa SA", "Alfa SA", "Zeta Lda"}));
     EXPECT_TRUE(servidores.contains(c.srv.servidor())) << "entry 25 is read";

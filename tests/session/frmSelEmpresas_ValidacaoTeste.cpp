@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
+#include "ui/listas/ListView.h"
 
 namespace {
 
@@ -45,11 +45,11 @@ protected:
     }
     QStringList servidores() const {
         QStringList r;
-        for (int i = 0; i < f->lvwDBases->topLevelItemCount(); ++i)
-            r << f->lvwDBases->topLevelItem(i)->text(0);
+        for (int i = 1; i <= f->lvwDBases->modelo().numLinhas(); ++i)
+            r << f->lvwDBases->modelo().texto(i, 0);
         return r;
     }
-    void selecionar(int linha) { f->lvwDBases->setCurrentItem(f->lvwDBases->topLevelItem(linha)); }
+    void selecionar(int linha) { f->lvwDBases->modelo().setAtual(linha + 1); }
     void adicionar(const QString& servidor, const QString& login, const QString& password, bool sql = true) {
         f->cmdAdicionar->click();
         (sql ? f->optAutenticaSQL : f->optAutenticaWindows)->setChecked(true);

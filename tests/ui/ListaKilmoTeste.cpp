@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QStyle>
 #include <gtest/gtest.h>
 
 namespace {
@@ -359,4 +361,23 @@ TEST(KilmoListas, ListaVistaNoEcra) {
     QCoreApplication::processEvents();
     lv.grab().save(QDir::temp().filePath("lista-kilmo.png"));
     blnGridLine = false;
+}
+
+TEST(KilmoListas, ColunasNaoMaisEstreitasQueALegendaQuandoPedido) {
+    ListView lv;
+    Kilmo::Cria_lvwLISTA(lv, "Escondida,0/Af.Fornecedores,300,C/Descrição,6000/");
+    QHeaderView* h = lv.header();
+    const int estreita = h->sectionSize(1);
+    EXPECT_LT(estreita, h->fontMetrics().horizontalAdvance("Af.Fornecedores"));
+    lv.setLarguraMinimaLegenda(true);
+    EXPECT_GE(h->sectionSize(1), h->fontMetrics().horizontalAdvance("Af.Fornecedores"));
+    EXPECT_TRUE(h->isSectionHidden(0));              // a hidden column stays hidden
+    EXPECT_EQ(lv.modelo().coluna(2).largura, 300);   // the width asked is kept
+    const int larga = h->sectionSize(2);
+    EXPECT_GT(larga, h->fontMetrics().horizontalAdvance(QString::fromUtf8("Descrição")) + 12);
+    EXPECT_EQ(lv.larguraParaColunas() - h->sectionSize(1) - larga, 2 * lv.frameWidth() +
+              lv.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &lv));
+    lv.setLarguraMinimaLegenda(false);
+    EXPECT_EQ(h->sectionSize(1), estreita);
+    EXPECT_EQ(h->sectionSize(2), larga);
 }

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyle>
 
 namespace {
 int keyAscii(const QKeyEvent* e) {
@@ -109,11 +110,21 @@ void ListView::setHideSelection(bool v) {
     setPalette(p);
 }
 
+void ListView::setLarguraMinimaLegenda(bool v) {
+    m_minimoLegenda = v;
+    aplicarColunas();
+}
+
 void ListView::setAllowColumnReorder(bool v) { header()->setSectionsMovable(v); }
 
 void ListView::setMultiSelect(bool v) {
     m_modelo->setMultiSelect(v);
     setSelectionMode(v ? ExtendedSelection : SingleSelection);
+}
+
+int ListView::larguraParaColunas() const {
+    const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return header()->length() + 2 * frameWidth() + barra;
 }
 
 void ListView::ensureVisible(int linha) {
@@ -131,7 +142,11 @@ void ListView::aplicarColunas() {
     QHeaderView* h = header();
     for (int c = 1; c <= m_modelo->numColunas(); ++c) {
         const ColunaLista& col = m_modelo->coluna(c);
-        const int px = int(EDiv::pixels(col.largura) * escala() + 0.5);
+        int px = int(EDiv::pixels(col.largura) * escala() + 0.5);
+        if (px > 0 && m_minimoLegenda) {
+            const int margem = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 4;
+            px = std::max(px, h->fontMetrics().horizontalAdvance(col.texto) + std::max(12, margem));
+        }
         h->setSectionHidden(c - 1, px <= 0);
         if (px > 0 && h->sectionSize(c - 1) != px) h->resizeSection(c - 1, px);
         const int visual = h->visualIndex(c - 1);

@@ -31,6 +31,15 @@ public:
     bool multiSelect() const { return m_modelo->multiSelect(); }
     void setCheckboxes(bool v) { m_modelo->setCheckboxes(v); }
     bool checkboxes() const { return m_modelo->checkboxes(); }
+    // No shown column narrower than its caption in the screen font (the
+    // widths kept in the model stay those given); off unless asked.
+    void setLarguraMinimaLegenda(bool v);
+    bool larguraMinimaLegenda() const { return m_minimoLegenda; }
+
+    // The width the list needs to show every shown column without scrolling
+    // sideways (its frame and the vertical scroll bar included): windows whose
+    // design fits the list's columns widen to it when the font is wider.
+    int larguraParaColunas() const;
 
     // Scrolls the row into view.
     void ensureVisible(int linha);
@@ -57,5 +66,6 @@ private:
 
     ModeloLista* m_modelo;
     bool m_gridLines = false;
+    bool m_minimoLegenda = false;
     bool m_aAplicar = false;
 };

@@ -1,0 +1,75 @@
+// The company list of company selection on the program's list view: the
+// servers' rows merged in name order, the name's colour, the hidden
+// columns, and the sort of a clicked column.
+#include "SessaoBase.h"
+#include "session/SelEmpresa.h"
+#include "ui/listas/Listas.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+class SelEmpresaTeste : public teste::SessaoBase {};
+
+ResultadoServidor resultado(const QString& servidor, const QList<QPair<QString, LinhaEmpresa::Cor>>& nomes) {
+    ResultadoServidor r;
+    r.ligou = true;
+    r.entrada = {1, servidor, "sa", "CIFRADA", "SQL"};
+    int n = 0;
+    for (const auto& [nome, cor] : nomes) {
+        LinhaEmpresa l;
+        l.codigo = QString("%1").arg(++n, 4, 10, QChar('0'));
+        l.nome = nome;
+        l.ano = "2026";
+        l.servidor = servidor;
+        l.login = "sa";
+        l.passwordCifrada = "CIFRADA";
+        l.tipo = "SQL";
+        l.versao = "1.000";
+        l.cor = cor;
+        r.linhas.append(l);
+    }
+    return r;
+}
+
+TEST_F(SelEmpresaTeste, ListaDeEmpresasNaCamadaDeListas) {
+    frmSelEmpresa f;
+    ListView& lvw = *f.lvwEmpresas;
+    ModeloLista& m = lvw.modelo();
+    EXPECT_FALSE(lvw.gridLines());
+    Empresa_Validacoes::mostrar(lvw, resultado("SRV1", {{"Zeta", LinhaEmpresa::Cor::Normal},
+                                                       {"Beta - (Só Leitura)", LinhaEmpresa::Cor::Vermelho}}));
+    Empresa_Validacoes::mostrar(lvw, resultado("SRV2", {{"Alfa", LinhaEmpresa::Cor::Azul}}));
+    ASSERT_EQ(m.numLinhas(), 3);
+    QStringList nomes;
+    for (int i = 1; i <= 3; ++i) nomes << m.texto(i, 1);
+    EXPECT_EQ(nomes, QStringList({"Alfa", "Beta - (Só Leitura)", "Zeta"})) << "both servers in name order";
+    EXPECT_EQ(m.cor(1, 1), 0xFF0000) << "blue: not converted";
+    EXPECT_EQ(m.cor(2, 1), 0x0000FF) << "red: read-only";
+    EXPECT_EQ(m.cor(3, 1), -1);
+    EXPECT_EQ(m.cor(2, 0), -1) << "only the name is coloured";
+    for (int c : {5, 6, 7, 9}) EXPECT_TRUE(lvw.isColumnHidden(c - 1)) << m.coluna(c).texto.toStdString();
+    EXPECT_EQ(m.coluna(3).alinhamento, 2);
+    EXPECT_EQ(SelEmpresa::linha(m, 2).servidor, "SRV1");
+    EXPECT_EQ(SelEmpresa::linha(m, 2).passwordCifrada, "CIFRADA");
+
+    // A click on the code's header sorts by it, the direction changing at each click.
+    Kilmo::intSentidoOrdem() = 0;
+    emit lvw.ColumnClick(1);
+    EXPECT_TRUE(m.coluna(1).texto.endsWith("(Des.)"));
+    EXPECT_EQ(m.texto(1, 0), "0002");
+    EXPECT_EQ(m.texto(1, 1), "Beta - (Só Leitura)");
+    emit lvw.ColumnClick(2);
+    EXPECT_EQ(m.texto(1, 1), "Alfa");
+    EXPECT_FALSE(m.coluna(1).texto.contains("(Des.)")) << "the mark moves to the sorted column";
+
+    // Typing over the list starts a new name filter.
+    lvw.setFocus();
+    QTest::keyClick(&lvw, Qt::Key_B);
+    EXPECT_EQ(f.txtPescaNomeEmpresa->text(), "b");
+    EXPECT_EQ(m.numLinhas(), 3) << "the list is unchanged until the filter is applied";
+}
+
+} // namespace
