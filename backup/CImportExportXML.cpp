@@ -906,9 +906,12 @@ bool ImportacaoBin::repor(db::Ligacao& lig, const QString& tabela, const TabelaA
 
     const QString prefixo = "Reposição da Tabela (" + tabela + ")";
     x.evento(prefixo, tabela);
-    // Rows go in groups of one INSERT with several VALUES lists; the last group may be shorter.
+    // Rows go in groups of one INSERT with several VALUES lists; the last group
+    // may be shorter. SQL Server takes at most 2,100 parameters a statement, the
+    // embedded engine 32,766.
     const QString linhaSql = "(" + marcas.join(',') + ")";
-    const int porGrupo = cols.isEmpty() ? 1 : std::max(1, std::min(64, 900 / int(cols.size())));
+    const int maxLinhas = ss ? 64 : 256, maxParametros = ss ? 900 : 8000;
+    const int porGrupo = cols.isEmpty() ? 1 : std::max(1, std::min(maxLinhas, maxParametros / int(cols.size())));
     auto sqlDe = [&](int n) {
         QStringList v;
         for (int i = 0; i < n; ++i) v << linhaSql;
