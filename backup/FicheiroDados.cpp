@@ -572,6 +572,61 @@ bool LeitorDados::lerValor(Valor& v) {
     }
 }
 
+bool LeitorDados::saltarLinha() {
+    const char* const inicio = m_buf.constData() + m_pos;
+    const char* const fim = inicio + std::min<qint64>(m_buf.size() - m_pos, m_tamanho - m_lidos);
+    const char* p = inicio;
+    auto u16 = [](const char* q) {
+        uint16_t v;
+        std::memcpy(&v, q, 2);
+        return v;
+    };
+    for (const QByteArray& nome : std::as_const(m_nomes)) {
+        const qint64 k = nome.size();
+        if (fim - p < 2 + k + 2 || u16(p) != k || std::memcmp(p + 2, nome.constData(), size_t(k)) != 0) return false;
+        p += 2 + k;
+        const uint16_t tag = u16(p);
+        p += 2;
+        qint64 carga;
+        switch (tag) {
+        case TagNulo: carga = 0; break;
+        case TagByte: carga = 1; break;
+        case TagInt16:
+        case TagBool: carga = 2; break;
+        case TagInt32:
+        case TagFloat: carga = 4; break;
+        case TagDouble:
+        case TagData:
+        case TagMoeda: carga = 8; break;
+        case TagDecimal:
+            if (fim - p < 1 || uint8_t(*p) > 28) return false;
+            carga = 14;
+            break;
+        case TagTexto:
+            if (fim - p < 2) return false;
+            carga = 2 + u16(p);
+            break;
+        case TagBytes: {
+            if (fim - p < 10) return false;
+            int16_t dims;
+            int32_t n, base;
+            std::memcpy(&dims, p, 2);
+            std::memcpy(&n, p + 2, 4);
+            std::memcpy(&base, p + 6, 4);
+            if (dims != 1 || base != 0 || n < 0) return false;
+            carga = 10 + qint64(n);
+            break;
+        }
+        default: return false;
+        }
+        if (fim - p < carga + 2) return false;
+        p += carga + 2; // the payload and the ADO type
+    }
+    m_pos += p - inicio;
+    m_lidos += p - inicio;
+    return true;
+}
+
 LeitorDados::Estado LeitorDados::linha(QList<Valor>& valores, QList<int16_t>* tiposAdo) {
     if (m_lidos >= m_tamanho) return Estado::Fim;
     const int n = int(m_nomes.size());
@@ -579,6 +634,10 @@ LeitorDados::Estado LeitorDados::linha(QList<Valor>& valores, QList<int16_t>* ti
         m_erro = QStringLiteral("dados depois do cabeçalho de uma tabela sem campos");
         return Estado::Erro;
     }
+    // Checking only, with the whole row in the buffer: walked over where it
+    // lies. Anything else (a row across two fills, a fault) takes the way
+    // below, which says what is wrong.
+    if (m_saltar && !tiposAdo && saltarLinha()) return Estado::Linha;
     valores.resize(n);
     if (tiposAdo) tiposAdo->resize(n);
     for (int i = 0; i < n; ++i) {

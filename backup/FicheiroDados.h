@@ -153,7 +153,8 @@ public:
     // The next row (its N values in column order), the clean end of the
     // file, or a damaged file (erro() says why).
     Estado linha(QList<Valor>& valores, QList<int16_t>* tiposAdo = nullptr);
-    // Checking only: texts and byte arrays are skipped, not copied.
+    // Checking only: rows are checked and passed over; the values are not
+    // given (texts and byte arrays are never copied).
     void setSoVerificar(bool v) { m_saltar = v; }
     const QString& erro() const { return m_erro; }
     qint64 tamanho() const { return m_tamanho; }
@@ -162,6 +163,9 @@ private:
     bool ler(void* destino, qint64 n);
     bool lerTexto(QByteArray& b);
     bool lerValor(Valor& v);
+    // Checking only: passes over the next row when all of it lies in the
+    // buffer and it is sound; false (nothing consumed) otherwise.
+    bool saltarLinha();
     // The next text equals `esperado` (and is passed over).
     bool nomeIgual(const QByteArray& esperado);
     QFile m_f;
