@@ -91,11 +91,13 @@ std::optional<QList<Membro>> verificar(const QString& arquivo, QString& erro) {
     return r;
 }
 
-bool extrair(const QString& arquivo, const QStringList& membros, const QString& pasta, QString& erro) {
+bool extrair(const QString& arquivo, const QStringList& membros, const QString& pasta, QString& erro,
+             const std::function<void(int i, bool fim)>& escrito) {
     ZipPtr z = abrirLeitura(arquivo, erro);
     if (!z) return false;
     QByteArray buf(1 << 20, Qt::Uninitialized);
-    for (const QString& nome : membros) {
+    for (int m = 0; m < membros.size(); ++m) {
+        const QString& nome = membros[m];
         if (!nomeSimples(nome)) {
             erro = QStringLiteral("Nome de membro não permitido: %1").arg(nome);
             return false;
@@ -113,7 +115,8 @@ bool extrair(const QString& arquivo, const QStringList& membros, const QString& 
             return false;
         }
         QFile out(QDir(pasta).filePath(nome));
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // Unbuffered: what is written can be read at once by whoever follows it.
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
             erro = QStringLiteral("Não foi possível criar %1: %2").arg(out.fileName(), out.errorString());
             return false;
         }
@@ -126,6 +129,7 @@ bool extrair(const QString& arquivo, const QStringList& membros, const QString& 
                                                : QStringLiteral("Erro ao escrever %1: %2").arg(out.fileName(), out.errorString());
                 return false;
             }
+            if (escrito) escrito(m, false);
         }
         if (lidos < 0 || total != qint64(st.size)) {
             erro = QStringLiteral("O membro %1 do arquivo está danificado (%2).")
@@ -141,6 +145,7 @@ bool extrair(const QString& arquivo, const QStringList& membros, const QString& 
             erro = QStringLiteral("Erro ao escrever %1: %2").arg(out.fileName(), out.errorString());
             return false;
         }
+        if (escrito) escrito(m, true);
     }
     return true;
 }

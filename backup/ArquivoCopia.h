@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -59,7 +60,10 @@ std::optional<QList<Membro>> verificar(const QString& arquivo, QString& erro);
 
 // Extracts the named members (as `verificar` gave them) into `pasta`,
 // checking each one's size and checksum; false at the first failure.
-bool extrair(const QString& arquivo, const QStringList& membros, const QString& pasta, QString& erro);
+// `escrito`, when given, is told after every block written of member i
+// (its place in `membros`), and once more with `fim` when it is complete.
+bool extrair(const QString& arquivo, const QStringList& membros, const QString& pasta, QString& erro,
+             const std::function<void(int i, bool fim)>& escrito = {});
 } // namespace Arquivo
 
 // Replaces `destino` by `origem` in one step: renamed when both are on one

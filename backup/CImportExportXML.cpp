@@ -12,7 +12,14 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 using namespace Copias;
 
@@ -229,6 +236,230 @@ QVariant valorImp(const Valor& v) {
     }
 }
 
+// Room for the texts of one group of rows, bound without a copy: what was
+// handed out stays in place (blocks are only added) until limpar().
+class MonteTextos {
+public:
+    char* reservar(int n) {
+        if (m_bloco >= m_blocos.size() || m_usado + n > m_blocos[m_bloco].size()) {
+            if (m_bloco < m_blocos.size()) ++m_bloco;
+            while (m_bloco < m_blocos.size() && m_blocos[m_bloco].size() < size_t(n)) ++m_bloco;
+            if (m_bloco == m_blocos.size()) m_blocos.emplace_back(std::max<size_t>(kBloco, size_t(n)));
+            m_usado = 0;
+        }
+        return m_blocos[m_bloco].data() + m_usado;
+    }
+    void usar(int n) { m_usado += size_t(n); }
+    void limpar() {
+        m_bloco = 0;
+        m_usado = 0;
+    }
+
+private:
+    static constexpr size_t kBloco = 256 * 1024;
+    std::vector<std::vector<char>> m_blocos;
+    size_t m_bloco = 0, m_usado = 0;
+};
+
+// One value of a group of rows, ready to be bound: numbers, texts and dates
+// as they go into the statement, the rest as the database takes them back.
+struct ValorPronto {
+    enum Tipo : uint8_t { Nulo, Inteiro, Real, Texto, Outro };
+    Tipo tipo = Nulo;
+    int n = 0; // bytes of the text, or its place in Lote::outros
+    qint64 inteiro = 0;
+    double real = 0;
+    const char* texto = nullptr;
+};
+
+// The rows of one INSERT, read from the table's files.
+struct Lote {
+    std::vector<ValorPronto> valores;
+    std::vector<QVariant> outros;
+    MonteTextos monte; // the texts, in place until the INSERT has run
+    qint64 linhas = 0;
+    QString erro; // the files are damaged or cannot be read
+    void limpar() {
+        valores.clear();
+        outros.clear();
+        monte.limpar();
+        linhas = 0;
+        erro.clear();
+    }
+    void juntar(const Valor& v) {
+        ValorPronto p;
+        switch (v.tag) {
+        case TagNulo: break;
+        case TagInt16:
+        case TagInt32:
+        case TagByte:
+            p.tipo = ValorPronto::Inteiro;
+            p.inteiro = v.inteiro;
+            break;
+        case TagFloat:
+        case TagDouble:
+            p.tipo = ValorPronto::Real;
+            p.real = v.real;
+            break;
+        case TagTexto: {
+            char* t = monte.reservar(int(v.bytes.size()) * 3);
+            p.tipo = ValorPronto::Texto;
+            p.texto = t;
+            p.n = ansiParaUtf8(v.bytes.constData(), int(v.bytes.size()), t);
+            monte.usar(p.n);
+            break;
+        }
+        case TagData: {
+            char* t = monte.reservar(DataAuto::kTamanhoTexto);
+            p.tipo = ValorPronto::Texto;
+            p.texto = t;
+            p.n = DataAuto::escrever(v.real, t);
+            monte.usar(p.n);
+            break;
+        }
+        default:
+            p.tipo = ValorPronto::Outro;
+            p.n = int(outros.size());
+            outros.push_back(valorImp(v));
+            break;
+        }
+        valores.push_back(p);
+    }
+    void ligar(db::Instrucao& ins) const {
+        int i = 0;
+        for (const ValorPronto& v : valores) {
+            switch (v.tipo) {
+            case ValorPronto::Nulo: ins.ligarNulo(i); break;
+            case ValorPronto::Inteiro: ins.ligarInteiro(i, v.inteiro); break;
+            case ValorPronto::Real: ins.ligarReal(i, v.real); break;
+            case ValorPronto::Texto: ins.ligarTextoUtf8SemCopia(i, v.texto, v.n); break;
+            case ValorPronto::Outro: ins.ligarValor(i, outros[size_t(v.n)]); break;
+            }
+            ++i;
+        }
+    }
+};
+
+// Reads a table's data and key files on a thread of its own, a few groups
+// of rows ahead of the writing, so that reading and writing overlap. The
+// groups come in file order: `cheios` rows in groups of `porGrupo`, then
+// one group of the rest.
+class LeitorLotes {
+public:
+    LeitorLotes(const QString& tabela, const QString& dat, const QString& chv, qint64 linhas, qint64 cheios,
+                int porGrupo)
+        : m_tabela(tabela), m_dat(dat), m_chv(chv), m_linhas(linhas), m_cheios(cheios), m_porGrupo(porGrupo) {}
+    ~LeitorLotes() {
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_parar = true;
+        }
+        m_mudou.notify_all();
+        if (m_fio.joinable()) m_fio.join();
+    }
+    bool iniciar() {
+        for (int i = 0; i < kEmCurso; ++i) {
+            m_todos.push_back(std::make_unique<Lote>());
+            m_livres.push_back(m_todos.back().get());
+        }
+        try {
+            m_fio = std::thread([this] { correr(); });
+        } catch (...) {
+            return false;
+        }
+        return true;
+    }
+    // The next group (waits for it); give it back when written.
+    Lote* proximo() {
+        std::unique_lock<std::mutex> l(m_mutex);
+        m_mudou.wait(l, [&] { return !m_prontos.empty(); });
+        Lote* r = m_prontos.front();
+        m_prontos.pop_front();
+        return r;
+    }
+    void devolver(Lote* lote) {
+        lote->limpar();
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_livres.push_back(lote);
+        }
+        m_mudou.notify_all();
+    }
+
+private:
+    static constexpr int kEmCurso = 8;
+    Lote* livre() {
+        std::unique_lock<std::mutex> l(m_mutex);
+        m_mudou.wait(l, [&] { return m_parar || !m_livres.empty(); });
+        if (m_parar) return nullptr;
+        Lote* r = m_livres.back();
+        m_livres.pop_back();
+        return r;
+    }
+    void pronto(Lote* lote) {
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_prontos.push_back(lote);
+        }
+        m_mudou.notify_all();
+    }
+    void correr() {
+        LeitorDados r;
+        QList<Coluna> colunas;
+        QList<Valor> valores;
+        QFile fc(m_chv);
+        std::vector<qint64> chaves;
+        size_t proximaChave = 0;
+        const bool comChave = !m_chv.isEmpty();
+        Lote* lote = livre();
+        if (!lote) return;
+        if (!r.abrir(m_dat) || !r.cabecalho(colunas) || (comChave && !fc.open(QIODevice::ReadOnly))) {
+            lote->erro = "Não foi possível ler o ficheiro da tabela " + m_tabela;
+            return pronto(lote);
+        }
+        for (qint64 feitos = 0; feitos < m_linhas;) {
+            if (!lote && !(lote = livre())) return;
+            const qint64 tamanho = feitos < m_cheios ? m_porGrupo : m_linhas - m_cheios;
+            for (qint64 k = 0; k < tamanho; ++k, ++feitos) {
+                if (comChave) {
+                    if (proximaChave == chaves.size()) { // the key values are read in blocks
+                        chaves.resize(size_t(std::min<qint64>(8192, m_linhas - feitos)));
+                        const qint64 bytes = qint64(chaves.size() * sizeof(qint64));
+                        if (fc.read(reinterpret_cast<char*>(chaves.data()), bytes) != bytes) {
+                            lote->erro = "O ficheiro das chaves da tabela " + m_tabela + " está danificado.";
+                            return pronto(lote);
+                        }
+                        proximaChave = 0;
+                    }
+                    ValorPronto p;
+                    p.tipo = ValorPronto::Inteiro;
+                    p.inteiro = chaves[proximaChave++];
+                    lote->valores.push_back(p);
+                }
+                if (!colunas.isEmpty() && r.linha(valores) != LeitorDados::Estado::Linha) {
+                    lote->erro = "O ficheiro da tabela " + m_tabela + " está danificado: " + r.erro();
+                    return pronto(lote);
+                }
+                for (const Valor& v : std::as_const(valores)) lote->juntar(v);
+                ++lote->linhas;
+            }
+            pronto(lote);
+            lote = nullptr;
+        }
+    }
+
+    const QString m_tabela, m_dat, m_chv;
+    const qint64 m_linhas, m_cheios;
+    const int m_porGrupo;
+    std::mutex m_mutex;
+    std::condition_variable m_mudou;
+    std::deque<Lote*> m_prontos;
+    std::vector<Lote*> m_livres;
+    std::vector<std::unique_ptr<Lote>> m_todos;
+    bool m_parar = false;
+    std::thread m_fio;
+};
+
 bool nomeColunaValido(const QString& n) {
     if (n.trimmed().isEmpty() || n.size() > 128) return false;
     for (QChar c : n)
@@ -441,14 +672,78 @@ private:
     QHash<QString, TabelaArquivo> tabelas; // by lower-case table name
 };
 
+namespace {
+// What the check of one data file found.
+struct Verificacao {
+    QList<Coluna> colunas;
+    qint64 linhas = 0;
+    QString erro; // why the file is damaged
+    bool feita = false;
+};
+
+// Reads a data file through (texts and byte arrays skipped) and checks its
+// column records and every row.
+void verificarDados(LeitorDados& r, Verificacao& v) {
+    v.feita = true;
+    if (!r.cabecalho(v.colunas)) {
+        v.erro = r.erro();
+        return;
+    }
+    QSet<QString> vistos;
+    for (const Coluna& c : std::as_const(v.colunas)) {
+        if (!nomeColunaValido(c.nome) || vistos.contains(c.nome.toLower())) {
+            v.erro = "nome de coluna inválido ou repetido: " + c.nome;
+            return;
+        }
+        if (!tipoConhecido(c.tipo)) {
+            v.erro = "tipo desconhecido " + c.tipo + " na coluna " + c.nome;
+            return;
+        }
+        vistos.insert(c.nome.toLower());
+    }
+    QList<Valor> valores;
+    LeitorDados::Estado e;
+    r.setSoVerificar(true);
+    while ((e = r.linha(valores)) == LeitorDados::Estado::Linha) ++v.linhas;
+    if (e == LeitorDados::Estado::Erro) v.erro = r.erro();
+}
+
+// How far the extraction has gone, for the check that follows it.
+struct Seguimento {
+    std::mutex mutex;
+    std::condition_variable mudou;
+    int comecados = 0;  // members whose file exists
+    int concluidos = 0; // members written whole, in order
+    bool parar = false; // the extraction failed or ended
+    quint64 geracao = 0;
+    void escrito(int i, bool fim) {
+        {
+            std::lock_guard<std::mutex> l(mutex);
+            comecados = std::max(comecados, i + 1);
+            if (fim) concluidos = i + 1;
+            ++geracao;
+        }
+        mudou.notify_all();
+    }
+    void terminar() {
+        {
+            std::lock_guard<std::mutex> l(mutex);
+            parar = true;
+            ++geracao;
+        }
+        mudou.notify_all();
+    }
+};
+} // namespace
+
 bool ImportacaoBin::verificarArquivo(const QString& pasta) {
     QString erro;
     auto membros = Arquivo::verificar(x.ZipFileName, erro);
     if (!membros) return x.falhar(mostrar, erro + CR + "Transferência Abortada!");
     QStringList extrair;
+    QList<qint64> tamanhos;
     qint64 total = 0;
     const QString pre = x.XMLPrefixFileName;
-    QHash<QString, QString> chaves;
     for (const Membro& m : *membros) {
         QString n = m.nome;
         bool dat = n.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive);
@@ -458,6 +753,7 @@ bool ImportacaoBin::verificarArquivo(const QString& pasta) {
         TabelaArquivo& t = tabelas[tabela.toLower()];
         (dat ? t.dat : t.chv) = QDir(pasta).filePath(n);
         extrair << n;
+        tamanhos << m.tamanho;
         total += m.tamanho;
     }
     for (auto it = tabelas.begin(); it != tabelas.end();) {
@@ -470,37 +766,77 @@ bool ImportacaoBin::verificarArquivo(const QString& pasta) {
                                                 "(são precisos %2 bytes).\nLiberte espaço e repita a reposição.")
                                      .arg(pasta)
                                      .arg(total));
-    x.evento(QStringLiteral("Descompactando Informação"));
-    if (!Arquivo::extrair(x.ZipFileName, extrair, pasta, erro))
-        return x.falhar(mostrar, erro + CR + "Transferência Abortada!");
 
-    // Every data file is read through once before the database is touched.
-    for (auto it = tabelas.begin(); it != tabelas.end(); ++it) {
-        TabelaArquivo& t = *it;
-        const QString nome = QFileInfo(t.dat).completeBaseName().mid(pre.size());
+    // Every data file is read through once before the database is touched:
+    // on a thread of its own that follows the extraction, file after file.
+    // The table of member j, when it is a table's data file.
+    auto tabelaDe = [&](int j) -> TabelaArquivo* {
+        const QString caminho = QDir(pasta).filePath(extrair[j]);
+        auto it = tabelas.find(QFileInfo(caminho).completeBaseName().mid(pre.size()).toLower());
+        return it == tabelas.end() || it->dat != caminho ? nullptr : &*it;
+    };
+    std::vector<TabelaArquivo*> porMembro;
+    for (int j = 0; j < extrair.size(); ++j) porMembro.push_back(tabelaDe(j));
+    std::vector<Verificacao> verificacoes(size_t(extrair.size()));
+    Seguimento seg;
+    auto verificarTudo = [&] {
+        for (int j = 0; j < extrair.size(); ++j) {
+            if (!porMembro[size_t(j)]) continue;
+            bool ultimaVez = false;
+            auto esperar = [&]() {
+                std::unique_lock<std::mutex> l(seg.mutex);
+                if (seg.concluidos > j) return !std::exchange(ultimaVez, true); // all of it is there
+                if (seg.parar) return false;
+                const quint64 g = seg.geracao;
+                seg.mudou.wait(l, [&] { return seg.parar || seg.geracao != g; });
+                return true;
+            };
+            {
+                std::unique_lock<std::mutex> l(seg.mutex);
+                seg.mudou.wait(l, [&] { return seg.parar || seg.comecados > j; });
+                if (seg.comecados <= j) return; // never extracted
+            }
+            LeitorDados r;
+            Verificacao& v = verificacoes[size_t(j)];
+            if (!r.abrir(porMembro[size_t(j)]->dat, tamanhos[j], esperar)) {
+                v.feita = true;
+                v.erro = r.erro();
+                continue;
+            }
+            verificarDados(r, v);
+        }
+    };
+    std::thread fio;
+    try {
+        fio = std::thread(verificarTudo);
+    } catch (...) {
+    }
+    x.evento(QStringLiteral("Descompactando Informação"));
+    const bool extraido = Arquivo::extrair(x.ZipFileName, extrair, pasta, erro,
+                                           [&](int i, bool fim) { seg.escrito(i, fim); });
+    seg.terminar();
+    if (fio.joinable()) fio.join();
+    else if (extraido) verificarTudo(); // no thread to spare: after the extraction
+    if (!extraido) return x.falhar(mostrar, erro + CR + "Transferência Abortada!");
+
+    for (int j = 0; j < extrair.size(); ++j) {
+        TabelaArquivo* t = porMembro[size_t(j)];
+        if (!t) continue;
+        const Verificacao& v = verificacoes[size_t(j)];
+        const QString nome = QFileInfo(t->dat).completeBaseName().mid(pre.size());
         x.evento("Verificando Estrutura da Tabela (" + nome + ")", nome);
-        LeitorDados r;
         auto danificado = [&](const QString& porque) {
             return x.falhar(mostrar, "O ficheiro da tabela " + nome + " no arquivo está danificado:" + CR + porque + CR +
                                          "Transferência Abortada!");
         };
-        if (!r.abrir(t.dat) || !r.cabecalho(t.colunas)) return danificado(r.erro());
-        QSet<QString> vistos;
-        for (const Coluna& c : t.colunas) {
-            if (!nomeColunaValido(c.nome) || vistos.contains(c.nome.toLower()))
-                return danificado("nome de coluna inválido ou repetido: " + c.nome);
-            if (!tipoConhecido(c.tipo)) return danificado("tipo desconhecido " + c.tipo + " na coluna " + c.nome);
-            vistos.insert(c.nome.toLower());
-        }
-        QList<Valor> valores;
-        LeitorDados::Estado e;
-        r.setSoVerificar(true);
-        while ((e = r.linha(valores)) == LeitorDados::Estado::Linha) ++t.linhas;
-        if (e == LeitorDados::Estado::Erro) return danificado(r.erro());
-        if (!t.chv.isEmpty()) {
-            qint64 n = QFileInfo(t.chv).size();
-            if (t.colunas.isEmpty()) t.linhas = n / 8;
-            if (n % 8 != 0 || n / 8 != t.linhas) return danificado("os valores da chave não condizem com os registos");
+        if (!v.feita) return danificado(QStringLiteral("não foi lido"));
+        if (!v.erro.isEmpty()) return danificado(v.erro);
+        t->colunas = v.colunas;
+        t->linhas = v.linhas;
+        if (!t->chv.isEmpty()) {
+            qint64 n = QFileInfo(t->chv).size();
+            if (t->colunas.isEmpty()) t->linhas = n / 8;
+            if (n % 8 != 0 || n / 8 != t->linhas) return danificado("os valores da chave não condizem com os registos");
         }
     }
     return true;
@@ -570,55 +906,47 @@ bool ImportacaoBin::repor(db::Ligacao& lig, const QString& tabela, const TabelaA
 
     const QString prefixo = "Reposição da Tabela (" + tabela + ")";
     x.evento(prefixo, tabela);
-    LeitorDados r;
-    QList<Coluna> colunas;
-    QFile fc(t.chv);
-    if (!r.abrir(t.dat) || !r.cabecalho(colunas) || (comChave && !fc.open(QIODevice::ReadOnly)))
-        return x.falhar(mostrar, "Não foi possível ler o ficheiro da tabela " + tabela + CR + "Transferência Abortada!");
-    // Rows go in groups of one INSERT with several VALUES lists; the last group may be shorter.
+    // Rows go in groups of one INSERT with several VALUES lists; the last group
+    // may be shorter. SQL Server takes at most 2,100 parameters a statement, the
+    // embedded engine 32,766.
     const QString linhaSql = "(" + marcas.join(',') + ")";
-    const int porGrupo = cols.isEmpty() ? 1 : std::max(1, std::min(64, 900 / int(cols.size())));
+    const int maxLinhas = ss ? 64 : 256, maxParametros = ss ? 900 : 8000;
+    const int porGrupo = cols.isEmpty() ? 1 : std::max(1, std::min(maxLinhas, maxParametros / int(cols.size())));
     auto sqlDe = [&](int n) {
         QStringList v;
         for (int i = 0; i < n; ++i) v << linhaSql;
         return "INSERT INTO " + tq + " (" + cols.join(',') + ") VALUES " + v.join(',');
     };
-    const QString sqlGrupo = sqlDe(porGrupo);
-    QList<Valor> valores;
-    QVariantList params;
-    params.reserve(porGrupo * cols.size());
-    qint64 conta = 0, inicioGrupo = 0;
-    int noGrupo = 0;
-    auto gravar = [&]() {
-        if (noGrupo == 0 || cols.isEmpty()) return true;
-        const bool ok = lig.executar(noGrupo == porGrupo ? sqlGrupo : sqlDe(noGrupo), params);
-        params.clear();
-        noGrupo = 0;
-        return ok;
-    };
-    auto falhaInsercao = [&]() {
-        return x.falhar(mostrar, "Ocorreu um Erro Ao Tentar Gravar os Registos (" + QString::number(inicioGrupo + 1) +
-                                     " a " + QString::number(conta) + ") na Tabela (" + tabela + ")" + CR +
-                                     lig.lastError().mensagem + CR + "Transferência Abortada!");
-    };
-    for (; conta < t.linhas; ++conta) {
-        if (noGrupo == 0) inicioGrupo = conta;
-        if (comChave) {
-            qint64 k = 0;
-            if (fc.read(reinterpret_cast<char*>(&k), 8) != 8)
-                return x.falhar(mostrar, "O ficheiro das chaves da tabela " + tabela + " está danificado." + CR + "Transferência Abortada!");
-            params << QVariant(k);
-        }
-        if (!colunas.isEmpty() && r.linha(valores) != LeitorDados::Estado::Linha)
-            return x.falhar(mostrar, "O ficheiro da tabela " + tabela + " está danificado: " + r.erro() + CR + "Transferência Abortada!");
-        for (const Valor& v : std::as_const(valores)) params << valorImp(v);
-        if (++noGrupo == porGrupo && !gravar()) {
-            ++conta;
-            return falhaInsercao();
-        }
-        if ((conta + 1) % x.m_eventos == 0) x.evento(prefixo + " registo " + QString::number(conta + 1), tabela);
+    // One statement compiled for the full groups and one for the shorter
+    // last group (the check has counted the rows), each run with new values.
+    // A table without columns to write (nor key values) has no rows.
+    const qint64 linhas = cols.isEmpty() ? 0 : t.linhas;
+    const qint64 cheios = linhas / porGrupo * porGrupo;
+    const int sobra = int(linhas - cheios);
+    db::Instrucao grupo, ultimo;
+    if ((cheios > 0 && !(grupo = lig.preparar(sqlDe(porGrupo))).valida()) ||
+        (sobra > 0 && !(ultimo = lig.preparar(sqlDe(sobra))).valida()))
+        return erroSql("Tabela (" + tabela + ")");
+    LeitorLotes leitor(tabela, t.dat, comChave ? t.chv : QString(), linhas, cheios, porGrupo);
+    if (linhas > 0 && !leitor.iniciar())
+        return x.falhar(mostrar, "Não foi possível ler o ficheiro da tabela " + tabela + CR + "Transferência Abortada!");
+    qint64 conta = 0;
+    while (conta < linhas) {
+        Lote* lote = leitor.proximo();
+        if (!lote->erro.isEmpty()) return x.falhar(mostrar, lote->erro + CR + "Transferência Abortada!");
+        db::Instrucao& ins = conta < cheios ? grupo : ultimo;
+        lote->ligar(ins);
+        const bool gravado = ins.executar();
+        const qint64 inicio = conta;
+        conta += lote->linhas;
+        leitor.devolver(lote);
+        if (!gravado)
+            return x.falhar(mostrar, "Ocorreu um Erro Ao Tentar Gravar os Registos (" + QString::number(inicio + 1) +
+                                         " a " + QString::number(conta) + ") na Tabela (" + tabela + ")" + CR +
+                                         lig.lastError().mensagem + CR + "Transferência Abortada!");
+        for (qint64 k = (inicio / x.m_eventos + 1) * x.m_eventos; k <= conta; k += x.m_eventos)
+            x.evento(prefixo + " registo " + QString::number(k), tabela);
     }
-    if (!gravar()) return falhaInsercao();
     x.evento(prefixo + " registo " + QString::number(conta), tabela);
     for (const QString& indice : std::as_const(indices))
         if (!lig.executarScript(indice)) return erroSql("Tabela (" + tabela + "), índice");

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace Copias {
@@ -193,6 +194,11 @@ std::optional<double> deTexto(const QString& s) {
 }
 
 QString texto(double v) {
+    char buf[kTamanhoTexto];
+    return QString::fromLatin1(buf, escrever(v, buf));
+}
+
+int escrever(double v, char* buf) {
     double inteiro = std::trunc(v);
     int64_t dias = int64_t(inteiro);
     int64_t ms = std::llround(std::fabs(v - inteiro) * kMsDia);
@@ -203,13 +209,12 @@ QString texto(double v) {
     int y, m, d;
     civilDeDias(dias + kDia1899, y, m, d);
     const int h = int(ms / 3600000), mi = int(ms / 60000 % 60), s = int(ms / 1000 % 60), z = int(ms % 1000);
-    char buf[24];
     int n = 0;
     auto num = [&](int v, int casas) {
         for (int k = casas - 1; k >= 0; --k, v /= 10) buf[n + k] = char('0' + v % 10);
         n += casas;
     };
-    if (y < 0 || y > 9999) return QString::number(y) + QString::asprintf("-%02d-%02d", m, d);
+    if (y < 0 || y > 9999) return std::snprintf(buf, kTamanhoTexto, "%d-%02d-%02d", y, m, d);
     num(y, 4);
     buf[n++] = '-';
     num(m, 2);
@@ -227,10 +232,31 @@ QString texto(double v) {
             num(z, 3);
         }
     }
-    return QString::fromLatin1(buf, n);
+    return n;
 }
 
 } // namespace DataAuto
+
+int ansiParaUtf8(const char* ansi, int n, char* utf8) {
+    char* o = utf8;
+    for (int i = 0; i < n; ++i) {
+        const unsigned char b = static_cast<unsigned char>(ansi[i]);
+        if (b < 0x80) {
+            *o++ = char(b);
+            continue;
+        }
+        const char16_t c = Ansi::byteToChar(b);
+        if (c < 0x800) {
+            *o++ = char(0xC0 | (c >> 6));
+            *o++ = char(0x80 | (c & 0x3F));
+        } else {
+            *o++ = char(0xE0 | (c >> 12));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    return int(o - utf8);
+}
 
 std::optional<QByteArray> textoAnsi(const QString& s) {
     if (s.size() > 65535) return std::nullopt;
@@ -394,19 +420,37 @@ bool LeitorDados::abrir(const QString& caminho) {
     m_f.setFileName(caminho);
     m_buf.clear();
     m_pos = m_lidos = 0;
-    if (!m_f.open(QIODevice::ReadOnly)) {
+    if (!m_f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         m_erro = m_f.errorString();
         return false;
     }
     m_tamanho = m_f.size();
+    m_esperar = nullptr;
+    return true;
+}
+
+bool LeitorDados::abrir(const QString& caminho, qint64 tamanho, std::function<bool()> esperar) {
+    if (!abrir(caminho)) return false;
+    m_tamanho = tamanho;
+    m_esperar = std::move(esperar);
     return true;
 }
 
 bool LeitorDados::ler(void* destino, qint64 n) {
+    if (m_pos + n <= m_buf.size()) { // the common case: all of it in the buffer
+        if (destino) std::memcpy(destino, m_buf.constData() + m_pos, size_t(n));
+        m_pos += n;
+        m_lidos += n;
+        return true;
+    }
     char* d = static_cast<char*>(destino);
     while (n > 0) {
-        if (m_pos >= m_buf.size()) {
-            m_buf = m_f.read(kBuffer);
+        if (m_pos >= m_buf.size()) { // the buffer's room is kept from one fill to the next
+            m_buf.resize(kBuffer);
+            qint64 lidos = m_f.read(m_buf.data(), kBuffer);
+            while (lidos == 0 && m_esperar && m_lidos < m_tamanho && m_esperar())
+                lidos = m_f.read(m_buf.data(), kBuffer);
+            m_buf.resize(std::max<qint64>(0, lidos));
             m_pos = 0;
             if (m_buf.isEmpty()) return false;
         }
@@ -428,6 +472,19 @@ bool LeitorDados::lerTexto(QByteArray& b) {
     if (m_lidos + n > m_tamanho) return false;
     b.resize(n);
     return n == 0 || ler(b.data(), n);
+}
+
+bool LeitorDados::nomeIgual(const QByteArray& esperado) {
+    const qint64 n = esperado.size();
+    if (m_pos + 2 + n <= m_buf.size()) { // compared where it lies in the buffer
+        uint16_t k;
+        std::memcpy(&k, m_buf.constData() + m_pos, 2);
+        if (k != n || std::memcmp(m_buf.constData() + m_pos + 2, esperado.constData(), size_t(n)) != 0) return false;
+        m_pos += 2 + n;
+        m_lidos += 2 + n;
+        return true;
+    }
+    return lerTexto(m_nome) && m_nome == esperado;
 }
 
 bool LeitorDados::cabecalho(QList<Coluna>& colunas) {
@@ -454,7 +511,11 @@ bool LeitorDados::cabecalho(QList<Coluna>& colunas) {
 }
 
 bool LeitorDados::lerValor(Valor& v) {
-    v = Valor();
+    // The text buffer is kept (not freed) for the next value.
+    v.inteiro = 0;
+    v.real = 0;
+    v.decimal = Decimal();
+    v.bytes.resize(0);
     if (!ler(&v.tag, 2)) return false;
     switch (v.tag) {
     case TagNulo: return true;
@@ -511,6 +572,61 @@ bool LeitorDados::lerValor(Valor& v) {
     }
 }
 
+bool LeitorDados::saltarLinha() {
+    const char* const inicio = m_buf.constData() + m_pos;
+    const char* const fim = inicio + std::min<qint64>(m_buf.size() - m_pos, m_tamanho - m_lidos);
+    const char* p = inicio;
+    auto u16 = [](const char* q) {
+        uint16_t v;
+        std::memcpy(&v, q, 2);
+        return v;
+    };
+    for (const QByteArray& nome : std::as_const(m_nomes)) {
+        const qint64 k = nome.size();
+        if (fim - p < 2 + k + 2 || u16(p) != k || std::memcmp(p + 2, nome.constData(), size_t(k)) != 0) return false;
+        p += 2 + k;
+        const uint16_t tag = u16(p);
+        p += 2;
+        qint64 carga;
+        switch (tag) {
+        case TagNulo: carga = 0; break;
+        case TagByte: carga = 1; break;
+        case TagInt16:
+        case TagBool: carga = 2; break;
+        case TagInt32:
+        case TagFloat: carga = 4; break;
+        case TagDouble:
+        case TagData:
+        case TagMoeda: carga = 8; break;
+        case TagDecimal:
+            if (fim - p < 1 || uint8_t(*p) > 28) return false;
+            carga = 14;
+            break;
+        case TagTexto:
+            if (fim - p < 2) return false;
+            carga = 2 + u16(p);
+            break;
+        case TagBytes: {
+            if (fim - p < 10) return false;
+            int16_t dims;
+            int32_t n, base;
+            std::memcpy(&dims, p, 2);
+            std::memcpy(&n, p + 2, 4);
+            std::memcpy(&base, p + 6, 4);
+            if (dims != 1 || base != 0 || n < 0) return false;
+            carga = 10 + qint64(n);
+            break;
+        }
+        default: return false;
+        }
+        if (fim - p < carga + 2) return false;
+        p += carga + 2; // the payload and the ADO type
+    }
+    m_pos += p - inicio;
+    m_lidos += p - inicio;
+    return true;
+}
+
 LeitorDados::Estado LeitorDados::linha(QList<Valor>& valores, QList<int16_t>* tiposAdo) {
     if (m_lidos >= m_tamanho) return Estado::Fim;
     const int n = int(m_nomes.size());
@@ -518,12 +634,15 @@ LeitorDados::Estado LeitorDados::linha(QList<Valor>& valores, QList<int16_t>* ti
         m_erro = QStringLiteral("dados depois do cabeçalho de uma tabela sem campos");
         return Estado::Erro;
     }
+    // Checking only, with the whole row in the buffer: walked over where it
+    // lies. Anything else (a row across two fills, a fault) takes the way
+    // below, which says what is wrong.
+    if (m_saltar && !tiposAdo && saltarLinha()) return Estado::Linha;
     valores.resize(n);
     if (tiposAdo) tiposAdo->resize(n);
-    QByteArray nome;
     for (int i = 0; i < n; ++i) {
         int16_t ado = 0;
-        if (!lerTexto(nome) || nome != m_nomes[i] || !lerValor(valores[i]) || !ler(&ado, 2)) {
+        if (!nomeIgual(m_nomes[i]) || !lerValor(valores[i]) || !ler(&ado, 2)) {
             m_erro = QStringLiteral("registo danificado ou incompleto no campo %1 (posição %2)")
                          .arg(Ansi::toUnicode(m_nomes[i]))
                          .arg(m_lidos);

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -94,7 +95,13 @@ std::optional<double> deTexto(const QString& s);
 // Back to the text the database keeps: the date alone at midnight, seconds
 // when there are no milliseconds, milliseconds otherwise.
 QString texto(double v);
+// The same text, in ASCII, written at `buf` (room for kTamanhoTexto bytes); its length.
+inline constexpr int kTamanhoTexto = 32;
+int escrever(double v, char* buf);
 } // namespace DataAuto
+
+// Windows-1252 bytes as UTF-8 at `utf8` (room for 3 * n bytes); its length.
+int ansiParaUtf8(const char* ansi, int n, char* utf8);
 
 // Writes one table's data file through a large buffer; every write is
 // checked, so a full disk ends the file with an error.
@@ -138,12 +145,16 @@ class LeitorDados {
 public:
     enum class Estado { Linha, Fim, Erro };
     bool abrir(const QString& caminho);
+    // A file still being written, of the size given: where the bytes written
+    // so far run out, `esperar` is asked to wait for more (false: no more come).
+    bool abrir(const QString& caminho, qint64 tamanho, std::function<bool()> esperar);
     // Field count and column records; false on a damaged header.
     bool cabecalho(QList<Coluna>& colunas);
     // The next row (its N values in column order), the clean end of the
     // file, or a damaged file (erro() says why).
     Estado linha(QList<Valor>& valores, QList<int16_t>* tiposAdo = nullptr);
-    // Checking only: texts and byte arrays are skipped, not copied.
+    // Checking only: rows are checked and passed over; the values are not
+    // given (texts and byte arrays are never copied).
     void setSoVerificar(bool v) { m_saltar = v; }
     const QString& erro() const { return m_erro; }
     qint64 tamanho() const { return m_tamanho; }
@@ -152,6 +163,11 @@ private:
     bool ler(void* destino, qint64 n);
     bool lerTexto(QByteArray& b);
     bool lerValor(Valor& v);
+    // Checking only: passes over the next row when all of it lies in the
+    // buffer and it is sound; false (nothing consumed) otherwise.
+    bool saltarLinha();
+    // The next text equals `esperado` (and is passed over).
+    bool nomeIgual(const QByteArray& esperado);
     QFile m_f;
     QByteArray m_buf;
     qint64 m_pos = 0;   // position in the buffer
@@ -159,6 +175,8 @@ private:
     qint64 m_tamanho = 0;
     bool m_saltar = false;
     QList<QByteArray> m_nomes; // column names as written
+    QByteArray m_nome;         // a name that lies across two buffer fills
+    std::function<bool()> m_esperar;
     QString m_erro;
 };
 

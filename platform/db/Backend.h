@@ -57,6 +57,21 @@ private:
     std::vector<QVariantList> m_linhas;
 };
 
+// A compiled statement of one engine (Instrucao). Binding answers false,
+// with `erro` set, when the value cannot go in.
+class InstrucaoImpl {
+public:
+    virtual ~InstrucaoImpl() = default;
+    virtual bool nulo(int i, Erro& erro) = 0;
+    virtual bool inteiro(int i, qint64 v, Erro& erro) = 0;
+    virtual bool real(int i, double v, Erro& erro) = 0;
+    // `fixo`: the bytes stay in place until the next run has ended.
+    virtual bool textoUtf8(int i, const char* p, int n, bool fixo, Erro& erro) = 0;
+    virtual bool valor(int i, const QVariant& v, Erro& erro) = 0;
+    // Runs it with the values bound; failures go to the connection's error.
+    virtual bool executar(long* afetadas) = 0;
+};
+
 // The catalogue as last read: the table names and the columns of the tables
 // asked about. The embedded engine shares one among the connections to the
 // same database file, valid for the schema version it was read at.
@@ -100,6 +115,9 @@ public:
     virtual Motor motor() const = 0;
     virtual bool executar(const QString& sql, const QVariantList& params, long* afetadas) = 0;
     virtual bool executarScript(const QString& sql) = 0;
+    // A statement compiled for many runs; null on error. Unless the engine
+    // has its own, the values are kept and run through executar().
+    virtual std::unique_ptr<InstrucaoImpl> preparar(const QString& sql);
     // A forward-only cursor positioned before its first row; null on error.
     virtual std::unique_ptr<CursorImpl> consultar(const QString& sql, const QVariantList& params) = 0;
     virtual bool iniciar() = 0;

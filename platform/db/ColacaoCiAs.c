@@ -52,7 +52,20 @@ int wt_comparar_ci_as(void* nada, int n1, const void* v1, int n2, const void* v2
     while (n1 > 0 && a[n1 - 1] == ' ') --n1;
     while (n2 > 0 && b[n2 - 1] == ' ') --n2;
     int i = 0, j = 0;
-    while (i < n1 && j < n2) {
+    for (;;) {
+        /* Plain ASCII, by far the most common, compares a byte at a time;
+         * anything else goes through the code points below. */
+        while (i < n1 && j < n2 && a[i] < 0x80 && b[j] < 0x80) {
+            unsigned x = a[i], y = b[j];
+            if (x != y) {
+                if (x >= 'A' && x <= 'Z') x += 32;
+                if (y >= 'A' && y <= 'Z') y += 32;
+                if (x != y) return x < y ? -1 : 1;
+            }
+            ++i;
+            ++j;
+        }
+        if (i >= n1 || j >= n2) break;
         unsigned x = dobrar(proximo(a, n1, &i));
         unsigned y = dobrar(proximo(b, n2, &j));
         if (x != y) return x < y ? -1 : 1;

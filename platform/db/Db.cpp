@@ -187,6 +187,43 @@ bool chamarRegistado(Ligacao& self, const QString& nome, QList<ParamProc>& param
     return ok;
 }
 
+namespace {
+// For engines without statements of their own to keep: the values are kept
+// and each run goes through the engine's executar().
+class InstrucaoGenerica : public InstrucaoImpl {
+public:
+    InstrucaoGenerica(LigacaoImpl* lig, const QString& sql) : m_lig(lig), m_sql(sql) {}
+    bool nulo(int i, Erro& erro) override { return por(i, QVariant(), erro); }
+    bool inteiro(int i, qint64 v, Erro& erro) override { return por(i, QVariant(v), erro); }
+    bool real(int i, double v, Erro& erro) override { return por(i, QVariant(v), erro); }
+    bool textoUtf8(int i, const char* p, int n, bool, Erro& erro) override {
+        return por(i, QString::fromUtf8(p, n), erro);
+    }
+    bool valor(int i, const QVariant& v, Erro& erro) override {
+        return valorGuardavel(v, i + 1, erro) && por(i, v, erro);
+    }
+    bool executar(long* afetadas) override { return m_lig->executar(m_sql, m_valores, afetadas); }
+
+private:
+    bool por(int i, const QVariant& v, Erro& erro) {
+        if (i < 0 || i > 65535) {
+            erro = erroDe(TipoErro::Sintaxe, 8144, QString("A instrução não tem o parâmetro %1.").arg(i + 1));
+            return false;
+        }
+        if (i >= m_valores.size()) m_valores.resize(i + 1);
+        m_valores[i] = v;
+        return true;
+    }
+    LigacaoImpl* m_lig;
+    QString m_sql;
+    QVariantList m_valores;
+};
+} // namespace
+
+std::unique_ptr<InstrucaoImpl> LigacaoImpl::preparar(const QString& sql) {
+    return std::make_unique<InstrucaoGenerica>(this, sql);
+}
+
 bool LigacaoImpl::copiarBase(const QString&) {
     m_erro = erroDe(TipoErro::NaoSuportado, 0,
                     "A cópia de uma base de dados em uso só é feita pelo servidor embutido.\n"
@@ -375,6 +412,53 @@ bool Ligacao::executar(const QString& sql, const QVariantList& params, long* afe
 bool Ligacao::executarScript(const QString& sql) {
     WT_EXIGE_ABERTA(false);
     return m_impl->executarScript(sql);
+}
+
+Instrucao Ligacao::preparar(const QString& sql) {
+    WT_EXIGE_ABERTA(Instrucao());
+    auto i = m_impl->preparar(sql);
+    if (!i) return Instrucao();
+    return Instrucao(*this, std::move(i));
+}
+
+bool Ligacao::executarPreparada(detalhe::InstrucaoImpl& i, Erro& erroLigacao, long* afetadas) {
+    WT_EXIGE_ABERTA(false);
+    if (!erroLigacao.ok()) {
+        m_impl->m_erro = erroLigacao;
+        erroLigacao = Erro();
+        return false;
+    }
+    return i.executar(afetadas);
+}
+
+Instrucao::Instrucao() = default;
+Instrucao::~Instrucao() = default;
+Instrucao::Instrucao(Instrucao&&) noexcept = default;
+Instrucao& Instrucao::operator=(Instrucao&&) noexcept = default;
+Instrucao::Instrucao(const Ligacao& lig, std::unique_ptr<detalhe::InstrucaoImpl> i) : m_lig(lig), m_i(std::move(i)) {}
+
+// Only the first value that could not be bound is kept: it is the one to tell.
+#define WT_LIGA(chamada)                                                                                       \
+    Erro e;                                                                                                    \
+    if (!m_i) return;                                                                                          \
+    if (!m_i->chamada && m_erroLigacao.ok()) m_erroLigacao = e;
+
+void Instrucao::ligarNulo(int i) { WT_LIGA(nulo(i, e)) }
+void Instrucao::ligarInteiro(int i, qint64 v) { WT_LIGA(inteiro(i, v, e)) }
+void Instrucao::ligarReal(int i, double v) { WT_LIGA(real(i, v, e)) }
+void Instrucao::ligarTextoUtf8(int i, const char* texto, int bytes) { WT_LIGA(textoUtf8(i, texto, bytes, false, e)) }
+void Instrucao::ligarTextoUtf8SemCopia(int i, const char* texto, int bytes) {
+    WT_LIGA(textoUtf8(i, texto, bytes, true, e))
+}
+void Instrucao::ligarValor(int i, const QVariant& v) { WT_LIGA(valor(i, v, e)) }
+#undef WT_LIGA
+
+bool Instrucao::executar(long* afetadas) {
+    if (!m_i) {
+        m_lig.definirErro(erroDe(TipoErro::Sintaxe, 102, "A instrução não foi preparada."));
+        return false;
+    }
+    return m_lig.executarPreparada(*m_i, m_erroLigacao, afetadas);
 }
 
 Recordset Ligacao::abrirRs(const QString& sql, const QVariantList& params, Cursor cursor) {

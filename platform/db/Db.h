@@ -104,6 +104,7 @@ enum class Cursor {
 class Recordset;
 class Dialecto;
 class Ligacao;
+class Instrucao;
 
 // Stored-procedure parameters.
 enum class Direcao { Entrada, Saida, EntradaSaida, Retorno };
@@ -124,6 +125,7 @@ bool procedimentoRegistado(const QString& nome);
 namespace detalhe {
 class LigacaoImpl;
 class CursorImpl;
+class InstrucaoImpl;
 } // namespace detalhe
 
 // A recordset positioned on its first row as soon as it is opened (eof() when
@@ -207,6 +209,8 @@ public:
     [[nodiscard]] bool executar(const QString& sql, const QVariantList& params = {}, long* linhasAfetadas = nullptr);
     // Runs several statements separated by ";" without parameters (scripts).
     [[nodiscard]] bool executarScript(const QString& sql);
+    // A statement compiled once to be run many times with new values (see Instrucao).
+    Instrucao preparar(const QString& sql);
     Recordset abrirRs(const QString& sql, const QVariantList& params = {}, Cursor cursor = Cursor::SoAvanco);
     // The first column of the first row; nullopt when there is no row or on
     // error (lastError() tells them apart). A NULL value is an invalid QVariant.
@@ -274,8 +278,52 @@ public:
     detalhe::LigacaoImpl* impl() const { return m_impl.get(); }
 
 private:
+    friend class Instrucao;
+    bool executarPreparada(detalhe::InstrucaoImpl& i, Erro& erroLigacao, long* afetadas);
     std::shared_ptr<detalhe::LigacaoImpl> m_impl;
     Erro m_erroFechada;
+};
+
+// A statement compiled once and run many times, for writes of many rows
+// (a restore, an import): each run binds its values by position (0-based)
+// straight into the engine, without the per-call work of Ligacao::executar.
+// Every run goes through the connection's checks as executar does (open,
+// no transaction waiting for its rollback, open reads finished first, the
+// command time limit), and values go in as executar puts them. A value that
+// cannot be bound fails the next run, whose error tells why; the connection's
+// lastError() has the failures of the runs. Once its connection is closed
+// every run fails.
+class Instrucao {
+public:
+    Instrucao();
+    ~Instrucao();
+    Instrucao(Instrucao&&) noexcept;
+    Instrucao& operator=(Instrucao&&) noexcept;
+    Instrucao(const Instrucao&) = delete;
+    Instrucao& operator=(const Instrucao&) = delete;
+
+    // False when the statement could not be compiled (lastError() of the
+    // connection says why); an engine that compiles it only at the first run
+    // (SQL Server through ODBC) reports it there.
+    bool valida() const { return m_i != nullptr; }
+    void ligarNulo(int i);
+    void ligarInteiro(int i, qint64 v);
+    void ligarReal(int i, double v);
+    // A text given as UTF-8 bytes.
+    void ligarTextoUtf8(int i, const char* texto, int bytes);
+    // The same without a copy: the bytes must stay in place, unchanged,
+    // until the next run of this statement has ended.
+    void ligarTextoUtf8SemCopia(int i, const char* texto, int bytes);
+    // Any value executar() takes, bound as executar() binds it.
+    void ligarValor(int i, const QVariant& v);
+    [[nodiscard]] bool executar(long* linhasAfetadas = nullptr);
+
+private:
+    friend class Ligacao;
+    Instrucao(const Ligacao& lig, std::unique_ptr<detalhe::InstrucaoImpl> i);
+    Ligacao m_lig;
+    std::unique_ptr<detalhe::InstrucaoImpl> m_i;
+    Erro m_erroLigacao; // the first value that could not be bound since the last run
 };
 
 // What differs between the engines' SQL.

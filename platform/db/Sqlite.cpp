@@ -50,6 +50,7 @@ TipoCampo tipoDeclarado(const QString& decl, int& tamanho, int& precisao, int& e
 }
 
 class CursorSqlite;
+class InstrucaoSqlite;
 std::shared_ptr<Catalogo> catalogoPartilhado(const QString& ficheiro);
 
 class LigacaoSqlite : public LigacaoImpl {
@@ -64,6 +65,7 @@ public:
     bool executar(const QString& sql, const QVariantList& params, long* afetadas) override;
     bool executarScript(const QString& sql) override;
     std::unique_ptr<CursorImpl> consultar(const QString& sql, const QVariantList& params) override;
+    std::unique_ptr<InstrucaoImpl> preparar(const QString& sql) override;
     bool iniciar() override { return executarScript("BEGIN IMMEDIATE"); }
     bool confirmar() override { return executarScript("COMMIT"); }
     bool anular() override {
@@ -97,6 +99,9 @@ public:
     sqlite3_stmt* preparar(const QString& sql, Entrada*& entrada);
     void devolver(sqlite3_stmt* st, Entrada* entrada);
     bool ligar(sqlite3_stmt* st, const QVariantList& params);
+    // Steps a bound statement to its end (the command time limit and the
+    // retry on a stale snapshot included); false with the error recorded.
+    bool correr(sqlite3_stmt* st, long* afetadas);
     void registarErro(int rc, const QString& contexto = QString());
     void inicioComando() {
         m_inicio = std::chrono::steady_clock::now();
@@ -128,6 +133,8 @@ public:
     bool m_ligacaoGrande = false; // the last binding held a large value
     // Open cursors, let go when the connection closes before them.
     QSet<CursorSqlite*> m_cursores;
+    // Statements compiled for many runs, finalized when the connection closes first.
+    QSet<InstrucaoSqlite*> m_instrucoes;
     std::chrono::steady_clock::time_point m_inicio;
     bool m_interrompido = false;
 };
@@ -322,6 +329,63 @@ private:
     Linha m_atual;
     std::deque<Linha> m_pendentes;
     Erro m_erroPendente;
+};
+
+// A statement of its own (outside the cache), bound value by value.
+class InstrucaoSqlite : public InstrucaoImpl {
+public:
+    InstrucaoSqlite(LigacaoSqlite* lig, sqlite3_stmt* st) : m_lig(lig), m_st(st) { m_lig->m_instrucoes.insert(this); }
+    ~InstrucaoSqlite() override {
+        if (m_lig) m_lig->m_instrucoes.remove(this);
+        sqlite3_finalize(m_st);
+    }
+    // The connection closes first.
+    void desligar() {
+        sqlite3_finalize(m_st);
+        m_st = nullptr;
+        m_lig = nullptr;
+    }
+    bool nulo(int i, Erro& erro) override { return ok(m_st ? sqlite3_bind_null(m_st, i + 1) : SQLITE_MISUSE, erro); }
+    bool inteiro(int i, qint64 v, Erro& erro) override {
+        return ok(m_st ? sqlite3_bind_int64(m_st, i + 1, v) : SQLITE_MISUSE, erro);
+    }
+    bool real(int i, double v, Erro& erro) override {
+        return ok(m_st ? sqlite3_bind_double(m_st, i + 1, v) : SQLITE_MISUSE, erro);
+    }
+    bool textoUtf8(int i, const char* p, int n, bool fixo, Erro& erro) override {
+        return ok(m_st ? sqlite3_bind_text(m_st, i + 1, p, n, fixo ? SQLITE_STATIC : SQLITE_TRANSIENT) : SQLITE_MISUSE,
+                  erro);
+    }
+    bool valor(int i, const QVariant& v, Erro& erro) override {
+        if (!valorGuardavel(v, i + 1, erro)) return false;
+        return ok(m_st ? ligarValorSqlite(m_st, i + 1, v) : SQLITE_MISUSE, erro);
+    }
+    bool executar(long* afetadas) override {
+        if (!m_st || !m_lig) return false; // the connection refuses it before this
+        m_lig->terminarLeituras();
+        const bool r = m_lig->correr(m_st, afetadas);
+        sqlite3_reset(m_st);
+        return r;
+    }
+
+private:
+    bool ok(int rc, Erro& erro) {
+        if (rc == SQLITE_OK) return true;
+        if (!m_st || !m_lig) {
+            erro = erroDe(TipoErro::LigacaoPerdida, 0, "A ligação à base de dados não está aberta.");
+            return false;
+        }
+        if (rc == SQLITE_RANGE)
+            erro = erroDe(TipoErro::Sintaxe, 8144,
+                          QString("A instrução tem %1 parâmetros.").arg(sqlite3_bind_parameter_count(m_st)));
+        else
+            erro = erroDe(TipoErro::Outro, rc == SQLITE_NOMEM ? 701 : 50000,
+                          QString("O valor não pôde ser passado à base de dados (%1).")
+                              .arg(QString::fromUtf8(sqlite3_errstr(rc))));
+        return false;
+    }
+    LigacaoSqlite* m_lig;
+    sqlite3_stmt* m_st;
 };
 
 int progresso(void* p) {
@@ -582,6 +646,8 @@ bool LigacaoSqlite::abrir(const ParamLigacao& p) {
 void LigacaoSqlite::fechar() {
     for (CursorSqlite* c : std::as_const(m_cursores)) c->desligar();
     m_cursores.clear();
+    for (InstrucaoSqlite* i : std::as_const(m_instrucoes)) i->desligar();
+    m_instrucoes.clear();
     for (auto& [sql, e] : m_cache) sqlite3_finalize(e.st);
     m_cache.clear();
     m_ultima = nullptr;
@@ -789,6 +855,12 @@ bool LigacaoSqlite::executar(const QString& sql, const QVariantList& params, lon
         devolver(st, entrada);
         return false;
     }
+    const bool ok = correr(st, afetadas);
+    devolver(st, entrada);
+    return ok;
+}
+
+bool LigacaoSqlite::correr(sqlite3_stmt* st, long* afetadas) {
     inicioComando();
     int rc;
     for (int tentativa = 0;; ++tentativa) {
@@ -803,8 +875,25 @@ bool LigacaoSqlite::executar(const QString& sql, const QVariantList& params, lon
     bool ok = rc == SQLITE_DONE;
     if (!ok) registarErro(rc);
     else if (afetadas) *afetadas = long(sqlite3_changes(m_db));
-    devolver(st, entrada);
     return ok;
+}
+
+std::unique_ptr<InstrucaoImpl> LigacaoSqlite::preparar(const QString& sql) {
+    terminarLeituras();
+    sqlite3_stmt* st = nullptr;
+    const QByteArray u = sql.toUtf8();
+    inicioComando();
+    const int rc = sqlite3_prepare_v3(m_db, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        registarErro(rc);
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    if (!st) {
+        m_erro = erroDe(TipoErro::Sintaxe, 102, "A instrução SQL está vazia.");
+        return nullptr;
+    }
+    return std::make_unique<InstrucaoSqlite>(this, st);
 }
 
 bool LigacaoSqlite::executarScript(const QString& sql) {

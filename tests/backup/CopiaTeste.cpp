@@ -224,6 +224,23 @@ TEST_F(Copia, ReposicaoDevolveTudoComoEstava) {
     EXPECT_EQ(depois, antes);
 }
 
+// Many rows: the data file is read and checked across several buffer fills
+// while it is still being extracted, the key values come in several blocks,
+// and the rows go in many full groups and one shorter last group.
+TEST_F(Copia, MuitasLinhasVoltamIguais) {
+    ASSERT_TRUE(lig().executarScript(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 40007) "
+        "INSERT INTO Filhos (NumRegisto, Pai, Nome) SELECT 100 + i * 3, CASE WHEN i % 7 = 0 THEN NULL ELSE i END, "
+        "CASE WHEN i % 5 = 0 THEN NULL WHEN i % 5 = 1 THEN '' ELSE printf('ção%d€', i) END FROM n"))
+        << lig().lastError().mensagem.toStdString();
+    const QStringList antes = instantaneo();
+    ASSERT_TRUE(copiar());
+    ASSERT_TRUE(lig().executarScript("DELETE FROM Filhos WHERE NumRegisto % 2 = 0; UPDATE Filhos SET Nome='x';"));
+    QString erro;
+    ASSERT_TRUE(repor(&erro)) << erro.toStdString();
+    EXPECT_EQ(instantaneo(), antes);
+}
+
 TEST_F(Copia, ColunasNovasDosDoisLados) {
     ASSERT_TRUE(copiar());
     // A column added to the database since the backup, and one the backup has that the database lost.

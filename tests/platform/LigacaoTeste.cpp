@@ -163,6 +163,64 @@ TEST_P(Ligacao, InstrucaoPreparadaReutilizada) {
     EXPECT_EQ(contar(), 50);
 }
 
+// A statement compiled once and run row after row with values bound one by
+// one: the values come back as bound, and every run keeps executar()'s checks.
+TEST_P(Ligacao, InstrucaoCompiladaUmaVezCorridaMuitas) {
+    // A statement that cannot be compiled is refused when prepared, or at its
+    // first run on an engine that compiles it then.
+    db::Instrucao errada = lig.preparar("INSERT INTO Nada (x) VALUES (?)");
+    errada.ligarInteiro(0, 1);
+    EXPECT_FALSE(errada.valida() && errada.executar());
+    EXPECT_EQ(lig.lastError().tipo, db::TipoErro::ObjetoInexistente);
+    db::Instrucao ins =
+        lig.preparar("INSERT INTO Artigo (Codigo, Descricao, Preco, Stock, Quantidade, DataSys) VALUES (?, ?, ?, ?, ?, ?)");
+    ASSERT_TRUE(ins.valida()) << lig.lastError().mensagem.toStdString();
+    const QByteArray acucar = QString("Açúcar €").toUtf8();
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray codigo = QByteArray("I") + QByteArray::number(i);
+        ins.ligarTextoUtf8(0, codigo.constData(), int(codigo.size()));
+        if (i == 1) ins.ligarNulo(1);
+        else ins.ligarTextoUtf8SemCopia(1, acucar.constData(), int(acucar.size()));
+        ins.ligarValor(2, QVariant::fromValue(*Moeda::fromString("12.3456")));
+        ins.ligarInteiro(3, 9007199254740993LL + i); // beyond a double's exact integers
+        ins.ligarReal(4, 0.1 * i);
+        ins.ligarTextoUtf8(5, "2024-02-29 13:45:01", 19);
+        ASSERT_TRUE(ins.executar()) << lig.lastError().mensagem.toStdString();
+    }
+    db::Recordset rs = lig.abrirRs("SELECT Codigo, Descricao, Preco, Stock, Quantidade FROM Artigo ORDER BY Codigo");
+    for (int i = 0; i < 3; ++i, rs.moveNext()) {
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.texto(0), QString("I%1").arg(i));
+        EXPECT_EQ(rs.nulo(1), i == 1);
+        if (i != 1) EXPECT_EQ(rs.texto(1), "Açúcar €");
+        EXPECT_EQ(rs.valor(2).value<Moeda>(), *Moeda::fromString("12.3456"));
+        EXPECT_EQ(rs.valor(3).toLongLong(), 9007199254740993LL + i);
+        EXPECT_EQ(rs.valor(4).toDouble(), 0.1 * i);
+    }
+    // A value the database does not keep fails the run, which writes nothing;
+    // the next run with good values goes in.
+    ins.ligarTextoUtf8(0, "I9", 2);
+    ins.ligarValor(1, QVariant::fromValue(QStringList{"a"}));
+    EXPECT_FALSE(ins.executar());
+    EXPECT_EQ(lig.lastError().tipo, db::TipoErro::NaoSuportado);
+    EXPECT_EQ(contar(), 3);
+    ins.ligarNulo(1);
+    EXPECT_TRUE(ins.executar()) << lig.lastError().mensagem.toStdString();
+    // A refused row inside a transaction: the rollback takes every row of it.
+    ASSERT_TRUE(lig.iniciarTransacao());
+    ins.ligarTextoUtf8(0, "J1", 2);
+    ASSERT_TRUE(ins.executar());
+    ins.ligarTextoUtf8(0, "i0", 2); // the unique code, letter case aside
+    EXPECT_FALSE(ins.executar());
+    EXPECT_EQ(lig.lastError().tipo, db::TipoErro::ChaveDuplicada);
+    ASSERT_TRUE(lig.anularTransacao());
+    EXPECT_EQ(contar(), 4);
+    // Once the connection is closed every run fails.
+    lig.fechar();
+    ins.ligarTextoUtf8(0, "K1", 2);
+    EXPECT_FALSE(ins.executar());
+}
+
 TEST_P(Ligacao, CursorSoAvancoEEstatico) {
     for (int i = 1; i <= 5; ++i)
         inserir(QString("C%1").arg(i));
