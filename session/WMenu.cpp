@@ -6,6 +6,7 @@
 #include "core/KilmoProgresso.h"
 #include "core/ParametrosEmpresa.h"
 #include "core/Sessao.h"
+#include "platform/Relogio.h"
 #include "session/Acessos.h"
 #include "session/Configuracao.h"
 #include "session/Ganchos.h"
@@ -20,7 +21,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -282,8 +282,7 @@ QMdiSubWindow* WMenu::abrirJanela(const QString& nomeForm, const QString& strCap
 }
 
 void WMenu::Timer1_Timer() {
-    const QLocale l;
-    painel[1]->setText(l.toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    painel[1]->setText(Relogio::agora().toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")));
     painel[3]->setText("Arm.-> " + strArmazemDefeito);
     painel[4]->setText("Cx.-> " + strCaixaDefeito);
 }

@@ -1,5 +1,6 @@
 #include "SessaoBase.h"
 #include "core/ParametrosEmpresa.h"
+#include "platform/Relogio.h"
 #include "session/Ganchos.h"
 #include "session/WMenu.h"
 
@@ -105,7 +106,10 @@ TEST_F(WMenuTeste, TextosCabemNoPrimeiroTamanho) {
     WMenu menu;
     ASSERT_TRUE(menu.carregar());
     menu.show();
+    Relogio::fixar(QDateTime(QDate(2026, 3, 5), QTime(7, 8, 9)));
     menu.Timer1_Timer();
+    Relogio::libertar();
+    EXPECT_EQ(menu.painel[1]->text(), "05-03-2026 07:08:09");
     QApplication::processEvents();
     for (QLabel* p : menu.painel)
         EXPECT_GE(p->contentsRect().width(), p->fontMetrics().horizontalAdvance(p->text()))
