@@ -69,8 +69,8 @@ TEST(Capturas, TipoDasCelulas)
     for (const auto& c : casos) {
         QVariant v;
         EXPECT_EQ(cPrinter::Tipo_Valor_Excel(QString(c.valor), c.alinhamento, &v), QString(c.tipo)) << c.valor;
-        if (QString(c.valor) == "00123") EXPECT_EQ(v.toString(), QString("'00123"));
-        if (QString(c.tipo) == "Currency") EXPECT_DOUBLE_EQ(v.toDouble(), 1234.56);
+        if (QString(c.valor) == "00123") { EXPECT_EQ(v.toString(), QString("'00123")); }
+        if (QString(c.tipo) == "Currency") { EXPECT_DOUBLE_EQ(v.toDouble(), 1234.56); }
     }
     EXPECT_EQ(cPrinter::Texto_Para_Numero("", ",", "."), 0.0);
     EXPECT_EQ(cPrinter::Texto_Para_Numero("12abc", ",", "."), 12.0);

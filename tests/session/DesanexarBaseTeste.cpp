@@ -175,7 +175,7 @@ TEST_F(Manutencao_, ReabrirRecusaSemTocarNosFicheiros) {
                           Caso{"ficheiro estranho", estranho, false, "não é uma base de dados"}}) {
         const QString db = noServidor(srv.base() + ".db"), mdf = noServidor(srv.base() + ".mdf");
         QFile::remove(mdf);
-        if (!c.comBase) ASSERT_TRUE(QFile::rename(db, noServidor("guardada")));
+        if (!c.comBase) { ASSERT_TRUE(QFile::rename(db, noServidor("guardada"))); }
         if (!c.mdf.isEmpty()) teste::escrever(mdf, c.mdf);
         respostas.limpar();
         respostas.responder(2);
@@ -186,8 +186,8 @@ TEST_F(Manutencao_, ReabrirRecusaSemTocarNosFicheiros) {
         EXPECT_TRUE(textos()[0].contains(QString::fromUtf8(c.motivo)))
             << c.nome << ": " << textos()[0].toStdString();
         EXPECT_EQ(QFileInfo::exists(db), c.comBase) << c.nome;
-        if (!c.mdf.isEmpty()) EXPECT_EQ(teste::lerTudo(mdf), c.mdf) << c.nome;
-        if (!c.comBase) ASSERT_TRUE(QFile::rename(noServidor("guardada"), db));
+        if (!c.mdf.isEmpty()) { EXPECT_EQ(teste::lerTudo(mdf), c.mdf) << c.nome; }
+        if (!c.comBase) { ASSERT_TRUE(QFile::rename(noServidor("guardada"), db)); }
     }
     EXPECT_EQ(recargas, 0);
     EXPECT_EQ(marca(srv.base()), "ainda aqui");
