@@ -50,6 +50,8 @@ QWidget* moldura(QWidget* janela) {
 // the main window) grows so that the fields above keep their height.
 void mostrarProgresso(QWidget* janela, QGroupBox* quadro) {
     quadro->show();
+    // Texts set since the last pass (the outcome) must be measured as they are now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (QLayout* l = janela->layout()) l->invalidate();
     int precisa = janela->minimumSizeHint().height();
     // Wrapped texts (the note, the outcome) need their height at this width.
