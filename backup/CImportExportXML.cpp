@@ -520,12 +520,22 @@ bool CImportExportXML::prepararExportacao(bool blnShowMSG, const QTemporaryDir& 
 
 bool CImportExportXML::abrirOrigem(bool blnShowMSG, db::Ligacao& lig, QStringList& tabelas) {
     evento(QStringLiteral("Abrindo Conecção com o Servidor!"));
+    // Every login of a SQL Server reaches "master", which tells a server that
+    // does not answer apart from a database that cannot be opened. An embedded
+    // server's "master" is its login catalogue, open to "sa" alone: there the
+    // company database is the first connection, and its error tells the two apart.
+    const QString semServidor = QStringLiteral("Erro ao tentar Conectar com o Servidor");
     db::Ligacao master;
-    if (!OpenConnection(master, QStringLiteral("master"), errC, errD))
-        return falhar(blnShowMSG, "Erro ao tentar Conectar com o Servidor" + CR + QString::number(errC) + CR + errD);
-    if (!OpenConnection(lig, SQLDataBase, errC, errD))
+    const bool embutido = db::Ligacao::motorDoServidor(SQLServer) == db::Motor::Embutido;
+    if (!embutido && !OpenConnection(master, QStringLiteral("master"), errC, errD))
+        return falhar(blnShowMSG, semServidor + CR + QString::number(errC) + CR + errD);
+    if (!OpenConnection(lig, SQLDataBase, errC, errD)) {
+        const db::TipoErro t = lig.lastError().tipo;
+        if (embutido && (t == db::TipoErro::LoginRecusado || t == db::TipoErro::ServidorInvalido))
+            return falhar(blnShowMSG, semServidor + CR + QString::number(errC) + CR + errD);
         return falhar(blnShowMSG, "Erro ao tentar Abrir a B.Dados Origem " + SQLDataBase + CR +
                                       QString::number(errC) + CR + errD);
+    }
     master.fechar();
     evento(QStringLiteral("Abrindo as Tabelas Existentes!"));
     lig.limparErro();

@@ -7,8 +7,8 @@
 #include "ui/EDivFormularios.h"
 #include "ui/listas/KilmoListas.h"
 
-#include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFrame>
 #include <QGroupBox>
@@ -35,7 +35,10 @@ frmTmn_Equivalencias::frmTmn_Equivalencias(const QString& tabela, QWidget* paren
 
     fraConfiguracoes = new QGroupBox(m_cfg.captionDetalhe, this);
     fraConfiguracoes->setObjectName("fraConfiguracoes");
-    QFont negrito = fraConfiguracoes->font();
+    // Only the box's caption is bold; its controls keep the window's font.
+    QFont normal = font();
+    normal.setBold(false);
+    QFont negrito = normal;
     negrito.setBold(true);
     fraConfiguracoes->setFont(negrito);
     lblEquivalencia = new QLabel("Valor da Equivalência", fraConfiguracoes);
@@ -58,14 +61,14 @@ frmTmn_Equivalencias::frmTmn_Equivalencias(const QString& tabela, QWidget* paren
         chkInventario->setChecked(true);
         chkInventario->setEnabled(false);
         for (QCheckBox* b : {chkMovimento, chkVenda, chkInventario}) {
-            b->setFont(QApplication::font());
+            b->setFont(normal);
             det->addWidget(b);
         }
         ordem << chkMovimento << chkVenda;
     }
     for (QWidget* w : {static_cast<QWidget*>(lblEquivalencia), static_cast<QWidget*>(txtEquivalencia),
                        static_cast<QWidget*>(cmdActualizar)})
-        w->setFont(QApplication::font());
+        w->setFont(normal);
     det->addStretch();
     det->addWidget(cmdActualizar);
 

@@ -42,18 +42,24 @@ QCheckBox* marca(QWidget* pai, const char* nome, const QString& texto, bool marc
     c->setChecked(marcada);
     return c;
 }
+// The window itself, or its frame when it sits in the main window.
+QWidget* moldura(QWidget* janela) {
+    return qobject_cast<QMdiSubWindow*>(janela->parentWidget()) ? janela->parentWidget() : janela;
+}
 // The progress frame takes room below the tabs: the window (or its frame in
 // the main window) grows so that the fields above keep their height.
 void mostrarProgresso(QWidget* janela, QGroupBox* quadro) {
     quadro->show();
+    // Texts set since the last pass (the outcome) must be measured as they are now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (QLayout* l = janela->layout()) l->invalidate();
     int precisa = janela->minimumSizeHint().height();
     // Wrapped texts (the note, the outcome) need their height at this width.
     if (janela->hasHeightForWidth()) precisa = std::max(precisa, janela->heightForWidth(janela->width()));
     const int falta = precisa - janela->height();
     if (falta <= 0) return;
-    QWidget* moldura = qobject_cast<QMdiSubWindow*>(janela->parentWidget()) ? janela->parentWidget() : janela;
-    moldura->resize(moldura->width(), moldura->height() + falta);
+    QWidget* m = moldura(janela);
+    m->resize(m->width(), m->height() + falta);
 }
 } // namespace
 
@@ -381,6 +387,7 @@ void frmTmn_Exportacao::exportar() {
 
     lblResultado->clear();
     fraExporta->setTitle("Exportação em Curso");
+    const QSize tamanhoAntes = moldura(this)->size();
     mostrarProgresso(this, fraExporta);
     fraExporta->raise();
     for (QProgressBar* b : {prg_M, prg_V, prg_I}) {
@@ -453,5 +460,11 @@ void frmTmn_Exportacao::exportar() {
     }
     resultado(texto, automatica);
     fraExporta->setTitle("Exportação em Curso");
-    if (!automatica) fraExporta->hide();
+    if (!automatica) {
+        // The frame goes away with the room it took.
+        fraExporta->hide();
+        for (QWidget* w : {static_cast<QWidget*>(this), moldura(this)})
+            if (QLayout* l = w->layout()) l->activate();
+        moldura(this)->resize(tamanhoAntes);
+    }
 }

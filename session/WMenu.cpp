@@ -6,6 +6,7 @@
 #include "core/KilmoProgresso.h"
 #include "core/ParametrosEmpresa.h"
 #include "core/Sessao.h"
+#include "platform/Relogio.h"
 #include "session/Acessos.h"
 #include "session/Configuracao.h"
 #include "session/Ganchos.h"
@@ -20,7 +21,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -260,20 +260,29 @@ QMdiSubWindow* WMenu::abrirJanela(const QString& nomeForm, const QString& strCap
         acessoNegado();
         return nullptr;
     }
-    QMdiSubWindow* s = mdiArea->addSubWindow(w);
+    // The size the window gave itself (the frame would otherwise take only its size hint).
+    const QSize pedido = w->testAttribute(Qt::WA_Resized) ? w->size() : QSize();
+    // The partner windows are fixed dialogs: a close box, no minimise or maximise button.
+    QMdiSubWindow* s = mdiArea->addSubWindow(w, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     s->setAttribute(Qt::WA_DeleteOnClose);
-    larguraParaTitulo(s, mdiArea);
     // A window closed by its own button takes its frame with it; queued, so
     // that a frame already being destroyed is not reached.
     connect(w, &QObject::destroyed, s, &QMdiSubWindow::close, Qt::QueuedConnection);
     s->show();
     w->show();
+    if (pedido.isValid()) {
+        const QSize moldura = s->size() - w->size();
+        s->resize((pedido + moldura).boundedTo(mdiArea->viewport()->size()).expandedTo(s->minimumSizeHint()));
+    }
+    larguraParaTitulo(s, mdiArea);
+    // Each opens at the top left corner of the main window's client area.
+    s->move(0, 0);
     return s;
 }
 
 void WMenu::Timer1_Timer() {
-    const QLocale l;
-    painel[1]->setText(l.toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    painel[1]->setText(Relogio::agora().toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")));
     painel[3]->setText("Arm.-> " + strArmazemDefeito);
     painel[4]->setText("Cx.-> " + strCaixaDefeito);
 }

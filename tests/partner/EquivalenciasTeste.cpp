@@ -9,6 +9,9 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QTest>
 #include <QLineEdit>
@@ -174,6 +177,11 @@ TEST_F(EquivalenciasTeste, TiposMostramAsMarcasDaLinha) {
     EXPECT_TRUE(f.chkVenda->isChecked());
     EXPECT_TRUE(f.chkInventario->isChecked());
     EXPECT_FALSE(f.chkInventario->isEnabled());
+    // The detail box's caption is bold, its controls are not.
+    EXPECT_TRUE(f.fraConfiguracoes->font().bold());
+    for (QWidget* w : std::initializer_list<QWidget*>{f.lblEquivalencia, f.txtEquivalencia, f.cmdActualizar,
+                                                      f.chkMovimento, f.chkVenda, f.chkInventario})
+        EXPECT_FALSE(w->font().bold()) << w->objectName().toStdString();
 }
 
 TEST_F(EquivalenciasTeste, ListagemSoDosRegistosQueExistemNaOrdemPedida) {

@@ -66,7 +66,11 @@ TEST_F(JanelaExportacaoBotao, PerguntaAntesEFaltaDeCampoNaoPergunta) {
     EXPECT_EQ(w.txtFicheiro_M->text(), "XNET_??????_M_??????????????"); // nothing changed
     respostas.limpar();
     respostas.responder(1); // "&Sim"
+    w.show();
+    QApplication::processEvents();
+    const QSize tamanho = w.size();
     w.cmdExportar_Click();
+    EXPECT_EQ(w.size(), tamanho) << "the progress frame's room goes with it";
     EXPECT_EQ(w.txtFicheiro_M->text(), "XNET_AG_M_20260311080000");
     EXPECT_TRUE(QFile::exists(pasta.filePath("XNET_AG_M_20260311080000.TXT")));
     EXPECT_TRUE(QFile::exists(pasta.filePath("XNET_AG_V_20260311080000.TXT")));

@@ -1,5 +1,6 @@
 #include "SessaoBase.h"
 #include "core/ParametrosEmpresa.h"
+#include "platform/Relogio.h"
 #include "session/Ganchos.h"
 #include "session/WMenu.h"
 
@@ -9,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -104,7 +106,10 @@ TEST_F(WMenuTeste, TextosCabemNoPrimeiroTamanho) {
     WMenu menu;
     ASSERT_TRUE(menu.carregar());
     menu.show();
+    Relogio::fixar(QDateTime(QDate(2026, 3, 5), QTime(7, 8, 9)));
     menu.Timer1_Timer();
+    Relogio::libertar();
+    EXPECT_EQ(menu.painel[1]->text(), "05-03-2026 07:08:09");
     QApplication::processEvents();
     for (QLabel* p : menu.painel)
         EXPECT_GE(p->contentsRect().width(), p->fontMetrics().horizontalAdvance(p->text()))
@@ -112,6 +117,32 @@ TEST_F(WMenuTeste, TextosCabemNoPrimeiroTamanho) {
     QMdiSubWindow* s = menu.abrirJanela("frmImpTmn_TabTipoMov", titulo);
     ASSERT_TRUE(s);
     EXPECT_GT(s->width(), s->fontMetrics().horizontalAdvance(titulo) + 3 * 16);
+    menu.close();
+}
+
+// A child window opens at the size it gave itself, at the client area's top
+// left corner, with a close box but no minimise or maximise button.
+TEST_F(WMenuTeste, JanelaNoSeuTamanhoNoCanto) {
+    Ganchos::registarJanela("frmTmn_Clientes", [&](QWidget* pai) {
+        auto* w = new QWidget(pai);
+        auto* l = new QVBoxLayout(w);
+        l->addWidget(new QLabel("x", w));
+        w->resize(560, 300);
+        return w;
+    });
+    WMenu menu;
+    ASSERT_TRUE(menu.carregar());
+    menu.show();
+    QApplication::processEvents();
+    const QString caption = QString::fromUtf8("Equivalências para Clientes");
+    QMdiSubWindow* s = menu.abrirJanela("frmTmn_Clientes", caption);
+    ASSERT_TRUE(s);
+    QApplication::processEvents();
+    EXPECT_EQ(s->widget()->size(), QSize(560, 300));
+    EXPECT_EQ(s->pos(), QPoint(0, 0));
+    EXPECT_TRUE(s->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(s->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(s->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     menu.close();
 }
 

@@ -195,6 +195,19 @@ TEST(EDatas, SetasMudamUmDia) {
     EXPECT_EQ(eventos, 1);
 }
 
+// The arrows stand beside the box, no taller than it.
+TEST(EDatas, SetasDaAlturaDaCaixa) {
+    Janela<EDatas> d;
+    Janela<Inteiro> i;
+    for (QWidget* c : {static_cast<QWidget*>(d.c), static_cast<QWidget*>(i.c)}) {
+        QWidget* caixa = c->layout()->itemAt(0)->widget();
+        QWidget* setas = c->findChild<QWidget*>("UpDown1");
+        ASSERT_TRUE(caixa && setas);
+        EXPECT_EQ(c->sizeHint().height(), std::max(caixa->sizeHint().height(), c->minimumHeight()));
+        EXPECT_EQ(setas->height(), c->height());
+    }
+}
+
 TEST(EDatas, ConteudoEDataSistema) {
     RelogioFixo relogio;
     Prompt::RespostasGravadas respostas;

@@ -132,9 +132,12 @@ UpDown::UpDown(QWidget* parent) : QWidget(parent) {
         b->setAutoRepeat(true);
         b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         b->setFixedWidth(EDiv::pixels(240));
+        // The two arrows share the height of the box beside them.
+        b->setMinimumHeight(1);
         l->addWidget(b);
     }
     setFixedWidth(EDiv::pixels(240));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
     connect(m_cima, &QToolButton::clicked, this, [this] {
         emit UpClick();
         mover(1);
