@@ -21,11 +21,13 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -281,8 +283,18 @@ QMdiSubWindow* WMenu::abrirJanela(const QString& nomeForm, const QString& strCap
     return s;
 }
 
+QString WMenu::dataHoraRegional(const QDateTime& t) {
+    // The user's short date and long time; the long time without the time
+    // zone, which the desktop's general date format does not show.
+    const QLocale l = QLocale::system();
+    QString hora = l.timeFormat(QLocale::LongFormat);
+    static const QRegularExpression zona(QStringLiteral("\\s*\\bt+\\b\\s*"));
+    hora = hora.remove(zona).trimmed();
+    return l.toString(t.date(), QLocale::ShortFormat) + u' ' + l.toString(t.time(), hora);
+}
+
 void WMenu::Timer1_Timer() {
-    painel[1]->setText(Relogio::agora().toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")));
+    painel[1]->setText(dataHoraRegional(Relogio::agora()));
     painel[3]->setText("Arm.-> " + strArmazemDefeito);
     painel[4]->setText("Cx.-> " + strCaixaDefeito);
 }

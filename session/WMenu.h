@@ -2,6 +2,7 @@
 // The main window WMenu: MDI area, the program's menus (every window command
 // through the rights gate), the status bar with its 1-second timer, the
 // 10-second version watch, the in-use mark and the program's tables.
+#include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -51,6 +52,8 @@ public:
     frmImagemNova* fundo() const { return m_fundo; }
 
     void Timer1_Timer();
+    // A moment as the status bar shows it: the user's regional date and time.
+    static QString dataHoraRegional(const QDateTime& t);
     void tmrVersao_Timer();
 
 signals:

@@ -5,6 +5,7 @@
 #include "session/WMenu.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -109,7 +110,11 @@ TEST_F(WMenuTeste, TextosCabemNoPrimeiroTamanho) {
     Relogio::fixar(QDateTime(QDate(2026, 3, 5), QTime(7, 8, 9)));
     menu.Timer1_Timer();
     Relogio::libertar();
-    EXPECT_EQ(menu.painel[1]->text(), "05-03-2026 07:08:09");
+    // The user's regional short date and long time, without a time zone.
+    const QString texto = menu.painel[1]->text();
+    EXPECT_TRUE(texto.startsWith(QLocale::system().toString(QDate(2026, 3, 5), QLocale::ShortFormat) + " "))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith("07:08:09")) << texto.toStdString();
     QApplication::processEvents();
     for (QLabel* p : menu.painel)
         EXPECT_GE(p->contentsRect().width(), p->fontMetrics().horizontalAdvance(p->text()))
