@@ -67,7 +67,7 @@ void pendentes();
 struct PedidoNavegacao {
     QString chave;   // search text
     QString campo;   // search field
-    QString colunas; // column specification
+    QString colunas; // column list
     QString tabela;
     QString select;
     QString where; // condition appended to the table's row condition ("?" for each value)
@@ -117,7 +117,7 @@ struct Definicao {
     const char* tabela;                       // table handed to the dialog ("%T": the call's table)
     const char* selectBrowse;                 // "%D": the DISTINCT word, "%J": the join, "%T": the table
     const char* selectValida;                 // ends with the row condition, e.g. "... Where NumRegisto>0 "
-    const char* colunas;                      // column specification of the dialog
+    const char* colunas;                      // column list of the dialog
     QList<Pesquisa::Campo> campos;            // the dialog's field table, rows 1..n
     const char* mensagem;                     // not-found message ("%1": the code)
     const char* campoCodigo = "Codigo";       // searched after "/" and by default

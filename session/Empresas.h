@@ -61,7 +61,7 @@ ResultadoServidor listarComPassword(const EntradaServidor& e, const QString& pas
 // list them (a company read before and unchanged since is not opened again).
 int basesLidas();
 
-// Builds the list view's columns from the column specification, sorted by
+// Builds the list view's columns from the column list, sorted by
 // the company's name.
 void prepararLista(ListView& lvw);
 // Makes the list at least as wide as its shown columns, so none is cut.

@@ -43,9 +43,9 @@ QString dados(const QString& nome) {
 }
 } // namespace
 
-TEST(Cria_lvwLISTA, EspecificacoesDeColunas) {
+TEST(Cria_lvwLISTA, ListasDeColunas) {
     struct Caso {
-        QString especificacao;
+        QString listaColunas;
         std::vector<Coluna> esperado;
     } casos[] = {
         {"Código,1200/Descrição,7000", {{"Código", "", "", 1200, 0}, {"Descrição", "", "", 7000, 0}}},
@@ -68,15 +68,15 @@ TEST(Cria_lvwLISTA, EspecificacoesDeColunas) {
     Prompt::RespostasGravadas respostas;
     for (const auto& c : casos) {
         ListView lv;
-        Kilmo::Cria_lvwLISTA(lv, c.especificacao);
+        Kilmo::Cria_lvwLISTA(lv, c.listaColunas);
         const auto r = colunas(lv);
-        ASSERT_EQ(r.size(), c.esperado.size()) << c.especificacao.toStdString();
+        ASSERT_EQ(r.size(), c.esperado.size()) << c.listaColunas.toStdString();
         for (size_t i = 0; i < r.size(); ++i) {
-            EXPECT_EQ(r[i].texto, c.esperado[i].texto) << c.especificacao.toStdString() << " #" << i;
-            EXPECT_EQ(r[i].key, c.esperado[i].key) << c.especificacao.toStdString() << " #" << i;
-            EXPECT_EQ(r[i].tag, c.esperado[i].tag) << c.especificacao.toStdString() << " #" << i;
-            EXPECT_DOUBLE_EQ(r[i].largura, c.esperado[i].largura) << c.especificacao.toStdString() << " #" << i;
-            EXPECT_EQ(r[i].alinhamento, c.esperado[i].alinhamento) << c.especificacao.toStdString() << " #" << i;
+            EXPECT_EQ(r[i].texto, c.esperado[i].texto) << c.listaColunas.toStdString() << " #" << i;
+            EXPECT_EQ(r[i].key, c.esperado[i].key) << c.listaColunas.toStdString() << " #" << i;
+            EXPECT_EQ(r[i].tag, c.esperado[i].tag) << c.listaColunas.toStdString() << " #" << i;
+            EXPECT_DOUBLE_EQ(r[i].largura, c.esperado[i].largura) << c.listaColunas.toStdString() << " #" << i;
+            EXPECT_EQ(r[i].alinhamento, c.esperado[i].alinhamento) << c.listaColunas.toStdString() << " #" << i;
         }
     }
     EXPECT_TRUE(respostas.pedidos().empty());
@@ -168,10 +168,10 @@ TEST(KilmoListas, CarregaDeUmaConsulta) {
     Kilmo::CarregaLVW_GERAL(lv, "   ", "", false, vazia); // a blank statement does nothing
     EXPECT_EQ(respostas.pedidos().size(), 1u);
 
-    // A column specification from the fields of a query.
+    // A column list from the fields of a query.
     EXPECT_EQ(Kilmo::Cria_ListaParaLVW("   "), "");
-    const QString spec = Kilmo::Cria_ListaParaLVW("SELECT Codigo, Descricao, NumRegisto FROM Taxas");
-    EXPECT_EQ(spec, "Código,1000,,,Codigo/Descrição,11000,,,Descricao/Nº Registo,0,,,NumRegisto/");
+    const QString colunas = Kilmo::Cria_ListaParaLVW("SELECT Codigo, Descricao, NumRegisto FROM Taxas");
+    EXPECT_EQ(colunas, "Código,1000,,,Codigo/Descrição,11000,,,Descricao/Nº Registo,0,,,NumRegisto/");
     ConnEmpresa = db::Ligacao();
 }
 

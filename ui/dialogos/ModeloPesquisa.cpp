@@ -5,9 +5,9 @@
 #include <QColor>
 #include <algorithm>
 
-QList<ModeloPesquisa::Coluna> ModeloPesquisa::colunasDe(const QString& especificacao) {
+QList<ModeloPesquisa::Coluna> ModeloPesquisa::colunasDe(const QString& listaColunas) {
     QList<Coluna> r;
-    QString texto = especificacao;
+    QString texto = listaColunas;
     if (!texto.endsWith(u'/')) texto += u'/';
     QString itens[5];
     int item = 0;
@@ -42,10 +42,10 @@ QList<ModeloPesquisa::Coluna> ModeloPesquisa::colunasDe(const QString& especific
 
 ModeloPesquisa::ModeloPesquisa(QObject* parent) : QAbstractTableModel(parent) {}
 
-void ModeloPesquisa::definirColunas(const QString& especificacao) {
+void ModeloPesquisa::definirColunas(const QString& listaColunas) {
     beginResetModel();
     m_linhas.clear();
-    m_colunas = colunasDe(especificacao);
+    m_colunas = colunasDe(listaColunas);
     endResetModel();
 }
 

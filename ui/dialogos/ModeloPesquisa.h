@@ -1,6 +1,6 @@
 #pragma once
 // The rows of the search dialog's list: columns built from a column
-// specification ("Código,1200/Descrição,7000/Taxa,1000,D,Valor/"), cells as
+// list ("Código,1200/Descrição,7000/Taxa,1000,D,Valor/"), cells as
 // texts with a sort value each, and the sort by a clicked column whose
 // direction alternates from one sort to the next, shown in the header as
 // "(Des.)" or "(Asc.)".
@@ -21,13 +21,13 @@ public:
         bool data() const { return chave.startsWith(QLatin1String("Data_")); }
         bool valor() const { return chave.startsWith(QLatin1String("Valor_")); }
     };
-    // The columns of a specification: entries end with "/", items separated
+    // The columns of a column list: entries end with "/", items separated
     // by ",": caption, width (twips), alignment (E, D, C or 0, 1, 2; the last
     // character counts), value type, field name.
-    static QList<Coluna> colunasDe(const QString& especificacao);
+    static QList<Coluna> colunasDe(const QString& listaColunas);
 
     explicit ModeloPesquisa(QObject* parent = nullptr);
-    void definirColunas(const QString& especificacao);
+    void definirColunas(const QString& listaColunas);
     const QList<Coluna>& colunas() const { return m_colunas; }
     void limpar();
     // One row: the texts of its cells and their sort values (the text when

@@ -32,7 +32,7 @@ public:
     // never touched. Nothing chosen leaves elements 1 on empty.
     //  strChavePesquisa  the first search key (filters the first load)
     //  strCampoPesquisa  the field searched first ("Descricao" or "Tabela.Descricao")
-    //  strLVWCampos      the list's column specification
+    //  strLVWCampos      the list's column list
     //  strTabelaBase_    the base table
     //  strSelect_        "Select <fields> from <tables> " (its leading Select / Distinct are replaced)
     //  strWhereBase_     "" or " and <condition>", with "?" for each value in parametrosBase

@@ -98,7 +98,7 @@ MenuInverte instalarMenuInverte(MenuInverte menu) {
 
 // ---------------------------------------------------------------- columns
 
-void Cria_lvwLISTA(ListView& lvw, const QString& especificacao) {
+void Cria_lvwLISTA(ListView& lvw, const QString& listaColunas) {
     Ampulheta ampulheta;
     ModeloLista& m = lvw.modelo();
     m.limparLinhas();
@@ -111,10 +111,10 @@ void Cria_lvwLISTA(ListView& lvw, const QString& especificacao) {
         QString texto, campo;
     };
     std::vector<Companheira> companheiras;
-    const QString spec = especificacao.endsWith(u'/') ? especificacao : especificacao + u'/';
+    const QString lista = listaColunas.endsWith(u'/') ? listaColunas : listaColunas + u'/';
     QString caption, largura, alinhamento, tipo, campo;
     int item = 0;
-    for (QChar ch : spec) {
+    for (QChar ch : lista) {
         if (ch == u',') {
             ++item;
             continue;

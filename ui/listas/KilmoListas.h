@@ -1,7 +1,7 @@
 #pragma once
 // Kilmo's operations on list views that a form passes in each time.
 //
-// Column specification: entries ended by "/", items separated by ","
+// Column list: entries ended by "/", items separated by ","
 // (caption, width in twips, alignment E/D/C, value type "Data"/"Valor",
 // field name): "Código,1200/Dt Inicial,1000,C,Data,dtini/". A date or amount
 // column gets a hidden companion column after all visible ones (text
@@ -42,7 +42,7 @@ int16_t& intSentidoOrdem();
 // the main connection, in the caller's variable.
 void CarregaLVW_GERAL(ListView& lvwListaView, const QString& strSQLGeral, const QString& strAcciones,
                       bool blnCheckBox, db::Ligacao& Connetti, const QVariantList& params = {});
-// A column specification with one entry per field of the query (main connection).
+// A column list with one entry per field of the query (main connection).
 QString Cria_ListaParaLVW(const QString& strSQLCompleto);
 // The first worksheet of a .xls or .xlsx file, rows intPrimeiraLinha to
 // lngUltimaLinha (0: the last used row, written back) and columns 1 to
