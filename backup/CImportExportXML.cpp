@@ -460,6 +460,12 @@ private:
     std::thread m_fio;
 };
 
+// A setting that only makes the work faster: a refusal changes nothing else.
+void afinar(db::Ligacao& lig, const QString& pragmas) {
+    static_cast<void>(lig.executarScript(pragmas));
+    lig.limparErro();
+}
+
 bool nomeColunaValido(const QString& n) {
     if (n.trimmed().isEmpty() || n.size() > 128) return false;
     for (QChar c : n)
@@ -922,10 +928,15 @@ bool ImportacaoBin::repor(db::Ligacao& lig, const QString& tabela, const TabelaA
     const QString linhaSql = "(" + marcas.join(',') + ")";
     const int maxLinhas = ss ? 64 : 256, maxParametros = ss ? 900 : 8000;
     const int porGrupo = cols.isEmpty() ? 1 : std::max(1, std::min(maxLinhas, maxParametros / int(cols.size())));
+    // On the embedded engine a failed INSERT stops where it is ("OR FAIL")
+    // instead of undoing its own rows: the whole transaction is undone then
+    // anyway, and the engine need not keep a copy of every page the INSERT
+    // reuses (all of them, freed by the DELETE above) to undo it alone.
+    const QString inserir = ss ? QStringLiteral("INSERT INTO ") : QStringLiteral("INSERT OR FAIL INTO ");
     auto sqlDe = [&](int n) {
         QStringList v;
         for (int i = 0; i < n; ++i) v << linhaSql;
-        return "INSERT INTO " + tq + " (" + cols.join(',') + ") VALUES " + v.join(',');
+        return inserir + tq + " (" + cols.join(',') + ") VALUES " + v.join(',');
     };
     // One statement compiled for the full groups and one for the shorter
     // last group (the check has counted the rows), each run with new values.
@@ -958,8 +969,13 @@ bool ImportacaoBin::repor(db::Ligacao& lig, const QString& tabela, const TabelaA
             x.evento(prefixo + " registo " + QString::number(k), tabela);
     }
     x.evento(prefixo + " registo " + QString::number(conta), tabela);
+    // The index sorts run on helper threads, which the engine allows only
+    // with temporary files; the statement journals of the transaction stay
+    // in memory (that was settled when it began).
+    if (!indices.isEmpty()) afinar(lig, QStringLiteral("PRAGMA temp_store=FILE"));
     for (const QString& indice : std::as_const(indices))
         if (!lig.executarScript(indice)) return erroSql("Tabela (" + tabela + "), índice");
+    if (!indices.isEmpty()) afinar(lig, QStringLiteral("PRAGMA temp_store=MEMORY"));
     if (ss && comChave && !lig.executar("SET IDENTITY_INSERT " + tq + " OFF")) return erroSql("Tabela (" + tabela + ")");
     if (movCliente && !lig.executar("ENABLE TRIGGER Trg_Versao_MovCliente ON MovCliente"))
         return erroSql("Tabela (" + tabela + ")");
@@ -985,10 +1001,16 @@ bool ImportacaoBin::correr() {
     if (!lig.lastError().ok())
         return x.falhar(mostrar, "Erro ao ler as tabelas de " + x.SQLDataBase + CR + lig.lastError().mensagem);
 
-    // Only the speed of the restore depends on these settings.
+    // Only the speed of the restore depends on these settings. Every page
+    // the restore writes is kept in memory until the commit, up to 512 MB
+    // (cache_spill): a page written out early is read back for each index
+    // and the log rewritten at the commit. Clean pages take little room
+    // (cache_size), which also cuts the index sorts into parts that are
+    // sorted on helper threads (threads). The pages of the old rows are
+    // not zeroed one by one (secure_delete): the restored rows overwrite them.
     if (lig.motor() == db::Motor::Embutido)
-        static_cast<void>(lig.executarScript(
-            QStringLiteral("PRAGMA cache_size=-131072; PRAGMA temp_store=MEMORY; PRAGMA threads=4")));
+        afinar(lig, QStringLiteral("PRAGMA cache_size=-16384; PRAGMA cache_spill=-524288; PRAGMA temp_store=MEMORY; "
+                                   "PRAGMA threads=4; PRAGMA secure_delete=FAST"));
     if (!lig.iniciarTransacao())
         return x.falhar(mostrar, "Não foi possível iniciar a transacção" + CR + lig.lastError().mensagem + CR +
                                      "Transferência Abortada!");

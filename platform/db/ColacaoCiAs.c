@@ -2,6 +2,9 @@
  * extension stays small and compares exactly as the program does. */
 #include "platform/db/ColacaoCiAs.h"
 
+#include <stdint.h>
+#include <string.h>
+
 /* The lower-case of a code point, for the scripts the suite's texts use
  * (Latin-1, Latin Extended-A, Greek and Cyrillic capitals). */
 static unsigned dobrar(unsigned c) {
@@ -51,15 +54,32 @@ int wt_comparar_ci_as(void* nada, int n1, const void* v1, int n2, const void* v2
     (void)nada;
     while (n1 > 0 && a[n1 - 1] == ' ') --n1;
     while (n2 > 0 && b[n2 - 1] == ' ') --n2;
-    int i = 0, j = 0;
+    /* The bytes both texts begin with compare equal and are passed over at
+     * once, eight at a time where they can be (the keys of an index are
+     * mostly equal or differ near their end), then back to just after the
+     * last plain ASCII byte among them: a character is never cut, and a
+     * sequence before that byte reads the same in both texts. */
+    const int n = n1 < n2 ? n1 : n2;
+    int i = 0;
+    while (i + 8 <= n) {
+        uint64_t x, y;
+        memcpy(&x, a + i, 8);
+        memcpy(&y, b + i, 8);
+        if (x != y) break;
+        i += 8;
+    }
+    while (i < n && a[i] == b[i]) ++i;
+    if (i == n1 && i == n2) return 0;
+    while (i > 0 && a[i - 1] >= 0x80) --i;
+    int j = i;
     for (;;) {
         /* Plain ASCII, by far the most common, compares a byte at a time;
          * anything else goes through the code points below. */
         while (i < n1 && j < n2 && a[i] < 0x80 && b[j] < 0x80) {
             unsigned x = a[i], y = b[j];
             if (x != y) {
-                if (x >= 'A' && x <= 'Z') x += 32;
-                if (y >= 'A' && y <= 'Z') y += 32;
+                if (x - 'A' < 26u) x += 32;
+                if (y - 'A' < 26u) y += 32;
                 if (x != y) return x < y ? -1 : 1;
             }
             ++i;

@@ -34,6 +34,10 @@ TEST(Colacao, ComparaComoOServidor) {
         {"élia", "Élia", 0},   {"ção", "ÇÃO", 0},    {"ana ", "ana", 0},  {"ANA", "ana   ", 0},
         {"Ñandu", "ñANDU", 0}, {"a", "á", -1},       {"b", "Á", -1},      {"ana", "anab", -1},
         {"Zé", "zeta", 1},     {"", "   ", 0},       {"a\t", "a", 1},     {"Łódź", "łÓDŹ", 0},
+        // Texts that begin alike: equal bytes that end inside a character,
+        // long equal runs, and a character cut short by the end of a text.
+        {"é", "ê", -1},        {"aé", "aÉ", 0},      {"abcdefghé", "ABCDEFGHÉ", 0},
+        {"abcdefgh1", "abcdefgh2", -1}, {"REF-000123 ", "ref-000123", 0}, {"a\xC3", "a\xC3\xA9", -1},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.a) + " / " + c.b);
