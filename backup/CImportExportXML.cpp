@@ -219,7 +219,7 @@ bool valorExp(const db::Recordset& rs, int i, const ColunaExp& c, Valor& v, int1
 }
 
 // A recorded value as the database takes it back.
-QVariant valorImp(const Valor& v) {
+QVariant valorImp(const ValorVisto& v) {
     switch (v.tag) {
     case TagInt16:
     case TagInt32:
@@ -228,12 +228,24 @@ QVariant valorImp(const Valor& v) {
     case TagDouble: return v.real;
     case TagMoeda: return QVariant::fromValue(Moeda::fromRaw(v.inteiro));
     case TagData: return DataAuto::texto(v.real);
-    case TagTexto: return Ansi::toUnicode(v.bytes);
+    case TagTexto: return Ansi::toUnicode(QByteArray(v.bytes, v.n));
     case TagBool: return QVariant(v.inteiro != 0);
     case TagDecimal: return v.decimal.valor();
-    case TagBytes: return v.bytes;
+    case TagBytes: return QByteArray(v.bytes, v.n);
     default: return QVariant();
     }
+}
+
+// A value read by LeitorDados::linha() seen as one in the reader's buffer.
+ValorVisto visto(const Valor& v) {
+    ValorVisto r;
+    r.tag = v.tag;
+    r.inteiro = v.inteiro;
+    r.real = v.real;
+    r.bytes = v.bytes.constData();
+    r.n = int32_t(v.bytes.size());
+    r.decimal = v.decimal;
+    return r;
 }
 
 // Room for the texts of one group of rows, bound without a copy: what was
@@ -286,7 +298,7 @@ struct Lote {
         linhas = 0;
         erro.clear();
     }
-    void juntar(const Valor& v) {
+    void juntar(const ValorVisto& v) {
         ValorPronto p;
         switch (v.tag) {
         case TagNulo: break;
@@ -302,10 +314,10 @@ struct Lote {
             p.real = v.real;
             break;
         case TagTexto: {
-            char* t = monte.reservar(int(v.bytes.size()) * 3);
+            char* t = monte.reservar(v.n * 3);
             p.tipo = ValorPronto::Texto;
             p.texto = t;
-            p.n = ansiParaUtf8(v.bytes.constData(), int(v.bytes.size()), t);
+            p.n = ansiParaUtf8(v.bytes, v.n, t);
             monte.usar(p.n);
             break;
         }
@@ -407,6 +419,7 @@ private:
         LeitorDados r;
         QList<Coluna> colunas;
         QList<Valor> valores;
+        std::vector<ValorVisto> vistos;
         QFile fc(m_chv);
         std::vector<qint64> chaves;
         size_t proximaChave = 0;
@@ -436,11 +449,16 @@ private:
                     p.inteiro = chaves[proximaChave++];
                     lote->valores.push_back(p);
                 }
-                if (!colunas.isEmpty() && r.linha(valores) != LeitorDados::Estado::Linha) {
+                if (colunas.isEmpty()) {
+                    // key values only
+                } else if (r.linhaNoBuffer(vistos)) { // the common case: taken where it lies
+                    for (const ValorVisto& v : vistos) lote->juntar(v);
+                } else if (r.linha(valores) == LeitorDados::Estado::Linha) { // across two fills of the buffer
+                    for (const Valor& v : std::as_const(valores)) lote->juntar(visto(v));
+                } else {
                     lote->erro = "O ficheiro da tabela " + m_tabela + " está danificado: " + r.erro();
                     return pronto(lote);
                 }
-                for (const Valor& v : std::as_const(valores)) lote->juntar(v);
                 ++lote->linhas;
             }
             pronto(lote);
@@ -969,13 +987,14 @@ bool ImportacaoBin::repor(db::Ligacao& lig, const QString& tabela, const TabelaA
             x.evento(prefixo + " registo " + QString::number(k), tabela);
     }
     x.evento(prefixo + " registo " + QString::number(conta), tabela);
-    // The index sorts run on helper threads, which the engine allows only
-    // with temporary files; the statement journals of the transaction stay
-    // in memory (that was settled when it began).
-    if (!indices.isEmpty()) afinar(lig, QStringLiteral("PRAGMA temp_store=FILE"));
+    // The index sorts are cut into parts sorted on helper threads: parts
+    // the size of the page cache, which the engine takes from a temporary
+    // file only. The pages written so far stay in memory (cache_spill), and
+    // so do the statement journals of the transaction (settled when it began).
+    if (!indices.isEmpty()) afinar(lig, QStringLiteral("PRAGMA cache_size=-16384; PRAGMA temp_store=FILE"));
     for (const QString& indice : std::as_const(indices))
         if (!lig.executarScript(indice)) return erroSql("Tabela (" + tabela + "), índice");
-    if (!indices.isEmpty()) afinar(lig, QStringLiteral("PRAGMA temp_store=MEMORY"));
+    if (!indices.isEmpty()) afinar(lig, QStringLiteral("PRAGMA cache_size=-524288; PRAGMA temp_store=MEMORY"));
     if (ss && comChave && !lig.executar("SET IDENTITY_INSERT " + tq + " OFF")) return erroSql("Tabela (" + tabela + ")");
     if (movCliente && !lig.executar("ENABLE TRIGGER Trg_Versao_MovCliente ON MovCliente"))
         return erroSql("Tabela (" + tabela + ")");
@@ -1001,15 +1020,15 @@ bool ImportacaoBin::correr() {
     if (!lig.lastError().ok())
         return x.falhar(mostrar, "Erro ao ler as tabelas de " + x.SQLDataBase + CR + lig.lastError().mensagem);
 
-    // Only the speed of the restore depends on these settings. Every page
-    // the restore writes is kept in memory until the commit, up to 512 MB
-    // (cache_spill): a page written out early is read back for each index
-    // and the log rewritten at the commit. Clean pages take little room
-    // (cache_size), which also cuts the index sorts into parts that are
-    // sorted on helper threads (threads). The pages of the old rows are
-    // not zeroed one by one (secure_delete): the restored rows overwrite them.
+    // Only the speed of the restore depends on these settings. The pages it
+    // reads and writes are kept in memory until the commit, up to 512 MB
+    // (cache_size, cache_spill): a page written out early is read back for
+    // each index and the log rewritten at the commit, and the pages of the
+    // old rows, read to free them, are written again with the new ones.
+    // Those pages are not zeroed one by one (secure_delete): the restored
+    // rows overwrite them. The index sorts may use helper threads (threads).
     if (lig.motor() == db::Motor::Embutido)
-        afinar(lig, QStringLiteral("PRAGMA cache_size=-16384; PRAGMA cache_spill=-524288; PRAGMA temp_store=MEMORY; "
+        afinar(lig, QStringLiteral("PRAGMA cache_size=-524288; PRAGMA cache_spill=-524288; PRAGMA temp_store=MEMORY; "
                                    "PRAGMA threads=4; PRAGMA secure_delete=FAST"));
     if (!lig.iniciarTransacao())
         return x.falhar(mostrar, "Não foi possível iniciar a transacção" + CR + lig.lastError().mensagem + CR +

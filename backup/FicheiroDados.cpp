@@ -572,7 +572,7 @@ bool LeitorDados::lerValor(Valor& v) {
     }
 }
 
-bool LeitorDados::saltarLinha() {
+bool LeitorDados::saltarLinha(std::vector<ValorVisto>* valores) {
     const char* const inicio = m_buf.constData() + m_pos;
     const char* const fim = inicio + std::min<qint64>(m_buf.size() - m_pos, m_tamanho - m_lidos);
     const char* p = inicio;
@@ -581,6 +581,8 @@ bool LeitorDados::saltarLinha() {
         std::memcpy(&v, q, 2);
         return v;
     };
+    if (valores) valores->resize(size_t(m_nomes.size()));
+    ValorVisto* v = valores ? valores->data() : nullptr;
     for (const QByteArray& nome : std::as_const(m_nomes)) {
         const qint64 k = nome.size();
         if (fim - p < 2 + k + 2 || u16(p) != k || std::memcmp(p + 2, nome.constData(), size_t(k)) != 0) return false;
@@ -620,11 +622,58 @@ bool LeitorDados::saltarLinha() {
         default: return false;
         }
         if (fim - p < carga + 2) return false;
+        if (v) {
+            v->tag = tag;
+            v->inteiro = 0;
+            v->real = 0;
+            v->bytes = nullptr;
+            v->n = 0;
+            switch (tag) {
+            case TagByte: v->inteiro = uint8_t(*p); break;
+            case TagInt16:
+            case TagBool: v->inteiro = int16_t(u16(p)); break;
+            case TagInt32: {
+                int32_t x;
+                std::memcpy(&x, p, 4);
+                v->inteiro = x;
+                break;
+            }
+            case TagFloat: {
+                float x;
+                std::memcpy(&x, p, 4);
+                v->real = x;
+                break;
+            }
+            case TagDouble:
+            case TagData: std::memcpy(&v->real, p, 8); break;
+            case TagMoeda: std::memcpy(&v->inteiro, p, 8); break;
+            case TagDecimal:
+                v->decimal.escala = uint8_t(p[0]);
+                v->decimal.negativo = uint8_t(p[1]) & 0x80;
+                std::memcpy(&v->decimal.hi, p + 2, 4);
+                std::memcpy(&v->decimal.lo, p + 6, 8);
+                break;
+            case TagTexto:
+                v->bytes = p + 2;
+                v->n = int32_t(carga - 2);
+                break;
+            case TagBytes:
+                v->bytes = p + 10;
+                v->n = int32_t(carga - 10);
+                break;
+            default: break;
+            }
+            ++v;
+        }
         p += carga + 2; // the payload and the ADO type
     }
     m_pos += p - inicio;
     m_lidos += p - inicio;
     return true;
+}
+
+bool LeitorDados::linhaNoBuffer(std::vector<ValorVisto>& valores) {
+    return m_lidos < m_tamanho && !m_nomes.isEmpty() && saltarLinha(&valores);
 }
 
 LeitorDados::Estado LeitorDados::linha(QList<Valor>& valores, QList<int16_t>* tiposAdo) {

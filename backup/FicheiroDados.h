@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Copias {
 
@@ -84,6 +85,17 @@ struct Valor {
     double real = 0;     // tags 4, 5, 7
     QByteArray bytes;    // tag 8 (Windows-1252) and 0x2011
     Decimal decimal;     // tag 14
+};
+
+// A field of a row as it lies in the reader's buffer: the text or byte
+// array is not copied (`bytes`, `n`) and stays valid until the next read.
+struct ValorVisto {
+    uint16_t tag = TagNulo;
+    int64_t inteiro = 0; // as in Valor
+    double real = 0;
+    const char* bytes = nullptr;
+    int32_t n = 0;
+    Decimal decimal;
 };
 
 // Dates as automation dates: days since 1899-12-30; before that date the
@@ -153,6 +165,10 @@ public:
     // The next row (its N values in column order), the clean end of the
     // file, or a damaged file (erro() says why).
     Estado linha(QList<Valor>& valores, QList<int16_t>* tiposAdo = nullptr);
+    // The next row, when all of it lies in the buffer and is sound: its
+    // values where they lie (valid until the next read). False, with nothing
+    // consumed, otherwise: linha() then reads it or says what is wrong.
+    bool linhaNoBuffer(std::vector<ValorVisto>& valores);
     // Checking only: rows are checked and passed over; the values are not
     // given (texts and byte arrays are never copied).
     void setSoVerificar(bool v) { m_saltar = v; }
@@ -163,9 +179,10 @@ private:
     bool ler(void* destino, qint64 n);
     bool lerTexto(QByteArray& b);
     bool lerValor(Valor& v);
-    // Checking only: passes over the next row when all of it lies in the
-    // buffer and it is sound; false (nothing consumed) otherwise.
-    bool saltarLinha();
+    // Passes over the next row when all of it lies in the buffer and it is
+    // sound, giving its values where they lie when asked; false (nothing
+    // consumed) otherwise.
+    bool saltarLinha(std::vector<ValorVisto>* valores = nullptr);
     // The next text equals `esperado` (and is passed over).
     bool nomeIgual(const QByteArray& esperado);
     QFile m_f;
