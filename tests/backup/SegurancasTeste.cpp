@@ -171,7 +171,10 @@ TEST_F(JanelaSegurancas, FalhaDeixaAJanelaEmRepouso) {
     } casos[] = {
         {"ligação recusada", [] { strSessaoPassword = "errada"; }, false},
         {"texto fora do Windows-1252",
-         [this] { ASSERT_TRUE(lig().executar("UPDATE Filhos SET Nome=? WHERE NumRegisto=4", {QString("Ωmega")})); }, false},
+         [this] {
+             ASSERT_TRUE(lig().executar("UPDATE Filhos SET Nome=? WHERE NumRegisto=4", {QString("Ωmega")}));
+         },
+         false},
         {"destino ocupado por uma pasta", [&] { ASSERT_TRUE(QDir(m_destino->path()).mkdir(nome)); }, false},
         {"arquivo em falta", [] {}, true},
     };
