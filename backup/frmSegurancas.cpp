@@ -332,6 +332,13 @@ void frmSegurancas::terminar(bool mostrarEstado) {
     prgSatus->setVisible(mostrarEstado);
 }
 
+void frmSegurancas::segurancaNaoEfectuada() {
+    // The status line and the bar stay in sight, but say that nothing is running.
+    terminar(true);
+    lblStatus->setText(QStringLiteral("Cópia de segurança não efectuada."));
+    prgSatus->reset();
+}
+
 void frmSegurancas::cmdSeguranca_Click() {
     strTabelaActual.clear();
     intContadorTabelas = 0;
@@ -362,15 +369,15 @@ void frmSegurancas::cmdSeguranca_Click() {
     const QString nome = privada.isValid() ? Cria_Ficheiro_Seguranca_str(erro) : QString();
     if (nome.isEmpty()) {
         if (!privada.isValid()) erro = "Não foi possível criar uma pasta temporária em " + temp;
+        segurancaNaoEfectuada();
         mensagem((erro.isEmpty() ? QString() : erro + "\n\n") + "A Operação não chegou ao Fim!", "critico");
-        fraGeral->setEnabled(true);
         return;
     }
     lblStatus->setText("Exportando Informação !");
     lblStatus->setText("Copiando Ficheiro !");
     const QString destino = txtPath_Files->text() + nome;
     if (!Copias::substituirFicheiro(QDir(m_pastaArquivo).filePath(nome), destino, false, erro)) {
-        terminar(true);
+        segurancaNaoEfectuada();
         reportar("Não foi possível gravar " + destino + "\n" + erro, "Segurança");
         return;
     }

@@ -107,6 +107,8 @@ private:
     // A new table export and import object for the open company, its progress shown here.
     void novoXML(const QString& zip, const QString& exclusoes);
     void terminar(bool mostrarEstado);
+    // A backup that did not finish: the window usable again, saying so.
+    void segurancaNaoEfectuada();
     bool m_descarregado = false;
     QString m_pastaArquivo; // private folder of the archive being built
     cPrinter* m_impressora = nullptr; // the listing's printing service while it runs

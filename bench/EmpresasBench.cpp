@@ -72,13 +72,14 @@ Medida listar(const QList<EntradaServidor>& servidores, int alcancaveis, bool co
     int respostas = 0;
     QElapsedTimer t;
     QEventLoop ciclo;
+    const bool detalhe = qEnvironmentVariableIsSet("WT_BENCH_DETALHE");
     QObject::connect(&l, &ListagemEmpresas::servidorListado, [&](const ResultadoServidor& r) {
         if (r.ligou && ++respostas == alcancaveis) {
             m.ateAlcancaveis = t.nsecsElapsed() / 1e9;
             if (!completa) ciclo.quit();
         }
         m.linhas += r.linhas.size();
-        if (qEnvironmentVariableIsSet("WT_BENCH_DETALHE"))
+        if (detalhe)
             std::fprintf(stderr, "%.3f ms %s %s\n", t.nsecsElapsed() / 1e6, qPrintable(r.entrada.servidor),
                          r.ligou ? "ok" : qPrintable(r.erroServidor.mensagem));
     });
@@ -170,11 +171,11 @@ int main(int argc, char** argv) {
     std::printf("primeira lista, a frio (%d bases abertas): %.1f ms\n", lidasPrimeira, primeira * 1e3);
     std::printf("os %d servidores embutidos, com todas as empresas alteradas (%d bases abertas): %.1f ms\n",
                 Embutidos, lidasAlteradas, alteradas * 1e3);
-    std::printf("lista de 20 servidores até aos %d alcançáveis (%d empresas): %.1f ms\n", Embutidos, linhas,
-                melhorLista * 1e3);
+    std::printf("lista de 20 servidores até aos %d alcançáveis (%d empresas): %.1f µs\n", Embutidos, linhas,
+                melhorLista * 1e6);
     std::printf("lista completa, com os 5 inalcançáveis marcados: %.2f s (tempo de ligação %d s)\n", maiorTotal,
                 TempoLigacao);
-    std::printf("servidor alcançável mais lento, sozinho: %.1f ms\n", melhorSozinho * 1e3);
+    std::printf("servidor alcançável mais lento, sozinho: %.1f µs\n", melhorSozinho * 1e6);
     if (maiorTotal > TempoLigacao + 1.0) std::printf("LISTA COMPLETA ACIMA DE %d s\n", TempoLigacao + 1);
     const double razao = melhorLista / melhorSozinho;
     if (razao > RazaoMaxima) std::printf("ACIMA DO LIMITE de %.2f\n", RazaoMaxima);

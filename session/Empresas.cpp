@@ -13,10 +13,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QCryptographicHash>
 #include <QHash>
-#include <QRandomGenerator>
-#include <QSet>
 #include <QHeaderView>
 #include <QMutex>
 #include <QScrollBar>
@@ -113,11 +110,27 @@ QString VerTamanhoDB(db::Ligacao& conn) {
 
 namespace {
 // The stored password of an entry in plain ("" when there is none or it
-// cannot be read: the server then refuses the login).
-QString passwordPlana(clsEncripta& porta, const QString& chave, const EntradaServidor& e) {
+// cannot be read: the server then refuses the login), with ciphers set up
+// once for each thread.
+QString passwordPlana(const QString& chave, const EntradaServidor& e) {
     if (e.passwordCifrada.trimmed().isEmpty()) return {};
+    thread_local clsEncripta porta;
     return porta.Desencripta(0, chave, e.passwordCifrada).value_or(QString());
 }
+
+// The list's filters: the year's leading number and a part of the name.
+struct Filtros {
+    Filtros(const QString& strAno, const QString& strNome)
+        : porAno(!strAno.trimmed().isEmpty()), ano(porAno ? valorInicial(strAno) : 0),
+          nome(strNome.trimmed().toUpper()) {}
+    bool vazios() const { return !porAno && nome.isEmpty(); }
+    bool passa(const LinhaEmpresa& l) const {
+        return (!porAno || valorInicial(l.ano) == ano) && (nome.isEmpty() || l.nome.toUpper().contains(nome));
+    }
+    bool porAno;
+    int ano;
+    QString nome;
+};
 
 // What the list shows of a company, as read from its database.
 struct Valores {
@@ -233,61 +246,109 @@ struct LinhaCrua {
     bool aberta = false, offline = false, soLeitura = false;
     int convertida = 0;
 };
+// The row of a company as the list shows it for a server entry: the marks
+// of a read-only or unopened company, the entry's values and the colour.
+LinhaEmpresa linhaFinal(const LinhaCrua& c, const EntradaServidor& e) {
+    LinhaEmpresa l = c.l;
+    if (c.aberta) {
+        if (c.soLeitura) l.nome += " - (Só Leitura)";
+    } else {
+        if (c.offline) l.nome = "Desligada";
+        if (!l.nome.trimmed().isEmpty()) l.nome = "Base de Dados - (" + l.nome + ")";
+        l.ano = "====";
+    }
+    l.servidor = e.servidor;
+    l.login = e.login;
+    l.passwordCifrada = e.passwordCifrada;
+    l.tipo = e.tipo;
+    l.cor = (c.offline || c.soLeitura) ? LinhaEmpresa::Cor::Vermelho
+            : c.convertida == 0        ? LinhaEmpresa::Cor::Azul
+                                       : LinhaEmpresa::Cor::Normal;
+    return l;
+}
+
+// A server entry whose login passed a folder's catalogue, as configured (its
+// password as stored, enciphered, and the key it is read with: the same
+// stored password under the same key is the same password), with the answer
+// the list had for it, unfiltered.
+using Resposta = std::shared_ptr<const ResultadoServidor>;
+struct Aceite {
+    QString chave;
+    Resposta resposta;
+    bool de(const EntradaServidor& e, const QString& k) const {
+        const EntradaServidor& a = resposta->entrada;
+        return e.servidor == a.servidor && e.login == a.login && e.tipo == a.tipo &&
+               e.passwordCifrada == a.passwordCifrada && k == chave;
+    }
+};
 // A folder whose every company was listed without an error at one generation
-// of the watch below, with the logins that passed its catalogue then (as keyed
-// digests, never the passwords).
+// of the watch below, with the entries that passed its catalogue then.
 struct PastaLimpa {
     quint64 geracao = 0;
     QString prefixo;
-    QSet<QByteArray> logins;
-    QList<LinhaCrua> linhas;
+    QList<Aceite> aceites;
 };
-struct Memoria {
-    QMutex mutex;
-    QHash<QString, Pasta> porPasta;
-    QHash<QString, PastaLimpa> limpas;
+// What is known of a server folder: the watch's generation of it, its last
+// listing and its last clean listing.
+struct EstadoPasta {
+    QString pasta;
+    std::optional<quint64> geracao; // none: not watched (yet, or any more)
+    Pasta listada;
+    PastaLimpa limpa;
 };
-Memoria& memoria() {
-    static Memoria m;
-    return m;
-}
-std::atomic<int> g_basesLidas{0};
 
-// Watches the embedded servers' folders: any change of a file in a folder (a
-// write, a new log, a mode, a file added, removed or renamed) gives the folder
-// a new generation. The kernel queues a change's event while the change is
-// made, and the queue is read before every look at a folder, so a folder whose
-// generation is the one of its last clean listing has not changed since.
-// Where a folder cannot be watched, it has no generation and is always
-// looked at file by file.
-class Vigia {
+// The process's memory of the embedded servers' folders, with a watch on
+// them: any change of a file in a folder (a write, a new log, a mode, a file
+// added, removed or renamed) gives the folder a new generation. The kernel
+// queues a change's event while the change is made, and the queue is read
+// before every look at folders, so a folder whose generation is the one of
+// its last clean listing has not changed since. Where a folder cannot be
+// watched, it has no generation and is always looked at file by file.
+// Everything here is used under `mutex`.
+class Memoria {
 public:
-    std::optional<quint64> geracao(const QString& pasta) {
-        QMutexLocker l(&m_mutex);
-        if (m_fd < 0) {
-            if (m_semVigia) return std::nullopt;
-            m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-            if (m_fd < 0) {
-                m_semVigia = true;
-                return std::nullopt;
-            }
+    QMutex mutex;
+
+    EstadoPasta& estado(const QString& pasta) {
+        std::shared_ptr<EstadoPasta>& p = m_pastas[pasta];
+        if (!p) {
+            p = std::make_shared<EstadoPasta>();
+            p->pasta = pasta;
         }
-        ler();
-        if (const auto it = m_geracoes.constFind(pasta); it != m_geracoes.constEnd()) return *it;
-        const int wd = ::inotify_add_watch(m_fd, QFile::encodeName(pasta).constData(),
+        return *p;
+    }
+    // The folder of an embedded server entry (nothing for other servers).
+    EstadoPasta* estadoDe(const QString& servidor) {
+        // An absolute name always names the same folder.
+        const bool absoluto = servidor.startsWith('/');
+        if (absoluto) {
+            if (const auto it = m_porServidor.constFind(servidor); it != m_porServidor.constEnd()) return *it;
+        } else if (db::Ligacao::motorDoServidor(servidor) != db::Motor::Embutido) {
+            return nullptr;
+        }
+        const QString pasta = db::Embutido::pastaServidor(servidor);
+        if (pasta.isEmpty()) return nullptr;
+        EstadoPasta* p = &estado(pasta);
+        if (absoluto) m_porServidor.insert(servidor, p);
+        return p;
+    }
+    // The folder's generation, watching it from now on if it was not.
+    std::optional<quint64> geracao(EstadoPasta& p) {
+        if (p.geracao || !fila()) return p.geracao;
+        const int wd = ::inotify_add_watch(m_fd, QFile::encodeName(p.pasta).constData(),
                                            IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE |
                                                IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
                                                IN_ONLYDIR);
         if (wd < 0) return std::nullopt;
-        // A folder watched again (after it was moved away) keeps its old
+        // A folder watched again (after it was moved away) may keep its old
         // watch number: it gets a new generation anyway.
-        m_pastas.insert(wd, pasta);
-        m_geracoes.insert(pasta, ++m_contador);
-        return m_contador;
+        m_porWd.insert(wd, &p);
+        p.geracao = ++m_contador;
+        return p.geracao;
     }
-
-private:
-    void ler() {
+    // Reads the changes queued since the last look.
+    void lerFila() {
+        if (!fila()) return;
         alignas(inotify_event) char buf[16384];
         for (;;) {
             const ssize_t n = ::read(m_fd, buf, sizeof buf);
@@ -297,48 +358,81 @@ private:
                 i += ssize_t(sizeof(inotify_event) + ev->len);
                 if (ev->mask & IN_Q_OVERFLOW) {
                     // Events were lost: every folder is looked at again.
-                    for (auto it = m_geracoes.begin(); it != m_geracoes.end(); ++it) *it = ++m_contador;
+                    for (const auto& p : std::as_const(m_pastas))
+                        if (p->geracao) p->geracao = ++m_contador;
                     continue;
                 }
-                const auto p = m_pastas.constFind(ev->wd);
-                if (p == m_pastas.constEnd()) continue;
+                const auto it = m_porWd.constFind(ev->wd);
+                if (it == m_porWd.constEnd()) continue;
+                EstadoPasta* p = *it;
                 if (ev->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
                     // The folder itself went away: watched again when listed.
-                    m_geracoes.remove(*p);
-                    if (ev->mask & IN_IGNORED) m_pastas.erase(p);
+                    p->geracao.reset();
+                    if (ev->mask & IN_IGNORED) m_porWd.erase(it);
                     continue;
                 }
-                m_geracoes[*p] = ++m_contador;
+                p->geracao = ++m_contador;
             }
         }
     }
-    QMutex m_mutex;
+
+private:
+    bool fila() {
+        if (m_fd < 0 && !m_semVigia) {
+            m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+            m_semVigia = m_fd < 0;
+        }
+        return m_fd >= 0;
+    }
+    QHash<QString, std::shared_ptr<EstadoPasta>> m_pastas; // by folder, never removed
+    QHash<QString, EstadoPasta*> m_porServidor;            // by absolute server name
     int m_fd = -1;
     bool m_semVigia = false;
     quint64 m_contador = 0;
-    QHash<int, QString> m_pastas;
-    QHash<QString, quint64> m_geracoes;
+    QHash<int, EstadoPasta*> m_porWd;
 };
-Vigia& vigia() {
-    static Vigia v;
-    return v;
+Memoria& memoria() {
+    static Memoria m;
+    return m;
 }
+std::atomic<int> g_basesLidas{0};
 
-// A keyed digest of a login and its password, to remember which logins a
-// folder's catalogue accepted (the key lives in this process's memory only).
-QByteArray chaveLogin(const QString& pasta, const QString& login, const QString& tipo, const QString& password) {
-    static const QByteArray segredo = [] {
-        QByteArray k(32, Qt::Uninitialized);
-        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(k.data()), k.size() / 4);
-        return k;
-    }();
-    QCryptographicHash h(QCryptographicHash::Blake2b_256);
-    h.addData(segredo);
-    for (const QString& t : {pasta, login.trimmed().toLower(), tipo, password}) {
-        h.addData(t.toUtf8());
-        h.addData(QByteArrayView("\0", 1));
+// The answers kept for embedded server entries whose folder has not changed
+// since a clean listing that the same entry passed are appended to `r`; the
+// others' positions (other servers included) are returned.
+std::vector<qsizetype> guardados(const QList<EntradaServidor>& es, const QString& chave, const Filtros& f,
+                                 const QString& prefixo, QList<Resposta>& r) {
+    std::vector<qsizetype> outros;
+    Memoria& m = memoria();
+    QMutexLocker l(&m.mutex);
+    m.lerFila();
+    for (qsizetype i = 0; i < es.size(); ++i) {
+        EstadoPasta* p = m.estadoDe(es[i].servidor);
+        std::optional<quint64> geracao;
+        if (p) geracao = m.geracao(*p);
+        const Aceite* a = nullptr;
+        if (geracao && p->limpa.geracao == *geracao && p->limpa.prefixo == prefixo)
+            for (const Aceite& x : std::as_const(p->limpa.aceites))
+                if (x.de(es[i], chave)) {
+                    a = &x;
+                    break;
+                }
+        if (!a) {
+            outros.push_back(i);
+            continue;
+        }
+        if (f.vazios() && a->resposta->entrada.n == es[i].n) {
+            r.append(a->resposta);
+        } else {
+            auto g = std::make_shared<ResultadoServidor>();
+            g->entrada = es[i];
+            g->ligou = true;
+            for (const LinhaEmpresa& le : a->resposta->linhas)
+                if (f.passa(le)) g->linhas.append(le);
+            r.append(std::move(g));
+        }
     }
-    return h.result();
+    return outros;
 }
 
 QList<BaseEmbutida> basesEmbutidas(const QString& pasta, const QString& prefixo) {
@@ -406,7 +500,7 @@ void listarEmbutido(ResultadoServidor& r, const QString& password, const QString
     Pasta anterior, nova;
     {
         QMutexLocker l(&memoria().mutex);
-        anterior = memoria().porPasta.value(pasta);
+        anterior = memoria().estado(pasta).listada;
     }
     const std::optional<Identidade> idPasta = identidade(QFile::encodeName(pasta), true);
     if (idPasta && anterior.id == idPasta && anterior.prefixo == prefixo) {
@@ -447,7 +541,7 @@ void listarEmbutido(ResultadoServidor& r, const QString& password, const QString
         acrescentar(l, aberta, false, soLeitura, v.convertida);
     }
     QMutexLocker l(&memoria().mutex);
-    memoria().porPasta.insert(pasta, std::move(nova));
+    memoria().estado(pasta).listada = std::move(nova);
 }
 } // namespace
 
@@ -455,84 +549,72 @@ int basesLidas() { return g_basesLidas.load(); }
 
 ResultadoServidor listar(const EntradaServidor& e, const QString& strAno, const QString& strNome,
                          const QString& strPrefixoDB, int tempoLigacao) {
-    clsEncripta porta;
-    return listarComPassword(e, passwordPlana(porta, clsEncripta::ChaveServidores(), e), strAno, strNome,
-                             strPrefixoDB, tempoLigacao);
+    return listarComChave(e, clsEncripta::ChaveServidores(), strAno, strNome, strPrefixoDB, tempoLigacao);
 }
 
-ResultadoServidor listarComPassword(const EntradaServidor& e, const QString& password, const QString& strAno,
-                                    const QString& strNome, const QString& strPrefixoDB, int tempoLigacao) {
+ResultadoServidor listarComChave(const EntradaServidor& e, const QString& chave, const QString& strAno,
+                                 const QString& strNome, const QString& strPrefixoDB, int tempoLigacao) {
+    const Filtros filtros(strAno, strNome);
     ResultadoServidor r;
     r.entrada = e;
     QString tipo = e.tipo;
     if (tipo.trimmed().isEmpty()) tipo = "SQL";
-    // The row of one database, once its values are known: the filters, then
-    // the entry's values and the colour.
+    // The row of one database, once its values are known.
     const auto acrescentar = [&](LinhaEmpresa& l, bool aberta, bool offline, bool soLeitura, int convertida) {
-        if (aberta) {
-            if (soLeitura) l.nome += " - (Só Leitura)";
-        } else {
-            if (offline) l.nome = "Desligada";
-            if (!l.nome.trimmed().isEmpty()) l.nome = "Base de Dados - (" + l.nome + ")";
-            l.ano = "====";
-        }
-        if (!strAno.trimmed().isEmpty() && valorInicial(strAno) != valorInicial(l.ano)) return;
-        if (!strNome.trimmed().isEmpty() && !l.nome.toUpper().contains(strNome.trimmed().toUpper())) return;
-        l.servidor = e.servidor;
-        l.login = e.login;
-        l.passwordCifrada = e.passwordCifrada;
-        l.tipo = e.tipo;
-        l.cor = (offline || soLeitura) ? LinhaEmpresa::Cor::Vermelho
-                : convertida == 0     ? LinhaEmpresa::Cor::Azul
-                                      : LinhaEmpresa::Cor::Normal;
-        r.linhas.append(l);
+        LinhaEmpresa final = linhaFinal({l, aberta, offline, soLeitura, convertida}, e);
+        if (filtros.passa(final)) r.linhas.append(std::move(final));
     };
 
     if (db::Ligacao::motorDoServidor(e.servidor) == db::Motor::Embutido) {
+        // A folder unchanged since a clean listing that this entry passed
+        // gives that listing's rows again.
+        QList<Resposta> guardado;
+        if (guardados({e}, chave, filtros, strPrefixoDB, guardado).empty()) return *guardado.front();
         // An embedded server's databases are the files of its folder: the
         // credentials are checked against its catalogue without opening one.
-        // A folder unchanged since a clean listing that this login passed
-        // gives that listing's rows again.
         const QString pasta = db::Embutido::pastaServidor(e.servidor);
-        const QString login = tipo.toUpper() == "WIN" ? db::Embutido::contaSistema() : e.login;
-        const QByteArray chave = chaveLogin(pasta, login, tipo.toUpper(), password);
-        const std::optional<quint64> vista = pasta.isEmpty() ? std::nullopt : vigia().geracao(pasta);
+        std::optional<quint64> vista;
+        if (!pasta.isEmpty()) {
+            QMutexLocker l(&memoria().mutex);
+            memoria().lerFila();
+            vista = memoria().geracao(memoria().estado(pasta));
+        }
         const bool vigiada = vista.has_value();
         const quint64 geracao = vista.value_or(0);
-        if (vigiada) {
-            QMutexLocker l(&memoria().mutex);
-            const auto it = memoria().limpas.constFind(pasta);
-            if (it != memoria().limpas.constEnd() && it->geracao == geracao && it->prefixo == strPrefixoDB &&
-                it->logins.contains(chave)) {
-                const QList<LinhaCrua> linhas = it->linhas;
-                l.unlock();
-                r.ligou = true;
-                for (LinhaCrua c : linhas) acrescentar(c.l, c.aberta, c.offline, c.soLeitura, c.convertida);
-                return r;
-            }
-        }
+        const QString password = passwordPlana(chave, e);
+        const QString login = tipo.toUpper() == "WIN" ? db::Embutido::contaSistema() : e.login;
         db::Erro erro;
         if (!db::Embutido::verificarLogin(e.servidor, login, password, tipo.toUpper(), &erro)) {
             r.erroServidor = erro;
             return r;
         }
         r.ligou = true;
-        QList<LinhaCrua> cruas;
+        QList<LinhaEmpresa> todas; // before the filters
         listarEmbutido(r, password, tipo, strPrefixoDB,
                        [&](LinhaEmpresa& l, bool aberta, bool offline, bool soLeitura, int convertida) {
-                           cruas.append({l, aberta, offline, soLeitura, convertida});
-                           acrescentar(l, aberta, offline, soLeitura, convertida);
+                           todas.append(linhaFinal({l, aberta, offline, soLeitura, convertida}, e));
+                           if (filtros.passa(todas.back())) r.linhas.append(todas.back());
                        });
         if (vigiada && r.errosBases.isEmpty()) {
             QMutexLocker l(&memoria().mutex);
-            PastaLimpa& p = memoria().limpas[pasta];
-            if (p.geracao != geracao || p.prefixo != strPrefixoDB) p = PastaLimpa{geracao, strPrefixoDB, {}, {}};
-            p.logins.insert(chave);
-            p.linhas = cruas;
+            PastaLimpa& p = memoria().estado(pasta).limpa;
+            if (p.geracao != geracao || p.prefixo != strPrefixoDB) p = PastaLimpa{geracao, strPrefixoDB, {}};
+            auto resposta = std::make_shared<ResultadoServidor>();
+            resposta->entrada = e;
+            resposta->ligou = true;
+            resposta->linhas = todas;
+            Aceite a{chave, std::move(resposta)};
+            const auto it = std::find_if(p.aceites.begin(), p.aceites.end(),
+                                         [&](const Aceite& x) { return x.de(e, chave); });
+            if (it != p.aceites.end())
+                *it = std::move(a);
+            else
+                p.aceites.append(std::move(a));
         }
         return r;
     }
 
+    const QString password = passwordPlana(chave, e);
     db::Ligacao servidor;
     QString pw = password;
     if (!Kilmo::Abre_Connexao(servidor, e.servidor, "Master", e.login, pw, QString(), tipo, 30, int16_t(tempoLigacao),
@@ -676,13 +758,15 @@ void ListagemEmpresas::iniciar(const QList<EntradaServidor>& servidores, const Q
     }
     std::weak_ptr<int> geracao = m_geracao;
     QPointer<ListagemEmpresas> eu(this);
-    m_porResponder.clear();
-    for (const EntradaServidor& e : servidores) m_porResponder.insert(e.n, e);
+    m_servidores = servidores;
+    m_respondido.assign(size_t(servidores.size()), false);
     // A server that has not answered within its connection time-out (and half
     // a second) is marked as not answering; a late answer is then dropped.
     QTimer::singleShot(tempoLigacao * 1000 + 500, this, [this, geracao] {
         if (m_geracao != geracao.lock()) return;
-        const QList<EntradaServidor> faltam = m_porResponder.values();
+        QList<EntradaServidor> faltam;
+        for (qsizetype i = 0; i < m_servidores.size(); ++i)
+            if (!m_respondido[size_t(i)]) faltam.append(m_servidores[i]);
         for (const EntradaServidor& e : faltam) {
             ResultadoServidor r;
             r.entrada = e;
@@ -691,22 +775,25 @@ void ListagemEmpresas::iniciar(const QList<EntradaServidor>& servidores, const Q
             entregar(r);
         }
     });
-    // The key of the stored passwords is read once for the whole list; each
-    // probe deciphers its server's password on its own thread, with ciphers
-    // set up once for that thread.
+    // The key of the stored passwords is read once for the whole list. The
+    // folders unchanged since a clean listing that their entry passed answer
+    // from memory at once, without a thread; each other server is probed on a
+    // thread of its own, which deciphers its server's password.
     struct Sonda {
         EntradaServidor e;
         QString chave;
-        QString password() const {
-            thread_local clsEncripta porta;
-            return Empresa_Validacoes::passwordPlana(porta, chave, e);
-        }
     };
     auto pastas = std::make_shared<std::vector<Sonda>>();
-    auto rede = std::make_shared<std::vector<Sonda>>();
     const QString chave = clsEncripta::ChaveServidores();
-    for (const EntradaServidor& e : servidores)
-        (db::Ligacao::motorDoServidor(e.servidor) == db::Motor::Embutido ? pastas : rede)->push_back({e, chave});
+    QList<Empresa_Validacoes::Resposta> prontos;
+    prontos.reserve(servidores.size());
+    std::vector<qsizetype> deRede; // positions of the SQL Servers
+    for (const qsizetype i :
+         Empresa_Validacoes::guardados(servidores, chave, Empresa_Validacoes::Filtros(ano, nome), "Quorvant", prontos))
+        if (db::Ligacao::motorDoServidor(servidores[i].servidor) == db::Motor::Embutido)
+            pastas->push_back({servidores[i], chave});
+        else
+            deRede.push_back(i);
     // Each answer is handed over through the application object, which
     // outlives every window.
     const auto entregarNaJanela = [eu, geracao](QList<ResultadoServidor> rs) {
@@ -723,7 +810,7 @@ void ListagemEmpresas::iniciar(const QList<EntradaServidor>& servidores, const Q
     const auto sondar = [geracao, ano, nome, tempoLigacao, entregarNaJanela](const Sonda& s) {
         if (geracao.expired()) return;
         ResultadoServidor r =
-            Empresa_Validacoes::listarComPassword(s.e, s.password(), ano, nome, "Quorvant", tempoLigacao);
+            Empresa_Validacoes::listarComChave(s.e, s.chave, ano, nome, "Quorvant", tempoLigacao);
         if (geracao.expired()) return;
         entregarNaJanela({r});
     };
@@ -750,7 +837,7 @@ void ListagemEmpresas::iniciar(const QList<EntradaServidor>& servidores, const Q
     const auto sondarPasta = [geracao, ano, nome, tempoLigacao, lote, descarregar](const Sonda& s) {
         if (geracao.expired()) return;
         ResultadoServidor r =
-            Empresa_Validacoes::listarComPassword(s.e, s.password(), ano, nome, "Quorvant", tempoLigacao);
+            Empresa_Validacoes::listarComChave(s.e, s.chave, ano, nome, "Quorvant", tempoLigacao);
         if (geracao.expired()) return;
         bool primeiro, ultimo;
         {
@@ -767,18 +854,37 @@ void ListagemEmpresas::iniciar(const QList<EntradaServidor>& servidores, const Q
                 [descarregar] { QTimer::singleShot(kEsperaLote, QCoreApplication::instance(), descarregar); },
                 Qt::QueuedConnection);
     };
-    // Every SQL Server has a thread of its own, so that unreachable ones do
-    // not add up their time-outs; one thread starts them. A folder unchanged
-    // since it was last listed answers in microseconds: one thread goes
-    // through the folders, and only when they take longer (databases to read)
-    // does it call as many more threads as the machine has cores, each taking
-    // the next folder nobody has taken yet.
+    // A folder that must be looked at again takes from microseconds (nothing
+    // in it changed but its catalogue) to a database read per company: one
+    // thread goes through such folders, and only when they take longer than
+    // a moment does it call as many more threads as the machine has cores,
+    // each taking the next folder nobody has taken yet.
     const auto proxima = std::make_shared<std::atomic<size_t>>(0);
     const auto trabalhar = [pastas, proxima, sondarPasta] {
         for (size_t i; (i = proxima->fetch_add(1)) < pastas->size();) sondarPasta((*pastas)[i]);
     };
     const int fios = int(std::min<size_t>(pastas->size(), size_t(std::max(1, QThread::idealThreadCount()))));
-    if (!rede->empty())
+    if (!pastas->empty())
+        poolSondas().start([fios, pastas, proxima, trabalhar, sondarPasta] {
+            constexpr qint64 kSozinhoNs = 2'000'000;
+            QElapsedTimer t;
+            t.start();
+            bool ajuda = fios <= 1;
+            for (size_t i; (i = proxima->fetch_add(1)) < pastas->size();) {
+                sondarPasta((*pastas)[i]);
+                if (!ajuda && t.nsecsElapsed() > kSozinhoNs) {
+                    ajuda = true;
+                    for (int k = 1; k < fios; ++k) poolSondas().start(trabalhar);
+                }
+            }
+        });
+    // Every SQL Server has a thread of its own, so that unreachable ones do
+    // not add up their time-outs; one thread starts them. When answers from
+    // memory are waiting, they are shown first.
+    const auto iniciarRede = [servidores, chave, deRede = std::move(deRede), sondar] {
+        if (deRede.empty()) return;
+        auto rede = std::make_shared<std::vector<Sonda>>();
+        for (const qsizetype i : deRede) rede->push_back({servidores[i], chave});
         poolRede().start([rede, sondar] {
             prioridadeDeRede();
             for (size_t k = 1; k < rede->size(); ++k)
@@ -788,25 +894,43 @@ void ListagemEmpresas::iniciar(const QList<EntradaServidor>& servidores, const Q
                 });
             sondar(rede->front());
         });
-    if (pastas->empty()) return;
-    poolSondas().start([fios, pastas, proxima, trabalhar, sondarPasta] {
-        constexpr qint64 kSozinhoNs = 2'000'000;
-        QElapsedTimer t;
-        t.start();
-        bool ajuda = fios <= 1;
-        for (size_t i; (i = proxima->fetch_add(1)) < pastas->size();) {
-            sondarPasta((*pastas)[i]);
-            if (!ajuda && t.nsecsElapsed() > kSozinhoNs) {
-                ajuda = true;
-                for (int k = 1; k < fios; ++k) poolSondas().start(trabalhar);
-            }
-        }
-    });
+    };
+    if (prontos.isEmpty()) {
+        iniciarRede();
+    } else {
+        QMetaObject::invokeMethod(
+            this,
+            [this, geracao, prontos = std::move(prontos), iniciarRede] {
+                // This listing's generation ends with this object or with
+                // the next listing (a window may start one, or close, when
+                // it is told of an answer).
+                for (const auto& r : prontos) {
+                    if (geracao.expired()) return;
+                    if (respondeu(*r)) emit servidorListado(*r);
+                }
+                if (geracao.expired()) return;
+                if (m_pendentes == 0)
+                    emit terminada();
+                else
+                    iniciarRede();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+bool ListagemEmpresas::respondeu(const ResultadoServidor& r) {
+    qsizetype i = 0;
+    while (i < m_servidores.size() && (m_respondido[size_t(i)] || m_servidores[i].n != r.entrada.n ||
+                                       m_servidores[i].servidor != r.entrada.servidor))
+        ++i;
+    if (i == m_servidores.size()) return false; // already marked as not answering
+    m_respondido[size_t(i)] = true;
+    --m_pendentes;
+    return true;
 }
 
 void ListagemEmpresas::entregar(const ResultadoServidor& r) {
-    if (!m_porResponder.remove(r.entrada.n)) return; // already marked as not answering
-    --m_pendentes;
+    if (!respondeu(r)) return;
     QPointer<ListagemEmpresas> eu(this);
     emit servidorListado(r);
     if (eu && m_pendentes == 0) emit terminada();

@@ -13,6 +13,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ListView;
 
@@ -52,11 +53,11 @@ inline const QString kColunas =
 // every failure is in the result. `tempoLigacao` bounds the server's connection.
 ResultadoServidor listar(const EntradaServidor& e, const QString& strAno, const QString& strNome,
                          const QString& strPrefixoDB = "Quorvant", int tempoLigacao = 10);
-// The same with the entry's password already in plain (the list of several
-// servers reads every password once, before probing them).
-ResultadoServidor listarComPassword(const EntradaServidor& e, const QString& password, const QString& strAno,
-                                    const QString& strNome, const QString& strPrefixoDB = "Quorvant",
-                                    int tempoLigacao = 10);
+// The same with the key of the stored passwords already read (the list of
+// several servers reads it once for all).
+ResultadoServidor listarComChave(const EntradaServidor& e, const QString& chave, const QString& strAno,
+                                 const QString& strNome, const QString& strPrefixoDB = "Quorvant",
+                                 int tempoLigacao = 10);
 // How many company databases of embedded servers this process has opened to
 // list them (a company read before and unchanged since is not opened again).
 int basesLidas();
@@ -102,8 +103,11 @@ signals:
 
 private:
     void entregar(const ResultadoServidor& r);
+    // Marks the server of an answer as answered (false when it was not waited for).
+    bool respondeu(const ResultadoServidor& r);
     int m_pendentes = 0;
-    QMap<int, EntradaServidor> m_porResponder; // by entry number
+    QList<EntradaServidor> m_servidores;
+    std::vector<bool> m_respondido; // by position in m_servidores
     std::shared_ptr<int> m_geracao; // results of an earlier run are dropped
 };
 Q_DECLARE_METATYPE(ResultadoServidor)

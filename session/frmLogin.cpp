@@ -95,7 +95,7 @@ frmLogin::frmLogin(QWidget* pai) : QWidget(pai) {
     gf->addWidget(l1, 3, 0, 1, 3);
     fraMudaPass->hide();
 
-    auto* g = new QGridLayout(this);
+    auto* g = new QGridLayout;
     g->addWidget(lblLabels0, 0, 0);
     g->addWidget(txtLogin, 0, 1);
     g->addWidget(cmdLogin, 0, 2);
@@ -107,8 +107,13 @@ frmLogin::frmLogin(QWidget* pai) : QWidget(pai) {
     botoes->addWidget(cmdOk);
     botoes->addWidget(cmdCancel);
     g->addLayout(botoes, 2, 1, 1, 3);
-    g->addWidget(fraMudaPass, 0, 0, 3, 4);
     g->setColumnStretch(1, 1);
+    // The password-change frame lies over the login controls in a layout of
+    // its own: a hidden frame across the controls' grid would take away the
+    // spacing between its columns, and the labels would touch their boxes.
+    auto* pilha = new QGridLayout(this);
+    pilha->addLayout(g, 0, 0);
+    pilha->addWidget(fraMudaPass, 0, 0);
 
     setTabOrder(txtLogin, txtPassword);
     setTabOrder(txtPassword, cmdOk);

@@ -324,9 +324,9 @@ Ligacao::Ligacao(const Ligacao&) = default;
 Ligacao& Ligacao::operator=(const Ligacao&) = default;
 
 Motor Ligacao::motorDoServidor(const QString& servidor) {
-    QString s = servidor.trimmed();
+    const QStringView s = QStringView(servidor).trimmed();
     if (s.isEmpty()) return Motor::Nenhum;
-    if (s.startsWith('/') || s.startsWith("~/") || s.startsWith("./")) return Motor::Embutido;
+    if (s.startsWith(u'/') || s.startsWith(u"~/") || s.startsWith(u"./")) return Motor::Embutido;
     return Motor::Odbc;
 }
 

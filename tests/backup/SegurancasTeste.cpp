@@ -10,7 +10,9 @@
 #include "support/Ficheiros.h"
 #include "ui/listas/ListView.h"
 
+#include <QApplication>
 #include <QTimer>
+#include <functional>
 
 using namespace teste;
 using namespace Segurancas;
@@ -152,6 +154,63 @@ TEST_F(JanelaSegurancas, ReposicaoFalhadaNaoEscreveHistorico) {
     EXPECT_EQ(instantaneo(), antes);
     EXPECT_EQ(logDb(), antesLog);
     EXPECT_TRUE(w.fraGeral->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(w.lblStatus->isVisibleTo(&w));
+    EXPECT_FALSE(w.prgSatus->isVisibleTo(&w));
+}
+
+// A backup or restore that fails leaves the window at rest: its commands back,
+// no busy pointer, no history row; after a backup the status line says that
+// it was not made and the bar is empty, after a restore both are hidden.
+TEST_F(JanelaSegurancas, FalhaDeixaAJanelaEmRepouso) {
+    const QString nome = "ExportTARVOEX" + m_srv->empresa() + ".zip";
+    struct Caso {
+        const char* nome;
+        std::function<void()> preparar;
+        bool reposicao;
+    } casos[] = {
+        {"ligação recusada", [] { strSessaoPassword = "errada"; }, false},
+        {"texto fora do Windows-1252",
+         [this] {
+             ASSERT_TRUE(lig().executar("UPDATE Filhos SET Nome=? WHERE NumRegisto=4", {QString("Ωmega")}));
+         },
+         false},
+        {"destino ocupado por uma pasta", [&] { ASSERT_TRUE(QDir(m_destino->path()).mkdir(nome)); }, false},
+        {"arquivo em falta", [] {}, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        m_respostas.limpar();
+        frmSegurancas w;
+        w.txtPath_Files->setText(m_destino->path());
+        c.preparar();
+        m_respostas.responder(2); // "Confirma?" / "Confirma a Reposição...?" -> "Sim"
+        if (c.reposicao) {
+            w.optReposicao->setChecked(true);
+            w.optReposicao_Click();
+            w.cmdReposicao_Click();
+        } else {
+            w.cmdSeguranca_Click();
+        }
+        EXPECT_FALSE(w.blnOperacaoEfectuada);
+        EXPECT_GT(mensagens().size(), 1) << "the failure is reported";
+        EXPECT_FALSE(mensagens().join("\n").contains("Terminada!")) << mensagens().join("\n").toStdString();
+        EXPECT_TRUE(w.fraGeral->isEnabled());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(logDb().isEmpty());
+        EXPECT_FALSE(QFileInfo(QDir(m_destino->path()).filePath(nome)).isFile());
+        if (c.reposicao) {
+            EXPECT_FALSE(w.lblStatus->isVisibleTo(&w));
+            EXPECT_FALSE(w.prgSatus->isVisibleTo(&w));
+        } else {
+            EXPECT_EQ(w.lblStatus->text(), QStringLiteral("Cópia de segurança não efectuada."));
+            EXPECT_LT(w.prgSatus->value(), w.prgSatus->minimum()); // no progress shown
+            EXPECT_TRUE(w.prgSatus->text().isEmpty());
+        }
+        strSessaoPassword = ServidorTeste::password();
+        ASSERT_TRUE(lig().executar("UPDATE Filhos SET Nome='de 9' WHERE NumRegisto=4"));
+        QDir(m_destino->path()).rmdir(nome);
+    }
 }
 
 TEST_F(JanelaSegurancas, ControloDeOutraEmpresaAvisaEPerguntaDeNovo) {

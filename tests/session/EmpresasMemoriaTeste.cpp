@@ -81,4 +81,50 @@ TEST_F(EmpresasMemoria, MudancaAcabadaDeFazerEVistaMesmoNaMargemDoRelogio) {
     }
 }
 
+TEST_F(EmpresasMemoria, RespostaGuardadaSoParaAMesmaEntrada) {
+    // A listing answered from memory is the one a clean listing gave to the
+    // same login, with the same stored password and key: anything else is
+    // checked against the server's logins again.
+    Relogio::fixar(QDateTime::currentDateTime().addSecs(60));
+    int lidas = 0;
+    listarTodas(lidas);
+    clsEncripta porta;
+    EntradaServidor errada{1, srv.servidor(), srv.login(),
+                           porta.Encripta(0, clsEncripta::ChaveServidores(), "errada"), "SQL"};
+    EXPECT_FALSE(Empresa_Validacoes::listar(errada, "", "").ligou);
+    EntradaServidor certa{1, srv.servidor(), srv.login(),
+                          porta.Encripta(0, clsEncripta::ChaveServidores(), srv.password()), "SQL"};
+    EXPECT_FALSE(Empresa_Validacoes::listarComChave(certa, "OutraChave", "", "").ligou) << "deciphered with another key";
+    EXPECT_TRUE(Empresa_Validacoes::listar(certa, "", "").ligou);
+}
+
+TEST_F(EmpresasMemoria, ListagemDeVariosServidoresRespondeDaMemoria) {
+    Relogio::fixar(QDateTime::currentDateTime().addSecs(60));
+    ListaServidores::gravar(1, srv.servidor(), srv.login(), srv.password(), "SQL");
+    const auto listarTudo = [](const QString& nome) {
+        ListagemEmpresas l;
+        QList<ResultadoServidor> recebidos;
+        bool terminou = false;
+        QObject::connect(&l, &ListagemEmpresas::servidorListado,
+                         [&](const ResultadoServidor& r) { recebidos.append(r); });
+        QObject::connect(&l, &ListagemEmpresas::terminada, [&] { terminou = true; });
+        l.iniciar(ListaServidores::ler(20), "", nome);
+        EXPECT_TRUE(l.esperar(20000));
+        EXPECT_TRUE(terminou);
+        return recebidos;
+    };
+    const QList<ResultadoServidor> primeira = listarTudo("");
+    const int antes = Empresa_Validacoes::basesLidas();
+    const QList<ResultadoServidor> segunda = listarTudo("");
+    EXPECT_EQ(Empresa_Validacoes::basesLidas(), antes) << "unchanged: answered from memory";
+    ASSERT_EQ(primeira.size(), 1);
+    ASSERT_EQ(segunda.size(), 1);
+    EXPECT_TRUE(segunda[0].ligou);
+    ASSERT_EQ(segunda[0].linhas.size(), primeira[0].linhas.size());
+    EXPECT_EQ(segunda[0].linhas[0].nome, "Empresa Teste");
+    // The filters apply to the rows kept.
+    EXPECT_TRUE(listarTudo("outra").value(0).linhas.isEmpty());
+    EXPECT_EQ(listarTudo("teste").value(0).linhas.size(), 1);
+}
+
 } // namespace
