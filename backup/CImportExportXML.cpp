@@ -987,14 +987,8 @@ bool ImportacaoBin::repor(db::Ligacao& lig, const QString& tabela, const TabelaA
             x.evento(prefixo + " registo " + QString::number(k), tabela);
     }
     x.evento(prefixo + " registo " + QString::number(conta), tabela);
-    // The index sorts are cut into parts sorted on helper threads: parts
-    // the size of the page cache, which the engine takes from a temporary
-    // file only. The pages written so far stay in memory (cache_spill), and
-    // so do the statement journals of the transaction (settled when it began).
-    if (!indices.isEmpty()) afinar(lig, QStringLiteral("PRAGMA cache_size=-16384; PRAGMA temp_store=FILE"));
     for (const QString& indice : std::as_const(indices))
         if (!lig.executarScript(indice)) return erroSql("Tabela (" + tabela + "), índice");
-    if (!indices.isEmpty()) afinar(lig, QStringLiteral("PRAGMA cache_size=-524288; PRAGMA temp_store=MEMORY"));
     if (ss && comChave && !lig.executar("SET IDENTITY_INSERT " + tq + " OFF")) return erroSql("Tabela (" + tabela + ")");
     if (movCliente && !lig.executar("ENABLE TRIGGER Trg_Versao_MovCliente ON MovCliente"))
         return erroSql("Tabela (" + tabela + ")");
@@ -1022,14 +1016,13 @@ bool ImportacaoBin::correr() {
 
     // Only the speed of the restore depends on these settings. The pages it
     // reads and writes are kept in memory until the commit, up to 512 MB
-    // (cache_size, cache_spill): a page written out early is read back for
-    // each index and the log rewritten at the commit, and the pages of the
-    // old rows, read to free them, are written again with the new ones.
-    // Those pages are not zeroed one by one (secure_delete): the restored
-    // rows overwrite them. The index sorts may use helper threads (threads).
+    // (cache_size): a page written out early is read back for each index
+    // and the log rewritten at the commit, and the pages of the old rows,
+    // read to free them, are written again with the new ones. Those pages
+    // are not zeroed one by one (secure_delete): the restored rows overwrite
+    // them. Sorts and the statement journals stay in memory (temp_store).
     if (lig.motor() == db::Motor::Embutido)
-        afinar(lig, QStringLiteral("PRAGMA cache_size=-524288; PRAGMA cache_spill=-524288; PRAGMA temp_store=MEMORY; "
-                                   "PRAGMA threads=4; PRAGMA secure_delete=FAST"));
+        afinar(lig, QStringLiteral("PRAGMA cache_size=-524288; PRAGMA temp_store=MEMORY; PRAGMA secure_delete=FAST"));
     if (!lig.iniciarTransacao())
         return x.falhar(mostrar, "Não foi possível iniciar a transacção" + CR + lig.lastError().mensagem + CR +
                                      "Transferência Abortada!");
