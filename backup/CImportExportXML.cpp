@@ -949,7 +949,8 @@ bool ImportacaoBin::repor(db::Ligacao& lig, const QString& tabela, const TabelaA
     // On the embedded engine a failed INSERT stops where it is ("OR FAIL")
     // instead of undoing its own rows: the whole transaction is undone then
     // anyway, and the engine need not keep a copy of every page the INSERT
-    // reuses (all of them, freed by the DELETE above) to undo it alone.
+    // reuses (all of them, freed above in the same transaction) to undo it
+    // alone.
     const QString inserir = ss ? QStringLiteral("INSERT INTO ") : QStringLiteral("INSERT OR FAIL INTO ");
     auto sqlDe = [&](int n) {
         QStringList v;
