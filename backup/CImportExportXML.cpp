@@ -1035,7 +1035,9 @@ bool ImportacaoBin::correr() {
             continue;
         }
         if (!repor(lig, tabela, *it)) {
-            db::anularAposFalha(lig);
+            // The failure is already reported; a rollback that fails too is told apart.
+            QString nota;
+            if (!db::anularAposFalha(lig, &nota)) x.falhar(mostrar, x.m_erro + nota);
             return false;
         }
     }

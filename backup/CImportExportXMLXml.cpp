@@ -156,8 +156,9 @@ bool CImportExportXML::ImportDataXML(bool blnShowMSG) {
         if (!tabelaExcluida(t, m_exclusoes)) lista << t;
     if (!lig.iniciarTransacao()) return falhar(blnShowMSG, "Não foi possível iniciar a transacção" + CR + lig.lastError().mensagem);
     auto abortar = [&](const QString& texto) {
-        db::anularAposFalha(lig);
-        return falhar(blnShowMSG, texto + CR + "Transferência Abortada!");
+        QString nota;
+        db::anularAposFalha(lig, &nota);
+        return falhar(blnShowMSG, texto + nota + CR + "Transferência Abortada!");
     };
     for (const QString& tabela : lista) {
         evento("Abrindo Tabela (" + tabela + ")");

@@ -109,8 +109,10 @@ frmProdutosEquivalentes::frmProdutosEquivalentes(QWidget* parent) : QDialog(pare
     lvwProdutos->setToolTip(QStringLiteral("Duplo Click para Seleccionar o Produto Equivalente"));
     lvwProdutos->setLarguraMinimaLegenda(true);
     Kilmo::Cria_lvwLISTA(*lvwProdutos, kColunas);
-    // The column widths the user left last time; a column without one keeps its own.
+    // The column widths the user left last time; a column without one keeps
+    // its own, and a hidden column (the sort order) stays hidden.
     for (int c = 1; c <= lvwProdutos->modelo().numColunas(); ++c) {
+        if (lvwProdutos->modelo().coluna(c).largura <= 0) continue;
         const QVariant v = Kilmo::UtilConfig_Div_Retorna_var(strSessaoUtilizador, kNome,
                                                              QStringLiteral("Lvw_Coluna%1").arg(c));
         bool ok = false;

@@ -93,10 +93,10 @@ bool GravarEquivalencia(db::Ligacao& lig, const ConfigEquivalencia& cfg, const Q
                         QString& erro) {
     const QString texto = equivalencia.trimmed();
     const auto falhou = [&](const QString& passo) {
+        db::anularAposFalha(lig); // a rollback that fails too is added to the last error
         erro = "O código de parceiro de \"" + codigo + "\" não foi gravado: " + passo +
                ".\nVerifique a ligação à base de dados e tente de novo.\n[ " + lig.lastError().mensagem +
                " ]";
-        db::anularAposFalha(lig);
         return false;
     };
     if (texto.size() > 10) {

@@ -14,9 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QHeaderView>
 #include <QMutex>
-#include <QScrollBar>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QThread>
@@ -505,6 +503,7 @@ void listarEmbutido(ResultadoServidor& r, const QString& password, const QString
     const std::optional<Identidade> idPasta = identidade(QFile::encodeName(pasta), true);
     if (idPasta && anterior.id == idPasta && anterior.prefixo == prefixo) {
         nova.bases = anterior.bases;
+        nova.id = anterior.id;
     } else {
         nova.bases = basesEmbutidas(pasta, prefixo);
         if (idPasta && idPasta->ultimaMudanca() < limite) nova.id = idPasta;
@@ -672,8 +671,7 @@ void prepararLista(ListView& lvw) {
 }
 
 void larguraDasColunas(ListView& lvw) {
-    const int precisa = lvw.header()->length() + 2 * lvw.frameWidth() + lvw.verticalScrollBar()->sizeHint().width();
-    lvw.setMinimumWidth(std::max(lvw.minimumWidth(), precisa));
+    lvw.setMinimumWidth(std::max(lvw.minimumWidth(), lvw.larguraParaColunas()));
 }
 
 void mostrar(ListView& lvw, const ResultadoServidor& r) {

@@ -24,12 +24,14 @@ Erro erroDe(TipoErro t, int nativo, const QString& msg) {
     return e;
 }
 
-bool anularAposFalha(Ligacao& lig) {
+bool anularAposFalha(Ligacao& lig, QString* nota) {
     Erro falha = lig.lastError();
     bool ok = true;
     if (lig.emTransacao() && !lig.anularTransacao() && lig.emTransacao()) {
         ok = false;
-        falha.mensagem += "\nA transacção não pôde ser anulada: " + lig.lastError().mensagem;
+        const QString n = "\nA transacção não pôde ser anulada: " + lig.lastError().mensagem;
+        falha.mensagem += n;
+        if (nota) *nota = n;
     }
     lig.definirErro(falha);
     return ok;

@@ -359,8 +359,9 @@ private:
 
 // Rolls back the open transaction after a failure. The failure stays the
 // connection's last error, for the caller to report; a rollback that fails as
-// well is added to its text. False when the rollback failed.
-bool anularAposFalha(Ligacao& lig);
+// well is added to its text (and given in `nota`, for a message already
+// written). False when the rollback failed.
+bool anularAposFalha(Ligacao& lig, QString* nota = nullptr);
 
 // The embedded server's folder and login catalogue.
 namespace Embutido {

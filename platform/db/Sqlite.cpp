@@ -97,6 +97,9 @@ public:
         bool ligacaoGrande = false;
     };
     sqlite3_stmt* preparar(const QString& sql, Entrada*& entrada);
+    // Compiles a statement kept for many runs; null (the error recorded) when
+    // it does not compile or is blank.
+    sqlite3_stmt* compilar(const QString& sql);
     void devolver(sqlite3_stmt* st, Entrada* entrada);
     bool ligar(sqlite3_stmt* st, const QVariantList& params);
     // Steps a bound statement to its end (the command time limit and the
@@ -780,19 +783,8 @@ sqlite3_stmt* LigacaoSqlite::preparar(const QString& sql, Entrada*& entrada) {
         m_ultimaSql = it->first;
         return it->second.st;
     }
-    sqlite3_stmt* st = nullptr;
-    QByteArray u = sql.toUtf8();
-    inicioComando();
-    int rc = sqlite3_prepare_v3(m_db, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
-    if (rc != SQLITE_OK) {
-        registarErro(rc);
-        sqlite3_finalize(st);
-        return nullptr;
-    }
-    if (!st) { // blank statement
-        m_erro = erroDe(TipoErro::Sintaxe, 102, "A instrução SQL está vazia.");
-        return nullptr;
-    }
+    sqlite3_stmt* st = compilar(sql);
+    if (!st) return nullptr;
     if (it != m_cache.end()) return st; // the cached one is busy: this one is used once
     if (m_cache.size() >= 256) {
         auto velha = m_cache.end();
@@ -878,8 +870,7 @@ bool LigacaoSqlite::correr(sqlite3_stmt* st, long* afetadas) {
     return ok;
 }
 
-std::unique_ptr<InstrucaoImpl> LigacaoSqlite::preparar(const QString& sql) {
-    terminarLeituras();
+sqlite3_stmt* LigacaoSqlite::compilar(const QString& sql) {
     sqlite3_stmt* st = nullptr;
     const QByteArray u = sql.toUtf8();
     inicioComando();
@@ -889,10 +880,14 @@ std::unique_ptr<InstrucaoImpl> LigacaoSqlite::preparar(const QString& sql) {
         sqlite3_finalize(st);
         return nullptr;
     }
-    if (!st) {
-        m_erro = erroDe(TipoErro::Sintaxe, 102, "A instrução SQL está vazia.");
-        return nullptr;
-    }
+    if (!st) m_erro = erroDe(TipoErro::Sintaxe, 102, "A instrução SQL está vazia.");
+    return st;
+}
+
+std::unique_ptr<InstrucaoImpl> LigacaoSqlite::preparar(const QString& sql) {
+    terminarLeituras();
+    sqlite3_stmt* st = compilar(sql);
+    if (!st) return nullptr;
     return std::make_unique<InstrucaoSqlite>(this, st);
 }
 

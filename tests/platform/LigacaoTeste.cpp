@@ -192,7 +192,9 @@ TEST_P(Ligacao, InstrucaoCompiladaUmaVezCorridaMuitas) {
         ASSERT_FALSE(rs.eof());
         EXPECT_EQ(rs.texto(0), QString("I%1").arg(i));
         EXPECT_EQ(rs.nulo(1), i == 1);
-        if (i != 1) EXPECT_EQ(rs.texto(1), "Açúcar €");
+        if (i != 1) {
+            EXPECT_EQ(rs.texto(1), "Açúcar €");
+        }
         EXPECT_EQ(rs.valor(2).value<Moeda>(), *Moeda::fromString("12.3456"));
         EXPECT_EQ(rs.valor(3).toLongLong(), 9007199254740993LL + i);
         EXPECT_EQ(rs.valor(4).toDouble(), 0.1 * i);
