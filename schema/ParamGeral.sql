@@ -140,7 +140,7 @@ CREATE TABLE ParamGeral (
     EMail_RecebeRecibo smallint,
     EMail_Recibo varchar(100) COLLATE CI_AS,
     EMail_Assunto varchar(255) COLLATE CI_AS,
-    EMail_CorpoMensagem text,
+    EMail_CorpoMensagem text COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

@@ -188,6 +188,22 @@ bool valorGuardavel(const QVariant& v, int posicao, Erro& erro);
 // wall-clock time as written, never moved by the machine's summer time.
 // Other text is answered as it is.
 QVariant dataDeTexto(const QString& s);
+// SQL Server's error numbers that callers tell apart, the kind of each and
+// what the user is told (the embedded engine gives the same numbers).
+struct RegraNativo {
+    int nativo;
+    TipoErro tipo;
+    const char* texto; // null where the text is made from the engine's words
+};
+const RegraNativo* regraDoNumero(int nativo);
+// The Portuguese text of an error number, the engine's own words after it
+// (for the names and values they carry); the engine's words alone for a
+// number without a text of its own.
+QString mensagemDoNumero(int nativo, const QString& mensagemDoMotor);
+// The message of a duplicate key, in Portuguese, from the engine's own words
+// (SQLite's "UNIQUE constraint failed: T.C", SQL Server's 2627 and 2601): the
+// table, the key's columns or index and the value, where the engine names them.
+QString textoChaveDuplicada(const QString& mensagemDoMotor);
 // A number of an integer column that came as a real: nothing, and `erro`
 // set, when it does not fit in 64 bits.
 std::optional<qint64> inteiroDeReal(double d, Erro& erro);

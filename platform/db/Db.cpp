@@ -91,6 +91,114 @@ QVariant dataDeTexto(const QString& s) {
     return QDateTime(d, t, Qt::UTC);
 }
 
+namespace {
+// SQL Server's error numbers that callers tell apart: the kind and the text of each.
+constexpr RegraNativo kNativos[] = {
+    {18456, TipoErro::LoginRecusado, "O login ou a password não são válidos."},
+    {18452, TipoErro::LoginRecusado, "O servidor não aceita este login (autenticação do Windows não reconhecida)."},
+    {18470, TipoErro::LoginRecusado, "O login está desactivado no servidor."},
+    {18486, TipoErro::LoginRecusado, "O login está bloqueado no servidor depois de várias tentativas falhadas."},
+    {18487, TipoErro::LoginRecusado, "A password do login expirou."},
+    {18488, TipoErro::LoginRecusado, "A password do login tem de ser mudada antes de entrar."},
+    {4060, TipoErro::BaseInexistente, "Não é possível abrir a base de dados pedida pelo login."},
+    {911, TipoErro::BaseInexistente, "A base de dados não existe no servidor."},
+    {4064, TipoErro::BaseInexistente, "Não é possível abrir a base de dados de arranque do login."},
+    {2627, TipoErro::ChaveDuplicada, nullptr}, // the table and the key, from the server's words
+    {2601, TipoErro::ChaveDuplicada, nullptr},
+    {2714, TipoErro::ChaveDuplicada, "Já existe um objecto com este nome na base de dados."},
+    {1801, TipoErro::ChaveDuplicada, "A base de dados já existe no servidor."},
+    {15025, TipoErro::ChaveDuplicada, "O login já existe no servidor."},
+    {208, TipoErro::ObjetoInexistente, "A tabela ou vista não existe na base de dados."},
+    {207, TipoErro::ObjetoInexistente, "A coluna não existe na tabela."},
+    {2812, TipoErro::ObjetoInexistente, "O procedimento não existe na base de dados."},
+    {3701, TipoErro::ObjetoInexistente, "O objecto a apagar não existe na base de dados."},
+    {4902, TipoErro::ObjetoInexistente, "A tabela a alterar não existe na base de dados."},
+    {15151, TipoErro::ObjetoInexistente, "O login ou utilizador não existe no servidor."},
+    {102, TipoErro::Sintaxe, "A instrução SQL tem um erro de sintaxe."},
+    {105, TipoErro::Sintaxe, "A instrução SQL tem um texto sem as aspas de fecho."},
+    {156, TipoErro::Sintaxe, "A instrução SQL tem uma palavra reservada fora do seu lugar."},
+    {170, TipoErro::Sintaxe, "A instrução SQL tem um erro de sintaxe."},
+    {8144, TipoErro::Sintaxe, "Foram dados parâmetros a mais à instrução."},
+    {515, TipoErro::Restricao, "Uma coluna que não aceita valores nulos ficaria sem valor."},
+    {547, TipoErro::Restricao, "A gravação viola uma regra da tabela (chave estrangeira ou verificação)."},
+    {8152, TipoErro::Restricao, "Um texto ou valor binário é comprido demais para a sua coluna."},
+    {2628, TipoErro::Restricao, "Um texto ou valor binário é comprido demais para a sua coluna."},
+    {1222, TipoErro::Bloqueado,
+     "Os dados estão bloqueados por outra ligação e o tempo de espera pelo bloqueio expirou.\n"
+     "Aguarde um momento e repita a operação."},
+    {1205, TipoErro::Impasse,
+     "A transacção ficou num impasse com outra ligação e o servidor anulou-a para o desfazer.\n"
+     "Nada do que foi feito nela ficou gravado: repita a operação."},
+    {1105, TipoErro::DiscoCheio,
+     "Não há espaço no ficheiro de dados da base de dados no servidor (disco ou grupo de ficheiros cheio).\n"
+     "Peça ao administrador do servidor que liberte ou acrescente espaço."},
+    {9002, TipoErro::DiscoCheio,
+     "O registo de transacções (log) da base de dados está cheio no servidor.\n"
+     "Peça ao administrador do servidor que faça a cópia do log ou lhe dê mais espaço."},
+    {3906, TipoErro::SoLeitura,
+     "A base de dados está só de leitura no servidor e não aceita gravações.\n"
+     "Peça ao administrador do servidor que a ponha em leitura e escrita."},
+    {-2, TipoErro::TempoEsgotado, "O tempo limite do comando expirou."},
+    {5172, TipoErro::BaseCorrompida, "O ficheiro da base de dados não é válido ou está danificado."},
+    {824, TipoErro::BaseCorrompida, "O servidor encontrou uma página danificada na base de dados."},
+    {20009, TipoErro::ServidorInvalido, "O servidor não existe ou não está acessível."},
+    {20012, TipoErro::ServidorInvalido, "O servidor não existe ou não está acessível."},
+    {17, TipoErro::ServidorInvalido, "O servidor não existe ou não está acessível."},
+    {10054, TipoErro::LigacaoPerdida, "A ligação ao servidor foi interrompida."},
+    {3998, TipoErro::TransacaoPerdida, "O servidor anulou a transacção: nada do que foi feito nela ficou gravado."},
+};
+
+} // namespace
+
+const RegraNativo* regraDoNumero(int nativo) {
+    for (const RegraNativo& r : kNativos)
+        if (r.nativo == nativo) return &r;
+    return nullptr;
+}
+
+QString mensagemDoNumero(int nativo, const QString& motor) {
+    if (nativo == 2627 || nativo == 2601) return textoChaveDuplicada(motor);
+    const RegraNativo* r = regraDoNumero(nativo);
+    if (!r || !r->texto) return motor;
+    return QString::fromUtf8(r->texto) + (motor.isEmpty() ? QString() : "\n(" + motor + ")");
+}
+
+QString textoChaveDuplicada(const QString& motor) {
+    QString tabela, chave, valor;
+    // SQLite: "UNIQUE constraint failed: Fornece.Codigo[, Fornece.Outra]" or "...: index 'IX'".
+    // (the SQLite ODBC driver adds the result code: " (19)").
+    static const QRegularExpression sqlite("constraint failed: (.*?)(?:\\s*\\(\\d+\\))?$");
+    // SQL Server: "... in object 'dbo.Fornece' [with unique index 'IX']. The duplicate key value is (F1)."
+    static const QRegularExpression objeto("object '(?:[^'.]*\\.)?([^']*)'");
+    static const QRegularExpression indice("(?:constraint|unique index) '([^']*)'");
+    static const QRegularExpression duplicado("duplicate key value is \\((.*)\\)");
+    if (auto m = sqlite.match(motor); m.hasMatch()) {
+        QStringList colunas;
+        for (const QString& c : m.captured(1).split(", ")) {
+            const QString t = c.trimmed();
+            if (t.startsWith("index '")) {
+                colunas << "índice " + t.mid(7).chopped(t.endsWith('\'') ? 1 : 0);
+                continue;
+            }
+            const int ponto = int(t.indexOf('.'));
+            if (ponto > 0) tabela = t.left(ponto);
+            colunas << t.mid(ponto + 1);
+        }
+        chave = colunas.join(", ");
+    } else {
+        tabela = objeto.match(motor).captured(1);
+        if (auto m = indice.match(motor); m.hasMatch()) chave = "índice " + m.captured(1);
+        valor = duplicado.match(motor).captured(1);
+    }
+    QString texto = tabela.isEmpty() ? QString("Já existe um registo com a mesma chave")
+                                     : QString("Já existe na tabela '%1' um registo com a mesma chave").arg(tabela);
+    if (!chave.isEmpty() || !valor.isEmpty())
+        texto += " (" + chave + (chave.isEmpty() || valor.isEmpty() ? "" : ": ") + valor + ")";
+    texto += ".\nIndique outro valor e repita a gravação.";
+    if (tabela.isEmpty() && chave.isEmpty()) texto += "\n(" + motor + ")";
+    return texto;
+}
+
 std::optional<qint64> inteiroDeReal(double d, Erro& erro) {
     // 2^63 is exact as a double; every double below it in magnitude fits.
     if (d >= -9223372036854775808.0 && d < 9223372036854775808.0) return qint64(d);

@@ -168,50 +168,6 @@ bool construirCadeia(const ParamLigacao& p, const QString& driver, const QString
 }
 
 namespace {
-struct Regra {
-    int nativo;
-    TipoErro tipo;
-};
-// SQL Server's error numbers that callers tell apart.
-constexpr Regra kNativos[] = {
-    {18456, TipoErro::LoginRecusado},
-    {18452, TipoErro::LoginRecusado},
-    {18470, TipoErro::LoginRecusado},
-    {18486, TipoErro::LoginRecusado},
-    {18487, TipoErro::LoginRecusado},
-    {18488, TipoErro::LoginRecusado},
-    {4060, TipoErro::BaseInexistente},
-    {911, TipoErro::BaseInexistente},
-    {4064, TipoErro::BaseInexistente},
-    {2627, TipoErro::ChaveDuplicada},
-    {2601, TipoErro::ChaveDuplicada},
-    {2714, TipoErro::ChaveDuplicada},
-    {1801, TipoErro::ChaveDuplicada},
-    {15025, TipoErro::ChaveDuplicada},
-    {208, TipoErro::ObjetoInexistente},
-    {207, TipoErro::ObjetoInexistente},
-    {2812, TipoErro::ObjetoInexistente},
-    {3701, TipoErro::ObjetoInexistente},
-    {4902, TipoErro::ObjetoInexistente},
-    {15151, TipoErro::ObjetoInexistente},
-    {102, TipoErro::Sintaxe},
-    {105, TipoErro::Sintaxe},
-    {156, TipoErro::Sintaxe},
-    {170, TipoErro::Sintaxe},
-    {8144, TipoErro::Sintaxe},
-    {515, TipoErro::Restricao},
-    {547, TipoErro::Restricao},
-    {8152, TipoErro::Restricao},
-    {2628, TipoErro::Restricao},
-    {1222, TipoErro::TempoEsgotado},
-    {-2, TipoErro::TempoEsgotado},
-    {5172, TipoErro::BaseCorrompida},
-    {824, TipoErro::BaseCorrompida},
-    {20009, TipoErro::ServidorInvalido},
-    {20012, TipoErro::ServidorInvalido},
-    {17, TipoErro::ServidorInvalido},
-};
-
 struct RegraEstado {
     const char* prefixo;
     TipoErro tipo;
@@ -238,7 +194,7 @@ Erro deSqlite(int codigo, const QString& msg) {
         return erroDe(TipoErro::Restricao, 547, msg);
     case 5:
     case 6:
-        return erroDe(TipoErro::TempoEsgotado, 1222, msg);
+        return erroDe(TipoErro::Bloqueado, 1222, msg);
     case 9:
         return erroDe(TipoErro::TempoEsgotado, -2, msg);
     case 11:
@@ -264,28 +220,28 @@ Erro deSqlite(int codigo, const QString& msg) {
 
 Erro traduzirErro(const QString& estado, int nativo, const QString& mensagem, Sabor sabor) {
     Erro e;
+    int doEstado = 0; // the number of the same failure that the state names
     if (sabor == Sabor::Sqlite && nativo > 0 && !estado.startsWith("HYT") && !estado.startsWith("08")) {
         e = deSqlite(nativo, mensagem);
     } else {
         e = erroDe(TipoErro::Outro, nativo, mensagem);
-        bool achado = false;
-        if (sabor == Sabor::SqlServer) {
-            for (const Regra& r : kNativos)
-                if (r.nativo == nativo) {
-                    e.tipo = r.tipo;
-                    achado = true;
-                    break;
-                }
-        }
-        if (!achado) {
+        const RegraNativo* r = sabor == Sabor::SqlServer ? regraDoNumero(nativo) : nullptr;
+        if (r) {
+            e.tipo = r->tipo;
+        } else {
             for (const RegraEstado& r : kEstados)
                 if (estado.startsWith(QLatin1String(r.prefixo))) {
                     e.tipo = r.tipo;
                     if (e.nativo == 0 || sabor == Sabor::Sqlite) e.nativo = r.nativo;
+                    doEstado = r.nativo;
                     break;
                 }
         }
     }
+    // The user is told in Portuguese what failed; the server's own words
+    // follow, for the names and values they carry.
+    const RegraNativo* r = regraDoNumero(e.nativo) ? regraDoNumero(e.nativo) : regraDoNumero(doEstado);
+    if (r && r->tipo == e.tipo) e.mensagem = mensagemDoNumero(r->nativo, mensagem);
     e.estadoSql = estado;
     return e;
 }

@@ -464,21 +464,39 @@ int inteiroDe(sqlite3* db, const char* sql, int* rc, int* segundo = nullptr) {
 }
 } // namespace
 
-// Files written before the collation had a name of its own name NOCASE, and
-// their indexes were built in the program's order: the schema is moved over
-// to CI_AS and every index on it rebuilt once, in one transaction.
+// Files written before the collation had a name of its own name NOCASE (and
+// any of them may have had its indexes rebuilt in NOCASE's order by another
+// SQLite program): in one transaction the schema is moved over to CI_AS, read
+// again by this connection so that the rebuild sees the new collation, every
+// index on it rebuilt and the whole file checked; only then is it marked.
 bool LigacaoSqlite::migrar(const QString& base) {
     int rc = SQLITE_OK;
     int versao = inteiroDe(m_db, "PRAGMA schema_version", &rc);
     static const QRegularExpression nocase("COLLATE\\s+[\"'`\\[]?NOCASE[\"'`\\]]?",
                                            QRegularExpression::CaseInsensitiveOption);
-    auto falhou = [&](int r) {
-        registarErro(r, QString("Não foi possível actualizar a base de dados '%1'").arg(base));
+    const QString contexto = QString("Não foi possível actualizar a base de dados '%1'").arg(base);
+    auto desfazer = [&] {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_exec(m_db, "PRAGMA writable_schema=OFF", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, "PRAGMA writable_schema=RESET", nullptr, nullptr, nullptr);
         return false;
     };
-    if ((rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) != SQLITE_OK) return falhou(rc);
+    auto falhou = [&](int r) {
+        if ((r & 0xff) == SQLITE_CONSTRAINT)
+            m_erro = erroDe(TipoErro::ChaveDuplicada, 2627,
+                            QString("%1: há chaves repetidas quando os textos são comparados sem distinguir "
+                                    "maiúsculas de minúsculas nem acentos maiúsculos.\n%2\n"
+                                    "Corrija as chaves repetidas com a ferramenta sqlite3 e volte a abrir a "
+                                    "empresa; a base de dados ficou como estava.")
+                                .arg(contexto, textoChaveDuplicada(QString::fromUtf8(sqlite3_errmsg(m_db)))
+                                                   .section('\n', 0, 0)));
+        else
+            registarErro(r, contexto);
+        return desfazer();
+    };
+    auto correr = [&](const QString& sql) {
+        return sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    };
+    if ((rc = correr("BEGIN IMMEDIATE")) != SQLITE_OK) return falhou(rc);
     QList<QPair<QString, QString>> mudar;
     {
         sqlite3_stmt* st = nullptr;
@@ -494,8 +512,7 @@ bool LigacaoSqlite::migrar(const QString& base) {
         if (rc != SQLITE_OK) return falhou(rc);
     }
     if (!mudar.isEmpty()) {
-        if ((rc = sqlite3_exec(m_db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr)) != SQLITE_OK)
-            return falhou(rc);
+        if ((rc = correr("PRAGMA writable_schema=ON")) != SQLITE_OK) return falhou(rc);
         for (const auto& [nome, sql] : mudar) {
             sqlite3_stmt* st = nullptr;
             rc = sqlite3_prepare_v2(m_db, "UPDATE sqlite_master SET sql = ? WHERE name = ?", -1, &st, nullptr);
@@ -508,17 +525,38 @@ bool LigacaoSqlite::migrar(const QString& base) {
             sqlite3_finalize(st);
             if (rc != SQLITE_OK) return falhou(rc);
         }
-        QByteArray v = QString("PRAGMA schema_version=%1").arg(versao + 1).toUtf8();
-        if ((rc = sqlite3_exec(m_db, v.constData(), nullptr, nullptr, nullptr)) != SQLITE_OK) return falhou(rc);
-        if ((rc = sqlite3_exec(m_db, "PRAGMA writable_schema=OFF", nullptr, nullptr, nullptr)) != SQLITE_OK)
-            return falhou(rc);
-        QByteArray r = QString("REINDEX %1").arg(Embutido::kColacao).toUtf8();
-        if ((rc = sqlite3_exec(m_db, r.constData(), nullptr, nullptr, nullptr)) != SQLITE_OK) return falhou(rc);
+        if ((rc = correr(QString("PRAGMA schema_version=%1").arg(versao + 1))) != SQLITE_OK) return falhou(rc);
+        // RESET reads the rewritten schema inside this transaction: without
+        // it the connection keeps the old collations and REINDEX finds no
+        // index to rebuild.
+        if ((rc = correr("PRAGMA writable_schema=RESET")) != SQLITE_OK) return falhou(rc);
     }
-    QByteArray marca =
-        QString("PRAGMA application_id=%1; PRAGMA user_version=%2").arg(kIdEmpresa).arg(kVersaoColacao).toUtf8();
-    if ((rc = sqlite3_exec(m_db, marca.constData(), nullptr, nullptr, nullptr)) != SQLITE_OK) return falhou(rc);
-    if ((rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) return falhou(rc);
+    // Every index on the collation, also those of a file already moved over
+    // whose indexes another program may have rebuilt in another order.
+    if ((rc = correr(QString("REINDEX %1").arg(Embutido::kColacao))) != SQLITE_OK) return falhou(rc);
+    {
+        QStringList problemas;
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(m_db, "PRAGMA integrity_check(20)", -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                problemas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            rc = rc == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(m_db);
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_OK) return falhou(rc);
+        if (problemas != QStringList{"ok"}) {
+            m_erro = erroDe(TipoErro::BaseCorrompida, 5172,
+                            QString("%1: a verificação da base de dados encontrou erros:\n%2\n"
+                                    "A base de dados ficou como estava; reponha-a de uma cópia.")
+                                .arg(contexto, problemas.join('\n')));
+            return desfazer();
+        }
+    }
+    const QString marca =
+        QString("PRAGMA application_id=%1; PRAGMA user_version=%2").arg(kIdEmpresa).arg(kVersaoColacao);
+    if ((rc = correr(marca)) != SQLITE_OK) return falhou(rc);
+    if ((rc = correr("COMMIT")) != SQLITE_OK) return falhou(rc);
     return true;
 }
 
@@ -556,6 +594,13 @@ bool LigacaoSqlite::abrir(const ParamLigacao& p) {
     if (ficheiro.isEmpty() || !info.exists()) {
         m_erro = erroDe(TipoErro::BaseInexistente, 4060,
                         QString("Não é possível abrir a base de dados '%1' pedida pelo login.").arg(base));
+        return false;
+    }
+    if (info.isDir()) {
+        m_erro = erroDe(TipoErro::BaseCorrompida, 5172,
+                        QString("Onde devia estar o ficheiro da base de dados '%1' há uma pasta: %2\n"
+                                "Mude o nome ou retire essa pasta, ou reponha a base de dados de uma cópia.")
+                            .arg(base, info.absoluteFilePath()));
         return false;
     }
     const QString estranho = QString("O ficheiro '%1' não é uma base de dados de empresa deste programa.\n"
@@ -738,14 +783,19 @@ void LigacaoSqlite::registarErro(int rc, const QString& contexto) {
     case SQLITE_NOMEM:
         m_erro = erroDe(TipoErro::Outro, 701, "Não há memória suficiente para executar a instrução.");
         break;
-    case SQLITE_CONSTRAINT:
+    case SQLITE_CONSTRAINT: {
+        const QString motor = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
         if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_ROWID)
-            m_erro = erroDe(TipoErro::ChaveDuplicada, 2627, msg);
+            m_erro = erroDe(TipoErro::ChaveDuplicada, 2627, com(textoChaveDuplicada(motor)));
         else if (rc == SQLITE_CONSTRAINT_NOTNULL)
-            m_erro = erroDe(TipoErro::Restricao, 515, msg);
+            m_erro = erroDe(TipoErro::Restricao, 515,
+                            com(QString("A coluna %1 não aceita ficar sem valor.\nIndique um valor e repita a gravação.")
+                                    .arg(motor.section(": ", 1))));
         else
-            m_erro = erroDe(TipoErro::Restricao, 547, msg);
+            m_erro = erroDe(TipoErro::Restricao, 547,
+                            com(QString("A gravação foi recusada por uma regra da base de dados (%1).").arg(motor)));
         break;
+    }
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB: m_erro = erroDe(TipoErro::BaseCorrompida, 5172, msg); break;
     case SQLITE_CANTOPEN:
@@ -754,14 +804,15 @@ void LigacaoSqlite::registarErro(int rc, const QString& contexto) {
                         com(QString("Falhou a leitura ou a escrita do ficheiro %1 (%2).\n"
                                     "Verifique o disco e repita a operação.").arg(alvo, QString::fromUtf8(sqlite3_errstr(rc)))));
         break;
-    case SQLITE_ERROR:
-        if (msg.contains("no such table")) m_erro = erroDe(TipoErro::ObjetoInexistente, 208, msg);
-        else if (msg.contains("no such column")) m_erro = erroDe(TipoErro::ObjetoInexistente, 207, msg);
-        else if (msg.contains("syntax error") || msg.contains("incomplete input"))
-            m_erro = erroDe(TipoErro::Sintaxe, 102, msg);
-        else if (msg.contains("already exists")) m_erro = erroDe(TipoErro::ChaveDuplicada, 2714, msg);
+    case SQLITE_ERROR: {
+        auto numero = [&](TipoErro tipo, int nativo) { m_erro = erroDe(tipo, nativo, mensagemDoNumero(nativo, msg)); };
+        if (msg.contains("no such table")) numero(TipoErro::ObjetoInexistente, 208);
+        else if (msg.contains("no such column")) numero(TipoErro::ObjetoInexistente, 207);
+        else if (msg.contains("syntax error") || msg.contains("incomplete input")) numero(TipoErro::Sintaxe, 102);
+        else if (msg.contains("already exists")) numero(TipoErro::ChaveDuplicada, 2714);
         else m_erro = erroDe(TipoErro::Outro, 50000, msg);
         break;
+    }
     default: m_erro = erroDe(TipoErro::Outro, 50000, msg);
     }
 }

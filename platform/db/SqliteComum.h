@@ -16,10 +16,12 @@ QStringList listarLoginsEmbutidos(const QString& pasta);
 
 // What marks the embedded engine's files: the application id of company
 // databases and of the server's login catalogue, and the user version from
-// which a company file uses the collation CI_AS.
+// which every text of a company file uses the collation CI_AS and its
+// indexes were rebuilt in that order and checked (2 left the log tables on
+// NOCASE and could leave indexes in another program's order).
 inline constexpr int kIdEmpresa = 0x57544D4E;   // "WTMN"
 inline constexpr int kIdCatalogo = 0x5754434C;  // "WTCL"
-inline constexpr int kVersaoColacao = 2;
+inline constexpr int kVersaoColacao = 3;
 // The WAL's size once a checkpoint has emptied it.
 inline constexpr qint64 kLimiteWal = 8 * 1024 * 1024;
 } // namespace db::detalhe

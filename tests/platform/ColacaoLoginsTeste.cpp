@@ -4,6 +4,8 @@
 // that cost and slow down, verifications remembered safely).
 #include <limits>
 #include "platform/db/ColacaoCiAs.h"
+#include "platform/db/SqliteComum.h"
+#include "support/Colacao.h"
 #include "support/BaseTeste.h"
 
 #include <QDir>
@@ -78,40 +80,94 @@ TEST_F(ColacaoFicheiro, OFicheiroPassaNaVerificacaoDaFerramentaSqlite3) {
     EXPECT_EQ(lig.escalar("SELECT COUNT(*) FROM K WHERE Codigo = ?", {"ze"})->toInt(), 0);
 }
 
-// A file written before the collation had its name: its texts name NOCASE
-// and its indexes are in the program's order.
+// Files written before every text used the collation: their texts name
+// NOCASE, and their indexes may be in the program's order or, rebuilt by the
+// standard tool, in SQLite's own NOCASE order. Each is moved over once, its
+// indexes rebuilt and checked before the file is marked.
 TEST_F(ColacaoFicheiro, FicheiroAntigoEPassadoParaACollacaoPropria) {
+    struct Caso {
+        const char* nome;
+        int id, versao;
+        bool ordemDoPrograma; // else SQLite's NOCASE, as the standard tool rebuilds it
+    };
+    const Caso casos[] = {
+        {"sem marca, na ordem do programa", 0, 1, true},
+        {"sem marca, reindexado pela ferramenta", 0, 1, false},
+        {"marcado com a versão 2, reindexado pela ferramenta", db::detalhe::kIdEmpresa, 2, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ServidorTeste s{{"Utilizador"}};
+        s.lig().fechar();
+        const QString f = db::Embutido::ficheiroBase(s.servidor(), s.base());
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(f.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        if (c.ordemDoPrograma) sqlite3_create_collation(h, "NOCASE", SQLITE_UTF8, nullptr, wt_comparar_ci_as);
+        const QByteArray ddl = QString("PRAGMA application_id=%1; PRAGMA user_version=%2;"
+                                       "CREATE TABLE K (Id INTEGER PRIMARY KEY, Codigo varchar(20) COLLATE NOCASE);"
+                                       "CREATE UNIQUE INDEX IX_K ON K (Codigo COLLATE nocase)")
+                                   .arg(c.id)
+                                   .arg(c.versao)
+                                   .toUtf8();
+        ASSERT_EQ(sqlite3_exec(h, ddl.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        for (const char* k : {"élia", "Zé", "ção", "ana", "b", "Ångström", "ß", "ö", "ú", "zz"}) {
+            QByteArray sql = QByteArray("INSERT INTO K (Codigo) VALUES ('") + k + "')";
+            ASSERT_EQ(sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        sqlite3_close(h);
+        if (c.ordemDoPrograma)
+            ASSERT_NE(ferramenta(f, "PRAGMA integrity_check", false), "ok") << "the old file is out of NOCASE's order";
+
+        db::Ligacao lig = s.ligar();
+        ASSERT_TRUE(lig.aberta()) << lig.lastError().mensagem.toStdString();
+        EXPECT_TRUE(
+            lig.escalar("SELECT sql FROM sqlite_master WHERE name = 'K'")->toString().contains("COLLATE CI_AS"));
+        EXPECT_EQ(lig.escalar("PRAGMA user_version")->toInt(), db::detalhe::kVersaoColacao);
+        // Found through the index, as a lookup finds them.
+        for (const char* k : {"ÇÃO", "ß", "Ö", "Ú ", "ÉLIA"})
+            EXPECT_EQ(lig.escalar("SELECT COUNT(*) FROM K INDEXED BY IX_K WHERE Codigo = ?", {k})->toInt(), 1) << k;
+        for (const char* k : {"ÉLIA ", "Ö", "Ú"}) {
+            EXPECT_FALSE(lig.executar("INSERT INTO K (Codigo) VALUES (?)", {k})) << k;
+            EXPECT_EQ(lig.lastError().tipo, db::TipoErro::ChaveDuplicada) << k;
+        }
+        lig.fechar();
+        EXPECT_EQ(ferramenta(f, "PRAGMA integrity_check"), "ok");
+        // Once only: the next opening finds the file as it left it.
+        const QString antes = ferramenta(f, "PRAGMA schema_version");
+        lig = s.ligar();
+        lig.fechar();
+        EXPECT_EQ(ferramenta(f, "PRAGMA schema_version"), antes);
+    }
+}
+
+// An old file whose unique index holds two codes that the collation finds
+// equal cannot be moved over: it is left as it was, and the message says why.
+TEST_F(ColacaoFicheiro, FicheiroAntigoComChavesQueAColacaoIgualaFicaComoEstava) {
     srv.lig().fechar();
     sqlite3* h = nullptr;
     ASSERT_EQ(sqlite3_open_v2(ficheiro().toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    sqlite3_create_collation(h, "NOCASE", SQLITE_UTF8, nullptr, wt_comparar_ci_as);
     ASSERT_EQ(sqlite3_exec(h,
                            "PRAGMA application_id=0; PRAGMA user_version=1;"
                            "CREATE TABLE K (Id INTEGER PRIMARY KEY, Codigo varchar(20) COLLATE NOCASE);"
-                           "CREATE UNIQUE INDEX IX_K ON K (Codigo COLLATE nocase)",
+                           "CREATE UNIQUE INDEX IX_K ON K (Codigo); INSERT INTO K (Codigo) VALUES ('ö'), ('Ö')",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
-    for (const char* k : {"élia", "Zé", "ção", "ana", "b", "Ångström"}) {
-        QByteArray sql = QByteArray("INSERT INTO K (Codigo) VALUES ('") + k + "')";
-        ASSERT_EQ(sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-    }
     sqlite3_close(h);
-    ASSERT_NE(ferramenta(ficheiro(), "PRAGMA integrity_check", false), "ok") << "the old file is out of order";
-
-    db::Ligacao lig = srv.ligar();
-    ASSERT_TRUE(lig.aberta()) << lig.lastError().mensagem.toStdString();
-    EXPECT_TRUE(lig.escalar("SELECT sql FROM sqlite_master WHERE name = 'K'")->toString().contains("COLLATE CI_AS"));
-    EXPECT_EQ(lig.escalar("PRAGMA user_version")->toInt(), 2);
-    EXPECT_EQ(lig.escalar("SELECT COUNT(*) FROM K WHERE Codigo = ?", {"ÇÃO"})->toInt(), 1);
-    EXPECT_FALSE(lig.executar("INSERT INTO K (Codigo) VALUES (?)", {"ÉLIA "}));
+    const QString antes = ferramenta(ficheiro(), "SELECT sql FROM sqlite_master; PRAGMA user_version");
+    db::Ligacao lig;
+    EXPECT_FALSE(lig.abrir(srv.params()));
     EXPECT_EQ(lig.lastError().tipo, db::TipoErro::ChaveDuplicada);
-    lig.fechar();
-    EXPECT_EQ(ferramenta(ficheiro(), "PRAGMA integrity_check"), "ok");
-    // Once only: the next opening finds the file as it left it.
-    const QString antes = ferramenta(ficheiro(), "PRAGMA schema_version");
-    lig = srv.ligar();
-    lig.fechar();
-    EXPECT_EQ(ferramenta(ficheiro(), "PRAGMA schema_version"), antes);
+    EXPECT_TRUE(lig.lastError().mensagem.contains("chaves repetidas")) << lig.lastError().mensagem.toStdString();
+    EXPECT_TRUE(lig.lastError().mensagem.contains("'K'") && lig.lastError().mensagem.contains("Codigo"))
+        << lig.lastError().mensagem.toStdString();
+    EXPECT_EQ(ferramenta(ficheiro(), "SELECT sql FROM sqlite_master; PRAGMA user_version"), antes);
+}
+
+// Every text column the schema creates compares as the suite's server does.
+TEST(ColacaoEsquema, TodasAsColunasDeTextoUsamACollacaoPropria) {
+    ServidorTeste s;
+    EXPECT_EQ(textosForaDaColacao(db::Embutido::ficheiroBase(s.servidor(), s.base()), db::Esquema::tabelas()),
+              QStringList());
 }
 
 // ---- logins ---------------------------------------------------------------

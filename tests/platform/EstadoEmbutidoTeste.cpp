@@ -238,6 +238,7 @@ TEST_F(Estado, FicheiroVazioOuAlheioNaoEAbertoNemAlterado) {
     struct Caso {
         const char* nome;
         std::function<void(const QString&)> escrever;
+        const char* trecho = "não é uma base de dados de empresa";
     };
     const Caso casos[] = {
         {"vazio", [](const QString& f) { QFile(f).open(QIODevice::WriteOnly); }},
@@ -248,6 +249,8 @@ TEST_F(Estado, FicheiroVazioOuAlheioNaoEAbertoNemAlterado) {
              x.write("Isto não é uma base de dados.\n");
          }},
         {"sqlite de outro programa", [](const QString& f) { sqlite3(f, "CREATE TABLE notas(x)"); }},
+        // Said as it is, with its path, not as a lost connection.
+        {"pasta", [](const QString& f) { QDir().mkpath(f); }, "há uma pasta: "},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -260,7 +263,8 @@ TEST_F(Estado, FicheiroVazioOuAlheioNaoEAbertoNemAlterado) {
         db::Ligacao l;
         EXPECT_FALSE(l.abrir(p));
         EXPECT_EQ(l.lastError().tipo, db::TipoErro::BaseCorrompida);
-        EXPECT_TRUE(texto(l).contains("não é uma base de dados de empresa")) << texto(l).toStdString();
+        EXPECT_TRUE(texto(l).contains(QString::fromUtf8(c.trecho))) << texto(l).toStdString();
+        EXPECT_TRUE(texto(l).contains("Alheia")) << texto(l).toStdString();
         EXPECT_EQ(resumo(f), antes);
         EXPECT_FALSE(QFile::exists(f + "-wal"));
     }

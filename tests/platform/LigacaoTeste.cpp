@@ -456,15 +456,19 @@ TEST_P(Ligacao, ErrosDeInstrucao) {
         QVariantList params;
         db::TipoErro tipo;
         int nativo;
+        const char* texto; // the first line of the message, where it is checked
     };
+    // What the user reads begins in Portuguese on both engines.
     const Caso casos[] = {
-        {"INSERT INTO Artigo (Codigo) VALUES (?)", {"e1"}, db::TipoErro::ChaveDuplicada, 2627},
-        {"INSERT INTO Artigo (Descricao) VALUES (?)", {"sem código"}, db::TipoErro::Restricao, 515},
-        {"SELECT * FROM NaoExiste", {}, db::TipoErro::ObjetoInexistente, 208},
-        {"SELECT NaoExiste FROM Artigo", {}, db::TipoErro::ObjetoInexistente, 207},
-        {"SELEC Codigo FROM Artigo", {}, db::TipoErro::Sintaxe, 102},
-        {"", {}, db::TipoErro::Sintaxe, 102},
-        {"DELETE FROM Artigo WHERE Codigo = ?", {}, db::TipoErro::Sintaxe, 8144},
+        {"INSERT INTO Artigo (Codigo) VALUES (?)", {"e1"}, db::TipoErro::ChaveDuplicada, 2627,
+         "Já existe na tabela 'Artigo' um registo com a mesma chave (Codigo)."},
+        {"INSERT INTO Artigo (Descricao) VALUES (?)", {"sem código"}, db::TipoErro::Restricao, 515, nullptr},
+        {"SELECT * FROM NaoExiste", {}, db::TipoErro::ObjetoInexistente, 208,
+         "A tabela ou vista não existe na base de dados."},
+        {"SELECT NaoExiste FROM Artigo", {}, db::TipoErro::ObjetoInexistente, 207, "A coluna não existe na tabela."},
+        {"SELEC Codigo FROM Artigo", {}, db::TipoErro::Sintaxe, 102, "A instrução SQL tem um erro de sintaxe."},
+        {"", {}, db::TipoErro::Sintaxe, 102, nullptr},
+        {"DELETE FROM Artigo WHERE Codigo = ?", {}, db::TipoErro::Sintaxe, 8144, nullptr},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.sql);
@@ -472,6 +476,7 @@ TEST_P(Ligacao, ErrosDeInstrucao) {
         EXPECT_EQ(lig.lastError().tipo, c.tipo) << lig.lastError().mensagem.toStdString();
         EXPECT_EQ(lig.lastError().nativo, c.nativo);
         EXPECT_FALSE(lig.lastError().mensagem.isEmpty());
+        if (c.texto) EXPECT_EQ(lig.lastError().mensagem.section('\n', 0, 0), QString::fromUtf8(c.texto));
         lig.limparErro();
         EXPECT_FALSE(lig.abrirRs(c.sql, c.params).aberto());
         EXPECT_EQ(lig.lastError().tipo, c.tipo);

@@ -158,6 +158,8 @@ TEST(OdbcCadeia, Sqlite) {
     EXPECT_FALSE(odbc::driverSqlite("FreeTDS"));
 }
 
+// Each server error number: its kind, its number and what the user reads
+// (Portuguese first; the server's own words after it, for their names).
 TEST(OdbcErros, Traducao) {
     struct Caso {
         Sabor sabor;
@@ -166,35 +168,69 @@ TEST(OdbcErros, Traducao) {
         const char* mensagem;
         TipoErro tipo;
         int nativoFinal;
+        const char* texto; // the message, or its first line when the server's words follow
     };
+    const char* const pk = "Violation of PRIMARY KEY constraint 'PK_Fornece'. Cannot insert duplicate key in object "
+                           "'dbo.Fornece'. The duplicate key value is (F001).";
+    const char* const ix = "Cannot insert duplicate key row in object 'dbo.Fornece' with unique index "
+                           "'IX_Fornece_Codigo'. The duplicate key value is (F001).";
     const Caso casos[] = {
-        {Sabor::SqlServer, "28000", 18456, "Login failed for user 'sa'.", TipoErro::LoginRecusado, 18456},
-        {Sabor::SqlServer, "42000", 4060, "Cannot open database", TipoErro::BaseInexistente, 4060},
-        {Sabor::SqlServer, "23000", 2627, "Violation of PRIMARY KEY", TipoErro::ChaveDuplicada, 2627},
-        {Sabor::SqlServer, "23000", 2601, "Cannot insert duplicate key row", TipoErro::ChaveDuplicada, 2601},
-        {Sabor::SqlServer, "23000", 547, "conflicted with the FOREIGN KEY", TipoErro::Restricao, 547},
-        {Sabor::SqlServer, "23000", 515, "Cannot insert the value NULL", TipoErro::Restricao, 515},
-        {Sabor::SqlServer, "42S02", 208, "Invalid object name", TipoErro::ObjetoInexistente, 208},
-        {Sabor::SqlServer, "42S22", 207, "Invalid column name", TipoErro::ObjetoInexistente, 207},
-        {Sabor::SqlServer, "42000", 2812, "Could not find stored procedure", TipoErro::ObjetoInexistente,
-         2812},
-        {Sabor::SqlServer, "42000", 102, "Incorrect syntax near", TipoErro::Sintaxe, 102},
-        {Sabor::SqlServer, "HYT00", 0, "Timeout expired", TipoErro::TempoEsgotado, -2},
-        {Sabor::SqlServer, "HYT01", 0, "Connection timeout expired", TipoErro::TempoEsgotado, -2},
-        {Sabor::SqlServer, "08S01", 20004, "Read from the server failed", TipoErro::LigacaoPerdida, 20004},
-        {Sabor::SqlServer, "08001", 0, "Unable to connect", TipoErro::ServidorInvalido, 17},
-        {Sabor::SqlServer, "HY000", 1222, "Lock request time out", TipoErro::TempoEsgotado, 1222},
-        {Sabor::SqlServer, "HY000", 50000, "raiserror", TipoErro::Outro, 50000},
-        {Sabor::Sqlite, "HY000", 19, "UNIQUE constraint failed: Artigo.Codigo", TipoErro::ChaveDuplicada,
-         2627},
-        {Sabor::Sqlite, "HY000", 19, "NOT NULL constraint failed: Artigo.Codigo", TipoErro::Restricao, 515},
-        {Sabor::Sqlite, "HY000", 19, "FOREIGN KEY constraint failed", TipoErro::Restricao, 547},
-        {Sabor::Sqlite, "HY000", 1, "no such table: X", TipoErro::ObjetoInexistente, 208},
-        {Sabor::Sqlite, "HY000", 1, "no such column: X", TipoErro::ObjetoInexistente, 207},
-        {Sabor::Sqlite, "HY000", 1, "near \"SELEC\": syntax error", TipoErro::Sintaxe, 102},
-        {Sabor::Sqlite, "HY000", 26, "file is not a database", TipoErro::BaseCorrompida, 5172},
-        {Sabor::Sqlite, "HY000", 5, "database is locked", TipoErro::TempoEsgotado, 1222},
-        {Sabor::Sqlite, "HYT00", 0, "timeout", TipoErro::TempoEsgotado, -2},
+        {Sabor::SqlServer, "28000", 18456, "Login failed for user 'sa'.", TipoErro::LoginRecusado, 18456,
+         "O login ou a password não são válidos."},
+        {Sabor::SqlServer, "42000", 4060, "Cannot open database", TipoErro::BaseInexistente, 4060,
+         "Não é possível abrir a base de dados pedida pelo login."},
+        {Sabor::SqlServer, "23000", 2627, pk, TipoErro::ChaveDuplicada, 2627,
+         "Já existe na tabela 'Fornece' um registo com a mesma chave (índice PK_Fornece: F001)."},
+        {Sabor::SqlServer, "23000", 2601, ix, TipoErro::ChaveDuplicada, 2601,
+         "Já existe na tabela 'Fornece' um registo com a mesma chave (índice IX_Fornece_Codigo: F001)."},
+        {Sabor::SqlServer, "23000", 547, "conflicted with the FOREIGN KEY", TipoErro::Restricao, 547,
+         "A gravação viola uma regra da tabela (chave estrangeira ou verificação)."},
+        {Sabor::SqlServer, "23000", 515, "Cannot insert the value NULL", TipoErro::Restricao, 515,
+         "Uma coluna que não aceita valores nulos ficaria sem valor."},
+        {Sabor::SqlServer, "42S02", 208, "Invalid object name", TipoErro::ObjetoInexistente, 208,
+         "A tabela ou vista não existe na base de dados."},
+        {Sabor::SqlServer, "42S22", 207, "Invalid column name", TipoErro::ObjetoInexistente, 207,
+         "A coluna não existe na tabela."},
+        {Sabor::SqlServer, "42000", 2812, "Could not find stored procedure", TipoErro::ObjetoInexistente, 2812,
+         "O procedimento não existe na base de dados."},
+        {Sabor::SqlServer, "42000", 102, "Incorrect syntax near", TipoErro::Sintaxe, 102,
+         "A instrução SQL tem um erro de sintaxe."},
+        {Sabor::SqlServer, "HYT00", 0, "Timeout expired", TipoErro::TempoEsgotado, -2,
+         "O tempo limite do comando expirou."},
+        {Sabor::SqlServer, "HYT01", 0, "Connection timeout expired", TipoErro::TempoEsgotado, -2,
+         "O tempo limite do comando expirou."},
+        {Sabor::SqlServer, "08S01", 20004, "Read from the server failed", TipoErro::LigacaoPerdida, 20004,
+         "A ligação ao servidor foi interrompida."},
+        {Sabor::SqlServer, "08001", 0, "Unable to connect", TipoErro::ServidorInvalido, 17,
+         "O servidor não existe ou não está acessível."},
+        {Sabor::SqlServer, "HY000", 1222, "Lock request time out period exceeded.", TipoErro::Bloqueado, 1222,
+         "Os dados estão bloqueados por outra ligação e o tempo de espera pelo bloqueio expirou."},
+        {Sabor::SqlServer, "40001", 1205, "Transaction (Process ID 53) was deadlocked", TipoErro::Impasse, 1205,
+         "A transacção ficou num impasse com outra ligação e o servidor anulou-a para o desfazer."},
+        {Sabor::SqlServer, "HY000", 1105, "Could not allocate space for object", TipoErro::DiscoCheio, 1105,
+         "Não há espaço no ficheiro de dados da base de dados no servidor (disco ou grupo de ficheiros cheio)."},
+        {Sabor::SqlServer, "HY000", 9002, "The transaction log for database 'Q' is full", TipoErro::DiscoCheio,
+         9002, "O registo de transacções (log) da base de dados está cheio no servidor."},
+        {Sabor::SqlServer, "42000", 3906, "Failed to update database 'Q' because it is read-only.",
+         TipoErro::SoLeitura, 3906, "A base de dados está só de leitura no servidor e não aceita gravações."},
+        {Sabor::SqlServer, "HY000", 50000, "raiserror", TipoErro::Outro, 50000, "raiserror"},
+        {Sabor::Sqlite, "HY000", 19, "UNIQUE constraint failed: Artigo.Codigo", TipoErro::ChaveDuplicada, 2627,
+         "Já existe na tabela 'Artigo' um registo com a mesma chave (Codigo)."},
+        {Sabor::Sqlite, "HY000", 19, "NOT NULL constraint failed: Artigo.Codigo", TipoErro::Restricao, 515,
+         "Uma coluna que não aceita valores nulos ficaria sem valor."},
+        {Sabor::Sqlite, "HY000", 19, "FOREIGN KEY constraint failed", TipoErro::Restricao, 547,
+         "A gravação viola uma regra da tabela (chave estrangeira ou verificação)."},
+        {Sabor::Sqlite, "HY000", 1, "no such table: X", TipoErro::ObjetoInexistente, 208,
+         "A tabela ou vista não existe na base de dados."},
+        {Sabor::Sqlite, "HY000", 1, "no such column: X", TipoErro::ObjetoInexistente, 207,
+         "A coluna não existe na tabela."},
+        {Sabor::Sqlite, "HY000", 1, "near \"SELEC\": syntax error", TipoErro::Sintaxe, 102,
+         "A instrução SQL tem um erro de sintaxe."},
+        {Sabor::Sqlite, "HY000", 26, "file is not a database", TipoErro::BaseCorrompida, 5172,
+         "O ficheiro da base de dados não é válido ou está danificado."},
+        {Sabor::Sqlite, "HY000", 5, "database is locked", TipoErro::Bloqueado, 1222,
+         "Os dados estão bloqueados por outra ligação e o tempo de espera pelo bloqueio expirou."},
+        {Sabor::Sqlite, "HYT00", 0, "timeout", TipoErro::TempoEsgotado, -2, "O tempo limite do comando expirou."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.estado) + " " + c.mensagem);
@@ -202,7 +238,9 @@ TEST(OdbcErros, Traducao) {
         EXPECT_EQ(e.tipo, c.tipo);
         EXPECT_EQ(e.nativo, c.nativoFinal);
         EXPECT_EQ(e.estadoSql, c.estado);
-        EXPECT_EQ(e.mensagem, c.mensagem);
+        EXPECT_EQ(e.mensagem.section('\n', 0, 0), QString::fromUtf8(c.texto));
+        // The server's words follow, except where the message already says what they said.
+        if (c.tipo != TipoErro::ChaveDuplicada) EXPECT_TRUE(e.mensagem.contains(c.mensagem));
     }
 }
 
