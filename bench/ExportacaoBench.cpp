@@ -1,7 +1,7 @@
 // Time of the partner export of one day (the three files) over an embedded
 // company of 20,000 serial-tracked products and 100,000 movement lines on
 // that day, against the sqlite3 tool selecting the same day's lines with
-// their partner codes into a file. The export must stay within 2 times the
+// their partner codes into a file. The export must stay within 1.5 times the
 // tool, and its peak memory within twice the size of its files plus 64 MB.
 #include "BaseBench.h"
 #include "partner/Exportacao.h"
@@ -29,7 +29,7 @@ constexpr int Armazens = 5;
 constexpr int Clientes = 200;
 constexpr int Fornecedores = 20;
 constexpr int Rondas = 3;
-constexpr double RazaoMaxima = 2.0;
+constexpr double RazaoMaxima = 1.5;
 const QString Dia = "2026-03-10";
 
 QString produto(int i) {

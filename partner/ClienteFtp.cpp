@@ -1,5 +1,6 @@
 #include "partner/ClienteFtp.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -12,11 +13,25 @@ namespace {
 enum Modo { Entrar, MudarPasta, Enviar, Receber, Listar, Tamanho };
 }
 
+// How long a cancelled operation that only waits for the server to confirm
+// a whole file is given before it is stopped all the same.
+constexpr qint64 kEsperaConfirmacaoMs = 2000;
+
 struct ClienteFtpDetalhe {
     ClienteFtp* cliente = nullptr;
     QFile* ficheiro = nullptr;
     QByteArray listagem;
     int64_t base = 0;
+    bool tolerante = false;  // the operation only confirms what was sent
+    QElapsedTimer desdeCancelar;
+
+    // True when a cancel stops the operation now.
+    bool parar() {
+        if (!cliente->m_cancelar) return false;
+        if (!tolerante) return true;
+        if (!desdeCancelar.isValid()) desdeCancelar.start();
+        return desdeCancelar.elapsed() > kEsperaConfirmacaoMs;
+    }
 
     static size_t ler(char* buf, size_t tam, size_t n, void* u) {
         auto* d = static_cast<ClienteFtpDetalhe*>(u);
@@ -38,7 +53,10 @@ struct ClienteFtpDetalhe {
             c->m_bytes = feitos;
             if (c->onProgresso) c->onProgresso(feitos);
         }
-        return c->m_cancelar ? 1 : 0;
+        // Every byte of an upload handed over: only the server's confirmation is awaited.
+        if (ulTotal > 0 && ul >= ulTotal) d->tolerante = true;
+        (void)dlTotal;
+        return d->parar() ? 1 : 0;
     }
     static int depurar(CURL*, curl_infotype tipo, char* dados, size_t tam, void* u) {
         if (tipo != CURLINFO_HEADER_IN) return 0; // only the server's replies; never what we send
@@ -79,12 +97,19 @@ void ClienteFtp::falha(int codigo, const QString& texto) {
     if (onErro) onErro(codigo, texto);
 }
 
-bool ClienteFtp::executar(const QString& caminho, int modo, const QString& local) {
+bool ClienteFtp::executar(const QString& caminho, int modo, const QString& local, bool tolerante) {
     auto* curl = static_cast<CURL*>(m_curl);
     if (!curl) return false;
     curl_easy_reset(curl);
     ClienteFtpDetalhe d;
     d.cliente = this;
+    d.tolerante = tolerante;
+    if (m_cancelar && !tolerante) {
+        // Cancelled before it began: nothing is asked of the server.
+        m_ultimoCodigo = CURLE_ABORTED_BY_CALLBACK;
+        if (modo != Entrar && modo != MudarPasta) falha(CURLE_ABORTED_BY_CALLBACK, "Transferência cancelada.");
+        return false;
+    }
     QFile f(local);
     if (modo == Enviar || modo == Receber) {
         if (!f.open(modo == Enviar ? QIODevice::ReadOnly : QIODevice::WriteOnly)) {
@@ -126,7 +151,6 @@ bool ClienteFtp::executar(const QString& caminho, int modo, const QString& local
     default:
         break;
     }
-    m_cancelar = false;
     m_bytes = 0;
     const bool transferencia = modo == Enviar || modo == Receber;
     if (transferencia) m_estado = Transferindo;
@@ -185,7 +209,7 @@ bool ClienteFtp::PutFile(const QString& local, const QString& remoto) {
     const int64_t enviados = m_bytes;
     const int64_t tamanho = QFileInfo(local).size();
     m_tamanhoRemoto = -1;
-    if (!executar(remoto, Tamanho, {}) || m_tamanhoRemoto != tamanho) {
+    if (!executar(remoto, Tamanho, {}, true) || m_tamanhoRemoto != tamanho) {
         falha(CURLE_PARTIAL_FILE, QString("O servidor guardou %1 de %2 bytes do ficheiro \"%3\".")
                                       .arg(m_tamanhoRemoto < 0 ? 0 : m_tamanhoRemoto)
                                       .arg(tamanho)

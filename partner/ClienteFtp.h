@@ -2,9 +2,14 @@
 // The FTP client of the transfer window, over libcurl: one session at a
 // time (log in, send or fetch files, leave), with the server's replies,
 // the bytes of the current transfer and errors told through callbacks on
-// the caller's thread while an operation runs. The password never reaches
-// a callback, a log or a message.
+// the thread that runs the operation. The password never reaches a
+// callback, a log or a message.
+//
+// The session runs on one thread; Status() and Cancel() may be called from
+// any other (the window's), and a cancel takes effect within about a second
+// even while the server does not answer.
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,9 +44,15 @@ public:
     // Lists the current remote folder through onEntrada.
     bool ListDirectory();
     int64_t BytesTransferred() const { return m_bytes; }
-    int Status() const { return m_estado; }
-    // Stops the transfer under way (from a callback or an event it lets run).
+    int Status() const { return m_estado.load(); }
+    // Stops the operation under way and refuses the next ones until Rearmar.
+    // A file whose bytes have all been handed over is given a moment to be
+    // confirmed by the server, so that a file that arrived whole is not taken
+    // for one that did not.
     void Cancel() { m_cancelar = true; }
+    bool cancelado() const { return m_cancelar.load(); }
+    // Clears a cancel, for a new session.
+    void Rearmar() { m_cancelar = false; }
     void Disconnect();
     QString pastaActual() const { return m_pasta; }
 
@@ -52,15 +63,15 @@ public:
 
 private:
     friend struct ClienteFtpDetalhe;
-    bool executar(const QString& caminho, int modo, const QString& local);
+    bool executar(const QString& caminho, int modo, const QString& local, bool tolerante = false);
     QString url(const QString& caminho) const;
     void falha(int codigo, const QString& texto);
 
     QString m_host, m_user, m_password, m_pasta;
     void* m_curl = nullptr;
-    int m_estado = SemSessao;
+    std::atomic<int> m_estado{SemSessao};
     int64_t m_bytes = 0;
-    bool m_cancelar = false;
+    std::atomic<bool> m_cancelar{false};
     QString m_resto; // a partial reply line
     int m_ultimoCodigo = 0;
     int64_t m_tamanhoRemoto = -1;

@@ -224,11 +224,13 @@ public:
         inicio('I');
         // Every warehouse and serial number a product moved in up to the date,
         // with its balance over all its lines (the sum the balance service
-        // makes) and the date of its last entry up to the date.
+        // makes, exact as every sum of amounts) and the date of its last entry
+        // up to the date.
         const QString sql =
-            "SELECT e.Codigo, e.Equivalencia, m.Armazem, m.Referencia,"
-            " SUM(CASE WHEN m.AfectaStk IN ('E+','S-') THEN m.QuantNormal"
-            " WHEN m.AfectaStk IN ('E-','S+') THEN -m.QuantNormal ELSE 0 END) AS Saldo,"
+            "SELECT e.Codigo, e.Equivalencia, m.Armazem, m.Referencia, " +
+            m_lig.dialecto().somaMoeda("CASE WHEN m.AfectaStk IN ('E+','S-') THEN m.QuantNormal"
+                                       " WHEN m.AfectaStk IN ('E-','S+') THEN -m.QuantNormal ELSE 0 END") +
+            " AS Saldo,"
             " MAX(CASE WHEN m.AfectaStk = 'E+' AND m.Data <= ? THEN m.Data END) AS UltimaEntrada"
             " FROM Tmn_Equivalencias e" +
             m_nl + " INNER JOIN MovProduto m" + m_nl +
@@ -261,14 +263,14 @@ public:
                 m_progresso.passo('I', m_valor[2],
                                   "Exportação em Curso (Produto/Armazém/Referência: " + codigo + " / " +
                                       armazem + " / " + serie + ")");
-            double saldo = rs.valor(4).toDouble();
+            Moeda saldo = Moeda::fromDouble(rs.valor(4).toDouble());
             if (saldoDoServico || semSerie) {
                 // A product in a warehouse, or a serial number, as the service counts it.
                 std::optional<Moeda> s = SaldoProduto_SP_cur(codigo, armazem, "", "", "", "", serie, "", "",
                                                              "", "", "", "", "", m_lig, false);
-                saldo = s ? s->toDouble() : 0;
+                saldo = s.value_or(Moeda());
             }
-            if (!(saldo > 0)) continue;
+            if (saldo <= Moeda()) continue;
             const QString ultima = textoData(rs, 5);
             const QString linha = "|" + serie + "|4|" + m_armazens.valor(armazem) + "||||" + carimbo + "|" +
                                   (ultima.isEmpty() ? QString() : ultima + " 00:00:00") + "|" + rs.texto(1) +
@@ -341,8 +343,14 @@ private:
     QString m_produtoActual[3];
 };
 
+// A name part that could leave the folder, or that the upload list or a
+// file pattern would read otherwise: a path separator, "..", the list's ";",
+// and the wildcards "*", "?", "[" and "]".
 bool nomeInseguro(const QString& s) {
-    return s.contains(u'/') || s.contains(u'\\') || s.contains(QLatin1String(".."));
+    static const QString proibidos = QStringLiteral("/\\;*?[]");
+    for (QChar c : s)
+        if (proibidos.contains(c)) return true;
+    return s.contains(QLatin1String(".."));
 }
 
 QString completarExtensao(const QString& e) {
@@ -372,10 +380,11 @@ ResultadoExportacao Exportar(db::Ligacao& lig, ParametrosExportacao& p, const Re
                      "Preencha o código do agente, os nomes dos ficheiros, a localização e a data.";
         return r;
     }
-    if (nomeInseguro(p.strCodigoAgente) ||
-        nomeInseguro(p.strExtensao_M + p.strExtensao_V + p.strExtensao_I)) {
+    if (nomeInseguro(p.strCodigoAgente) || nomeInseguro(p.strExtensao_M) || nomeInseguro(p.strExtensao_V) ||
+        nomeInseguro(p.strExtensao_I)) {
         r.mensagem =
-            "A exportação não foi feita: o código do agente ou uma extensão contém \"/\", \"\\\" ou \"..\".\n"
+            "A exportação não foi feita: o código do agente ou uma extensão contém \"/\", \"\\\", \"..\", \";\", "
+            "\"*\", \"?\", \"[\" ou \"]\", que não podem fazer parte do nome de um ficheiro.\n"
             "Corrija o código do agente e as extensões dos ficheiros.";
         return r;
     }

@@ -18,36 +18,52 @@ SessaoFtp::SessaoFtp() {
         linha(QString::number(codigo) + " - " + texto);
     };
     Ftp.onProgresso = [this](int64_t bytes) {
-        valorBarra = bytesFeitos + bytes;
-        faltam = "Faltam " + QString::number(totalBytes - valorBarra) + " bytes";
+        {
+            QMutexLocker l(&m_mutex);
+            valorBarra = bytesFeitos + bytes;
+            faltam = "Faltam " + QString::number(totalBytes - valorBarra) + " bytes";
+        }
         mudou();
     };
     Ftp.onErro = [this](int codigo, const QString& descricao) {
         if (Ftp.Status() == ClienteFtp::SemSessao || m_cancelado) return;
         const QString texto = "Ocorreu um Erro durante a transferência!\rPretende cancelar?\r" +
                               QString::number(codigo) + " - " + descricao;
-        if (perguntarCancelar && perguntarCancelar(texto)) {
-            m_cancelado = true;
-            Ftp.Cancel();
-        }
+        if (perguntarCancelar && perguntarCancelar(texto)) Cancelar();
     };
 }
 
+SessaoFtp::Vista SessaoFtp::vista() const {
+    QMutexLocker l(&m_mutex);
+    return {log, valorBarra, maximoBarra, faltam, Ftp.Status() == ClienteFtp::Transferindo};
+}
+
 void SessaoFtp::linha(const QString& texto) {
-    log += texto + "\r\n";
+    {
+        QMutexLocker l(&m_mutex);
+        log += texto + "\r\n";
+    }
     mudou();
 }
 
 void SessaoFtp::barra(int64_t maximo) {
-    maximoBarra = maximo;
-    valorBarra = 0;
-    faltam.clear();
+    {
+        QMutexLocker l(&m_mutex);
+        maximoBarra = maximo;
+        valorBarra = 0;
+        faltam.clear();
+    }
     mudou();
 }
 
 void SessaoFtp::Cancelar() {
-    Ftp.Cancel();
     m_cancelado = true;
+    Ftp.Cancel();
+}
+
+void SessaoFtp::Rearmar() {
+    m_cancelado = false;
+    Ftp.Rearmar();
 }
 
 void SessaoFtp::registarFalha(ResultadoFtp& r, const QString& texto) {
@@ -55,9 +71,18 @@ void SessaoFtp::registarFalha(ResultadoFtp& r, const QString& texto) {
     r.mensagem += (r.mensagem.isEmpty() ? QString() : QString("\n")) + texto;
 }
 
+void SessaoFtp::registarCancelamento(ResultadoFtp& r, const QString& texto, const QStringList& pedidos,
+                                     const QString& feitos, const QString& naoFeitos) {
+    QStringList falta;
+    for (const QString& n : pedidos)
+        if (!r.enviados.contains(n)) falta << n;
+    const auto lista = [](const QStringList& l) { return l.isEmpty() ? QString("nenhum") : l.join(", "); };
+    registarFalha(r, texto + "\n" + feitos + ": " + lista(r.enviados) + ".\n" + naoFeitos + ": " + lista(falta) +
+                         ".");
+}
+
 bool SessaoFtp::ligar(const QString& host, const QString& login, const QString& password,
                       const QString& pastaRemota, ResultadoFtp& r) {
-    m_cancelado = false;
     m_pastaRemota = pastaRemota;
     linha("Efectuando Ligação com " + host);
     Ftp.setUserName(login);
@@ -67,12 +92,14 @@ bool SessaoFtp::ligar(const QString& host, const QString& login, const QString& 
     if (rc != 0) {
         r.resultado = false;
         r.completo = false;
-        r.mensagem = "Não foi possível ligar ao servidor FTP \"" + host +
-                     "\".\nVerifique o servidor, o utilizador e a password.";
+        // A cancel while connecting is told by the caller, with the files.
+        if (!m_cancelado)
+            r.mensagem = "Não foi possível ligar ao servidor FTP \"" + host +
+                         "\".\nVerifique o servidor, o utilizador e a password.";
         return false;
     }
     r.completo = true;
-    if (!Ftp.ChangeDirectory(pastaRemota))
+    if (!Ftp.ChangeDirectory(pastaRemota) && !m_cancelado)
         registarFalha(r, "A pasta \"" + pastaRemota +
                              "\" não existe no servidor FTP.\nVerifique o caminho base.");
     return true;
@@ -82,30 +109,48 @@ ResultadoFtp SessaoFtp::Upload(const QString& host, const QString& login, const 
                                const QString& pastaRemota, const QString& ficheirosLocais,
                                const QString& pastaLocal) {
     ResultadoFtp r;
-    QStringList padroes = Separa_Lista_str(ficheirosLocais, ";");
-    padroes.removeAll(QString());
-    const QStringList locais =
-        padroes.isEmpty() ? QStringList() : QDir(pastaLocal).entryList(padroes, QDir::Files, QDir::Name);
-    if (!ligar(host, login, password, pastaRemota, r)) return r;
-    if (r.completo && !locais.isEmpty()) {
-        totalBytes = 0;
+    const QDir pasta(pastaLocal);
+    // Each listed name is one file of the folder, as it is spelt: no pattern,
+    // no path. A name that is not a plain file name is refused and told.
+    QStringList nomes = Separa_Lista_str(ficheirosLocais, ";");
+    nomes.removeAll(QString());
+    nomes.removeDuplicates();
+    nomes.sort();
+    QStringList locais, invalidos;
+    for (const QString& n : nomes) {
+        if (n.contains(u'/') || n.contains(u'\\') || n == "." || n == "..")
+            invalidos << n;
+        else if (QFileInfo(pasta.filePath(n)).isFile())
+            locais << n;
+    }
+    const bool ligado = ligar(host, login, password, pastaRemota, r);
+    for (const QString& n : invalidos)
+        registarFalha(r, "\"" + n + "\" não é o nome de um ficheiro da pasta local; não foi enviado.");
+    if (!ligado && !m_cancelado) return r;
+    if (ligado && r.completo && !locais.isEmpty()) {
+        int64_t total = 0;
         for (const QString& n : locais)
-            totalBytes += QFileInfo(QDir(pastaLocal).filePath(n)).size();
-        bytesFeitos = 0;
-        barra(totalBytes);
+            total += QFileInfo(pasta.filePath(n)).size();
+        {
+            QMutexLocker l(&m_mutex);
+            totalBytes = total;
+            bytesFeitos = 0;
+        }
+        barra(total);
         for (const QString& n : locais) {
-            const QString remoto = pastaRemota.endsWith(u'/') ? pastaRemota + n : pastaRemota + "/" + n;
-            if (Ftp.PutFile(QDir(pastaLocal).filePath(n), remoto))
-                r.enviados << n;
-            else
-                registarFalha(r, "O ficheiro \"" + n + "\" não foi enviado por inteiro.");
-            bytesFeitos += Ftp.BytesTransferred();
             if (m_cancelado) break;
+            const QString remoto = pastaRemota.endsWith(u'/') ? pastaRemota + n : pastaRemota + "/" + n;
+            if (Ftp.PutFile(pasta.filePath(n), remoto))
+                r.enviados << n;
+            else if (!m_cancelado)
+                registarFalha(r, "O ficheiro \"" + n + "\" não foi enviado por inteiro.");
+            QMutexLocker l(&m_mutex);
+            bytesFeitos += Ftp.BytesTransferred();
         }
         barra(100);
     }
-    if (m_cancelado) registarFalha(r, "O envio foi cancelado.");
-    r.resultado = !m_cancelado;
+    if (m_cancelado) registarCancelamento(r, "O envio foi cancelado.", locais, "Enviados", "Não enviados");
+    r.resultado = ligado && !m_cancelado;
     Ftp.Disconnect();
     mudou();
     return r;
@@ -131,30 +176,40 @@ ResultadoFtp SessaoFtp::Download(const QString& host, const QString& login, cons
         lista << Entrada{nome, tamanho};
         if (aoTomar) aoTomar(nome, tamanho, data);
     };
-    if (!ligar(host, login, password, pastaRemota, r)) return r;
-    if (r.completo && !Ftp.ListDirectory())
+    const bool ligado = ligar(host, login, password, pastaRemota, r);
+    if (!ligado && !m_cancelado) {
+        Ftp.onEntrada = nullptr;
+        return r;
+    }
+    if (ligado && r.completo && !Ftp.ListDirectory() && !m_cancelado)
         registarFalha(r, "Não foi possível ler a pasta \"" + pastaRemota + "\".");
+    QStringList nomes;
     if (!lista.isEmpty()) {
-        totalBytes = 0;
+        int64_t total = 0;
         for (const Entrada& e : lista)
-            totalBytes += e.tamanho;
-        bytesFeitos = 0;
-        barra(totalBytes);
+            total += e.tamanho, nomes << e.nome;
+        {
+            QMutexLocker l(&m_mutex);
+            totalBytes = total;
+            bytesFeitos = 0;
+        }
+        barra(total);
         for (const Entrada& e : lista) {
+            if (m_cancelado) break;
             const QString remoto =
                 pastaRemota.endsWith(u'/') ? pastaRemota + e.nome : pastaRemota + "/" + e.nome;
             if (Ftp.GetFile(QDir(pastaLocal).filePath(e.nome), remoto))
                 r.enviados << e.nome;
-            else
+            else if (!m_cancelado)
                 registarFalha(r, "O ficheiro \"" + e.nome + "\" não foi recebido por inteiro.");
+            QMutexLocker l(&m_mutex);
             bytesFeitos += Ftp.BytesTransferred();
-            if (m_cancelado) break;
         }
         barra(100);
     }
     Ftp.onEntrada = nullptr;
-    if (m_cancelado) registarFalha(r, "A transferência foi cancelada.");
-    r.resultado = !m_cancelado;
+    if (m_cancelado) registarCancelamento(r, "A transferência foi cancelada.", nomes, "Recebidos", "Não recebidos");
+    r.resultado = ligado && !m_cancelado;
     Ftp.Disconnect();
     mudou();
     return r;

@@ -1,13 +1,19 @@
 #pragma once
 // One FTP session of the transfer window, apart from the window: connect,
-// make the remote folder current, send the local files that match a list of
-// names (or fetch listed remote files), keep the log, the bytes still to go
-// and whether the user cancelled. Every failure is counted and told, so that
-// a caller never takes a failed upload for a good one.
+// make the remote folder current, send the listed local files (or fetch
+// listed remote files), keep the log, the bytes still to go and whether the
+// user cancelled. Every failure is counted and told, so that a caller never
+// takes a failed upload for a good one.
+//
+// The session may run on a thread of its own: its callbacks are then called
+// on that thread, the window reads what it shows through vista() and cancels
+// through Cancelar(), both safe from any thread.
 #include "partner/ClienteFtp.h"
 
+#include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 
 namespace Tmn {
@@ -26,6 +32,9 @@ class SessaoFtp {
 public:
     SessaoFtp();
 
+    // Sends the files of pastaLocal named in the ";"-separated list, in the
+    // order of their names. Names are taken as they stand (never as
+    // patterns); a listed name with no such file in the folder is passed over.
     ResultadoFtp Upload(const QString& host, const QString& login, const QString& password,
                         const QString& pastaRemota, const QString& ficheirosLocais,
                         const QString& pastaLocal);
@@ -33,11 +42,25 @@ public:
                           const QString& pastaRemota, const QString& ficheirosRemotos,
                           const QString& pastaLocal);
 
-    // The cancel button, once the user confirmed: stops the transfer under way.
+    // The cancel button, once the user confirmed: stops the session where it
+    // is (connecting, listing or sending); no further file is begun. The
+    // session stays cancelled until Rearmar.
     void Cancelar();
-    bool cancelado() const { return m_cancelado; }
+    bool cancelado() const { return m_cancelado.load(); }
+    void Rearmar();
+
+    // What the window shows, read at one moment.
+    struct Vista {
+        QString log;
+        int64_t valorBarra = 0, maximoBarra = 100;
+        QString faltam;
+        bool transferindo = false;
+    };
+    Vista vista() const;
 
     ClienteFtp Ftp;
+    // Written by the session as it runs (under its lock); read them directly
+    // only when it is not running, through vista() while it is.
     QString log; // the session log, CR LF after every line
     int64_t totalBytes = 0;
     int64_t bytesFeitos = 0;
@@ -62,8 +85,12 @@ private:
     }
     void barra(int64_t maximo);
     void registarFalha(ResultadoFtp& r, const QString& texto);
+    // The cancel told with the files that went through and those that did not.
+    void registarCancelamento(ResultadoFtp& r, const QString& texto, const QStringList& pedidos,
+                              const QString& feitos, const QString& naoFeitos);
 
-    bool m_cancelado = false;
+    mutable QMutex m_mutex;
+    std::atomic<bool> m_cancelado{false};
     QString m_pastaRemota;
 };
 

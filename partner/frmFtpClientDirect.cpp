@@ -7,13 +7,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDateTime>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -44,6 +45,7 @@ frmFtpClientDirect::frmFtpClientDirect(QWidget* parent) : QDialog(parent) {
     cmdCancelar = new QPushButton("&Cancelar", this);
     cmdCancelar->setObjectName("cmdCancelar");
     cmdCancelar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    cmdCancelar->setCursor(Qt::ArrowCursor); // pressable while the window waits
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName("StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
@@ -68,37 +70,60 @@ frmFtpClientDirect::frmFtpClientDirect(QWidget* parent) : QDialog(parent) {
     v->addWidget(StatusBar1);
     resize(EDiv::pixels(6540), EDiv::pixels(3570));
 
-    m_sessao.aoMudar = [this] { actualizar(); };
+    // The session's reports come from its own thread: the window repaints
+    // from one queued call at a time, however fast they come.
+    m_sessao.aoMudar = [this] {
+        if (m_pinturaPedida.exchange(true)) return;
+        naJanela(
+            [this] {
+                m_pinturaPedida = false;
+                actualizar();
+            },
+            false);
+    };
     m_sessao.aoTomar = [this](const QString& nome, int64_t tamanho, const QString& data) {
-        ModeloLista& m = lvwFiles->modelo();
-        const int linha = m.adicionarLinha(nome);
-        m.setTexto(linha, 1, QString::number(tamanho));
-        m.setTexto(linha, 2, data);
-        m.setTexto(linha, 3, QString());
+        naJanela(
+            [this, nome, tamanho, data] {
+                ModeloLista& m = lvwFiles->modelo();
+                const int linha = m.adicionarLinha(nome);
+                m.setTexto(linha, 1, QString::number(tamanho));
+                m.setTexto(linha, 2, data);
+                m.setTexto(linha, 3, QString());
+            },
+            false);
     };
     m_sessao.perguntarCancelar = [this](const QString& t) {
-        return !m_semPerguntas && perguntaSimNao(t, "critico");
+        if (m_semPerguntas) return false;
+        bool sim = false;
+        naJanela([&] { sim = perguntaSimNao(t, "critico"); }, true);
+        return sim;
     };
     connect(cmdCancelar, &QPushButton::clicked, this, [this] { cancelar(); });
 }
 
+void frmFtpClientDirect::naJanela(const std::function<void()>& f, bool esperar) {
+    if (QThread::currentThread() == thread())
+        f();
+    else
+        QMetaObject::invokeMethod(this, f, esperar ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+}
+
 void frmFtpClientDirect::actualizar() {
-    // Repaints at most every 50 ms, so that progress shows and the cancel button answers.
-    const qint64 agora = QDateTime::currentMSecsSinceEpoch();
-    if (agora - m_ultimaPintura < 50 && m_sessao.Ftp.Status() == Tmn::ClienteFtp::Transferindo) return;
-    m_ultimaPintura = agora;
-    QString log = m_sessao.log;
-    txtStatus->setPlainText(log.replace("\r\n", "\n"));
-    txtStatus->moveCursor(QTextCursor::End);
-    const qint64 escala = m_sessao.maximoBarra > 2000000000 ? 1024 : 1;
-    pgBar1->setMaximum(int(m_sessao.maximoBarra / escala));
-    pgBar1->setValue(int(std::min(m_sessao.valorBarra, m_sessao.maximoBarra) / escala));
-    pnlFaltam->setText(m_sessao.faltam);
-    if (m_sessao.Ftp.Status() == Tmn::ClienteFtp::Transferindo)
+    const Tmn::SessaoFtp::Vista v = m_sessao.vista();
+    QString log = v.log;
+    log.replace("\r\n", "\n");
+    if (txtStatus->toPlainText() != log) {
+        txtStatus->setPlainText(log);
+        txtStatus->moveCursor(QTextCursor::End);
+    }
+    const qint64 escala = v.maximoBarra > 2000000000 ? 1024 : 1;
+    pgBar1->setMaximum(int(v.maximoBarra / escala));
+    pgBar1->setValue(int(std::min(v.valorBarra, v.maximoBarra) / escala));
+    pnlFaltam->setText(v.faltam);
+    if (v.transferindo)
         setCursor(Qt::WaitCursor);
     else
         unsetCursor();
-    QCoreApplication::processEvents();
 }
 
 void frmFtpClientDirect::Configura_lvwFicheiros(ListView& lista, const QList<std::tuple<QString, int, int>>& colunas) {
@@ -112,14 +137,25 @@ void frmFtpClientDirect::Configura_lvwFicheiros(ListView& lista, const QList<std
 }
 
 void frmFtpClientDirect::cancelar() {
-    if (m_sessao.Ftp.Status() != Tmn::ClienteFtp::Transferindo) return;
+    if (!m_emCurso || m_sessao.cancelado()) return;
     if (m_semPerguntas || perguntaSimNao("Transferencia em curso!\rPretende cancelar?", "exclamacao"))
         m_sessao.Cancelar();
 }
 
+void frmFtpClientDirect::reject() {
+    if (m_emCurso)
+        cancelar();
+    else
+        QDialog::reject();
+}
+
 void frmFtpClientDirect::closeEvent(QCloseEvent* e) {
-    // Closing during a transfer stops it; the session then ends by itself.
-    if (m_emCurso) m_sessao.Cancelar();
+    // Closing during a session stops it; the window goes when the session has ended.
+    if (m_emCurso) {
+        m_sessao.Cancelar();
+        e->ignore();
+        return;
+    }
     QDialog::closeEvent(e);
 }
 
@@ -127,25 +163,36 @@ bool frmFtpClientDirect::correr(const std::function<Tmn::ResultadoFtp()>& sessao
                                 const QString& pastaRemota) {
     pnlPasta->setText(pastaRemota);
     EDiv::CenterForm(this);
-    const auto executar = [&] {
-        m_emCurso = true;
-        setCursor(Qt::WaitCursor);
-        m_resultado = sessao();
-        unsetCursor();
+    m_sessao.Rearmar();
+    m_emCurso = true;
+    setCursor(Qt::WaitCursor);
+    QThread* trabalho = QThread::create([this, &sessao] { m_resultado = sessao(); });
+    QEventLoop espera;
+    connect(trabalho, &QThread::finished, this, [this, &espera] {
         m_emCurso = false;
+        unsetCursor();
+        actualizar();
         hide();
-    };
+        espera.quit();
+        if (!m_semPerguntas) done(0);
+    });
     if (m_semPerguntas) {
         show();
-        QCoreApplication::processEvents();
-        executar();
+        trabalho->start();
+        espera.exec();
     } else {
-        QTimer::singleShot(0, this, [&] {
-            executar();
-            done(0);
-        });
+        QTimer::singleShot(0, this, [trabalho] { trabalho->start(); });
         exec();
+        // The window can only be left before the session ended if someone
+        // closed it from outside: the session is stopped and awaited.
+        if (m_emCurso) {
+            m_sessao.Cancelar();
+            if (!trabalho->isRunning() && !trabalho->isFinished()) trabalho->start();
+            espera.exec();
+        }
     }
+    trabalho->wait();
+    delete trabalho;
     return m_resultado.resultado;
 }
 

@@ -1,12 +1,17 @@
 #pragma once
 // The FTP transfer window ("Tarvo FTP"): runs one FTP session while the user
-// watches the server's replies and the bytes still to go, and may cancel a
-// transfer under way. Shows itself modally, unless told to run unattended,
-// when it asks nothing and waits on nobody.
+// watches the server's replies and the bytes still to go, and may cancel it
+// at any moment. Shows itself modally, unless told to run unattended, when
+// it asks nothing and waits on nobody.
+//
+// The session runs on a thread of its own, so that the window (and the
+// program) stays live while the server is slow or silent; what the session
+// reports reaches the window through queued calls.
 #include "partner/SessaoFtp.h"
 
 #include <QDialog>
 #include <QList>
+#include <atomic>
 #include <tuple>
 
 class QLabel;
@@ -32,6 +37,7 @@ public:
 
     // Unattended: no question; a failed file does not stop the others.
     void setSemPerguntas(bool sim) { m_semPerguntas = sim; }
+    bool emCurso() const { return m_emCurso; }
     const Tmn::ResultadoFtp& resultado() const { return m_resultado; }
     Tmn::SessaoFtp& sessao() { return m_sessao; }
 
@@ -44,6 +50,9 @@ public:
     // The remote files a download takes (kept out of sight, as the design has it).
     ListView* lvwFiles;
 
+    // Escape while the session runs is the cancel button.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 
@@ -51,6 +60,9 @@ private:
     bool correr(const std::function<Tmn::ResultadoFtp()>& sessao, const QString& pastaRemota);
     void actualizar();
     void cancelar();
+    // Runs `f` on the window's thread: at once from there, else queued, and
+    // waiting for it when `esperar`.
+    void naJanela(const std::function<void()>& f, bool esperar);
     // Empties the download list and gives it its columns: (caption, width in
     // twips, alignment 0 left / 1 right) for each column; no sorting.
     void Configura_lvwFicheiros(ListView& lista, const QList<std::tuple<QString, int, int>>& colunas);
@@ -59,5 +71,5 @@ private:
     Tmn::ResultadoFtp m_resultado;
     bool m_semPerguntas = false;
     bool m_emCurso = false;
-    qint64 m_ultimaPintura = 0;
+    std::atomic<bool> m_pinturaPedida{false};
 };

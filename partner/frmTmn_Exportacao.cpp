@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -224,8 +225,31 @@ frmTmn_Exportacao::frmTmn_Exportacao(QWidget* parent) : QWidget(parent) {
     connect(cmdExportar, &QPushButton::clicked, this, [this] { cmdExportar_Click(); });
     connect(cmdFechar, &QPushButton::clicked, this, &QWidget::close);
 
+    // The outcome shown stands for the values it was made with.
+    for (QLineEdit* e : {txtCodigoAgente, txtExtensao_M, txtExtensao_V, txtExtensao_I, txtLocalizacaoExporta,
+                         edatData->Text1})
+        connect(e, &QLineEdit::textEdited, this, [this] { esconderQuadro(); });
+    for (QCheckBox* c : {chkMovimentosdeStock, chkVendas, chkStockInventario})
+        connect(c, &QCheckBox::clicked, this, [this] { esconderQuadro(); });
+    connect(edatData, &EDatas::UpClick, this, [this] { esconderQuadro(); });
+    connect(edatData, &EDatas::DownClick, this, [this] { esconderQuadro(); });
+
     carregar();
     tmrExporta->start();
+}
+
+void frmTmn_Exportacao::mostrarQuadro() {
+    if (!fraExporta->isVisibleTo(this)) m_tamanhoSemQuadro = moldura(this)->size();
+    mostrarProgresso(this, fraExporta);
+}
+
+void frmTmn_Exportacao::esconderQuadro() {
+    if (m_emCurso || !fraExporta->isVisibleTo(this)) return;
+    fraExporta->hide();
+    for (QWidget* w : {static_cast<QWidget*>(this), moldura(this)})
+        if (QLayout* l = w->layout()) l->activate();
+    if (m_tamanhoSemQuadro) moldura(this)->resize(*m_tamanhoSemQuadro);
+    m_tamanhoSemQuadro.reset();
 }
 
 frmTmn_Exportacao::~frmTmn_Exportacao() {
@@ -376,7 +400,7 @@ void frmTmn_Exportacao::exportar() {
         SSTab1->setCurrentIndex(0);
         campos[int(falta)]->setFocus();
         if (automatica) {
-            mostrarProgresso(this, fraExporta);
+            mostrarQuadro();
             resultado("A exportação automática não foi feita: falta preencher um campo obrigatório.", true);
         }
         return;
@@ -387,8 +411,7 @@ void frmTmn_Exportacao::exportar() {
 
     lblResultado->clear();
     fraExporta->setTitle("Exportação em Curso");
-    const QSize tamanhoAntes = moldura(this)->size();
-    mostrarProgresso(this, fraExporta);
+    mostrarQuadro();
     fraExporta->raise();
     for (QProgressBar* b : {prg_M, prg_V, prg_I}) {
         b->setMaximum(1);
@@ -423,10 +446,16 @@ void frmTmn_Exportacao::exportar() {
             lig, p, [this] { return agora(); }, pr);
         Kilmo::Fecha_Conneccao(lig);
     }
-    // The window shows (and stores when it closes) what the run completed.
-    txtFicheiro_M->setText(p.strFicheiro_M);
-    txtFicheiro_V->setText(p.strFicheiro_V);
-    txtFicheiro_I->setText(p.strFicheiro_I);
+    // The window shows (and stores when it closes) what the run completed;
+    // a name box takes a new name only when that file was written, so that
+    // it always names the last file there is.
+    QStringList escritos;
+    for (const QString& f : r.ficheirosEscritos)
+        escritos << QFileInfo(f).fileName();
+    for (auto [caixa, nome, extensao] : {std::tuple{txtFicheiro_M, &p.strFicheiro_M, &p.strExtensao_M},
+                                         std::tuple{txtFicheiro_V, &p.strFicheiro_V, &p.strExtensao_V},
+                                         std::tuple{txtFicheiro_I, &p.strFicheiro_I, &p.strExtensao_I}})
+        if (escritos.contains(*nome + *extensao)) caixa->setText(*nome);
     txtExtensao_M->setText(p.strExtensao_M);
     txtExtensao_V->setText(p.strExtensao_V);
     txtExtensao_I->setText(p.strExtensao_I);
@@ -445,8 +474,9 @@ void frmTmn_Exportacao::exportar() {
     if (chkEnviaFTP->isChecked()) {
         frmFtpClientDirect ftp(this);
         ftp.setSemPerguntas(automatica);
+        // Exactly the files this run wrote, by name.
         ftp.ShowUpLoad(txtFTPServer->text(), txtFTPUser->text(), txtFTPPwd->text(), txtFTPPath->text(),
-                       r.ficheirosFtp, p.strLocalizacaoExporta);
+                       escritos.join(u';'), p.strLocalizacaoExporta);
         const Tmn::ResultadoFtp& f = ftp.resultado();
         if (f.completo) {
             texto +=
@@ -458,13 +488,7 @@ void frmTmn_Exportacao::exportar() {
                 CaixaMensagem::mostrar("O envio por FTP não foi concluído.\n" + f.mensagem, "critico");
         }
     }
+    // The frame stays with the outcome, whoever started the run.
     resultado(texto, automatica);
     fraExporta->setTitle("Exportação em Curso");
-    if (!automatica) {
-        // The frame goes away with the room it took.
-        fraExporta->hide();
-        for (QWidget* w : {static_cast<QWidget*>(this), moldura(this)})
-            if (QLayout* l = w->layout()) l->activate();
-        moldura(this)->resize(tamanhoAntes);
-    }
 }

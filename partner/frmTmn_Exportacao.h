@@ -81,6 +81,11 @@ private:
     void gravar();
     void exportar();
     void resultado(const QString& texto, bool registar);
+    // The progress frame, showing a run or its outcome, comes into view with
+    // the room it needs; it goes when the user changes the export's values,
+    // and the window gets back the size it had before.
+    void mostrarQuadro();
+    void esconderQuadro();
     QDateTime agora() const { return m_relogio ? m_relogio() : QDateTime::currentDateTime(); }
 
     std::function<QDateTime()> m_relogio;
@@ -88,5 +93,6 @@ private:
     bool m_gravado = false;
     std::optional<QDateTime> m_ultimaAutomatica;
     QString m_ultimoResultado;
+    std::optional<QSize> m_tamanhoSemQuadro;
     QStringList m_avisos;
 };

@@ -87,6 +87,10 @@ public:
         mov("P4", "CFT", QDate(2026, 3, 2), "E+", "F1", "001", "SNÉ", hora(9, 0));
         mov("P4", "VD", dia, "S+", "c1 ", "001", "SNÁ", hora(14, 0), 1, QVariant(), "SNOLD");
         mov("P1", "INV", dia, "S+", "C1", "001", "SN9", hora(16, 0));
+        // A serial sold out in fractions: 0.1 + 0.2 - 0.3 is 0, not a floating remainder.
+        mov("P1", "CFT", QDate(2026, 3, 6), "E+", "F1", "001", "SN5", hora(9, 0), 0.1);
+        mov("P1", "CFT", QDate(2026, 3, 6), "E+", "F1", "001", "SN5", hora(9, 1), 0.2);
+        mov("P1", "VD", QDate(2026, 3, 7), "S+", "C1", "001", "SN5", hora(9, 2), 0.3);
     }
 
     Tmn::ResultadoExportacao exportar() {
@@ -186,6 +190,11 @@ INSTANTIATE_TEST_SUITE_P(
                "código do agente"},
         Recusa{"agente com barra invertida", [](ExportacaoTeste& t) { t.p.strCodigoAgente = "a\\b"; },
                "código do agente"},
+        Recusa{"agente com padrão [ ]", [](ExportacaoTeste& t) { t.p.strCodigoAgente = "AG[1]"; },
+               "código do agente"},
+        Recusa{"agente com *", [](ExportacaoTeste& t) { t.p.strCodigoAgente = "*"; }, "código do agente"},
+        Recusa{"agente com ?", [](ExportacaoTeste& t) { t.p.strCodigoAgente = "AG?"; }, "código do agente"},
+        Recusa{"agente com ;", [](ExportacaoTeste& t) { t.p.strCodigoAgente = "A;B"; }, "código do agente"},
         Recusa{"extensão com ..", [](ExportacaoTeste& t) { t.p.strExtensao_V = "..TX"; }, "extensão"},
         Recusa{"data inválida", [](ExportacaoTeste& t) { t.p.strData = "31-02-2026"; }, "não é válida"},
         Recusa{"campo em falta", [](ExportacaoTeste& t) { t.p.strFicheiro_V = "  "; }, "campo obrigatório"},

@@ -3,10 +3,16 @@
 #include "partner/SessaoFtp.h"
 #include "partner/frmFtpClientDirect.h"
 #include "ui/listas/ListView.h"
+#include "platform/Prompt.h"
 #include "support/Ficheiros.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace teste;
@@ -94,7 +100,87 @@ TEST_F(FtpTeste, CancelarAMeioDoSegundoFicheiroNaoComecaOTerceiro) {
     EXPECT_FALSE(r.completo);
     EXPECT_EQ(r.enviados, QStringList({"XNET_A_I_1.TXT"}));
     EXPECT_FALSE(QFile::exists(remoto("XNET_A_V_1.TXT")));
-    EXPECT_TRUE(r.mensagem.contains("cancelado"));
+    EXPECT_EQ(r.mensagem, "O envio foi cancelado.\nEnviados: XNET_A_I_1.TXT.\n"
+                          "Não enviados: XNET_A_M_1.TXT, XNET_A_V_1.TXT.");
+}
+
+TEST_F(FtpTeste, CancelarQuandoOFicheiroChegouInteiroContaO) {
+    escrever(local.filePath("XNET_A_I_1.TXT"), QByteArray(100000, 'i'));
+    escrever(local.filePath("XNET_A_M_1.TXT"), "segundo");
+    Tmn::SessaoFtp s;
+    // The cancel button, pressed as the server confirms the first file.
+    s.aoMudar = [&] {
+        if (s.log.contains("226 - ") && !s.cancelado()) s.Cancelar();
+    };
+    Tmn::ResultadoFtp r = enviar(s);
+    EXPECT_FALSE(r.resultado);
+    EXPECT_EQ(r.enviados, QStringList({"XNET_A_I_1.TXT"}));
+    EXPECT_EQ(lerTudo(remoto("XNET_A_I_1.TXT")).size(), 100000);
+    EXPECT_FALSE(QFile::exists(remoto("XNET_A_M_1.TXT")));
+    EXPECT_EQ(r.mensagem, "O envio foi cancelado.\nEnviados: XNET_A_I_1.TXT.\nNão enviados: XNET_A_M_1.TXT.");
+}
+
+TEST_F(FtpTeste, NomesSaoFicheirosNuncaPadroes) {
+    for (const char* n : {"XNET_AG[1]_M_1.TXT", "XNET_AG1_M_1.TXT", "OUTRO.TXT"})
+        escrever(local.filePath(n), n);
+    struct Caso {
+        QString lista;
+        QStringList enviados;
+    } casos[] = {{"XNET_AG[1]_M_1.TXT", {"XNET_AG[1]_M_1.TXT"}},
+                 {"*", {}},
+                 {"XNET_AG?_M_1.TXT;*.TXT", {}},
+                 {"OUTRO.TXT;OUTRO.TXT", {"OUTRO.TXT"}}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lista.toStdString());
+        lista = c.lista;
+        Tmn::SessaoFtp s;
+        Tmn::ResultadoFtp r = enviar(s);
+        EXPECT_TRUE(r.completo) << r.mensagem.toStdString();
+        EXPECT_EQ(r.enviados, c.enviados);
+        for (const QString& n : c.enviados)
+            EXPECT_EQ(lerTudo(remoto(n)), n.toUtf8());
+    }
+    EXPECT_FALSE(QFile::exists(remoto("XNET_AG1_M_1.TXT")));
+    // A path is no file name of the folder: refused and told.
+    lista = "../OUTRO.TXT";
+    Tmn::SessaoFtp s;
+    Tmn::ResultadoFtp r = enviar(s);
+    EXPECT_FALSE(r.completo);
+    EXPECT_TRUE(r.enviados.isEmpty());
+    EXPECT_TRUE(r.mensagem.contains("não é o nome de um ficheiro")) << r.mensagem.toStdString();
+}
+
+// The window against a server that takes the connection and never answers:
+// the window keeps processing events, "Cancelar" works at once, and the
+// outcome names the files that were not sent.
+TEST(FtpServidorMudo, JanelaFicaVivaECancelaALigacao) {
+    ServidorFtp srv("mudo");
+    ASSERT_GT(srv.porta, 0);
+    QTemporaryDir local;
+    escrever(local.filePath("XNET_A_M_1.TXT"), "|M|\r\n");
+    escrever(local.filePath("XNET_A_V_1.TXT"), "|V|\r\n");
+    Prompt::RespostasGravadas respostas;
+    respostas.responder(1); // "&Sim": cancel
+    frmFtpClientDirect w;
+    int voltas = 0;
+    QTimer utilizador;
+    QObject::connect(&utilizador, &QTimer::timeout, [&] {
+        // A few turns of the event loop with the log already shown, then the click.
+        if (w.txtStatus->toPlainText().startsWith("Efectuando Ligação com") && ++voltas == 5)
+            QTest::mouseClick(w.cmdCancelar, Qt::LeftButton);
+    });
+    utilizador.start(10);
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_FALSE(w.ShowUpLoad(srv.host(), "tmn", "Chave#9", "/entrada", "XNET_A_M_1.TXT;XNET_A_V_1.TXT",
+                              local.path()));
+    EXPECT_GE(voltas, 5);
+    EXPECT_LT(relogio.elapsed(), 15000) << "cancelled long before the connection's time-out";
+    ASSERT_EQ(respostas.pedidos().size(), 1u);
+    EXPECT_EQ(respostas.pedidos()[0].texto, "Transferencia em curso!\rPretende cancelar?");
+    EXPECT_EQ(w.resultado().mensagem, "O envio foi cancelado.\nEnviados: nenhum.\n"
+                                      "Não enviados: XNET_A_M_1.TXT, XNET_A_V_1.TXT.");
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST(FtpServidorQueCai, EnvioParcialEDito) {

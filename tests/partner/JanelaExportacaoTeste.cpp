@@ -1,14 +1,20 @@
 // The export window end to end: the demo company's day exported by the
-// window's timer, unattended, and uploaded to a loopback FTP server.
+// window's timer, unattended, and uploaded to a loopback FTP server; a run
+// by hand and what the window shows of it.
 #include "BaseParceiro.h"
+#include "JanelaExportacao.h"
 #include "ServidorFtp.h"
 #include "partner/Parceiro.h"
 #include "partner/frmTmn_Exportacao.h"
 
+#include "platform/Prompt.h"
 #include "ui/dialogos/EDatas.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 using namespace teste;
 
@@ -69,6 +75,50 @@ TEST_F(JanelaExportacaoTeste, ExportacaoAutomaticaDoDiaDeDemonstracaoComEnvio) {
     w->close(); // stores the settings and deletes itself
     Tmn::setRegistoErros(nullptr);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Tmn_Config WHERE Ficheiro_M LIKE 'XNET_DEMO01_M_%'"), 1);
+}
+
+TEST_F(JanelaExportacaoTeste, ExportacaoManualMostraOResultadoENomeiaSoOsFicheirosEscritos) {
+    // One sale of the day, of a type flagged for the movement file only: no
+    // sales file, and the serial is sold out, so no stock file either.
+    equivalencia("TabTipoMov", "VD", "T-V", "S", "N");
+    equivalencia("Produtos", "P1", "PRD-1");
+    inserir("MovProduto", {{"Codigo", "P1"}, {"Tipo", "VD"}, {"Data", QDate(2026, 3, 10)}, {"AfectaStk", "S+"},
+                           {"Referencia", "S1"}, {"QuantNormal", 1}, {"Armazem", "001"}});
+    frmTmn_Exportacao w;
+    prepararJanelaExportacao(w, pasta.path());
+    const QString anteriorV = w.txtFicheiro_V->text(), anteriorI = w.txtFicheiro_I->text();
+    w.show();
+    QApplication::processEvents();
+    const QSize tamanho = w.size();
+
+    struct Caso {
+        const char* data;
+        QString resultado;
+        bool escreveM;
+    } casos[] = {{"10-03-2026", "Ficheiros gravados: " + pasta.path() + "/XNET_AG_M_20260311080000.TXT.", true},
+                 {"09-03-2026", "Não havia dados a exportar.", false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.data);
+        w.edatData->setConteudo(c.data);
+        Prompt::RespostasGravadas respostas;
+        respostas.responder(1); // "&Sim"
+        w.txtFicheiro_M->setText("XNET_AG_M_anterior");
+        w.cmdExportar_Click();
+        // The outcome stays in the frame, as after a timed run.
+        EXPECT_TRUE(w.fraExporta->isVisibleTo(&w));
+        EXPECT_EQ(w.lblResultado->text(), c.resultado);
+        EXPECT_EQ(w.txtFicheiro_M->text(), c.escreveM ? "XNET_AG_M_20260311080000" : "XNET_AG_M_anterior");
+        EXPECT_EQ(w.txtFicheiro_V->text(), anteriorV) << "no sales file was written";
+        EXPECT_EQ(w.txtFicheiro_I->text(), anteriorI) << "no stock file was written";
+        EXPECT_GE(w.height(), std::max(w.minimumSizeHint().height(), w.heightForWidth(w.width())));
+        // The user changes a value: the outcome goes, and the window is back at its size.
+        QTest::keyClick(w.txtCodigoAgente, Qt::Key_End);
+        QTest::keyClick(w.txtCodigoAgente, Qt::Key_Backspace);
+        QTest::keyClicks(w.txtCodigoAgente, "G");
+        EXPECT_FALSE(w.fraExporta->isVisibleTo(&w));
+        EXPECT_EQ(w.size(), tamanho);
+    }
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList({"XNET_AG_M_20260311080000.TXT"}));
 }
 
 } // namespace

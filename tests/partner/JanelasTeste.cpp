@@ -1,6 +1,7 @@
 // The partner windows driven as a user would: the FTP window's modal
 // session, the export button's question and the record finder's checks.
 #include "BaseParceiro.h"
+#include "JanelaExportacao.h"
 #include "ServidorFtp.h"
 #include "partner/frmFtpClientDirect.h"
 #include "partner/frmLocalizarRegisto.h"
@@ -53,11 +54,7 @@ TEST_F(JanelaExportacaoBotao, PerguntaAntesEFaltaDeCampoNaoPergunta) {
                            {"QuantNormal", 1},
                            {"Armazem", "001"}});
     frmTmn_Exportacao w;
-    w.setAttribute(Qt::WA_DeleteOnClose, false);
-    w.setRelogio([] { return QDateTime(QDate(2026, 3, 11), QTime(8, 0)); });
-    w.txtLocalizacaoExporta->setText(pasta.path());
-    w.txtCodigoAgente->setText("AG");
-    w.edatData->setConteudo("10-03-2026");
+    prepararJanelaExportacao(w, pasta.path());
     Prompt::RespostasGravadas respostas;
     respostas.responder(2); // "&Não"
     w.cmdExportar_Click();
@@ -70,11 +67,11 @@ TEST_F(JanelaExportacaoBotao, PerguntaAntesEFaltaDeCampoNaoPergunta) {
     QApplication::processEvents();
     const QSize tamanho = w.size();
     w.cmdExportar_Click();
-    EXPECT_EQ(w.size(), tamanho) << "the progress frame's room goes with it";
+    EXPECT_GE(w.height(), tamanho.height()) << "the progress frame's room is added";
     EXPECT_EQ(w.txtFicheiro_M->text(), "XNET_AG_M_20260311080000");
     EXPECT_TRUE(QFile::exists(pasta.filePath("XNET_AG_M_20260311080000.TXT")));
     EXPECT_TRUE(QFile::exists(pasta.filePath("XNET_AG_V_20260311080000.TXT")));
-    EXPECT_FALSE(w.fraExporta->isVisibleTo(&w));
+    EXPECT_TRUE(w.fraExporta->isVisibleTo(&w)) << "the outcome stays in the frame";
     // An empty required field: no question, no message.
     respostas.limpar();
     w.txtCodigoAgente->setText("  ");

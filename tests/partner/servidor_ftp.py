@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 # A loopback FTP server for the transfer tests: one user with write rights on
 # a folder. With "cai", it drops the connection once 64 KiB of an upload have
-# arrived. Prints "PORTA <n>" when it listens.
+# arrived; with "mudo", it takes connections and never answers. Prints
+# "PORTA <n>" when it listens.
 import logging
+import socket
 import sys
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler, DTPHandler
@@ -12,6 +14,15 @@ from pyftpdlib.servers import FTPServer
 config_logging(level=logging.ERROR)
 
 raiz, utilizador, password, modo = sys.argv[1:5]
+
+if modo == "mudo":
+    escuta = socket.socket()
+    escuta.bind(("127.0.0.1", 0))
+    escuta.listen()
+    print("PORTA", escuta.getsockname()[1], flush=True)
+    ligacoes = []
+    while True:
+        ligacoes.append(escuta.accept()[0])
 
 
 class DTPQueCai(DTPHandler):
