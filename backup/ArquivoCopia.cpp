@@ -1,14 +1,22 @@
 #include "backup/ArquivoCopia.h"
+#include "backup/CImportExportXML.h"
 #include "platform/Zip.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+#include <QStorageInfo>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <memory>
+#include <unistd.h>
 #include <zip.h>
 
 namespace Copias {
@@ -116,19 +124,24 @@ bool extrair(const QString& arquivo, const QStringList& membros, const QString& 
         }
         QFile out(QDir(pasta).filePath(nome));
         // Unbuffered: what is written can be read at once by whoever follows it.
+        auto falhaEscrita = [&] {
+            erro = QStringLiteral("Erro ao escrever %1: %2").arg(out.fileName(), causaEscrita(pasta, errno));
+            return false;
+        };
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-            erro = QStringLiteral("Não foi possível criar %1: %2").arg(out.fileName(), out.errorString());
+            erro = QStringLiteral("Não foi possível criar %1: %2").arg(out.fileName(), causaEscrita(pasta, errno));
             return false;
         }
         qint64 total = 0;
         zip_int64_t lidos;
         while ((lidos = zip_fread(f.get(), buf.data(), zip_uint64_t(buf.size()))) > 0) {
             total += lidos;
-            if (total > qint64(st.size) || out.write(buf.constData(), lidos) != lidos) {
-                erro = total > qint64(st.size) ? QStringLiteral("O membro %1 é maior do que declara.").arg(nome)
-                                               : QStringLiteral("Erro ao escrever %1: %2").arg(out.fileName(), out.errorString());
+            if (total > qint64(st.size)) {
+                erro = QStringLiteral("O membro %1 é maior do que declara.").arg(nome);
                 return false;
             }
+            errno = 0;
+            if (out.write(buf.constData(), lidos) != lidos) return falhaEscrita();
             if (escrito) escrito(m, false);
         }
         if (lidos < 0 || total != qint64(st.size)) {
@@ -136,15 +149,10 @@ bool extrair(const QString& arquivo, const QStringList& membros, const QString& 
                        .arg(nome, lidos < 0 ? QString::fromUtf8(zip_file_strerror(f.get())) : QStringLiteral("tamanho"));
             return false;
         }
-        if (!out.flush()) {
-            erro = QStringLiteral("Erro ao escrever %1: %2").arg(out.fileName(), out.errorString());
-            return false;
-        }
+        errno = 0;
+        if (!out.flush()) return falhaEscrita();
         out.close();
-        if (out.error() != QFileDevice::NoError) {
-            erro = QStringLiteral("Erro ao escrever %1: %2").arg(out.fileName(), out.errorString());
-            return false;
-        }
+        if (out.error() != QFileDevice::NoError) return falhaEscrita();
         if (escrito) escrito(m, true);
     }
     return true;
@@ -152,35 +160,114 @@ bool extrair(const QString& arquivo, const QStringList& membros, const QString& 
 
 } // namespace Arquivo
 
+namespace {
+bool renomear(const QString& de, const QString& para) {
+    if (std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) != 0) return false;
+    if (g_observarDisco) g_observarDisco("renomear " + para);
+    return true;
+}
+} // namespace
+
+bool sincronizar(const QString& caminho, QString& erro) {
+    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC);
+    int e = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        if (::fsync(fd) != 0) e = errno;
+        ::close(fd);
+    }
+    // A folder on a file system that cannot sync folders has nothing to bring to the disk.
+    if (e != 0 && !(QFileInfo(caminho).isDir() && (e == EINVAL || e == EBADF))) {
+        erro = QStringLiteral("Os dados de %1 não chegaram ao disco: %2")
+                   .arg(caminho, causaEscrita(QFileInfo(caminho).absolutePath(), e));
+        return false;
+    }
+    if (g_observarDisco) g_observarDisco("sincronizar " + caminho);
+    return true;
+}
+
 bool substituirFicheiro(const QString& origem, const QString& destino, bool manterOrigem, QString& erro) {
-    QByteArray o = QFile::encodeName(origem), d = QFile::encodeName(destino);
-    if (!manterOrigem && std::rename(o.constData(), d.constData()) == 0) return true;
+    const QString pasta = QFileInfo(destino).absolutePath();
+    struct stat so {}, sd {};
+    if (!manterOrigem && ::stat(QFile::encodeName(origem).constData(), &so) == 0 &&
+        ::stat(QFile::encodeName(pasta).constData(), &sd) == 0 && so.st_dev == sd.st_dev) {
+        // Within one file system the file is renamed: its data first reach the disk.
+        if (!sincronizar(origem, erro)) return false;
+        if (renomear(origem, destino)) return sincronizar(pasta, erro);
+    }
     // Another file system (or the source stays): copy beside the target, then rename.
     QString temp = destino + ".tmp-copia";
     QFile::remove(temp);
     QFile in(origem), out(temp);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        erro = in.isOpen() ? out.errorString() : in.errorString();
+    if (!in.open(QIODevice::ReadOnly)) {
+        erro = QStringLiteral("Não foi possível ler %1.").arg(origem);
+        return false;
+    }
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        erro = QStringLiteral("Não foi possível criar %1: %2").arg(temp, causaEscrita(pasta, errno));
         return false;
     }
     QByteArray buf;
     bool ok = true;
+    errno = 0;
     while (ok && !(buf = in.read(1 << 20)).isEmpty()) ok = out.write(buf) == buf.size();
     ok = ok && in.error() == QFileDevice::NoError && out.flush();
+    const int e = errno;
     out.close();
     ok = ok && out.error() == QFileDevice::NoError;
     if (!ok) {
-        erro = out.errorString();
+        erro = in.error() != QFileDevice::NoError ? QStringLiteral("Não foi possível ler %1.").arg(origem)
+                                                  : QStringLiteral("Erro ao escrever %1: %2").arg(temp, causaEscrita(pasta, e));
         QFile::remove(temp);
         return false;
     }
-    if (std::rename(QFile::encodeName(temp).constData(), d.constData()) != 0) {
+    if (!sincronizar(temp, erro)) {
+        QFile::remove(temp);
+        return false;
+    }
+    if (!renomear(temp, destino)) {
         erro = QStringLiteral("Não foi possível substituir %1.").arg(destino);
         QFile::remove(temp);
         return false;
     }
+    if (!sincronizar(pasta, erro)) return false;
     if (!manterOrigem) QFile::remove(origem);
     return true;
+}
+
+QString causaEscrita(const QString& pasta, int erroSistema) {
+    QStorageInfo disco(pasta);
+    if (erroSistema == ENOSPC ||
+        (disco.isValid() && disco.bytesAvailable() >= 0 && disco.bytesAvailable() < qint64(1) << 20))
+        return QStringLiteral("não há espaço livre no disco de %1.").arg(pasta);
+    switch (erroSistema) {
+    case EFBIG: return QStringLiteral("o ficheiro excede o tamanho máximo que o sistema permite.");
+    case EDQUOT: return QStringLiteral("a quota de disco do utilizador em %1 está esgotada.").arg(pasta);
+    case EROFS: return QStringLiteral("o disco de %1 só permite leitura.").arg(pasta);
+    case EACCES:
+    case EPERM: return QStringLiteral("sem permissão para escrever em %1.").arg(pasta);
+    case EIO: return QStringLiteral("erro de entrada/saída no disco de %1.").arg(pasta);
+    case 0: return QStringLiteral("a escrita em %1 ficou incompleta.").arg(pasta);
+    default: return QStringLiteral("a escrita em %1 falhou (erro %2 do sistema).").arg(pasta).arg(erroSistema);
+    }
+}
+
+QString modeloPastaPrivada() {
+    const QString base = QStringLiteral("TARVOEX-");
+    QDir temp(pastaTemporaria());
+    for (const QFileInfo& f : temp.entryInfoList({base + "*"}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (f.isSymLink()) continue;
+        // "TARVOEX-<pid>-XXXXXX"; the older "TARVOEX-XXXXXX" carries no owner
+        // and goes when a day has passed since it last changed.
+        const QStringList partes = f.fileName().mid(base.size()).split('-');
+        bool numero = false;
+        const qint64 pid = partes.size() == 2 ? partes[0].toLongLong(&numero) : 0;
+        const bool abandonada =
+            numero ? pid > 0 && pid != qint64(::getpid()) && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH
+                   : partes.size() == 1 && f.lastModified().secsTo(QDateTime::currentDateTime()) > 24 * 3600;
+        if (abandonada) QDir(f.absoluteFilePath()).removeRecursively();
+    }
+    return temp.filePath(base + QString::number(::getpid()) + "-XXXXXX");
 }
 
 } // namespace Copias

@@ -68,7 +68,25 @@ bool extrair(const QString& arquivo, const QStringList& membros, const QString& 
 
 // Replaces `destino` by `origem` in one step: renamed when both are on one
 // file system, otherwise copied to a temporary name beside `destino` first.
-// `manterOrigem` keeps the source file.
+// The new file's data reach the disk before the rename, and the rename
+// before this answers (the folder is synced too). `manterOrigem` keeps the
+// source file.
 bool substituirFicheiro(const QString& origem, const QString& destino, bool manterOrigem, QString& erro);
+
+// Brings the data of a file or folder to the disk (fsync); false, with the
+// reason in Portuguese, when it cannot.
+bool sincronizar(const QString& caminho, QString& erro);
+// Watches every sync and rename of the archive ("sincronizar <path>",
+// "renomear <path>"), in order; tests set it, nothing else does.
+inline std::function<void(const QString& passo)> g_observarDisco;
+
+// The template of a private folder for one run's files, in the temporary
+// folder; its name holds this process's id. Folders that runs of processes
+// now ended left behind are removed first.
+QString modeloPastaPrivada();
+
+// Why a write under `pasta` failed, in Portuguese: a full disk, a file size
+// limit, or the system's reason (`erroSistema`).
+QString causaEscrita(const QString& pasta, int erroSistema);
 
 } // namespace Copias

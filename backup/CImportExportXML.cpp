@@ -77,6 +77,7 @@ struct ColunaExp {
     Forma forma = Forma::Texto;
     QString tipo; // type name written in the column record
     int32_t precisao = 0;
+    int16_t ado = 0; // the ADO type of its field records
 };
 
 QString tipoBase(const QString& declarado) {
@@ -116,26 +117,31 @@ ColunaExp colunaExp(const db::InfoCampo& c) {
     static const P kPrecisoes[] = {{"int", 10},      {"smallint", 5},       {"tinyint", 3}, {"bigint", 19},
                                    {"real", 7},      {"float", 15},         {"money", 19},  {"smallmoney", 10},
                                    {"datetime", 23}, {"smalldatetime", 16}, {"date", 10},   {"bit", 1},
-                                   {"text", 2147483647}, {"ntext", 1073741823}, {"image", 2147483647}};
+                                   {"text", 2147483647}, {"ntext", 1073741823}, {"image", 2147483647},
+                                   {"uniqueidentifier", 36}};
     if (tipoTexto(t) || t.contains(QLatin1String("binary"))) r.precisao = c.tamanho;
     else if (t == QLatin1String("numeric") || t == QLatin1String("decimal")) r.precisao = c.precisao > 0 ? c.precisao : 18;
     for (const P& p : kPrecisoes)
         if (t == QLatin1String(p.tipo)) r.precisao = p.p;
+    r.ado = tipoAdo(t);
     return r;
 }
 
-// The value of field i of the current row, as the data file carries it.
-// False when a text cannot be written in the file's code page or length.
+// The value of field i of the current row, as the data file carries it,
+// with the column's ADO type; a value that the column's type cannot carry
+// (the embedded engine keeps any value in any column) goes with the type
+// that carries it. False when a text cannot be written in the file's code
+// page or length.
 bool valorExp(const db::Recordset& rs, int i, const ColunaExp& c, Valor& v, int16_t& ado) {
     v = Valor();
+    ado = c.ado;
     if (rs.nulo(i)) {
         v.tag = TagNulo;
-        ado = c.forma == Forma::Texto ? AdoVarChar : c.forma == Forma::Data ? AdoDBTimeStamp : AdoInteger;
         return true;
     }
     auto comoTexto = [&](const QString& s) {
         v.tag = TagTexto;
-        ado = AdoVarChar;
+        if (c.forma != Forma::Texto) ado = AdoVarChar;
         auto b = textoAnsi(s);
         if (!b) return false;
         v.bytes = *b;
@@ -149,25 +155,21 @@ bool valorExp(const db::Recordset& rs, int i, const ColunaExp& c, Valor& v, int1
         if (!d) return comoTexto(s);
         v.tag = TagData;
         v.real = *d;
-        ado = AdoDBTimeStamp;
         return true;
     }
     case Forma::Booleano:
         v.tag = TagBool;
         v.inteiro = rs.valor(i).toBool() ? -1 : 0;
-        ado = AdoBoolean;
         return true;
     case Forma::Binario:
         v.tag = TagBytes;
         v.bytes = rs.valor(i).toByteArray();
-        ado = c.tipo == QLatin1String("image") ? AdoLongVarBinary : AdoVarBinary;
         return true;
     case Forma::Moeda: {
         QVariant q = rs.valor(i);
         if (q.typeId() == QMetaType::QString) return comoTexto(q.toString());
         v.tag = TagMoeda;
         v.inteiro = q.value<Moeda>().raw();
-        ado = AdoCurrency;
         return true;
     }
     case Forma::Inteiro: {
@@ -525,10 +527,6 @@ void CImportExportXML::reiniciar() {
     m_exclusoes = StripExcludeTables.trimmed().isEmpty() ? QStringList() : dividirLista(StripExcludeTables, ",");
 }
 
-QString CImportExportXML::modeloPastaPrivada() const {
-    return QDir(pastaTemporaria()).filePath(QStringLiteral("TARVOEX-XXXXXX"));
-}
-
 bool CImportExportXML::falharPastaPrivada(bool blnShowMSG) {
     return falhar(blnShowMSG, QStringLiteral("Não foi possível criar uma pasta temporária em %1.\n"
                                              "Verifique a localização TEMP e o espaço livre.")
@@ -561,6 +559,11 @@ bool CImportExportXML::abrirOrigem(bool blnShowMSG, db::Ligacao& lig, QStringLis
                                       QString::number(errC) + CR + errD);
     }
     master.fechar();
+    // On the embedded engine every table is read in one read transaction:
+    // the archive holds one moment of the company, and whoever writes
+    // meanwhile goes on (the write-ahead log keeps the pages of that moment).
+    if (embutido && !lig.executarScript(QStringLiteral("BEGIN")))
+        return falhar(blnShowMSG, "Erro ao ler as tabelas de " + SQLDataBase + CR + lig.lastError().mensagem);
     evento(QStringLiteral("Abrindo as Tabelas Existentes!"));
     lig.limparErro();
     tabelas = tabelasUtilizador(lig);
@@ -570,7 +573,7 @@ bool CImportExportXML::abrirOrigem(bool blnShowMSG, db::Ligacao& lig, QStringLis
 }
 
 bool CImportExportXML::ExportDataBin(bool blnShowMSG) {
-    QTemporaryDir privada(modeloPastaPrivada());
+    QTemporaryDir privada(Copias::modeloPastaPrivada());
     db::Ligacao lig;
     QStringList tabelas;
     if (!prepararExportacao(blnShowMSG, privada, lig, tabelas)) return false;
@@ -625,7 +628,8 @@ bool CImportExportXML::ExportDataBin(bool blnShowMSG) {
             chaves.append(reinterpret_cast<const char*>(&k), sizeof k);
             for (int i = 0; i < colunas.size(); ++i) {
                 const bool texto = colunas[i].forma == Forma::Texto && !rs.nulo(i + 1);
-                if (texto ? !w.campoTexto(colunas[i].nomeAnsi, rs.texto(i + 1)) : !valorExp(rs, i + 1, colunas[i], v, ado)) {
+                if (texto ? !w.campoTexto(colunas[i].nomeAnsi, rs.texto(i + 1), colunas[i].ado)
+                          : !valorExp(rs, i + 1, colunas[i], v, ado)) {
                     w.fechar();
                     return falhar(blnShowMSG,
                                   QStringLiteral("O texto da tabela %1, registo %2 (%3 = %4), coluna %5, não cabe "
@@ -678,18 +682,93 @@ struct TabelaArquivo {
     qint64 linhas = 0;
 };
 
+// A text type declared with a length ("varchar(n)", not "text").
+bool textoComTamanho(const QString& t) {
+    return tipoTexto(t) && t.compare(QLatin1String("text"), Qt::CaseInsensitive) != 0 &&
+           t.compare(QLatin1String("ntext"), Qt::CaseInsensitive) != 0 &&
+           t.compare(QLatin1String("uniqueidentifier"), Qt::CaseInsensitive) != 0;
+}
+
+// The length to declare for `precisao` characters of the text type `t`.
+QString tamanhoTexto(const QString& t, int32_t precisao) {
+    return precisao > 0 && precisao <= (t.startsWith('n', Qt::CaseInsensitive) ? 4000 : 8000) ? QString::number(precisao)
+                                                                                               : QStringLiteral("max");
+}
+
 QString tipoParaAdicionar(const Coluna& c, db::Sabor sabor) {
     QString t = c.tipo.toLower();
     const bool ss = sabor == db::Sabor::SqlServer;
-    if (tipoTexto(t) && t != "text" && t != "ntext" && t != "uniqueidentifier") {
-        QString n = c.precisao > 0 && c.precisao <= (t.startsWith('n') ? 4000 : 8000) ? QString::number(c.precisao)
-                                                                                       : QStringLiteral("max");
-        return t + "(" + n + ") NULL" + (ss ? QString() : QStringLiteral(" COLLATE NOCASE"));
-    }
+    if (textoComTamanho(t))
+        return t + "(" + tamanhoTexto(t, c.precisao) + ") NULL" +
+               (ss ? QString() : QStringLiteral(" COLLATE ") + QLatin1String(db::Embutido::kColacao));
     if (t == "numeric" || t == "decimal") return ss ? QStringLiteral("numeric(38,10) NULL") : QStringLiteral("numeric NULL");
     if (t == "binary" || t == "varbinary") return ss ? QStringLiteral("varbinary(max) NULL") : QStringLiteral("varbinary NULL");
     if (t == "integer") return QStringLiteral("int NULL");
     return t + " NULL";
+}
+
+// An identifier of a CREATE TABLE statement as written at `p` ("x", [x],
+// `x` or bare), or a quoted text ('x'); moves `p` past it.
+QString identificador(const QString& sql, qsizetype& p) {
+    const qsizetype n = sql.size();
+    while (p < n && sql[p].isSpace()) ++p;
+    if (p >= n) return {};
+    const QChar a = sql[p];
+    const QChar f = a == '"' || a == '`' || a == '\'' ? a : a == '[' ? QChar(']') : QChar();
+    QString r;
+    if (!f.isNull()) {
+        for (++p; p < n; ++p) {
+            if (sql[p] != f) r += sql[p];
+            else if (f != ']' && p + 1 < n && sql[p + 1] == f) r += sql[++p]; // a doubled quote
+            else {
+                ++p;
+                break;
+            }
+        }
+        return r;
+    }
+    while (p < n && (sql[p].isLetterOrNumber() || sql[p] == '_')) r += sql[p++];
+    return r;
+}
+
+// The table's CREATE TABLE statement with the text columns named in
+// `tamanhos` (lower-case name → new length) declared with that length;
+// nothing when a named column was not found with a declared length.
+std::optional<QString> alargarColunas(const QString& sql, const QHash<QString, QString>& tamanhos) {
+    QString r = sql;
+    qsizetype p = r.indexOf('(');
+    if (p < 0) return std::nullopt;
+    int alterados = 0;
+    // The column definitions, split at the commas outside parentheses and quotes.
+    while (p < r.size() && r[p] != ')') {
+        ++p; // past "(" or ","
+        const QString nome = identificador(r, p);
+        int fundo = 0;
+        bool tipoVisto = false;
+        const auto it = tamanhos.constFind(nome.toLower());
+        for (; p < r.size(); ++p) {
+            const QChar c = r[p];
+            if (c == '\'' || c == '"' || c == '[' || c == '`') {
+                identificador(r, p);
+                --p;
+            } else if (c == '(') {
+                if (fundo++ == 0 && !tipoVisto && it != tamanhos.constEnd()) {
+                    // The first parenthesis after the name holds the type's length.
+                    const qsizetype fim = r.indexOf(')', p);
+                    if (fim < 0) return std::nullopt;
+                    r.replace(p + 1, fim - p - 1, *it);
+                    ++alterados;
+                }
+                tipoVisto = true;
+            } else if (c == ')') {
+                if (fundo-- == 0) break;
+            } else if (c == ',' && fundo == 0) {
+                break;
+            }
+        }
+    }
+    if (alterados != tamanhos.size()) return std::nullopt;
+    return r;
 }
 } // namespace
 
@@ -701,6 +780,8 @@ public:
 private:
     bool verificarArquivo(const QString& pasta);
     bool repor(db::Ligacao& lig, const QString& tabela, const TabelaArquivo& t);
+    bool redeclarar(db::Ligacao& lig, const QString& tabela, const QHash<QString, QString>& tamanhos);
+    bool falharSql(db::Ligacao& lig, const QString& oque);
     CImportExportXML& x;
     bool mostrar;
     QHash<QString, TabelaArquivo> tabelas; // by lower-case table name
@@ -876,31 +957,69 @@ bool ImportacaoBin::verificarArquivo(const QString& pasta) {
     return true;
 }
 
+// The embedded engine cannot change a column's declaration in place: the
+// table, emptied by then, is created again from its own statement with the
+// new lengths, with its triggers and the last key its AUTOINCREMENT gave.
+// Its indexes were dropped before and are built after the rows.
+bool ImportacaoBin::redeclarar(db::Ligacao& lig, const QString& tabela, const QHash<QString, QString>& tamanhos) {
+    const db::Dialecto& dia = lig.dialecto();
+    QString criar;
+    QStringList gatilhos;
+    for (db::Recordset rs = lig.abrirRs("SELECT type, sql FROM sqlite_master WHERE type IN ('table','trigger') AND "
+                                        "sql IS NOT NULL AND tbl_name=? COLLATE NOCASE",
+                                        {tabela});
+         !rs.eof(); rs.moveNext()) {
+        if (rs.texto(0) == QLatin1String("table")) criar = rs.texto(1);
+        else gatilhos << rs.texto(1);
+    }
+    const QString oque = "Tabela (" + tabela + ")";
+    if (!lig.lastError().ok()) return falharSql(lig, oque);
+    const auto novo = alargarColunas(criar, tamanhos);
+    if (!novo)
+        return x.falhar(mostrar, "Não foi possível alargar as colunas de texto da tabela (" + tabela +
+                                     ") às do arquivo." + CR + "Transferência Abortada!");
+    std::optional<QVariant> sequencia;
+    if (lig.escalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name='sqlite_sequence'")))
+        sequencia = lig.escalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name=? COLLATE NOCASE"), {tabela});
+    if (!lig.lastError().ok() || !lig.executar("DROP TABLE " + dia.citar(tabela)) || !lig.executarScript(*novo))
+        return falharSql(lig, oque);
+    for (const QString& g : std::as_const(gatilhos))
+        if (!lig.executarScript(g)) return falharSql(lig, oque + ", gatilho");
+    if (sequencia && !lig.executar(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"),
+                                   {tabela, *sequencia}))
+        return falharSql(lig, oque);
+    return true;
+}
+
+bool ImportacaoBin::falharSql(db::Ligacao& lig, const QString& oque) {
+    const db::Erro& e = lig.lastError();
+    return x.falhar(mostrar, QString::number(e.nativo) + CR + oque + ": " + e.mensagem + CR + "Transferência Abortada!");
+}
+
 bool ImportacaoBin::repor(db::Ligacao& lig, const QString& tabela, const TabelaArquivo& t) {
     const db::Dialecto& dia = lig.dialecto();
     const bool ss = dia.sabor() == db::Sabor::SqlServer;
     const QString tq = dia.citar(tabela);
-    auto erroSql = [&](const QString& oque) {
-        const db::Erro& e = lig.lastError();
-        return x.falhar(mostrar, QString::number(e.nativo) + CR + oque + ": " + e.mensagem + CR + "Transferência Abortada!");
-    };
+    auto erroSql = [&](const QString& oque) { return falharSql(lig, oque); };
     // Columns recorded but missing here are added (never narrowed, retyped or made nullable).
     QList<db::InfoCampo> destino = lig.colunas(tabela);
     QString chave;
     for (const db::InfoCampo& c : destino)
         if (c.identidade && chave.isEmpty()) chave = c.nome;
+    QHash<QString, QString> alargar; // embedded: column → its new length
     for (const Coluna& c : t.colunas) {
         auto it = std::find_if(destino.begin(), destino.end(),
                                [&](const db::InfoCampo& d) { return d.nome.compare(c.nome, Qt::CaseInsensitive) == 0; });
         if (it == destino.end()) {
             if (!lig.executar("ALTER TABLE " + tq + " ADD " + dia.citar(c.nome) + " " + tipoParaAdicionar(c, dia.sabor())))
                 return erroSql("Tabela (" + tabela + "), coluna " + c.nome);
-        } else if (ss && tipoTexto(c.tipo) && it->tamanho > 0 && c.precisao > it->tamanho &&
-                   tipoBase(it->tipoDeclarado) != "text" && tipoBase(it->tipoDeclarado) != "ntext") {
-            QString tipo = tipoBase(it->tipoDeclarado);
-            QString n = c.precisao <= (tipo.startsWith('n') ? 4000 : 8000) ? QString::number(c.precisao) : "max";
-            if (!lig.executar("ALTER TABLE " + tq + " ALTER COLUMN " + dia.citar(it->nome) + " " + tipo + "(" + n + ")" +
-                              (it->aceitaNulo ? " NULL" : " NOT NULL")))
+        } else if (tipoTexto(c.tipo) && it->tamanho > 0 && c.precisao > it->tamanho &&
+                   textoComTamanho(tipoBase(it->tipoDeclarado))) {
+            // A text column the archive declares wider is declared as wide here.
+            const QString tipo = tipoBase(it->tipoDeclarado);
+            if (!ss) alargar.insert(it->nome.toLower(), tamanhoTexto(tipo, c.precisao));
+            else if (!lig.executar("ALTER TABLE " + tq + " ALTER COLUMN " + dia.citar(it->nome) + " " + tipo + "(" +
+                                   tamanhoTexto(tipo, c.precisao) + ")" + (it->aceitaNulo ? " NULL" : " NOT NULL")))
                 return erroSql("Tabela (" + tabela + "), coluna " + c.nome);
         }
     }
@@ -920,6 +1039,7 @@ bool ImportacaoBin::repor(db::Ligacao& lig, const QString& tabela, const TabelaA
     }
     x.evento("Eliminando Tabela (" + tabela + ")", tabela);
     if (!lig.executar("DELETE FROM " + tq)) return erroSql("Tabela (" + tabela + ")");
+    if (!alargar.isEmpty() && !redeclarar(lig, tabela, alargar)) return false;
     const bool comChave = !t.chv.isEmpty() && !chave.isEmpty() &&
                           std::none_of(t.colunas.begin(), t.colunas.end(), [&](const Coluna& c) {
                               return c.nome.compare(chave, Qt::CaseInsensitive) == 0;
@@ -999,7 +1119,7 @@ bool ImportacaoBin::repor(db::Ligacao& lig, const QString& tabela, const TabelaA
 
 bool ImportacaoBin::correr() {
     Ampulheta ampulheta;
-    QTemporaryDir privada(x.modeloPastaPrivada());
+    QTemporaryDir privada(Copias::modeloPastaPrivada());
     if (!privada.isValid()) return x.falharPastaPrivada(mostrar);
     if (!verificarArquivo(privada.path())) return false;
 

@@ -91,8 +91,6 @@ private:
     bool falhar(bool blnShowMSG, const QString& texto);
     // Clears the outcome of the last operation and rebuilds the exclusion entries.
     void reiniciar();
-    // A private folder under the temporary folder for one operation's files.
-    QString modeloPastaPrivada() const;
     bool falharPastaPrivada(bool blnShowMSG);
     // Opens the server and the source database and lists its tables.
     bool abrirOrigem(bool blnShowMSG, db::Ligacao& lig, QStringList& tabelas);

@@ -47,7 +47,7 @@ bool textoXmlValido(const QString& s) {
 } // namespace
 
 bool CImportExportXML::ExportDataXML(bool blnShowMSG) {
-    QTemporaryDir privada(modeloPastaPrivada());
+    QTemporaryDir privada(Copias::modeloPastaPrivada());
     db::Ligacao lig;
     QStringList tabelas;
     if (!prepararExportacao(blnShowMSG, privada, lig, tabelas)) return false;
@@ -115,7 +115,7 @@ bool CImportExportXML::ExportDataXML(bool blnShowMSG) {
 bool CImportExportXML::ImportDataXML(bool blnShowMSG) {
     reiniciar();
     Ampulheta ampulheta;
-    QTemporaryDir privada(modeloPastaPrivada());
+    QTemporaryDir privada(Copias::modeloPastaPrivada());
     if (!privada.isValid()) return falharPastaPrivada(blnShowMSG);
 
     evento(QStringLiteral("Descompactando Informação"));

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstring>
 #include <future>
 #include <thread>
@@ -92,8 +93,13 @@ struct EscritorZip::Estado {
     QString erroTrabalho;
 
     bool gravar(const QByteArray& b, QString& erro) {
+        errno = 0;
         if (f.write(b) == b.size()) return true;
-        erro = f.errorString();
+        return falhar(erro);
+    }
+    // Why the last write, flush or seek failed.
+    bool falhar(QString& erro, int e = errno) {
+        if (erro.isEmpty()) erro = causaEscrita(QFileInfo(f.fileName()).absolutePath(), e);
         return false;
     }
     // Waits for the blocks in compression and writes them in order.
@@ -148,10 +154,8 @@ bool EscritorZip::abrir(const QString& destino, int nivel, QString& erro) {
     m->f.setFileName(destino);
     m->nivel = std::clamp(nivel, 1, 9);
     m->fios = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
-    if (!m->f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        erro = m->f.errorString();
-        return false;
-    }
+    errno = 0;
+    if (!m->f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return m->falhar(erro);
     return true;
 }
 
@@ -209,10 +213,8 @@ bool EscritorZip::fecharEntrada(QString& erro) {
     QByteArray cab;
     camposComuns(cab, e);
     const qint64 fim = m->f.pos();
-    if (!m->f.seek(e.offset + 4) || !m->gravar(cab, erro) || !m->f.seek(fim)) {
-        if (erro.isEmpty()) erro = m->f.errorString();
-        return false;
-    }
+    errno = 0;
+    if (!m->f.seek(e.offset + 4) || !m->gravar(cab, erro) || !m->f.seek(fim)) return m->falhar(erro);
     m->entradas.push_back(e);
     return true;
 }
@@ -220,7 +222,7 @@ bool EscritorZip::fecharEntrada(QString& erro) {
 bool EscritorZip::juntarFicheiro(const QString& caminho, QString& erro) {
     QFile in(caminho);
     if (!in.open(QIODevice::ReadOnly)) {
-        erro = in.errorString();
+        erro = QStringLiteral("Não foi possível ler %1.").arg(caminho);
         return false;
     }
     if (!novaEntrada(QFileInfo(caminho).fileName(), erro)) return false;
@@ -228,7 +230,7 @@ bool EscritorZip::juntarFicheiro(const QString& caminho, QString& erro) {
     while (!(b = in.read(kBloco)).isEmpty())
         if (!escrever(b.constData(), b.size(), erro)) return false;
     if (in.error() != QFileDevice::NoError) {
-        erro = in.errorString();
+        erro = QStringLiteral("Não foi possível ler %1.").arg(caminho);
         return false;
     }
     return fecharEntrada(erro);
@@ -286,15 +288,10 @@ bool EscritorZip::fechar(QString& erro) {
     poe<uint32_t>(cd, zip64 ? 0xFFFFFFFFu : uint32_t(tamanhoCd));
     poe<uint32_t>(cd, zip64 ? 0xFFFFFFFFu : uint32_t(inicio));
     poe<uint16_t>(cd, 0);
-    if (!m->gravar(cd, erro) || !m->f.flush()) {
-        if (erro.isEmpty()) erro = m->f.errorString();
-        return false;
-    }
+    errno = 0;
+    if (!m->gravar(cd, erro) || !m->f.flush()) return m->falhar(erro);
     m->f.close();
-    if (m->f.error() != QFileDevice::NoError) {
-        erro = m->f.errorString();
-        return false;
-    }
+    if (m->f.error() != QFileDevice::NoError) return m->falhar(erro);
     return true;
 }
 

@@ -3,10 +3,13 @@
 #include "backup/ArquivoCopia.h"
 #include "platform/Ansi.h"
 
+#include <QFileInfo>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace Copias {
 
@@ -53,24 +56,41 @@ int digitos(const QChar* p, int n, bool& ok) {
     return v;
 }
 
-const char* const kTiposTexto[] = {"char", "varchar", "text", "nchar", "nvarchar", "ntext", "uniqueidentifier"};
-const char* const kTiposOutros[] = {"smallint", "int", "bigint", "integer", "real", "float", "money",
-                                    "smallmoney", "datetime", "smalldatetime", "date", "bit", "numeric",
-                                    "decimal", "tinyint", "binary", "varbinary", "image"};
+// Every server type the archive may name, with its ADO type; the texts first.
+struct TipoServidor {
+    const char* nome;
+    int16_t ado;
+};
+const TipoServidor kTipos[] = {
+    {"char", AdoChar},         {"varchar", AdoVarChar},     {"text", AdoLongVarChar},
+    {"nchar", AdoWChar},       {"nvarchar", AdoVarWChar},   {"ntext", AdoLongVarWChar},
+    {"uniqueidentifier", AdoGuid},
+    {"smallint", AdoSmallInt}, {"int", AdoInteger},         {"bigint", AdoBigInt},
+    {"integer", AdoInteger},   {"real", AdoSingle},         {"float", AdoDouble},
+    {"money", AdoCurrency},    {"smallmoney", AdoCurrency}, {"datetime", AdoDBTimeStamp},
+    {"smalldatetime", AdoDBTimeStamp}, {"date", AdoDBDate}, {"bit", AdoBoolean},
+    {"numeric", AdoNumeric},   {"decimal", AdoNumeric},     {"tinyint", AdoTinyInt},
+    {"binary", AdoBinary},     {"varbinary", AdoVarBinary}, {"image", AdoLongVarBinary}};
+constexpr int kNumTiposTexto = 7;
+
+int indiceTipo(const QString& tipo) {
+    for (int i = 0; i < int(std::size(kTipos)); ++i)
+        if (tipo.compare(QLatin1String(kTipos[i].nome), Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
 
 } // namespace
 
 bool tipoTexto(const QString& tipo) {
-    for (const char* t : kTiposTexto)
-        if (tipo.compare(QLatin1String(t), Qt::CaseInsensitive) == 0) return true;
-    return false;
+    const int i = indiceTipo(tipo);
+    return i >= 0 && i < kNumTiposTexto;
 }
 
-bool tipoConhecido(const QString& tipo) {
-    if (tipoTexto(tipo)) return true;
-    for (const char* t : kTiposOutros)
-        if (tipo.compare(QLatin1String(t), Qt::CaseInsensitive) == 0) return true;
-    return false;
+bool tipoConhecido(const QString& tipo) { return indiceTipo(tipo) >= 0; }
+
+int16_t tipoAdo(const QString& tipo) {
+    const int i = indiceTipo(tipo);
+    return i < 0 ? int16_t(0) : kTipos[i].ado;
 }
 
 // ---- Decimal ------------------------------------------------------------
@@ -278,8 +298,9 @@ bool EscritorDados::abrir(const QString& caminho) {
     m_f.setFileName(caminho);
     m_buf.resize(kBuffer + 65536);
     m_usados = 0;
+    errno = 0;
     if (!m_f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        m_erro = m_f.errorString();
+        m_erro = causaEscrita(QFileInfo(caminho).absolutePath(), errno);
         return false;
     }
     return true;
@@ -355,14 +376,13 @@ void EscritorDados::campo(const QByteArray& nomeAnsi, const Valor& v, int16_t ti
     poe<int16_t>(tipoAdo);
 }
 
-bool EscritorDados::campoTexto(const QByteArray& nomeAnsi, const QString& t) {
+bool EscritorDados::campoTexto(const QByteArray& nomeAnsi, const QString& t, int16_t ado) {
     const qsizetype n = t.size();
     if (n > 65535) return false;
     const qint64 antes = m_usados;
     texto(nomeAnsi);
     char* p = reservar(2 + 2 + n + 2);
     const uint16_t tag = TagTexto, tam = uint16_t(n);
-    const int16_t ado = AdoVarChar;
     std::memcpy(p, &tag, 2);
     std::memcpy(p + 2, &tam, 2);
     char* o = p + 4;
@@ -392,8 +412,9 @@ bool EscritorDados::despejar() {
         m_usados = 0;
         return ok;
     }
+    errno = 0;
     if (m_f.write(m_buf.constData(), m_usados) != m_usados) {
-        m_erro = m_f.errorString().isEmpty() ? QStringLiteral("escrita incompleta") : m_f.errorString();
+        m_erro = causaEscrita(QFileInfo(m_f.fileName()).absolutePath(), errno);
         m_usados = 0;
         return false;
     }
@@ -405,9 +426,10 @@ bool EscritorDados::fechar() {
     bool ok = despejar();
     if (m_zip) return ok && m_zip->fecharEntrada(m_erro);
     if (m_f.isOpen()) {
+        errno = 0;
         m_f.close();
         if (ok && m_f.error() != QFileDevice::NoError) {
-            m_erro = m_f.errorString();
+            m_erro = causaEscrita(QFileInfo(m_f.fileName()).absolutePath(), errno);
             ok = false;
         }
     }
@@ -421,7 +443,7 @@ bool LeitorDados::abrir(const QString& caminho) {
     m_buf.clear();
     m_pos = m_lidos = 0;
     if (!m_f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        m_erro = m_f.errorString();
+        m_erro = QStringLiteral("não foi possível abrir %1").arg(caminho);
         return false;
     }
     m_tamanho = m_f.size();

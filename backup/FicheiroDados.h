@@ -49,13 +49,23 @@ enum TipoAdo : int16_t {
     AdoTinyInt = 17,
     AdoBigInt = 20,
     AdoGuid = 72,
+    AdoBinary = 128,
+    AdoChar = 129,
+    AdoWChar = 130,
     AdoNumeric = 131,
+    AdoDBDate = 133,
     AdoDBTimeStamp = 135,
     AdoVarChar = 200,
     AdoLongVarChar = 201,
+    AdoVarWChar = 202,
+    AdoLongVarWChar = 203,
     AdoVarBinary = 204,
     AdoLongVarBinary = 205
 };
+
+// The ADO type of a column of the server type `tipo` ("varchar", "int", ...,
+// as the column record names it); 0 for a type the archive does not name.
+int16_t tipoAdo(const QString& tipo);
 
 struct Coluna {
     QString nome;
@@ -128,9 +138,10 @@ public:
     // One field of the current row; the field's name goes as `nomeAnsi`
     // (already encoded, the column's name).
     void campo(const QByteArray& nomeAnsi, const Valor& v, int16_t tipoAdo);
-    // A text field (ADO varchar) encoded in place; false, writing nothing,
-    // when the text does not fit the code page or the 16-bit length.
-    bool campoTexto(const QByteArray& nomeAnsi, const QString& texto);
+    // A text field encoded in place, recorded with the column's ADO type;
+    // false, writing nothing, when the text does not fit the code page or the
+    // 16-bit length.
+    bool campoTexto(const QByteArray& nomeAnsi, const QString& texto, int16_t tipoAdo);
     bool fechar();
     const QString& erro() const { return m_erro; }
 

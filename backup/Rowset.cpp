@@ -157,10 +157,24 @@ bool EscritorRowset::fechar(QString& erro) {
     return ok;
 }
 
+namespace {
+// What the XML reader found wrong, and where.
+QString erroXml(const QXmlStreamReader& x) {
+    QString o;
+    switch (x.error()) {
+    case QXmlStreamReader::PrematureEndOfDocumentError: o = QStringLiteral("o ficheiro termina a meio"); break;
+    case QXmlStreamReader::UnexpectedElementError: o = QStringLiteral("elemento inesperado"); break;
+    case QXmlStreamReader::NotWellFormedError: o = QStringLiteral("não é XML bem formado"); break;
+    default: o = QStringLiteral("não é XML válido"); break;
+    }
+    return QStringLiteral("%1 (linha %2, coluna %3)").arg(o).arg(x.lineNumber()).arg(x.columnNumber());
+}
+} // namespace
+
 bool LeitorRowset::abrir(const QString& caminho, QString& erro) {
     m_f.setFileName(caminho);
     if (!m_f.open(QIODevice::ReadOnly)) {
-        erro = m_f.errorString();
+        erro = QStringLiteral("Não foi possível abrir o ficheiro %1.").arg(caminho);
         return false;
     }
     m_x.setDevice(&m_f);
@@ -214,7 +228,7 @@ bool LeitorRowset::abrir(const QString& caminho, QString& erro) {
             m_atributos << atributo;
         }
     }
-    erro = m_x.hasError() ? QStringLiteral("O ficheiro %1 está danificado: %2").arg(caminho, m_x.errorString())
+    erro = m_x.hasError() ? QStringLiteral("O ficheiro %1 está danificado: %2").arg(caminho, erroXml(m_x))
                           : QStringLiteral("O ficheiro %1 não tem dados.").arg(caminho);
     return false;
 }
@@ -246,7 +260,7 @@ bool LeitorRowset::proxima(QVariantList& valores) {
         }
         if (m_x.isEndElement() && m_x.namespaceUri() == kNsRs && m_x.name() == QLatin1String("data")) return false;
     }
-    if (m_x.hasError()) m_erro = m_x.errorString();
+    if (m_x.hasError()) m_erro = QStringLiteral("O ficheiro está danificado: ") + erroXml(m_x);
     else m_erro = QStringLiteral("O ficheiro termina antes do fim dos dados.");
     return false;
 }

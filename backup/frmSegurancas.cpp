@@ -363,7 +363,7 @@ void frmSegurancas::cmdSeguranca_Click() {
     prgSatus->setMaximum(intTotalTabelas + 5);
     prgSatus->setValue(0);
 
-    QTemporaryDir privada(QDir(temp).filePath("TARVOEX-XXXXXX"));
+    QTemporaryDir privada(Copias::modeloPastaPrivada());
     m_pastaArquivo = privada.path();
     QString erro;
     const QString nome = privada.isValid() ? Cria_Ficheiro_Seguranca_str(erro) : QString();
@@ -478,7 +478,7 @@ void frmSegurancas::cmdReposicao_Click() {
         cmdFechar->setFocus();
     };
     // The control file comes from this archive alone, into a folder of its own.
-    QTemporaryDir privada(QDir(temp).filePath("TARVOEX-XXXXXX"));
+    QTemporaryDir privada(Copias::modeloPastaPrivada());
     QString erro, membro;
     if (auto m = Copias::Arquivo::verificar(arquivo, erro))
         for (const Copias::Membro& x : *m)
@@ -492,7 +492,10 @@ void frmSegurancas::cmdReposicao_Click() {
     }
     auto controlo = Copias::lerControlo(QDir(privada.path()).filePath(membro), erro);
     if (!controlo || controlo->isEmpty()) {
-        mensagem(QString("O ficheiro de controle está vazio!") + CR + "Não vai ser possivel importar os dados!", "critico");
+        mensagem((controlo ? QString("O ficheiro de controle está vazio!")
+                           : "O ficheiro de controle " + membro + " do arquivo não se pode ler:" + CR + erro) +
+                     CR + "Não vai ser possivel importar os dados!",
+                 "critico");
         return fim(false);
     }
     const Copias::Controlo& c = controlo->first();

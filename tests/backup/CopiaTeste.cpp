@@ -5,9 +5,16 @@
 #include "backup/Rowset.h"
 #include "support/Ficheiros.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
+#include <atomic>
 #include <cmath>
+#include <iterator>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <zip.h>
 
 using namespace teste;
@@ -403,6 +410,197 @@ TEST_F(Copia, ArquivoSemValoresDaChaveRepoeComChavesNovas) {
     EXPECT_EQ(lig().escalar("SELECT COUNT(*) FROM Tipos")->toInt(), 5);
     EXPECT_EQ(lig().escalar("SELECT COUNT(*) FROM Tipos WHERE NumRegisto IN (7, 9, 12, 13, 20)")->toInt(), 0);
     EXPECT_EQ(lig().escalar("SELECT COUNT(*) FROM SoChave")->toInt(), 0); // nothing says how many rows it had
+}
+
+// ---- Type codes, one moment, the disk, what a restore declares ----------------
+
+// Every field record carries the ADO type of its column, a NULL too, and each
+// column record the precision the server reports for its type.
+TEST_F(Copia, CodigosDeTipoPorColuna) {
+    struct Caso {
+        const char* declarado;
+        const char* tipo;
+        int32_t precisao;
+        int16_t ado;
+        QVariant valor;
+    } casos[] = {
+        {"char(3)", "char", 3, 129, "abc"},
+        {"varchar(10)", "varchar", 10, 200, "x"},
+        {"text", "text", 2147483647, 201, "longo"},
+        {"nchar(4)", "nchar", 4, 130, "n"},
+        {"nvarchar(5)", "nvarchar", 5, 202, "nv"},
+        {"ntext", "ntext", 1073741823, 203, "nt"},
+        {"uniqueidentifier", "uniqueidentifier", 36, 72, "6F9619FF-8B86-D011-B42D-00C04FC964FF"},
+        {"binary(4)", "binary", 4, 128, QByteArray("\x01\x02\x03\x04", 4)},
+        {"varbinary(6)", "varbinary", 6, 204, QByteArray("ab")},
+        {"image", "image", 2147483647, 205, QByteArray("img")},
+        {"smallint", "smallint", 5, 2, 5},
+        {"int", "int", 10, 3, 6},
+        {"bigint", "bigint", 19, 20, 7},
+        {"real", "real", 7, 4, 0.5},
+        {"float", "float", 15, 5, 0.25},
+        {"money", "money", 19, 6, QVariant::fromValue(Moeda::fromRaw(15000))},
+        {"smallmoney", "smallmoney", 10, 6, QVariant::fromValue(Moeda::fromRaw(25000))},
+        {"datetime", "datetime", 23, 135, "2024-01-02 03:04:05"},
+        {"smalldatetime", "smalldatetime", 16, 135, "2024-01-02 03:04:00"},
+        {"bit", "bit", 1, 11, true},
+        {"numeric(9,2)", "numeric", 9, 131, 1.25},
+        {"decimal(10,3)", "decimal", 10, 131, 2.5},
+        {"tinyint", "tinyint", 3, 17, 8},
+    };
+    QStringList defs, cols, marcas;
+    QVariantList valores;
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        defs << QString("C%1 %2").arg(i).arg(casos[i].declarado);
+        cols << QString("C%1").arg(i);
+        marcas << "?";
+        valores << casos[i].valor;
+    }
+    ASSERT_TRUE(lig().executarScript("CREATE TABLE Colunas (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, " +
+                                     defs.join(", ") + "); INSERT INTO Colunas (NumRegisto) VALUES (1);"));
+    ASSERT_TRUE(lig().executar("INSERT INTO Colunas (" + cols.join(',') + ") VALUES (" + marcas.join(',') + ")", valores))
+        << lig().lastError().mensagem.toStdString();
+    ASSERT_TRUE(copiar());
+    QTemporaryDir d;
+    QString erro;
+    ASSERT_TRUE(Arquivo::extrair(arquivo(), {"QuorvantColunas.dat"}, d.path(), erro)) << erro.toStdString();
+    LeitorDados r;
+    QList<Coluna> colunas;
+    ASSERT_TRUE(r.abrir(d.filePath("QuorvantColunas.dat")));
+    ASSERT_TRUE(r.cabecalho(colunas));
+    ASSERT_EQ(size_t(colunas.size()), std::size(casos));
+    QList<Valor> linha;
+    QList<int16_t> ados[2];
+    ASSERT_EQ(r.linha(linha, &ados[0]), LeitorDados::Estado::Linha) << r.erro().toStdString(); // NULL everywhere
+    ASSERT_EQ(r.linha(linha, &ados[1]), LeitorDados::Estado::Linha) << r.erro().toStdString();
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(casos[i].declarado);
+        EXPECT_EQ(colunas[i].tipo, casos[i].tipo);
+        EXPECT_EQ(colunas[i].precisao, casos[i].precisao);
+        EXPECT_EQ(ados[0][i], casos[i].ado) << "NULL";
+        EXPECT_EQ(ados[1][i], casos[i].ado);
+        EXPECT_NE(linha[i].tag, TagNulo);
+    }
+}
+
+// A writer that goes on writing rows in pairs, one into each of two tables,
+// while the backup runs: the archive holds both tables at one moment.
+TEST_F(Copia, CopiaDeUmSoMomento) {
+    ASSERT_TRUE(lig().executarScript(
+        "CREATE TABLE APar (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, N int);"
+        "CREATE TABLE ZPar (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, N int);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 20000) "
+        "INSERT INTO Filhos (NumRegisto, Pai, Nome) SELECT 100 + i, i, 'linha' FROM n;"));
+    std::atomic<bool> parar{false};
+    std::atomic<int> pares{0};
+    std::atomic<bool> falhou{false};
+    std::thread escritor([&] {
+        db::Ligacao l = m_srv->ligar();
+        while (!parar) {
+            const bool ok = l.iniciarTransacao() && l.executar("INSERT INTO APar (N) VALUES (1)") &&
+                            l.executar("INSERT INTO ZPar (N) VALUES (1)") && l.confirmarTransacao();
+            if (!ok) {
+                falhou = true;
+                static_cast<void>(l.anularTransacao());
+                return;
+            }
+            ++pares;
+        }
+    });
+    CImportExportXML x;
+    configurar(x);
+    // Between the two tables (Filhos lies between them) the writer commits more pairs.
+    int antes = -1;
+    bool esperou = false;
+    QObject::connect(&x, &CImportExportXML::AccaoActual, [&](const QString&, const QString& tabela) {
+        if (tabela == "APar" && antes < 0) antes = pares;
+        if (tabela != "Filhos" || std::exchange(esperou, true)) return;
+        QElapsedTimer t;
+        t.start();
+        while (pares < antes + 3 && !falhou && t.elapsed() < 30000) std::this_thread::yield();
+    });
+    const bool ok = x.ExportDataBin(false);
+    parar = true;
+    escritor.join();
+    ASSERT_TRUE(ok) << x.ultimoErro().toStdString();
+    EXPECT_FALSE(falhou) << "the backup kept the writer out";
+    EXPECT_GT(pares, 3);
+    EXPECT_EQ(x.registos().value("APar"), x.registos().value("ZPar"));
+}
+
+// The archive's data reach the disk before it takes the old one's place,
+// and the rename before the backup answers.
+TEST_F(Copia, ArquivoNoDiscoAntesDeOcuparOLugar) {
+    QStringList passos;
+    g_observarDisco = [&](const QString& p) { passos << p; };
+    const bool ok = copiar();
+    g_observarDisco = nullptr;
+    ASSERT_TRUE(ok);
+    const QString nome = QFileInfo(arquivo()).fileName();
+    const qsizetype renomeado = passos.indexOf("renomear " + arquivo());
+    ASSERT_GE(renomeado, 1) << passos.join("\n").toStdString();
+    EXPECT_TRUE(passos[renomeado - 1].startsWith("sincronizar ") && passos[renomeado - 1].endsWith("/" + nome))
+        << passos.join("\n").toStdString();
+    EXPECT_EQ(passos.value(renomeado + 1), "sincronizar " + QFileInfo(arquivo()).absolutePath());
+}
+
+// The private folders of runs that ended half-way go at the next backup or
+// restore; those of runs still alive stay.
+TEST_F(Copia, PastasPrivadasAbandonadasRemovidas) {
+    const pid_t morto = fork();
+    if (morto == 0) _exit(0);
+    ASSERT_GT(morto, 0);
+    ASSERT_EQ(waitpid(morto, nullptr, 0), morto);
+    ASSERT_TRUE(copiar());
+    for (bool reposicao : {false, true}) {
+        SCOPED_TRACE(reposicao ? "reposição" : "cópia");
+        const QString abandonada = QString("TARVOEX-%1-abcdef").arg(morto);
+        const QString viva = QString("TARVOEX-%1-ghijkl").arg(getppid());
+        for (const QString& p : {abandonada, viva}) {
+            ASSERT_TRUE(QDir(temp()).mkpath(p + "/sub"));
+            escrever(QDir(temp()).filePath(p + "/sub/QuorvantTipos.dat"), "dados");
+        }
+        if (reposicao) {
+            QString erro;
+            ASSERT_TRUE(repor(&erro)) << erro.toStdString();
+        } else {
+            ASSERT_TRUE(copiar());
+        }
+        EXPECT_FALSE(QFileInfo::exists(QDir(temp()).filePath(abandonada)));
+        EXPECT_TRUE(QFileInfo::exists(QDir(temp()).filePath(viva + "/sub/QuorvantTipos.dat")));
+        QDir(QDir(temp()).filePath(viva)).removeRecursively();
+    }
+}
+
+// The archive's text columns wider than the company's are declared as wide
+// there; a column that the restore adds compares texts as every other one.
+TEST_F(Copia, ReposicaoAlargaEAcrescentaColunasDeTexto) {
+    ASSERT_TRUE(lig().executarScript("UPDATE Filhos SET Nome='ção ' || NumRegisto; UPDATE Tipos SET T='Ação' WHERE NumRegisto=9;"));
+    ASSERT_TRUE(copiar());
+    ASSERT_TRUE(lig().executarScript(
+        "DROP TABLE Filhos; CREATE TABLE Filhos (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, Pai int, "
+        "Nome varchar(4) COLLATE CI_AS, Outro char(2) DEFAULT 'x,y');"
+        "CREATE INDEX IX_Filhos_Nome ON Filhos (Nome);"
+        "CREATE TRIGGER TR_Filhos AFTER UPDATE ON Filhos BEGIN UPDATE Filhos SET Outro='t' WHERE NumRegisto=NEW.NumRegisto; END;"
+        "INSERT INTO Filhos (NumRegisto) VALUES (50); DELETE FROM Filhos;"
+        "ALTER TABLE Tipos DROP COLUMN T;"));
+    QString erro;
+    ASSERT_TRUE(repor(&erro)) << erro.toStdString();
+    auto tamanho = [&](const QString& tabela, const QString& coluna) {
+        for (const db::InfoCampo& c : lig().colunas(tabela))
+            if (c.nome == coluna) return c.tamanho;
+        return -1;
+    };
+    EXPECT_EQ(tamanho("Filhos", "Nome"), 10);
+    EXPECT_EQ(tamanho("Filhos", "Outro"), 2);
+    EXPECT_EQ(tamanho("Tipos", "T"), 300);
+    EXPECT_EQ(lig().escalar("SELECT GROUP_CONCAT(Nome, '|') FROM (SELECT Nome FROM Filhos ORDER BY NumRegisto)")->toString(),
+              "ção 2|ção 4");
+    EXPECT_EQ(lig().escalar("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('IX_Filhos_Nome', 'TR_Filhos')")->toInt(), 2);
+    EXPECT_EQ(lig().escalar("SELECT seq FROM sqlite_sequence WHERE name='Filhos'")->toInt(), 50);
+    // Compared as the suite's server compares: capitals, accents and all.
+    EXPECT_EQ(lig().escalar("SELECT COUNT(*) FROM Filhos WHERE Nome = 'ÇÃO 2'")->toInt(), 1);
+    EXPECT_EQ(lig().escalar("SELECT COUNT(*) FROM Tipos WHERE T = 'AÇÃO'")->toInt(), 1);
 }
 
 // ---- Control file ------------------------------------------------------------

@@ -77,6 +77,10 @@ TEST_F(DiscoCheio, DuranteACopiaOArquivoAnteriorFica) {
     disco.levantar();
     EXPECT_FALSE(ok);
     EXPECT_TRUE(x.ultimoErro().contains("Tipos")) << x.ultimoErro().toStdString();
+    // The cause is named: the disk is full, or the file outgrew the limit set.
+    EXPECT_TRUE(x.ultimoErro().contains(disco.tmpfs() ? "não há espaço livre no disco de " + disco.pasta()
+                                                      : QString("excede o tamanho máximo")))
+        << x.ultimoErro().toStdString();
     EXPECT_EQ(lerTudo(arquivo()), "arquivo anterior");
     EXPECT_EQ(QDir(disco.pasta()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 0);
 }
@@ -93,7 +97,8 @@ TEST_F(DiscoCheio, AoDescompactarABaseNaoMuda) {
     const bool ok = repor(&erro);
     disco.levantar();
     EXPECT_FALSE(ok);
-    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_TRUE(erro.contains(disco.tmpfs() ? QString("espaço livre") : QString("excede o tamanho máximo")))
+        << erro.toStdString();
     EXPECT_EQ(instantaneo(), antes);
 }
 

@@ -1,6 +1,7 @@
 #include "CopiaFixture.h"
 
 #include "backup/ArquivoCopia.h"
+#include "backup/Rowset.h"
 #include "backup/Segurancas.h"
 #include "backup/frmSegurancas.h"
 #include "printing/cPrinter.h"
@@ -231,6 +232,41 @@ TEST_F(JanelaSegurancas, ControloDeOutraEmpresaAvisaEPerguntaDeNovo) {
                                                "Os nomes são diferentes. Não deve Importar",
                                                "Reconfirma a Reposição da Base de Dados?"}));
     EXPECT_EQ(logDb().size(), 1);
+}
+
+// A control file that cannot be read is told apart from one without rows.
+TEST_F(JanelaSegurancas, ControloIlegivelOuVazio) {
+    const QString arquivo = m_destino->path() + "/ExportTARVOEX" + m_srv->empresa() + ".zip";
+    QTemporaryDir d;
+    const QString controlo = d.filePath("TARVOEXInfo.xml");
+    QString erro;
+    ASSERT_TRUE(Copias::escreverControlo(controlo, "TST1", "x", "2026", erro));
+    const QByteArray bom = lerTudo(controlo);
+    const int linha = int(bom.indexOf("<z:row"));
+    ASSERT_GT(linha, 0);
+    struct Caso {
+        QByteArray conteudo;
+        QString mensagem, causa;
+    } casos[] = {
+        {bom.left(linha - 20), "O ficheiro de controle TARVOEXInfo.xml do arquivo não se pode ler:\r",
+         "está danificado: o ficheiro termina a meio (linha "},
+        {bom.left(linha) + "</rs:data></xml>", "O ficheiro de controle está vazio!\r", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensagem.toStdString());
+        escrever(controlo, c.conteudo);
+        ASSERT_TRUE(Copias::Arquivo::comprimir(arquivo, {controlo}, 6, erro)) << erro.toStdString();
+        m_respostas.limpar();
+        m_respostas.responder(2);
+        frmSegurancas w;
+        w.txtPath_Files->setText(m_destino->path());
+        w.cmdReposicao_Click();
+        ASSERT_FALSE(mensagens().isEmpty());
+        const QString m = mensagens().last();
+        EXPECT_TRUE(m.startsWith(c.mensagem)) << m.toStdString();
+        EXPECT_TRUE(m.contains(c.causa)) << m.toStdString();
+        EXPECT_TRUE(m.endsWith("Não vai ser possivel importar os dados!")) << m.toStdString();
+    }
 }
 
 TEST_F(JanelaSegurancas, FecharEmAutoRegistaACancelada) {
