@@ -12,7 +12,7 @@
 
 namespace {
 constexpr int kPaginas = 200, kLinhas = 57, kColunas = 6;
-constexpr double kLimite = 1.5;
+constexpr double kLimite = 1.2;
 const double kColuna[kColunas] = {10, 40, 80, 110, 140, 170};
 
 QString texto(int pg, int l, int c) { return QStringLiteral("P%1L%2C%3 %4").arg(pg).arg(l).arg(c).arg(pg * l * 7 + c); }

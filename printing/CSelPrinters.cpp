@@ -1,12 +1,10 @@
 #include "printing/Impressora.h"
 #include "printing/TarvoComUtils.h"
 
-#include <QPrinterInfo>
-
 namespace TarvoComUtils {
 bool CSelPrinters::SetDefaultPrinter(const QString& nome)
 {
-    if (nome.trimmed().isEmpty() || !QPrinterInfo::availablePrinterNames().contains(nome)) return false;
+    if (impressao::ImpressoraInstalada(nome).isEmpty()) return false;
     CtrlPrinters::Define_Impressora_API(nome);
     return true;
 }

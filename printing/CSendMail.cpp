@@ -73,6 +73,40 @@ struct Progresso {
     std::function<void(const QString&, long, long)>* cb;
 };
 
+// What went wrong with the SMTP session, in the user's words.
+QString motivo(CURLcode r, const char* detalhe, const QString& servidor, const QString& ca)
+{
+    const QString s = servidor.trimmed();
+    switch (r) {
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return QStringLiteral("O certificado do servidor SMTP %1 não foi reconhecido como válido (não é de uma "
+                              "entidade de confiança, expirou ou é de outro servidor): a mensagem não foi enviada.")
+            .arg(s);
+    case CURLE_SSL_CACERT_BADFILE:
+        return QStringLiteral("Não foi possível ler os certificados de confiança %1: a mensagem não foi enviada.")
+            .arg(ca);
+    case CURLE_USE_SSL_FAILED:
+        return QStringLiteral("O servidor SMTP %1 não aceita ligações seguras (STARTTLS): a mensagem não foi "
+                              "enviada.")
+            .arg(s);
+    case CURLE_SSL_CONNECT_ERROR:
+        return QStringLiteral("Não foi possível estabelecer uma ligação segura (TLS) com o servidor SMTP %1: a "
+                              "mensagem não foi enviada.")
+            .arg(s);
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("O servidor SMTP %1 não foi encontrado.").arg(s);
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("Não foi possível ligar ao servidor SMTP %1.").arg(s);
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("O servidor SMTP %1 não respondeu a tempo.").arg(s);
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("O servidor SMTP %1 recusou o utilizador ou a password.").arg(s);
+    default:
+        return QStringLiteral("O envio pelo servidor SMTP %1 falhou (%2).")
+            .arg(s, QString::fromUtf8(detalhe && *detalhe ? detalhe : curl_easy_strerror(r)));
+    }
+}
+
 int progresso(void* ud, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t ulnow)
 {
     auto* p = static_cast<Progresso*>(ud);
@@ -174,13 +208,15 @@ bool CSendMail::Send(bool ssl, const QString& attachments)
             m_erro = QStringLiteral("Não foi possível iniciar o envio.");
             return false;
         }
-        const bool implicito = ssl && Port == 465;
+        const bool implicito = ssl && TlsImplicito.value_or(Port == 465);
         const QByteArray url = QStringLiteral("%1://%2:%3")
                                    .arg(implicito ? "smtps" : "smtp", SMTPServer.trimmed())
                                    .arg(Port > 0 ? Port : (implicito ? 465 : 25))
                                    .toUtf8();
         curl_easy_setopt(c, CURLOPT_URL, url.constData());
         if (ssl && !implicito) curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        const QByteArray caFicheiro = QFile::encodeName(CAInfo);
+        if (!CAInfo.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFicheiro.constData());
         const QByteArray login = Login.toUtf8(), pass = Password.toUtf8(), from = remetente.toUtf8();
         if (!Login.trimmed().isEmpty()) {
             curl_easy_setopt(c, CURLOPT_USERNAME, login.constData());
@@ -212,8 +248,7 @@ bool CSendMail::Send(bool ssl, const QString& attachments)
         curl_slist_free_all(rcpt);
         curl_easy_cleanup(c);
         if (r != CURLE_OK) {
-            m_erro = m_cancelar ? QStringLiteral("Envio cancelado.")
-                                : QString::fromUtf8(*erroBuf ? erroBuf : curl_easy_strerror(r));
+            m_erro = m_cancelar ? QStringLiteral("Envio cancelado.") : motivo(r, erroBuf, SMTPServer, CAInfo);
             return false;
         }
         ++atual;

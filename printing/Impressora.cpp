@@ -18,14 +18,41 @@ QString app()
     const QString n = QCoreApplication::applicationName();
     return n.isEmpty() ? QStringLiteral("WTarvoTmn") : n;
 }
+
+std::function<QStringList()>& fonteImpressoras()
+{
+    static std::function<QStringList()> f;
+    return f;
+}
+
+QString procurar(const QStringList& nomes, const QString& nome)
+{
+    for (const QString& n : nomes)
+        if (n.compare(nome, Qt::CaseInsensitive) == 0) return n;
+    return {};
+}
 } // namespace
+
+QStringList ImpressorasInstaladas()
+{
+    return fonteImpressoras() ? fonteImpressoras()() : QPrinterInfo::availablePrinterNames();
+}
+
+void setFonteImpressoras(std::function<QStringList()> fonte) { fonteImpressoras() = std::move(fonte); }
+
+QString ImpressoraInstalada(const QString& nome)
+{
+    const QString n = nome.trimmed();
+    return n.isEmpty() ? QString() : procurar(ImpressorasInstaladas(), n);
+}
 
 QString ImpressoraDefeito()
 {
+    const QStringList nomes = ImpressorasInstaladas();
     const QString escolhida = Definicoes::GetSetting(app(), QStringLiteral("Impressoras"), QStringLiteral("Defeito"));
-    const QStringList nomes = QPrinterInfo::availablePrinterNames();
-    if (!escolhida.isEmpty() && nomes.contains(escolhida)) return escolhida;
-    return QPrinterInfo::defaultPrinterName();
+    if (const QString n = procurar(nomes, escolhida); !escolhida.isEmpty() && !n.isEmpty()) return n;
+    const QString sistema = QPrinterInfo::defaultPrinterName();
+    return sistema.isEmpty() ? QString() : procurar(nomes, sistema);
 }
 
 void DefinirImpressoraDefeito(const QString& nome)
@@ -40,15 +67,25 @@ bool imprimir(VsPrinter& vp, bool dialogo, QWidget* pai, QString& erro)
         erro = QStringLiteral("O documento não tem páginas.");
         return false;
     }
-    const QString nome = vp.Device.trimmed().isEmpty() ? ImpressoraDefeito() : vp.Device.trimmed();
+    const QString pedida = vp.Device.trimmed();
+    const QString nome = pedida.isEmpty() ? ImpressoraDefeito() : ImpressoraInstalada(pedida);
+    if (!pedida.isEmpty() && nome.isEmpty()) {
+        erro = QStringLiteral("A impressora \"") + pedida
+               + QStringLiteral("\" não está instalada neste computador; o documento não foi impresso noutra.");
+        return false;
+    }
     if (nome.isEmpty()) {
-        erro = QStringLiteral("Não existe nenhuma impressora instalada.\r\nInstale uma impressora ou exporte o "
-                              "documento para PDF.");
+        erro = ImpressorasInstaladas().isEmpty()
+                   ? QStringLiteral("Não existe nenhuma impressora instalada.\r\nInstale uma impressora ou exporte o "
+                                    "documento para PDF.")
+                   : QStringLiteral("Não há nenhuma impressora predefinida.\r\nEscolha uma impressora em "
+                                    "\"Impressoras Disponíveis\".");
         return false;
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(nome);
-    if (!printer.isValid()) {
+    // Qt puts another printer in the place of one it cannot open: refuse it.
+    if (!printer.isValid() || printer.printerName() != nome) {
         erro = QStringLiteral("A impressora \"") + nome + QStringLiteral("\" não está disponível.");
         return false;
     }
@@ -81,8 +118,8 @@ namespace CtrlPrinters {
 void Define_Impressora_API(const QString& strNomeImpressoara)
 {
     if (strNomeImpressoara.isEmpty()) return;
-    if (QPrinterInfo::availablePrinterNames().contains(strNomeImpressoara))
-        impressao::DefinirImpressoraDefeito(strNomeImpressoara);
+    const QString nome = impressao::ImpressoraInstalada(strNomeImpressoara);
+    if (!nome.isEmpty()) impressao::DefinirImpressoraDefeito(nome);
 }
 
 void Define_Impressora_WinIni(const QString& strNomeImpressoara)

@@ -2,11 +2,23 @@
 // Printing a finished document on a printer, and the program's default
 // printer for this user (a setting; the system's default is never changed).
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class QWidget;
 
 namespace impressao {
 class VsPrinter;
+
+// The names of the printers installed on this machine (the system's print
+// queues), or those of the source set with `setFonteImpressoras`.
+QStringList ImpressorasInstaladas();
+// Replaces the system's list of printers (tests); an empty function gives it back.
+void setFonteImpressoras(std::function<QStringList()> fonte);
+// The installed printer of that name (case ignored), as the system spells
+// it; empty when no installed printer has it.
+QString ImpressoraInstalada(const QString& nome);
 
 // The printer this user chose in the program, or the system's default.
 // Empty when no printer is installed.
@@ -14,8 +26,9 @@ QString ImpressoraDefeito();
 // Makes `nome` the program's default printer for this user.
 void DefinirImpressoraDefeito(const QString& nome);
 // Prints the whole document on the control's device (or the default
-// printer), through the printer dialog when asked. False with the reason
-// in `erro` (empty when the user cancelled the dialog).
+// printer), through the printer dialog when asked. A device that is not
+// installed is refused: nothing goes to another printer. False with the
+// reason in `erro` (empty when the user cancelled the dialog).
 bool imprimir(VsPrinter& vp, bool dialogo, QWidget* pai, QString& erro);
 } // namespace impressao
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace TarvoComUtils {
@@ -48,11 +49,17 @@ class CSendMail {
 public:
     QString SMTPServer, Login, Password, From, ReceiptAddress;
     int32_t Port = 25;
+    // The certificates a TLS server's must chain to (a PEM file); empty: the
+    // system's.
+    QString CAInfo;
+    // TLS from the start; unset: on port 465 only.
+    std::optional<bool> TlsImplicito;
     // Queues one message.
     void AddMessage(const QString& To, const QString& CC, const QString& BCC, const QString& Subject,
                     const QString& Message);
     // Sends every queued message with the attachments (one path a line).
-    // `ssl`: TLS from the start on port 465, STARTTLS required otherwise.
+    // `ssl`: TLS from the start on port 465 (or as `TlsImplicito` says),
+    // STARTTLS required otherwise; the server's certificate must verify.
     bool Send(bool ssl, const QString& attachments);
     QString LastError() const { return m_erro; }
     void Cancel() { m_cancelar = true; }

@@ -1,11 +1,12 @@
 #include "printing/VsPrinter.h"
 
+#include "printing/Impressora.h"
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -620,7 +621,7 @@ bool VsPrinter::imprimirEm(QPagedPaintDevice& dev, int de, int ate) const
 
 QString VsPrinter::Devices(int n)
 {
-    const QStringList nomes = QPrinterInfo::availablePrinterNames();
+    const QStringList nomes = ImpressorasInstaladas();
     return (n >= 0 && n < nomes.size()) ? nomes[n] : QString();
 }
 

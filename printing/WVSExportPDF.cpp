@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -28,6 +30,14 @@ QString programa()
 {
     const QString n = QCoreApplication::applicationName();
     return n.isEmpty() ? QStringLiteral("WTarvoTmn") : n;
+}
+// The first folder proposed for a PDF: the user's documents folder when it
+// exists, otherwise the home folder (never the folder the program runs from).
+QString pastaDoUtilizador()
+{
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documentos.isEmpty() && QFileInfo(documentos).isDir()) return documentos;
+    return QDir::homePath();
 }
 } // namespace
 
@@ -140,7 +150,7 @@ void WVSExportPDF::preparar(impressao::VsPrinter* VsPrinterCTL)
 {
     mvVsPrinter = VsPrinterCTL;
     const QString pasta = Definicoes::GetSetting(programa(), QStringLiteral("Exporta"), QStringLiteral("ExportaPDF"));
-    m_pasta = pasta.trimmed().isEmpty() ? QCoreApplication::applicationDirPath() : pasta;
+    m_pasta = pasta.trimmed().isEmpty() ? pastaDoUtilizador() : pasta;
     if (!m_pasta.endsWith(QLatin1Char('/'))) m_pasta += QLatin1Char('/');
     lblPath->setText(m_pasta + Limpa_Nome_Ficheiro(legenda()) + QStringLiteral(".pdf"));
     txtMail->setText(Definicoes::GetSetting(programa(), QStringLiteral("WVSExportPDF"), QStringLiteral("Mail")));

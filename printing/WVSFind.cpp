@@ -16,14 +16,16 @@
 namespace {
 QPointer<WVSFind> g_find;
 
-// A page box whose text is not a number becomes "1" when the focus leaves it.
-class ValidaPagina : public QObject {
+// Each box has its whole text selected when it takes the focus; a page box
+// whose text is not a number becomes "1" when the focus leaves it. The text
+// to find is kept as typed.
+class CaixaProcurar : public QObject {
 public:
-    using QObject::QObject;
+    CaixaProcurar(QObject* pai, bool pagina) : QObject(pai), m_pagina(pagina) {}
     bool eventFilter(QObject* o, QEvent* e) override
     {
         auto* t = qobject_cast<QLineEdit*>(o);
-        if (t && e->type() == QEvent::FocusOut) {
+        if (t && m_pagina && e->type() == QEvent::FocusOut) {
             bool ok;
             t->text().trimmed().toDouble(&ok);
             if (!ok) {
@@ -35,6 +37,9 @@ public:
         }
         return false;
     }
+
+private:
+    bool m_pagina;
 };
 } // namespace
 
@@ -80,10 +85,10 @@ WVSFind::WVSFind(QWidget* pai) : QDialog(pai)
     botoes->addWidget(cmdProcurar);
     botoes->addWidget(cmdCancelar);
     g->addLayout(botoes, 4, 0, 1, 3);
-    auto* valida = new ValidaPagina(this);
-    txtPagIni->installEventFilter(valida);
-    txtPagFim->installEventFilter(valida);
-    txtTexto->installEventFilter(valida);
+    auto* pagina = new CaixaProcurar(this, true);
+    txtPagIni->installEventFilter(pagina);
+    txtPagFim->installEventFilter(pagina);
+    txtTexto->installEventFilter(new CaixaProcurar(this, false));
     setTabOrder(txtTexto, cmdProcurar);
     connect(cmdProcurar, &QPushButton::clicked, this, &WVSFind::Procurar);
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);

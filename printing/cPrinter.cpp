@@ -435,11 +435,14 @@ QString cPrinter::FitStringToWidth(const QString& texto, double maximo, bool pon
 {
     if (!mvPrinter) return texto;
     if (mvPrinter->TextWidth(texto) <= maximo) return texto;
+    // A cut text leaves a space's width free at the end of its box, so that
+    // it never runs into the text of the next column.
+    const double limite = maximo - mvPrinter->TextWidth(QStringLiteral(" "));
     const QString fim = pontos ? QStringLiteral("...") : QString();
     QString candidato;
     for (qsizetype n = texto.size(); n >= 1; --n) {
         candidato = texto.left(n) + fim;
-        if (mvPrinter->TextWidth(candidato) <= maximo) return candidato;
+        if (mvPrinter->TextWidth(candidato) <= limite) return candidato;
     }
     return candidato;
 }

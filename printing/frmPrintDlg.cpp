@@ -1,5 +1,6 @@
 #include "printing/frmPrintDlg.h"
 
+#include "core/CaixaMensagem.h"
 #include "platform/Definicoes.h"
 #include "printing/Impressora.h"
 #include "printing/TarvoComUtils.h"
@@ -8,7 +9,6 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -48,7 +48,7 @@ frmPrintDlg::frmPrintDlg(QWidget* pai) : QDialog(pai)
         Definicoes::GetSetting(programa(), "frmPrintDlg", "ApenasImpressorasUtilizador", "0").toInt() == 1);
     chkSelecPrinterNovaAPI->setChecked(Definicoes::GetSetting("WQuorvant", "Impressoras", "AlternativaPrint", "0").toInt()
                                        == 1);
-    carregar(QPrinterInfo::availablePrinterNames(), impressao::ImpressoraDefeito());
+    carregar(impressao::ImpressorasInstaladas(), impressao::ImpressoraDefeito());
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdSelecionar, &QPushButton::clicked, this, [this] {
         QListWidgetItem* it = lstLista->currentItem();
@@ -74,6 +74,7 @@ void frmPrintDlg::carregar(const QStringList& nomes, const QString& atual)
         lstLista->setCurrentRow(i);
         if (lstLista->item(i)->text().compare(atual, Qt::CaseInsensitive) == 0) break;
     }
+    cmdSelecionar->setEnabled(lstLista->count() > 0);
 }
 
 bool frmPrintDlg::SelectPrinter(const QString& strNomeImpressoara)
@@ -86,6 +87,13 @@ bool frmPrintDlg::SelectPrinter(const QString& strNomeImpressoara)
 
 bool frmPrintDlg::ShowPrinters()
 {
+    if (lstLista->count() == 0) {
+        CaixaMensagem::mostrar(QStringLiteral("Não existe nenhuma impressora instalada neste computador.\r\n"
+                                              "Instale uma impressora para a poder escolher; os documentos podem "
+                                              "ser exportados para PDF."),
+                               QStringLiteral("exclamacao"));
+        return false;
+    }
     QCoreApplication::processEvents();
     exec();
     QCoreApplication::processEvents();

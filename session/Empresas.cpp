@@ -696,6 +696,10 @@ void mostrar(ListView& lvw, const ResultadoServidor& r) {
     }
     if (m.sorted()) m.ordenar();
     if (antes == 0 || m.atual() == 0) m.setAtual(1);
+    // The server's name (an embedded server's folder is a long path) is read
+    // whole, up to a limit; beyond it the cell's tip shows it.
+    lvw.alargarAoTexto(4, 48);
+    larguraDasColunas(lvw);
 }
 
 void Carregar_Empresas_LVW(ListView& lvw, const QString& strServer, const QString& strLogin,

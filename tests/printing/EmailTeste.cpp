@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -29,14 +30,16 @@ QString pythonSistema() { return QFile::exists("/usr/bin/python3") ? QString("/u
 // An SMTP sink (aiosmtpd) on 127.0.0.1 that keeps every message in a maildir.
 class SmtpTeste {
 public:
-    SmtpTeste()
+    // `tls`: the sink's own TLS options (aiosmtpd's --tlscert/--tlskey for
+    // STARTTLS, --smtpscert/--smtpskey for TLS from the start).
+    explicit SmtpTeste(const QStringList& tls = {})
     {
         porta = teste::correr(pythonSistema(), {"-c", "import socket;s=socket.socket();s.bind(('127.0.0.1',0));"
                                                 "print(s.getsockname()[1])"})
                     .trimmed()
                     .toInt();
-        proc.start(pythonSistema(), {"-m", "aiosmtpd", "-n", "-l", QString("127.0.0.1:%1").arg(porta), "-c",
-                               "aiosmtpd.handlers.Mailbox", dir.filePath("caixa")});
+        proc.start(pythonSistema(), QStringList{"-m", "aiosmtpd", "-n", "-l", QString("127.0.0.1:%1").arg(porta)} + tls
+                                        + QStringList{"-c", "aiosmtpd.handlers.Mailbox", dir.filePath("caixa")});
         for (int i = 0; i < 100; ++i) {
             if (teste::correr(pythonSistema(), {"-c", QString("import socket;socket.create_connection(('127.0.0.1',%1),1)"
                                                         ";print('ok')")
@@ -248,4 +251,67 @@ TEST_F(Email, ComunicacaoNaoDeixaFicheirosNemEnviaCorreio)
     EXPECT_FALSE(QFile::exists(p.GetFilenameExportExcel()));
 }
 
+} // namespace
+
+namespace {
+// A self-signed certificate for the names given (subjectAltName), with its key.
+struct Certificado {
+    Certificado(const QTemporaryDir& dir, const QString& nome, const QString& nomes)
+        : chave(dir.filePath(nome + ".key")), pem(dir.filePath(nome + ".pem"))
+    {
+        teste::correr("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", chave, "-out", pem, "-days",
+                                  "2", "-subj", "/CN=" + nome, "-addext", "subjectAltName=" + nomes});
+    }
+    QString chave, pem;
+};
+
+// SMTP over TLS against the sink: STARTTLS and TLS from the start with a
+// certificate the client trusts; a certificate that does not verify (not
+// trusted, or of another server) and a server without STARTTLS are refused,
+// saying why, and nothing is delivered.
+TEST(SmtpTls, StartTlsEImplicitoComCertificadoVerificado)
+{
+    QTemporaryDir tmp;
+    const Certificado bom(tmp, "local", "IP:127.0.0.1,DNS:localhost");
+    const Certificado outro(tmp, "outro", "DNS:outro.exemplo.pt");
+    ASSERT_TRUE(QFile::exists(bom.pem) && QFile::exists(outro.pem));
+    enum Modo { Plano, StartTls, Implicito };
+    const struct {
+        Modo servidor;
+        const Certificado* certServidor;
+        QString confianca; // the client's CA file ("" = the system's)
+        const char* erro;  // the start of the refusal; nullptr: delivered
+    } casos[] = {
+        {StartTls, &bom, bom.pem, nullptr},
+        {Implicito, &bom, bom.pem, nullptr},
+        {StartTls, &bom, "", "O certificado do servidor SMTP 127.0.0.1 não foi reconhecido como válido"},
+        {Implicito, &bom, "", "O certificado do servidor SMTP 127.0.0.1 não foi reconhecido como válido"},
+        {StartTls, &outro, outro.pem, "O certificado do servidor SMTP 127.0.0.1 não foi reconhecido como válido"},
+        {Plano, nullptr, bom.pem, "O servidor SMTP 127.0.0.1 não aceita ligações seguras (STARTTLS)"},
+    };
+    for (const auto& c : casos) {
+        QStringList tls;
+        if (c.servidor == StartTls) tls = {"--tlscert", c.certServidor->pem, "--tlskey", c.certServidor->chave};
+        if (c.servidor == Implicito) tls = {"--smtpscert", c.certServidor->pem, "--smtpskey", c.certServidor->chave};
+        SmtpTeste smtp(tls);
+        TarvoComUtils::CSendMail m;
+        m.SMTPServer = "127.0.0.1";
+        m.Port = smtp.porta;
+        m.From = "empresa@exemplo.pt";
+        m.CAInfo = c.confianca;
+        m.TlsImplicito = c.servidor == Implicito;
+        m.AddMessage("cliente@exemplo.pt", "", "", "Documento", "Segue em anexo.");
+        const bool ok = m.Send(true, "");
+        const std::string caso = tls.join(' ').toStdString() + " / " + c.confianca.toStdString();
+        if (!c.erro) {
+            EXPECT_TRUE(ok) << caso << ": " << m.LastError().toStdString();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return smtp.mensagens().size() == 1; }, 10000));
+            EXPECT_TRUE(smtp.mensagens().value(0).contains("Subject: Documento")) << caso;
+        } else {
+            EXPECT_FALSE(ok) << caso;
+            EXPECT_TRUE(m.LastError().startsWith(QString::fromUtf8(c.erro))) << caso << ": " << m.LastError().toStdString();
+            EXPECT_TRUE(smtp.mensagens().isEmpty()) << caso;
+        }
+    }
+}
 } // namespace

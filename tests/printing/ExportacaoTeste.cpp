@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QGroupBox>
 #include <QPushButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -220,17 +221,23 @@ TEST_F(Destinatarios, CartoesVCardDeUmaPasta)
 } // namespace
 
 namespace {
+// A finished document of one text a page.
+bool paginas(cPrinter& p, const QStringList& textos)
+{
+    if (!teste::iniciar(p, "Procura")) return false;
+    for (int i = 0; i < textos.size(); ++i) {
+        if (i > 0) p.PNP();
+        p.L(textos[i], 20, 10);
+    }
+    p.VSPrinter()->EndDoc();
+    return true;
+}
+
 TEST(Procurar, DialogoPassaDePaginaEVoltaAoInicio)
 {
     Prompt::RespostasGravadas respostas;
     cPrinter p;
-    ASSERT_TRUE(teste::iniciar(p, "Procura"));
-    p.L("alvo um", 20, 10);
-    p.PNP();
-    p.L("nada", 20, 10);
-    p.PNP();
-    p.L("alvo tres", 30, 10);
-    p.VSPrinter()->EndDoc();
+    ASSERT_TRUE(paginas(p, {"alvo um", "nada", "alvo tres"}));
     WVSFind f;
     f.mvPrinter = p.VSPrinter();
     f.txtPagIni->setText("1");
@@ -249,5 +256,42 @@ TEST(Procurar, DialogoPassaDePaginaEVoltaAoInicio)
     // the next search starts again on the page in the first-page box
     ASSERT_TRUE(f.Procurar());
     EXPECT_EQ(p.VSPrinter()->PreviewPage(), 3);
+}
+
+// The text to find is kept as typed whichever way the focus leaves its box.
+TEST(Procurar, TextoMantidoAoSairDaCaixa)
+{
+    Prompt::RespostasGravadas respostas;
+    cPrinter p;
+    ASSERT_TRUE(paginas(p, {"nada", "alvo"}));
+    // each way leaves the box and searches
+    const std::function<void(WVSFind&)> saidas[] = {
+        [](WVSFind& f) {
+            QTest::keyClick(f.txtTexto, Qt::Key_Tab);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !f.txtTexto->hasFocus(); }));
+            f.cmdProcurar->click();
+        },
+        [](WVSFind& f) { QTest::keyClick(f.txtTexto, Qt::Key_Return); },
+        [](WVSFind& f) { QTest::mouseClick(f.cmdProcurar, Qt::LeftButton); },
+    };
+    for (const auto& sair : saidas) {
+        WVSFind f;
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+        f.mvPrinter = p.VSPrinter();
+        p.VSPrinter()->setPreviewPage(1);
+        f.txtPagIni->setText("1");
+        f.txtPagFim->setText("2");
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.txtTexto->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.txtTexto->hasFocus(); }));
+        QTest::keyClicks(f.txtTexto, "alvo");
+        sair(f);
+        EXPECT_EQ(f.txtTexto->text(), QString("alvo"));
+        EXPECT_EQ(p.VSPrinter()->PreviewPage(), 2);
+        EXPECT_TRUE(respostas.pedidos().empty()) << "no \"Fim de Pesquisa!\"";
+        respostas.limpar();
+    }
 }
 } // namespace

@@ -164,6 +164,50 @@ TEST(ExportarPDF, MensagensDefinicoesEFicheiro)
     EXPECT_EQ(WVSExportPDF::Limpa_Nome_Ficheiro("a\\b/c:d*e?f\"g<h>i|j"), QString("a b c d e f g h i j"));
 }
 
+// A variable of the environment set for one scope and put back after it.
+class Ambiente {
+public:
+    Ambiente(const char* nome, const QByteArray& valor) : m_nome(nome), m_tinha(qEnvironmentVariableIsSet(nome))
+    {
+        m_anterior = qgetenv(nome);
+        if (valor.isNull()) qunsetenv(nome);
+        else qputenv(nome, valor);
+    }
+    ~Ambiente()
+    {
+        if (m_tinha) qputenv(m_nome, m_anterior);
+        else qunsetenv(m_nome);
+    }
+
+private:
+    const char* m_nome;
+    bool m_tinha;
+    QByteArray m_anterior;
+};
+
+// With no folder saved, the first folder proposed is the user's documents
+// folder, or the home folder when there is none; never the program's own.
+TEST(ExportarPDF, PrimeiraPastaDoUtilizador)
+{
+    Prompt::RespostasGravadas respostas;
+    cPrinter p;
+    ASSERT_TRUE(teste::iniciar(p, "Lista"));
+    p.L("conteudo", 20, 10);
+    p.VSPrinter()->EndDoc();
+    for (const bool documentos : {false, true}) {
+        teste::DefinicoesTeste definicoes;
+        QTemporaryDir casa;
+        Ambiente home("HOME", casa.path().toLocal8Bit());
+        Ambiente xdg("XDG_CONFIG_HOME", QByteArray());
+        if (documentos) ASSERT_TRUE(QDir(casa.path()).mkdir("Documents"));
+        auto* w = new WVSExportPDF();
+        w->preparar(p.VSPrinter());
+        const QString pasta = documentos ? casa.filePath("Documents") : casa.path();
+        EXPECT_EQ(w->lblPath->text(), pasta + "/Lista.pdf");
+        w->close();
+    }
+}
+
 TEST(EnvioEmail, AnexosPorPastaEPadrao)
 {
     QTemporaryDir dir;
@@ -186,6 +230,20 @@ TEST(EscolhaImpressora, SelecaoDaAtualSemDistinguirMaiusculas)
     EXPECT_TRUE(d.SelectPrinter(""));
     d.cmdCancelar->click();
     EXPECT_FALSE(d.confirmado());
+}
+
+// With no printer installed the choice says so instead of an empty list.
+TEST(EscolhaImpressora, SemImpressorasDizQueNaoHa)
+{
+    teste::DefinicoesTeste definicoes;
+    Prompt::RespostasGravadas respostas;
+    teste::Impressoras nenhuma({});
+    frmPrintDlg d;
+    EXPECT_EQ(d.lstLista->count(), 0);
+    EXPECT_FALSE(d.cmdSelecionar->isEnabled());
+    EXPECT_FALSE(d.ShowPrinters());
+    ASSERT_EQ(respostas.pedidos().size(), 1u);
+    EXPECT_TRUE(respostas.pedidos()[0].texto.startsWith("Não existe nenhuma impressora instalada"));
 }
 
 } // namespace

@@ -437,17 +437,32 @@ namespace {
 
 TEST(Destinos, ImpressoraAusenteOuRecusadaEReportada)
 {
-    Prompt::RespostasGravadas respostas;
-    cPrinter p;
-    p.setDeviceName("Impressora Que Nao Existe");
-    QString prt = "N"; // for the printer
-    ASSERT_FALSE(p.init(nullptr, "Impresso", 1, prt));
-    EXPECT_EQ(p.VSPrinter()->Device, QString("Impressora Que Nao Existe"));
-    p.L("texto", 20, 10);
-    EXPECT_FALSE(p.Show());
-    ASSERT_EQ(respostas.pedidos().size(), 1u);
-    EXPECT_TRUE(respostas.pedidos()[0].texto.startsWith("Não foi possível imprimir o documento."));
-    EXPECT_FALSE(QFile::exists(p.GetFilenameExportExcel())); // the capture is removed at the end
+    // a machine with no printer, with other printers, and one whose print
+    // system does not have the printer it lists: never printed elsewhere
+    const struct {
+        QStringList instaladas;
+        bool nomeada; // the message names the missing printer as not installed
+    } casos[] = {
+        {{}, true},
+        {{"Outra", "Etiquetas"}, true},
+        {{"Outra", "impressora que nao existe"}, false},
+    };
+    for (const auto& c : casos) {
+        teste::Impressoras impressoras(c.instaladas);
+        Prompt::RespostasGravadas respostas;
+        cPrinter p;
+        p.setDeviceName("Impressora Que Nao Existe");
+        QString prt = "N"; // for the printer
+        ASSERT_FALSE(p.init(nullptr, "Impresso", 1, prt));
+        EXPECT_EQ(p.VSPrinter()->Device, QString("Impressora Que Nao Existe"));
+        p.L("texto", 20, 10);
+        EXPECT_FALSE(p.Show()) << c.instaladas.join(",").toStdString();
+        ASSERT_EQ(respostas.pedidos().size(), 1u);
+        const QString texto = respostas.pedidos()[0].texto;
+        EXPECT_TRUE(texto.startsWith("Não foi possível imprimir o documento.")) << texto.toStdString();
+        if (c.nomeada) EXPECT_TRUE(texto.contains("\"Impressora Que Nao Existe\" não está instalada")) << texto.toStdString();
+        EXPECT_FALSE(QFile::exists(p.GetFilenameExportExcel())); // the capture is removed at the end
+    }
 }
 
 TEST(Destinos, PdfNumaPastaInexistenteEReportado)
@@ -564,5 +579,45 @@ TEST(TextoEmCaixa, LarguraEAlturaDaoUmaCaixaComOFundoNaLinha)
     EXPECT_LE(fundo, 6.5 + 100 + 0.3);
     EXPECT_LE(dir2, 26.5 + 30 + 0.3);
     EXPECT_GE(linhas.size(), 2u);
+}
+} // namespace
+
+namespace {
+// A text cut to its column with "..." ends a clear gap before the next
+// column's text, whatever the font.
+TEST(Listagem, TextoCortadoParaAntesDaColunaSeguinte)
+{
+    Prompt::RespostasGravadas respostas;
+    QTemporaryDir dir;
+    const struct {
+        const char* fonte;
+        double tamanho;
+        bool negrito;
+    } casos[] = {{"Arial", 10, false}, {"Times New Roman", 8, true}, {"Courier New", 12, false}};
+    const QString longo = "Parafuso sextavado inox A2 M8x40 DIN 933 embalagem de cem unidades WWWW mmmm";
+    for (const auto& c : casos) {
+        cPrinter p;
+        ASSERT_TRUE(teste::iniciar(p, "Colunas"));
+        p.PFont(c.fonte, c.tamanho, c.negrito);
+        for (int l = 0; l < 12; ++l) {
+            p.L(longo.mid(l), 40 + l * 6, 35, 100);
+            p.L("SEGUINTE", 40 + l * 6, 135);
+        }
+        const QString pdf = dir.filePath(QString("%1.pdf").arg(c.fonte));
+        OpcoesShow o;
+        o.strNomeFicheiro = pdf;
+        ASSERT_TRUE(p.Show(o));
+        const auto palavras = teste::palavrasPdf(pdf);
+        int seguintes = 0; // words that touch are read as one
+        for (const auto& s : palavras) {
+            if (s.texto != "SEGUINTE") continue;
+            ++seguintes;
+            double fim = 0;
+            for (const auto& w : palavras)
+                if (&w != &s && std::abs(w.y1 - s.y1) < 0.5 && w.x0 < s.x0) fim = std::max(fim, w.x1);
+            EXPECT_LT(fim, s.x0 - 0.2) << c.fonte;
+        }
+        EXPECT_EQ(seguintes, 12) << c.fonte;
+    }
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include "session/SelEmpresa.h"
 #include "ui/listas/Listas.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -70,6 +71,18 @@ TEST_F(SelEmpresaTeste, ListaDeEmpresasNaCamadaDeListas) {
     QTest::keyClick(&lvw, Qt::Key_B);
     EXPECT_EQ(f.txtPescaNomeEmpresa->text(), "b");
     EXPECT_EQ(m.numLinhas(), 3) << "the list is unchanged until the filter is applied";
+}
+
+// The server column shows a folder path whole: the column widens to it and
+// the list to its columns.
+TEST_F(SelEmpresaTeste, ColunaDoServidorLegivel) {
+    frmSelEmpresa f;
+    ListView& lvw = *f.lvwEmpresas;
+    const QString pasta = "~/.local/share/WTarvoTmn/demo";
+    Empresa_Validacoes::mostrar(lvw, resultado(pasta, {{"Demo", LinhaEmpresa::Cor::Normal}}));
+    ASSERT_EQ(lvw.modelo().texto(1, 3), pasta);
+    EXPECT_GT(lvw.header()->sectionSize(3), lvw.fontMetrics().horizontalAdvance(pasta));
+    EXPECT_GE(lvw.minimumWidth(), lvw.larguraParaColunas());
 }
 
 } // namespace

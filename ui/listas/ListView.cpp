@@ -127,6 +127,19 @@ int ListView::larguraParaColunas() const {
     return header()->length() + 2 * frameWidth() + barra;
 }
 
+void ListView::alargarAoTexto(int coluna, int maximoCaracteres) {
+    QHeaderView* h = header();
+    if (coluna < 1 || coluna > h->count() || h->isSectionHidden(coluna - 1)) return;
+    const QFontMetrics fm = fontMetrics();
+    int texto = 0;
+    for (int i = 1; i <= m_modelo->numLinhas(); ++i)
+        texto = std::max(texto, fm.horizontalAdvance(m_modelo->texto(i, coluna - 1)));
+    // the item's text margins on both sides, as the style draws them
+    const int margem = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    const int px = std::min(texto + margem, maximoCaracteres * fm.averageCharWidth());
+    if (px > h->sectionSize(coluna - 1)) h->resizeSection(coluna - 1, px);
+}
+
 void ListView::ensureVisible(int linha) {
     if (linha >= 1 && linha <= m_modelo->numLinhas() && m_modelo->numColunas() > 0)
         scrollTo(m_modelo->index(linha - 1, 0));

@@ -40,6 +40,9 @@ public:
     // sideways (its frame and the vertical scroll bar included): windows whose
     // design fits the list's columns widen to it when the font is wider.
     int larguraParaColunas() const;
+    // Widens a shown column (1-based) to its widest text in the screen font,
+    // up to `maximoCaracteres` average characters; never narrows it.
+    void alargarAoTexto(int coluna, int maximoCaracteres);
 
     // Scrolls the row into view.
     void ensureVisible(int linha);
