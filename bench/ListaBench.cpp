@@ -1,89 +1,122 @@
-// Loading 100,000 rows of 8 columns (texts, integers, amounts, a date) from
-// a query into a list through CListViewManager and sorting it by an amount
-// column, against filling a plain QStandardItemModel from the same query and
-// sorting it by the same column. Prints both times and on its last line
-// "ratio X.XX" (manager / plain model). A ratio above 2 is a defect, said on
-// the line before the ratio; the exit code stays 0.
-#include "ServidorBench.h"
-#include "platform/db/Db.h"
+// The list a user meets: the movement lines of an embedded company (1,000,000
+// by default, or the number given as the first argument) loaded through the
+// connection layer into a list through CListViewManager (6 columns: code,
+// type, date, warehouse, quantity, reference), beside the same rows read
+// through the SQLite C API into a plain QStandardItemModel, in one run.
+// Prints each path's time and peak memory, the time the manager took to show
+// its first screenful, and on its last line "ratio X.XX" (manager / plain
+// model). Over the bounds (ratio 1.0, first screenful 100 ms, peak 300 MB) the
+// line before the ratio says so; the exit code stays 0.
+#include "BaseBench.h"
 #include "ui/listas/CListViewManager.h"
 
 #include <QApplication>
-#include <QDate>
-#include <QElapsedTimer>
+#include <QFile>
 #include <QStandardItemModel>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <cstdio>
+#include <QTimer>
+#include <sqlite3.h>
 
 namespace {
 
-constexpr int kLinhas = 100000;
-constexpr int kVezes = 5;
-constexpr double kLimite = 2.0;
-const char* kSelect = "SELECT Codigo, Nome, Familia, Quantidade, Ordem, Valor, Custo, Data FROM Artigos";
+constexpr double kLimiteRatio = 1.0;
+constexpr qint64 kLimitePrimeiroEcraMs = 100;
+constexpr double kLimiteMemoriaMB = 300;
+const char* kSelect = "SELECT NumRegisto, Codigo, Tipo, Data, Armazem, QuantNormal, Referencia FROM MovProduto "
+                      "ORDER BY NumRegisto";
 
-qint64 peloGestor(db::Ligacao& lig, long& linhas, QString& primeiro) {
+// The process's peak resident memory since the last reset, in MB.
+double picoMB() {
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:")) return double(l.mid(6).trimmed().split(' ').value(0).toLongLong()) / 1024.0;
+    return -1;
+}
+void reiniciarPico() {
+    QFile f("/proc/self/clear_refs");
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+bool encher(db::Ligacao& lig, int linhas) {
+    const QString sql =
+        QString("INSERT INTO MovProduto (Codigo, Tipo, Data, AfectaStk, QuantNormal, Armazem, Referencia, Utilizador) "
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                "SELECT printf('P%06d', (i * 7919) % 50000), CASE i % 3 WHEN 0 THEN 'VND' WHEN 1 THEN 'CMP' ELSE 'TRF' END, "
+                "date('2020-01-01', printf('+%d days', i % 1500)), CASE i % 2 WHEN 0 THEN 'S' ELSE 'E' END, "
+                "(i % 97) * 1.5, printf('A%02d', i % 12), printf('DOC %d/%d', i % 9000, 2020 + i % 5), '01' FROM n")
+            .arg(linhas);
+    return (lig.iniciarTransacao() && lig.executar(sql) && lig.confirmarTransacao()) || bench::falha("encher", lig);
+}
+
+struct Medida {
+    double segundos = 0;
+    double picoMB = 0;
+    long linhas = 0;
+    QString ultimoCodigo;
+};
+
+Medida peloGestor(db::Ligacao& lig, qint64& msPrimeiroEcra, long& linhasPrimeiroEcra) {
     ListView lista;
+    lista.resize(900, 600);
+    lista.show();
     CListViewManager g;
     g.setListView(&lista);
-    g.AssignColumns({"Código", 1200, 0, "Nome", 3000, 0, "Família", 1200, 0, "Qtd", 800, 1, "Ordem", 800, 1, "Valor",
-                     1500, 1, "Custo", 1500, 1, "Data", 1100, 2});
-    g.AssignFormats({0, 0, "", 0, 0, "", 0, 0, "", 0, 0, "", 0, 0, "", 1, 2, "", 1, 2, "", 3, 0, ""});
-    g.AssignFields({"Codigo", "Nome", "Familia", "Quantidade", "Ordem", "Valor", "Custo", "Data"});
-    QElapsedTimer t;
-    t.start();
+    g.AssignColumns({"Código", 1500, 0, "Tipo", 600, 0, "Data", 1100, 2, "Armazém", 800, 0, "Quantidade", 1200, 1,
+                     "Referência", 2000, 0});
+    g.AssignFormats({0, 0, "", 0, 0, "", 3, 0, "", 0, 0, "", 1, 2, "", 0, 0, ""});
+    g.AssignFields({"Codigo", "Tipo", "Data", "Armazem", "QuantNormal", "Referencia"});
+    QCoreApplication::processEvents();
+    reiniciarPico();
+    const auto t = bench::Relogio::now();
+    // The first event the window handles after the load starts finds the first screenful painted.
+    QTimer::singleShot(0, [&] {
+        msPrimeiroEcra = qint64(bench::segundosDesde(t) * 1000);
+        linhasPrimeiroEcra = lista.modelo().numLinhas();
+    });
     g.Load(lig, kSelect);
-    const qint64 carregar = t.elapsed();
-    g.OrderByField("Valor", 0);
-    const qint64 ms = t.elapsed();
-    std::printf("  gestor: carregar %lld ms, ordenar %lld ms\n", carregar, ms - carregar);
-    linhas = lista.modelo().numLinhas();
-    primeiro = lista.modelo().texto(1, 5);
-    return ms;
+    Medida m;
+    m.segundos = bench::segundosDesde(t);
+    m.picoMB = picoMB();
+    m.linhas = lista.modelo().numLinhas();
+    m.ultimoCodigo = lista.modelo().texto(int(m.linhas), 0);
+    return m;
 }
 
-qint64 peloModeloSimples(db::Ligacao& lig, long& linhas, QString& primeiro) {
-    QStandardItemModel modelo;
-    QElapsedTimer t;
-    t.start();
-    modelo.setColumnCount(8);
-    db::Recordset rs = lig.abrirRs(kSelect);
-    for (; !rs.eof(); rs.moveNext()) {
-        QList<QStandardItem*> itens;
-        itens.reserve(8);
-        for (int i = 0; i < 3; ++i) itens << new QStandardItem(rs.texto(i));
-        for (int i = 3; i < 5; ++i) {
-            auto* item = new QStandardItem;
-            item->setData(rs.valor(i).toLongLong(), Qt::DisplayRole);
-            itens << item;
+Medida peloModeloSimples(const QString& ficheiro) {
+    Medida m;
+    reiniciarPico();
+    const auto t = bench::Relogio::now();
+    {
+        QStandardItemModel modelo;
+        modelo.setColumnCount(6);
+        sqlite3* base = nullptr;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_open_v2(ficheiro.toUtf8().constData(), &base, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(base, kSelect, -1, &st, nullptr) == SQLITE_OK) {
+            const auto texto = [&](int i) {
+                return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                         sqlite3_column_bytes(st, i));
+            };
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                QList<QStandardItem*> itens;
+                itens.reserve(6);
+                for (int i : {1, 2, 3, 4}) itens << new QStandardItem(texto(i));
+                auto* q = new QStandardItem;
+                q->setData(sqlite3_column_double(st, 5), Qt::DisplayRole);
+                itens << q << new QStandardItem(texto(6));
+                modelo.appendRow(itens);
+            }
+        } else {
+            std::printf("falhou: SQLite: %s\n", base ? sqlite3_errmsg(base) : "sem memória");
         }
-        for (int i = 5; i < 7; ++i) {
-            auto* item = new QStandardItem;
-            item->setData(rs.valor(i).toDouble(), Qt::DisplayRole);
-            itens << item;
-        }
-        auto* data = new QStandardItem;
-        data->setData(QDate::fromString(rs.texto(7), Qt::ISODate), Qt::DisplayRole);
-        itens << data;
-        modelo.appendRow(itens);
+        sqlite3_finalize(st);
+        sqlite3_close(base);
+        m.segundos = bench::segundosDesde(t);
+        m.picoMB = picoMB();
+        m.linhas = modelo.rowCount();
+        if (m.linhas > 0) m.ultimoCodigo = modelo.item(modelo.rowCount() - 1, 0)->text();
     }
-    const qint64 carregar = t.elapsed();
-    modelo.sort(5, Qt::AscendingOrder);
-    const qint64 ms = t.elapsed();
-    std::printf("  modelo simples: carregar %lld ms, ordenar %lld ms\n", carregar, ms - carregar);
-    linhas = modelo.rowCount();
-    primeiro = modelo.item(0, 5)->data(Qt::DisplayRole).toString();
-    // Back to the order the rows were added in (Ordem falls as they were
-    // added): the model frees its items by looking each one up from the
-    // place it was added at, which after a shuffle takes minutes.
-    modelo.sort(4, Qt::DescendingOrder);
-    return ms;
-}
-
-int falhar(const char* passo, const db::Ligacao& lig) {
-    std::printf("falhou: %s: %s\n", passo, lig.lastError().mensagem.toUtf8().constData());
-    return 2;
+    return m;
 }
 
 } // namespace
@@ -91,48 +124,33 @@ int falhar(const char* passo, const db::Ligacao& lig) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int linhas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000000;
     QTemporaryDir pasta;
-    if (!pasta.isValid()) {
-        std::printf("falhou: pasta temporária\n");
+    db::Ligacao lig;
+    if (!pasta.isValid() || !bench::criarEmpresa(pasta.path(), {"MovProduto"}, lig) || !encher(lig, linhas)) return 2;
+    const double base = picoMB();
+
+    qint64 msPrimeiroEcra = -1;
+    long linhasPrimeiroEcra = 0;
+    const Medida g = peloGestor(lig, msPrimeiroEcra, linhasPrimeiroEcra);
+    const Medida s = peloModeloSimples(db::Embutido::ficheiroBase(pasta.path(), "QuorvantBNCH"));
+    if (g.linhas != linhas || s.linhas != linhas || g.ultimoCodigo != s.ultimoCodigo) {
+        std::printf("falhou: linhas lidas %ld e %ld (últimos códigos %s e %s)\n", g.linhas, s.linhas,
+                    qPrintable(g.ultimoCodigo), qPrintable(s.ultimoCodigo));
         return 2;
     }
-    db::Embutido::setHashRapido(true);
-    auto p = servidorBench(pasta.path(), "QuorvantBNCH", "Bench#1");
-    if (!p) return 2;
-    p->tempoComando = 0;
-    db::Ligacao lig;
-    if (!lig.abrir(*p)) return falhar("abrir", lig);
-
-    const QString criar = "CREATE TABLE Artigos (NumRegisto INTEGER PRIMARY KEY, Codigo VARCHAR(10), Nome VARCHAR(40), "
-                          "Familia VARCHAR(10), Quantidade INTEGER, Ordem INTEGER, Valor NUMERIC(19,4), "
-                          "Custo NUMERIC(19,4), Data VARCHAR(10))";
-    const QString encher = QString("INSERT INTO Artigos (Codigo, Nome, Familia, Quantidade, Ordem, Valor, Custo, Data) "
-                                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                   "SELECT printf('A%06d', i), printf('Artigo número %d', i), printf('F%02d', i % 37), "
-                                   "i % 1000, %1 - i, ((i * 7919) % 200000 - 50000) / 4.0, (i % 977) * 1.25, "
-                                   "date('2000-01-01', printf('+%d days', (i * 31) % 9000)) FROM n")
-                               .arg(kLinhas);
-    if (!lig.executarScript(criar)) return falhar("criar", lig);
-    if (!lig.iniciarTransacao() || !lig.executar(encher) || !lig.confirmarTransacao()) return falhar("encher", lig);
-
-    qint64 melhorGestor = -1, melhorSimples = -1;
-    for (int v = 0; v < kVezes; ++v) {
-        long n1 = 0, n2 = 0;
-        QString p1, p2;
-        const qint64 a = peloGestor(lig, n1, p1);
-        const qint64 b = peloModeloSimples(lig, n2, p2);
-        if (n1 != kLinhas || n2 != kLinhas) {
-            std::printf("falhou: linhas lidas %ld e %ld\n", n1, n2);
-            return 2;
-        }
-        std::printf("gestor %lld ms (primeiro valor %s), modelo simples %lld ms (primeiro valor %s)\n", a,
-                    p1.toUtf8().constData(), b, p2.toUtf8().constData());
-        melhorGestor = melhorGestor < 0 ? a : std::min(melhorGestor, a);
-        melhorSimples = melhorSimples < 0 ? b : std::min(melhorSimples, b);
-    }
-    const double ratio = double(melhorGestor) / double(std::max<qint64>(1, melhorSimples));
-    std::printf("melhor: gestor %lld ms, modelo simples %lld ms\n", melhorGestor, melhorSimples);
-    if (ratio > kLimite) std::printf("ACIMA DO LIMITE de %.1f\n", kLimite);
+    std::printf("%d linhas de movimento, 6 colunas (memória antes das listas: %.0f MB)\n", linhas, base);
+    std::printf("gestor: %.2f s, pico de memória %.0f MB (%.0f bytes por linha)\n", g.segundos, g.picoMB,
+                (g.picoMB - base) * 1048576.0 / linhas);
+    std::printf("modelo simples: %.2f s, pico de memória %.0f MB\n", s.segundos, s.picoMB);
+    std::printf("primeiro ecrã do gestor: %lld ms (%ld linhas)\n", msPrimeiroEcra, linhasPrimeiroEcra);
+    const double ratio = g.segundos / std::max(1e-6, s.segundos);
+    QStringList acima;
+    if (ratio > kLimiteRatio) acima << QString("tempo (limite %1)").arg(kLimiteRatio);
+    if (msPrimeiroEcra < 0 || msPrimeiroEcra > kLimitePrimeiroEcraMs)
+        acima << QString("primeiro ecrã (limite %1 ms)").arg(kLimitePrimeiroEcraMs);
+    if (g.picoMB > kLimiteMemoriaMB) acima << QString("memória (limite %1 MB)").arg(kLimiteMemoriaMB);
+    if (!acima.isEmpty()) std::printf("ACIMA DO LIMITE: %s\n", qPrintable(acima.join(", ")));
     std::printf("ratio %.2f\n", ratio);
     return 0;
 }

@@ -3,15 +3,29 @@
 #include "support/BaseTeste.h"
 #include "ui/listas/CListViewManager.h"
 
+#include <QElapsedTimer>
 #include <QHeaderView>
+#include <QPushButton>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
+// A company, a list and its manager.
+class ComLista : public ::testing::Test {
+protected:
+    ModeloLista& m() { return lista->modelo(); }
+
+    teste::ServidorTeste srv{QStringList{"ParamGeral"}};
+    Prompt::RespostasGravadas respostas;
+    std::unique_ptr<ListView> lista;
+    CListViewManager g;
+};
+
 // A company with a table of a few thousand articles: code, name, amount
 // (negatives and large ones included), date and state key.
-class Gestor : public ::testing::Test {
+class Gestor : public ComLista {
 protected:
     static constexpr int kLinhas = 3000;
 
@@ -35,12 +49,6 @@ protected:
         g.AssignFields({"Codigo", "Nome", "Valor", "Data", "Estado"});
     }
 
-    ModeloLista& m() { return lista->modelo(); }
-
-    teste::ServidorTeste srv{QStringList{"ParamGeral"}};
-    Prompt::RespostasGravadas respostas;
-    std::unique_ptr<ListView> lista;
-    CListViewManager g;
 };
 } // namespace
 
@@ -331,4 +339,144 @@ TEST_F(Gestor, TeclasECliquesNaLista) {
     QObject::connect(&sem, &CListViewManager::KeyDelete, [&] { ++apagarSem; });
     QTest::keyClick(&lv, Qt::Key_Delete);
     EXPECT_EQ(apagarSem, 0);
+}
+
+TEST(GestorHoras, ColunaDeHorasOrdenaPelaHora) {
+    teste::ServidorTeste srv{QStringList{"ParamGeral"}};
+    Prompt::RespostasGravadas respostas;
+    db::Ligacao& lig = srv.lig();
+    ASSERT_TRUE(lig.executar("CREATE TABLE Marcacoes (NumRegisto INTEGER PRIMARY KEY, Codigo VARCHAR(10), Hora VARCHAR(8))"));
+    const QStringList horas = {"23:59", "7:30", "10:05", "07:05", "0:00", "12:00:30"};
+    for (qsizetype i = 0; i < horas.size(); ++i)
+        ASSERT_TRUE(lig.executar("INSERT INTO Marcacoes VALUES (?,?,?)", {int(i + 1), QString("M%1").arg(i + 1), horas[i]}));
+    ListView lista;
+    CListViewManager g;
+    g.setListView(&lista);
+    g.AppendColumns("Código", 1200, 0, 0, 0, "", "Codigo");
+    g.AppendColumns("Hora", 900, 0, 5, 0, "", "Hora");
+    g.Load(lig, "SELECT * FROM Marcacoes");
+    struct Caso {
+        int ordem;
+        QStringList codigos;
+    } casos[] = {{0, {"M5", "M4", "M2", "M3", "M6", "M1"}}, {1, {"M1", "M6", "M3", "M2", "M4", "M5"}}};
+    for (const auto& c : casos) {
+        g.OrderByField("Hora", c.ordem);
+        QStringList codigos;
+        for (int i = 1; i <= lista.modelo().numLinhas(); ++i) codigos << g.GetColumnValue("Codigo", i).toString();
+        EXPECT_EQ(codigos, c.codigos) << c.ordem;
+    }
+    // The cell shows the time; the value read is the one stored.
+    const int r = g.FindItem("Codigo", "M2");
+    EXPECT_EQ(lista.modelo().texto(r, 1), "07:30");
+    EXPECT_EQ(g.GetColumnValue("Hora", r).toString(), "7:30");
+}
+
+namespace {
+// A company with enough movement lines that a list of them arrives in many
+// slices: line i has the code "L" + i (seven digits), a text, an amount, a
+// date and a time.
+class GestorGrande : public ComLista {
+protected:
+    static constexpr int kLinhas = 20000;
+    static constexpr const char* kSelect = "SELECT * FROM Movimentos ORDER BY NumRegisto";
+
+    void SetUp() override {
+        db::Ligacao& lig = srv.lig();
+        ASSERT_TRUE(lig.executar("CREATE TABLE Movimentos (NumRegisto INTEGER PRIMARY KEY, Codigo VARCHAR(10), "
+                                 "Descricao VARCHAR(40), Valor NUMERIC(19,4), Data VARCHAR(10), Hora VARCHAR(5))"));
+        ASSERT_TRUE(lig.executar(QString("INSERT INTO Movimentos WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                         "FROM n WHERE i < %1) SELECT i, printf('L%07d', i), printf('Linha %d', i), "
+                                         "(i % 1000) * 1.25, date('2020-01-01', printf('+%d days', i % 900)), "
+                                         "printf('%d:%02d', i % 24, i % 60) FROM n")
+                                     .arg(kLinhas)));
+        lista = std::make_unique<ListView>();
+        lista->resize(600, 400);
+        lista->show();
+        g.setListView(lista.get());
+        g.AssignColumns({"Código", 1200, 0, "Descrição", 3000, 0, "Valor", 1500, 1, "Data", 1100, 2, "Hora", 800, 2});
+        g.AssignFormats({0, 0, "", 0, 0, "", 1, 2, "", 3, 0, "", 5, 0, ""});
+        g.AssignFields({"Codigo", "Descricao", "Valor", "Data", "Hora"});
+    }
+
+    // Row i holds line i's code, text and tag.
+    void linhaCerta(int i) {
+        const QString codigo = QString("L%1").arg(i, 7, 10, QChar('0'));
+        EXPECT_EQ(g.GetColumnValue("Codigo", i).toString(), codigo) << i;
+        EXPECT_EQ(m().texto(i, 1), QString("Linha %1").arg(i)) << i;
+        EXPECT_EQ(m().tag(i), QString::number(i)) << i;
+    }
+};
+} // namespace
+
+TEST_F(GestorGrande, PrimeiroEcraLogoEJanelaVivaDuranteACarga) {
+    // The first event handled after Load starts finds a screenful in the
+    // list; a clock keeps ticking while the rest arrives.
+    QElapsedTimer relogio;
+    qint64 msPrimeiroEcra = -1;
+    int linhasNoPrimeiroEcra = 0, tiques = 0;
+    QTimer::singleShot(0, [&] {
+        msPrimeiroEcra = relogio.elapsed();
+        linhasNoPrimeiroEcra = m().numLinhas();
+    });
+    QTimer tique;
+    QObject::connect(&tique, &QTimer::timeout, [&] { ++tiques; });
+    tique.start(5);
+    relogio.start();
+    g.Load(srv.lig(), kSelect);
+    tique.stop();
+    EXPECT_GE(linhasNoPrimeiroEcra, 30);
+    EXPECT_LT(linhasNoPrimeiroEcra, kLinhas);
+    EXPECT_LT(msPrimeiroEcra, 1000); // well under a second even with the sanitizers on a busy machine
+    EXPECT_GE(tiques, 3);
+    ASSERT_EQ(m().numLinhas(), kLinhas);
+    for (int i : {1, 2, kLinhas / 2, kLinhas}) linhaCerta(i);
+    EXPECT_EQ(g.LastItemClicked(), 1);
+    EXPECT_FALSE(g.Carregando());
+}
+
+TEST_F(GestorGrande, CancelarDuranteACargaDeixaAListaCoerente) {
+    // A Cancel button pressed while the rows arrive, as a user would.
+    QPushButton cancelar("Cancelar");
+    QObject::connect(&cancelar, &QPushButton::clicked, [&] { g.setCancel(true); });
+    long contagem = 0;
+    QObject::connect(&g, &CListViewManager::RecordCount, [&](long& n) { contagem = n; });
+    bool carregavaNoClique = false;
+    QTimer::singleShot(0, [&] {
+        carregavaNoClique = g.Carregando();
+        cancelar.click();
+    });
+    g.Load(srv.lig(), kSelect);
+    EXPECT_TRUE(carregavaNoClique);
+    EXPECT_EQ(contagem, kLinhas); // counted for the handler before the first row
+    const int n = m().numLinhas();
+    ASSERT_GT(n, 0);
+    EXPECT_LT(n, kLinhas);
+    EXPECT_FALSE(g.Cancel());
+    EXPECT_FALSE(g.Carregando());
+    for (int i : {1, n / 2, n}) linhaCerta(i);
+    EXPECT_EQ(g.LastItemClicked(), 1);
+    EXPECT_EQ(g.FindItem("Codigo", QString("L%1").arg(n, 7, 10, QChar('0'))), n);
+    EXPECT_EQ(g.FindItem("Codigo", QString("L%1").arg(n + 1, 7, 10, QChar('0'))), -1);
+    EXPECT_TRUE(respostas.pedidos().empty());
+
+    // A sort asked for while rows arrive covers every row once the load ends.
+    QTimer::singleShot(0, [&] { g.OrderByField("Valor", 1); });
+    g.Load(srv.lig(), kSelect);
+    ASSERT_EQ(m().numLinhas(), kLinhas);
+    EXPECT_EQ(g.GetColumnValue("Valor", 1).value<Moeda>(), Moeda::fromDouble(999 * 1.25));
+    EXPECT_EQ(g.GetColumnValue("Valor", kLinhas).value<Moeda>(), Moeda());
+}
+
+TEST_F(GestorGrande, UmaCargaNovaDuranteOutraFicaComALista) {
+    QTimer::singleShot(0, [&] { g.Load(srv.lig(), "SELECT * FROM Movimentos WHERE NumRegisto <= 7"); });
+    g.Load(srv.lig(), kSelect);
+    ASSERT_EQ(m().numLinhas(), 7);
+    for (int i = 1; i <= 7; ++i) linhaCerta(i);
+    EXPECT_EQ(g.LastSQL(), "SELECT * FROM Movimentos WHERE NumRegisto <= 7");
+    EXPECT_FALSE(g.Carregando());
+
+    // The list window closed while its rows arrive: the load stops quietly.
+    QTimer::singleShot(0, [&] { lista.reset(); });
+    g.Load(srv.lig(), kSelect);
+    EXPECT_EQ(g.listView(), nullptr);
 }

@@ -65,6 +65,8 @@ TEST(ModeloLista, OrdenacaoPorTextoEstavelEIgnoraMaiusculas) {
         {"iguais ficam pela ordem ao descer", {"x", "a", "X", "x"}, 1, {"0", "2", "3", "1"}},
         {"vazios primeiro", {"b", "", "a"}, 0, {"1", "2", "0"}},
         {"acentos", {"Évora", "Braga", "Aveiro"}, 0, {"2", "1", "0"}},
+        {"horas pela hora", {"23:59", "7:30", "10:05:30", "7:05"}, 0, {"3", "1", "2", "0"}},
+        {"horas pela hora ao descer", {"7:30", "23:59", "0:00"}, 1, {"1", "0", "2"}},
     };
     for (const auto& c : casos) {
         auto p = comLinhas(c.chaves, 4);

@@ -185,6 +185,18 @@ TEST(ModeloPesquisa, ColunasEOrdenacao) {
     EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString(), "Valor");
 }
 
+TEST(ModeloPesquisa, HorasOrdenamPelaHora) {
+    ModeloPesquisa m;
+    m.definirColunas("Código,1200/Hora,900/");
+    const QStringList horas = {"23:59", "7:30", "10:05", "07:05:10"};
+    for (qsizetype i = 0; i < horas.size(); ++i) m.acrescentar({QString("H%1").arg(i), horas[i]});
+    QStringList codigos;
+    m.ordenar(1); // descending first
+    m.ordenar(1);
+    for (int i = 0; i < m.rowCount(); ++i) codigos << m.texto(i, 0);
+    EXPECT_EQ(codigos, (QStringList{"H3", "H1", "H2", "H0"}));
+}
+
 // ---- the window over a company
 
 namespace {
@@ -436,4 +448,43 @@ TEST_F(PesquisaClientes, MultiSeleccao) {
         EXPECT_EQ(ret[2], c.e2);
         EXPECT_EQ(ret[3], c.e3);
     }
+}
+
+TEST(PesquisaGrande, CancelarDuranteACargaParaELimpa) {
+    // Enough clients that the list arrives in many slices; Cancelar pressed
+    // once the first slice shows stops the load and leaves the list empty.
+    teste::ServidorTeste srv({"Clientes"});
+    constexpr int kClientes = 40000;
+    ASSERT_TRUE(srv.lig().executar(
+        "INSERT INTO Clientes (Codigo, Descricao, DecIva, DataSys) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+        "SELECT i + 1 FROM n WHERE i < ?) SELECT printf('%010d', i), printf('Cliente %d', i), i, '2014-03-05' FROM n",
+        {kClientes}));
+    const db::Ligacao anterior = ConnEmpresa;
+    ConnEmpresa = srv.lig();
+    lngRegistosVisualizar = kClientes;
+    Prompt::RespostasGravadas respostas;
+    WPesquisaNOVA w;
+    int linhasNoClique = -1;
+    QMetaObject::Connection primeira = QObject::connect(w.modelo(), &QAbstractItemModel::rowsInserted, [&] {
+        QObject::disconnect(primeira);
+        QTimer::singleShot(0, [&] {
+            linhasNoClique = w.modelo()->rowCount();
+            w.Cancelar->click();
+        });
+    });
+    w.preparar("", "Descricao", "Código,1200/Descrição,5000/Data,1000,C,Data/Valor,1200,D,Valor/", "Clientes",
+               "Select Codigo,Descricao,DataSys,DecIva from Clientes ", "", " Order by Codigo",
+               {{"Codigo", "Código"}, {"Clientes.Descricao", "Descrição"}, {"DataSys", ""}, {"DecIva", ""}}, nullptr,
+               "", false);
+    EXPECT_GT(linhasNoClique, 0);
+    EXPECT_LT(linhasNoClique, kClientes);
+    EXPECT_EQ(w.modelo()->rowCount(), 0);
+    // A search after it loads every row, in order.
+    w.CarregarGrelha();
+    ASSERT_EQ(w.modelo()->rowCount(), kClientes);
+    EXPECT_EQ(w.modelo()->texto(kClientes - 1, 0), QString("%1").arg(kClientes, 10, 10, QChar('0')));
+    EXPECT_EQ(w.TotReg->text(), QString::number(kClientes));
+    EXPECT_TRUE(respostas.pedidos().empty());
+    ConnEmpresa = anterior;
+    lngRegistosVisualizar = 0;
 }

@@ -1,9 +1,12 @@
 #include "ui/dialogos/ModeloPesquisa.h"
 
 #include "core/ConversaoTexto.h"
+#include "ui/listas/ChavesLista.h"
 
 #include <QColor>
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 QList<ModeloPesquisa::Coluna> ModeloPesquisa::colunasDe(const QString& listaColunas) {
     QList<Coluna> r;
@@ -80,13 +83,25 @@ void ModeloPesquisa::ordenar(int coluna) {
     m_descendente = !m_descendente;
     if (coluna < 0 || coluna >= m_colunas.size()) return;
     const bool desc = m_descendente;
+    // Each row's sort value, found once: a text that is a time of day sorts as
+    // that time ("7:30" before "23:59").
     auto valor = [coluna](const Linha& l) -> QVariant {
-        if (coluna < l.ordem.size() && l.ordem.at(coluna).isValid()) return l.ordem.at(coluna);
-        return coluna < l.textos.size() ? l.textos.at(coluna) : QString();
+        const QVariant v = coluna < l.ordem.size() && l.ordem.at(coluna).isValid()
+                               ? l.ordem.at(coluna)
+                               : QVariant(coluna < l.textos.size() ? l.textos.at(coluna) : QString());
+        if (v.typeId() == QMetaType::QString)
+            if (const QString h = ChavesLista::hora(v.toString()); !h.isEmpty()) return h;
+        return v;
     };
+    std::vector<QVariant> valores;
+    valores.reserve(size_t(m_linhas.size()));
+    for (const Linha& l : m_linhas) valores.push_back(valor(l));
+    std::vector<qsizetype> ordem(valores.size());
+    std::iota(ordem.begin(), ordem.end(), qsizetype(0));
     emit layoutAboutToBeChanged();
-    std::stable_sort(m_linhas.begin(), m_linhas.end(), [&](const Linha& a, const Linha& b) {
-        const QVariant va = valor(a), vb = valor(b);
+    std::stable_sort(ordem.begin(), ordem.end(), [&](qsizetype a, qsizetype b) {
+        const QVariant& va = valores[size_t(a)];
+        const QVariant& vb = valores[size_t(b)];
         const auto c = QVariant::compare(va, vb);
         const bool menor =
             c == QPartialOrdering::Unordered ? va.toString() < vb.toString() : c == QPartialOrdering::Less;
@@ -94,6 +109,10 @@ void ModeloPesquisa::ordenar(int coluna) {
             c == QPartialOrdering::Unordered ? vb.toString() < va.toString() : c == QPartialOrdering::Greater;
         return desc ? maior : menor;
     });
+    QList<Linha> ordenadas;
+    ordenadas.reserve(m_linhas.size());
+    for (qsizetype i : ordem) ordenadas.append(std::move(m_linhas[i]));
+    m_linhas = std::move(ordenadas);
     for (Coluna& c : m_colunas)
         if (c.legenda.endsWith(QLatin1String("(Des.)")) || c.legenda.endsWith(QLatin1String("(Asc.)")))
             c.legenda = c.legenda.left(c.legenda.size() - 6).trimmed();

@@ -1,5 +1,7 @@
 #include "ui/dialogos/WPesquisaNOVA.h"
 
+#include <QElapsedTimer>
+
 #include "core/CaixaMensagem.h"
 #include "core/ConversaoTexto.h"
 #include "core/EDivFormato.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -113,6 +116,7 @@ WPesquisaNOVA::WPesquisaNOVA(QWidget* parent) : Dialogo(parent) {
     connect(cmdProcura, &QPushButton::clicked, this, &WPesquisaNOVA::cmdProcura_Click);
     connect(Selecionar, &QPushButton::clicked, this, &WPesquisaNOVA::Selecionar_Click);
     connect(Cancelar, &QPushButton::clicked, this, [this] {
+        ++m_carga; // a load under way stops
         m_modelo->limpar();
         hide();
     });
@@ -242,6 +246,7 @@ void WPesquisaNOVA::CarregarGrelha() {
             Kilmo::Tirar_Letras_e_Substituir_str(txtChave->text(), QStringLiteral("*"), QStringLiteral("%")));
     const Pesquisa::Consulta c = consulta();
 
+    const uint64_t carga = ++m_carga;
     m_modelo->limpar();
     int32_t contador = 0;
     prgBarra->setValue(0);
@@ -277,7 +282,17 @@ void WPesquisaNOVA::CarregarGrelha() {
         void agora() { modelo->acrescentar(std::exchange(linhas, {})); }
         ~Publicar() { agora(); }
     } publicar{m_modelo, linhas};
+    // The rows are shown a slice at a time; between slices the window handles
+    // its events (scrolling, Cancelar, a new search, which stop this load).
+    QElapsedTimer fatia;
+    fatia.start();
     for (; !rs.eof(); rs.moveNext()) {
+        if ((contador & 63) == 0 && fatia.elapsed() >= 25) {
+            publicar.agora();
+            QApplication::processEvents();
+            if (m_carga != carga) return;
+            fatia.restart();
+        }
         ++contador;
         if (contador < prgBarra->maximum()) prgBarra->setValue(contador);
         QStringList textos;
@@ -356,7 +371,9 @@ void WPesquisaNOVA::cmdProcura_Click() {
 }
 
 void WPesquisaNOVA::Selecionar_Click() {
-    if (m_modelo->rowCount() > 0) hide();
+    if (m_modelo->rowCount() == 0) return;
+    ++m_carga; // the rows chosen from stay as they are
+    hide();
 }
 
 bool WPesquisaNOVA::eventFilter(QObject* obj, QEvent* ev) {

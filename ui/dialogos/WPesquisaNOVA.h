@@ -91,4 +91,5 @@ private:
     QList<Pesquisa::Campo> m_campos;
     db::Ligacao m_lig;
     bool m_multi = false;
+    uint64_t m_carga = 0; // counts the loads; Cancelar and a choice count as one
 };

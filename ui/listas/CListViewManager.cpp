@@ -13,7 +13,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMetaMethod>
+#include <limits>
 
 namespace {
 constexpr int kTexto = 0, kValor = 1, kTextoSemChave = 2, kData = 3, kOpcao = 4, kHora = 5;
@@ -377,10 +380,26 @@ void CListViewManager::mostrarErroLoad(const db::Erro& e) {
     CaixaMensagem::mostrar(QString::number(e.nativo) + QStringLiteral(" - ") + e.mensagem, QStringLiteral("critico"));
 }
 
+namespace {
+// A statement that counts the rows another one gives. A closing ORDER BY is
+// dropped: the count does not need it and SQL Server refuses it in a
+// derived table.
+QString contagemDe(const QString& sql) {
+    QString s = sql.trimmed();
+    if (s.endsWith(u';')) s.chop(1);
+    const qsizetype o = s.lastIndexOf(QLatin1String("order by"), -1, Qt::CaseInsensitive);
+    if (o > 0 && s.indexOf(u')', o) < 0 && s.indexOf(u'\'', o) < 0) s.truncate(o);
+    return QStringLiteral("SELECT COUNT(*) AS Contagem FROM (") + s + QStringLiteral(") AS Tarvo_Contagem");
+}
+} // namespace
+
 void CListViewManager::Load(db::Ligacao& connConnection, QString strSqlStatement, bool blnKeepPosition,
                             const QVariantList& params) {
     ModeloLista* m = modelo();
     if (!m) return;
+    // A Load started while this one runs (from a handler or an event)
+    // supersedes it: this one then stops without touching the list.
+    const uint64_t geracao = ++mvGeracao;
     const int posicao = m->numLinhas() == 0 ? 1 : std::max(1, m->atual());
     m->limparLinhas();
     m->setSorted(false);
@@ -403,40 +422,87 @@ void CListViewManager::Load(db::Ligacao& connConnection, QString strSqlStatement
         mostrarErroLoad(connConnection.lastError());
         return;
     }
-    // The rows are read once; their number is known before the first is shown.
     std::vector<int> indices;
     for (const QString& f : mvFields) indices.push_back(f.isEmpty() ? -1 : rs.indice(f));
     const int idTag = mvIdField.isEmpty() ? -1 : rs.indice(mvIdField);
-    std::vector<QStringList> linhas;
-    QStringList tags;
-    for (; !rs.eof(); rs.moveNext()) {
-        linhas.push_back(celulasDe(rs, indices));
-        if (idTag >= 0) tags.append(rs.texto(idTag));
+
+    // The rows are read in slices of a few milliseconds; between slices the
+    // window handles its events (painting, scrolling, a Cancel button).
+    QPointer<CListViewManager> vivo(this);
+    QPointer<ModeloLista> lista(m);
+    mvCarregando = true;
+    mvCancel = false;
+    const auto terminou = [&] { return !vivo || !lista || modelo() != lista || mvGeracao != geracao; };
+    struct Fatia {
+        std::vector<QStringList> linhas;
+        QStringList tags;
+    };
+    const auto ler = [&](Fatia& f, int maxLinhas, int ms) {
+        QElapsedTimer t;
+        t.start();
+        for (int n = 0; !rs.eof() && n < maxLinhas; rs.moveNext()) {
+            f.linhas.push_back(celulasDe(rs, indices));
+            if (idTag >= 0) f.tags.append(rs.texto(idTag));
+            if ((++n & 63) == 0 && t.elapsed() >= ms) {
+                rs.moveNext();
+                break;
+            }
+        }
+    };
+    static const QMetaMethod sinalContagem = QMetaMethod::fromSignal(&CListViewManager::RecordCount);
+    static const QMetaMethod sinalActual = QMetaMethod::fromSignal(&CListViewManager::ActualRecord);
+    const bool porLinha = isSignalConnected(sinalActual);
+    long contador = 0;
+    bool parou = false;
+    // Adds a slice to the list; false when the load was cancelled or superseded.
+    const auto acrescentar = [&](Fatia& f) {
+        if (!porLinha) {
+            const int primeira = m->acrescentarLinhas(std::move(f.linhas), true);
+            for (qsizetype i = 0; i < f.tags.size(); ++i) m->setTag(primeira + int(i), f.tags[i]);
+            contador += long(f.tags.size());
+            return !mvCancel;
+        }
+        for (size_t i = 0; i < f.linhas.size(); ++i) {
+            std::vector<QStringList> uma;
+            uma.push_back(std::move(f.linhas[i]));
+            const int linha = m->acrescentarLinhas(std::move(uma), true);
+            if (idTag >= 0) m->setTag(linha, f.tags[qsizetype(i)]);
+            if (mvCancel) return false;
+            ++contador;
+            emit ActualRecord(contador);
+            if (terminou()) return false;
+        }
+        return !mvCancel;
+    };
+
+    // The first slice holds at least a screenful; when it is the whole
+    // statement its size is the count, otherwise a form that asks for the
+    // count gets it from a count statement before the first row is added.
+    Fatia fatia;
+    ler(fatia, 500, 40);
+    if (isSignalConnected(sinalContagem)) {
+        long total = long(fatia.linhas.size());
+        if (!rs.eof()) {
+            db::Recordset c = connConnection.abrirRs(contagemDe(sql), params);
+            total = c.aberto() && !c.eof() ? long(c.valor(0).toLongLong()) : -1;
+        }
+        emit RecordCount(total);
+        parou = terminou();
+    }
+    if (!parou) parou = !acrescentar(fatia) || terminou();
+    while (!parou && !rs.eof()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if ((parou = terminou() || mvCancel)) break;
+        Fatia f;
+        ler(f, std::numeric_limits<int>::max(), 25);
+        parou = !acrescentar(f) || terminou();
     }
     const db::Erro erroLeitura = rs.erro();
     rs.fechar();
-
-    long total = long(linhas.size());
-    emit RecordCount(total);
-
-    const int primeira = m->numLinhas() + 1;
-    static const QMetaMethod sinalActual = QMetaMethod::fromSignal(&CListViewManager::ActualRecord);
-    if (!isSignalConnected(sinalActual)) {
-        m->acrescentarLinhas(std::move(linhas), true);
-        for (qsizetype i = 0; i < tags.size(); ++i) m->setTag(primeira + int(i), tags[i]);
-    } else {
-        long contador = 0;
-        for (size_t i = 0; i < linhas.size(); ++i) {
-            std::vector<QStringList> uma;
-            uma.push_back(std::move(linhas[i]));
-            const int linha = m->acrescentarLinhas(std::move(uma), true);
-            if (idTag >= 0) m->setTag(linha, tags[qsizetype(i)]);
-            if (mvCancel) break;
-            ++contador;
-            emit ActualRecord(contador);
-            if (!modelo()) return; // the list went away in the handler
-        }
-    }
+    if (!vivo || mvGeracao != geracao) return;
+    mvCarregando = false;
+    if (!lista || modelo() != lista) return;
+    if (m->sorted()) m->ordenar(); // a sort asked for while the rows arrived
 
     if (blnKeepPosition && m->numLinhas() > 0) {
         if (m->atual() > 0) m->setSelecionada(m->atual(), false);

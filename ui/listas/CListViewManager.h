@@ -64,9 +64,24 @@ public:
     void AssignFields(const QVariantList& aFields);
 
     // Replaces the rows with the statement's (or, without one, the latest or
-    // the first statement's) rows: RecordCount once with the number of rows,
-    // then ActualRecord after each row; Cancel from a handler stops it with
-    // the rows added so far. The statement runs once; values are bound.
+    // the first statement's) rows; values are bound. The rows arrive in
+    // slices of a few milliseconds: the first (a screenful or more) is in the
+    // list before the window handles any event, and between slices the window
+    // stays live (painting, scrolling, the clock, a Cancel button). Load
+    // returns once every row has arrived, the load was cancelled (Cancel set
+    // from a handler or an event), or a newer Load took the list over (this
+    // one then leaves the list alone). Events:
+    // - RecordCount, once, before the first row is added, with the number of
+    //   rows: the first slice's size when it held the whole statement, else
+    //   the answer of a count statement run for the handler (-1 when that
+    //   count fails). Without a handler no count is run.
+    // - ActualRecord after each row: 1, 2, 3 ...; Cancel set in its handler
+    //   stops the load after the next row is added.
+    // While the load runs (Carregando): the list holds the rows read so far,
+    // and GetColumnValue, FindItem, the counts and SQLFromListView see those;
+    // a sort asked for meanwhile sorts them and is applied again to the whole
+    // list at the end; LastItemClicked is none. Once it has ended every
+    // member means what it means for the whole list, and Cancel reads no.
     void Load(db::Ligacao& connConnection, QString strSqlStatement = {}, bool blnKeepPosition = true,
               const QVariantList& params = {});
     // Appends the statement's first row and makes it current.
@@ -96,6 +111,8 @@ public:
     void setParentForm(QWidget* form) { mvParentForm = form; }
     QWidget* ParentForm() const { return mvParentForm; }
     bool Cancel() const { return mvCancel; }
+    // True while a Load is bringing its rows in.
+    bool Carregando() const { return mvCarregando; }
     void setCancel(bool v) { mvCancel = v; }
     void setIdField(const QString& v);
     QString IdField() const { return mvIdField; }
@@ -170,6 +187,8 @@ private:
     QString mvIdField;
     bool mvIdFieldSet = false;
     bool mvCancel = false;
+    bool mvCarregando = false;
+    uint64_t mvGeracao = 0; // counts the Loads, so a superseded one can tell
     QPointer<QWidget> mvParentForm;
     QPersistentModelIndex mvLastItemClicked;
     bool mvWithListViewEvents = false;

@@ -66,6 +66,26 @@ bool isoSimples(const QString& t) {
 }
 } // namespace
 
+QString hora(const QString& t) {
+    const QString s = t.trimmed();
+    const QStringList partes = s.split(u':');
+    if (partes.size() < 2 || partes.size() > 3) return {};
+    int valores[3] = {0, 0, 0};
+    const int limites[3] = {23, 59, 59};
+    for (qsizetype i = 0; i < partes.size(); ++i) {
+        const QString& p = partes[i];
+        if (p.isEmpty() || p.size() > 2 || (i > 0 && p.size() != 2)) return {};
+        for (QChar c : p)
+            if (c < u'0' || c > u'9') return {};
+        valores[i] = p.toInt();
+        if (valores[i] > limites[i]) return {};
+    }
+    return QStringLiteral("%1:%2:%3")
+        .arg(valores[0], 2, 10, QChar(u'0'))
+        .arg(valores[1], 2, 10, QChar(u'0'))
+        .arg(valores[2], 2, 10, QChar(u'0'));
+}
+
 QString dataIsoParaEcra(const QString& t) {
     if (!isoSimples(t)) return {};
     const QChar r[10] = {t[8], t[9], u'-', t[5], t[6], u'-', t[0], t[1], t[2], t[3]};

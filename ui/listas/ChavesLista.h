@@ -21,6 +21,11 @@ QString valor(Moeda v, int decimais, int largura);
 // value that holds no date comes back as its text.
 QString data(const QVariant& v);
 
+// A time of day written "H:mm", "HH:mm" or "HH:mm:ss" as "HH:mm:ss", so that
+// text order is time order ("07:30:00" before "23:59:00"); empty when the text
+// is not such a time.
+QString hora(const QString& t);
+
 // "yyyy-mm-dd" (optionally followed by a time) as "dd-mm-yyyy"; empty when
 // the text does not start that way.
 QString dataIsoParaEcra(const QString& t);

@@ -1,13 +1,15 @@
 #include "ui/listas/ModeloLista.h"
 
+#include "ui/listas/ChavesLista.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QFont>
 #include <algorithm>
 #include <numeric>
+#include <string_view>
 
 namespace {
-const QString kVazio;
 const ColunaLista kColunaVazia{};
 
 QColor corQt(int64_t cor) { return QColor(int(cor & 0xFF), int((cor >> 8) & 0xFF), int((cor >> 16) & 0xFF)); }
@@ -89,7 +91,7 @@ void ModeloLista::setAlinhamentoColuna(int c, int alinhamento) {
     if (!colunaValida(c) || alinhamento < 0 || alinhamento > 2) return;
     m_colunas[size_t(c - 1)].alinhamento = alinhamento;
     emit headerDataChanged(Qt::Horizontal, c - 1, c - 1);
-    if (!m_linhas.empty()) emit dataChanged(index(0, c - 1), index(numLinhas() - 1, c - 1), {Qt::TextAlignmentRole});
+    if (!m_ordem.empty()) emit dataChanged(index(0, c - 1), index(numLinhas() - 1, c - 1), {Qt::TextAlignmentRole});
 }
 
 int ModeloLista::colunaNaPosicao(int posicao) const {
@@ -113,15 +115,97 @@ void ModeloLista::renumerarPosicoes(std::vector<int> ordem) {
     emit colunasAlteradas();
 }
 
+// ---------------------------------------------------------------- record store
+
+void ModeloLista::Textos::limpar() {
+    arena = QByteArray();
+    std::vector<uint32_t>().swap(fim);
+    trocados = {};
+}
+
+uint32_t ModeloLista::novoRegisto() {
+    const auto r = uint32_t(m_numSub.size());
+    m_numSub.push_back(0);
+    m_marcada.push_back(0);
+    for (Textos& t : m_celulas) t.fim.push_back(uint32_t(t.arena.size()));
+    m_tags.fim.push_back(uint32_t(m_tags.arena.size()));
+    return r;
+}
+
+ModeloLista::Textos& ModeloLista::textosDaCelula(int c) {
+    while (int(m_celulas.size()) <= c) {
+        Textos t;
+        t.fim.assign(m_numSub.size(), 0);
+        m_celulas.push_back(std::move(t));
+    }
+    return m_celulas[size_t(c)];
+}
+
+QByteArrayView ModeloLista::bytes(const Textos& t, uint32_t r, QByteArray& guarda) const {
+    if (!t.trocados.empty())
+        if (auto i = t.trocados.find(r); i != t.trocados.end()) {
+            guarda = i->second.toUtf8();
+            return guarda;
+        }
+    if (r >= t.fim.size()) return {};
+    const uint32_t ini = r == 0 ? 0 : t.fim[r - 1];
+    return QByteArrayView(t.arena.constData() + ini, qsizetype(t.fim[r] - ini));
+}
+
+QString ModeloLista::ler(const Textos& t, uint32_t r) const {
+    if (!t.trocados.empty())
+        if (auto i = t.trocados.find(r); i != t.trocados.end()) return i->second;
+    if (r >= t.fim.size()) return {};
+    const uint32_t ini = r == 0 ? 0 : t.fim[r - 1];
+    if (t.fim[r] == ini) return {};
+    return QString::fromUtf8(t.arena.constData() + ini, qsizetype(t.fim[r] - ini));
+}
+
+void ModeloLista::escrever(Textos& t, uint32_t r, const QString& texto) {
+    if (r + 1 == t.fim.size()) {
+        // The last record's text is the store's tail: rewrite it in place.
+        t.trocados.erase(r);
+        const uint32_t ini = r == 0 ? 0 : t.fim[r - 1];
+        t.arena.truncate(ini);
+        const qsizetype n = texto.size();
+        const QChar* u = texto.constData();
+        bool ascii = true;
+        for (qsizetype i = 0; i < n && ascii; ++i) ascii = u[i].unicode() < 0x80;
+        if (ascii) {
+            t.arena.resize(ini + n);
+            char* d = t.arena.data() + ini;
+            for (qsizetype i = 0; i < n; ++i) d[i] = char(u[i].unicode());
+        } else {
+            t.arena.append(texto.toUtf8());
+        }
+        t.fim[r] = uint32_t(t.arena.size());
+        return;
+    }
+    t.trocados[r] = texto;
+}
+
+QString ModeloLista::celula(uint32_t r, int c) const {
+    if (c < 0 || c > m_numSub[r] || size_t(c) >= m_celulas.size()) return {};
+    return ler(m_celulas[size_t(c)], r);
+}
+
+void ModeloLista::escreverCelula(uint32_t r, int c, const QString& texto) {
+    const int n = m_numSub[r];
+    // Cells between the last one and the new one read empty, whatever the store kept there.
+    for (int k = n + 1; k < c; ++k) escrever(textosDaCelula(k), r, QString());
+    escrever(textosDaCelula(c), r, texto);
+    if (c > n) m_numSub[r] = uint16_t(c);
+}
+
 // ---------------------------------------------------------------- rows
 
 int ModeloLista::adicionarLinha(const QString& texto, int antes) {
     const int n = numLinhas();
     const int pos = (antes >= 1 && antes <= n) ? antes - 1 : n;
     beginInsertRows({}, pos, pos);
-    Linha l;
-    l.texto = texto;
-    m_linhas.insert(m_linhas.begin() + pos, std::move(l));
+    const uint32_t r = novoRegisto();
+    escrever(textosDaCelula(0), r, texto);
+    m_ordem.insert(m_ordem.begin() + pos, r);
     endInsertRows();
     if (n == 0) setAtual(1); // the first row of a list becomes its current row
     return pos + 1;
@@ -131,17 +215,15 @@ int ModeloLista::acrescentarLinhas(std::vector<QStringList>&& celulas, bool marc
     const int n = numLinhas();
     if (celulas.empty()) return n + 1;
     beginInsertRows({}, n, n + int(celulas.size()) - 1);
-    if (m_linhas.capacity() < m_linhas.size() + celulas.size())
-        m_linhas.reserve(std::max(m_linhas.size() + celulas.size(), m_linhas.size() * 2));
+    textosDaCelula(0);
+    m_ordem.reserve(m_ordem.size() + celulas.size());
     for (QStringList& c : celulas) {
-        Linha l;
-        if (!c.isEmpty()) {
-            l.texto = std::move(c.first());
-            c.removeFirst();
-        }
-        l.sub = std::move(c);
-        l.marcada = marcadas;
-        m_linhas.push_back(std::move(l));
+        const uint32_t r = novoRegisto();
+        for (qsizetype k = 0; k < c.size(); ++k) escrever(textosDaCelula(int(k)), r, c[k]);
+        if (!c.isEmpty()) m_numSub[r] = uint16_t(c.size() - 1);
+        m_marcada[r] = marcadas ? 1 : 0;
+        m_ordem.push_back(r);
+        c = QStringList();
     }
     endInsertRows();
     if (n == 0) setAtual(1);
@@ -151,23 +233,24 @@ int ModeloLista::acrescentarLinhas(std::vector<QStringList>&& celulas, bool marc
 void ModeloLista::removerLinha(int linha) {
     if (!linhaValida(linha)) return;
     beginRemoveRows({}, linha - 1, linha - 1);
-    m_linhas.erase(m_linhas.begin() + (linha - 1));
+    m_extras.erase(registo(linha));
+    m_ordem.erase(m_ordem.begin() + (linha - 1));
     endRemoveRows();
 }
 
 void ModeloLista::limparLinhas() {
     beginResetModel();
-    m_linhas.clear();
-    m_linhas.shrink_to_fit();
+    for (Textos& t : m_celulas) t.limpar();
+    m_celulas.clear();
+    m_tags.limpar();
+    std::vector<uint16_t>().swap(m_numSub);
+    std::vector<uint8_t>().swap(m_marcada);
+    m_extras = {};
+    std::vector<uint32_t>().swap(m_ordem);
     endResetModel();
 }
 
-const QString& ModeloLista::celula(const Linha& l, int c) const {
-    if (c == 0) return l.texto;
-    return (c >= 1 && c <= l.sub.size()) ? l.sub[c - 1] : kVazio;
-}
-
-QString ModeloLista::texto(int linha, int c) const { return linhaValida(linha) ? celula(m_linhas[size_t(linha - 1)], c) : QString(); }
+QString ModeloLista::texto(int linha, int c) const { return linhaValida(linha) ? celula(registo(linha), c) : QString(); }
 
 void ModeloLista::mudouLinha(int linha) {
     const int nc = numColunas();
@@ -175,50 +258,56 @@ void ModeloLista::mudouLinha(int linha) {
 }
 
 void ModeloLista::setTexto(int linha, int c, const QString& texto) {
-    if (!linhaValida(linha) || c < 0) return;
-    Linha& l = m_linhas[size_t(linha - 1)];
-    if (c == 0) {
-        l.texto = texto;
-    } else {
-        while (l.sub.size() < c) l.sub.append(QString());
-        l.sub[c - 1] = texto;
-    }
+    if (!linhaValida(linha) || c < 0 || c > 0xFFFF) return;
+    escreverCelula(registo(linha), c, texto);
     if (c < numColunas()) emit dataChanged(index(linha - 1, c), index(linha - 1, c));
 }
 
-int ModeloLista::numSubItems(int linha) const { return linhaValida(linha) ? int(m_linhas[size_t(linha - 1)].sub.size()) : 0; }
+int ModeloLista::numSubItems(int linha) const { return linhaValida(linha) ? m_numSub[registo(linha)] : 0; }
 
 void ModeloLista::limparSubItems(int linha) {
     if (!linhaValida(linha)) return;
-    m_linhas[size_t(linha - 1)].sub.clear();
+    m_numSub[registo(linha)] = 0;
     mudouLinha(linha);
 }
 
 void ModeloLista::adicionarSubItem(int linha, const QString& texto) {
     if (!linhaValida(linha)) return;
-    Linha& l = m_linhas[size_t(linha - 1)];
-    l.sub.append(texto);
-    const int c = int(l.sub.size());
+    const uint32_t r = registo(linha);
+    const int c = m_numSub[r] + 1;
+    if (c > 0xFFFF) return;
+    escreverCelula(r, c, texto);
     if (c < numColunas()) emit dataChanged(index(linha - 1, c), index(linha - 1, c));
 }
 
-QString ModeloLista::tag(int linha) const { return linhaValida(linha) ? m_linhas[size_t(linha - 1)].tag : QString(); }
+QString ModeloLista::tag(int linha) const { return linhaValida(linha) ? ler(m_tags, registo(linha)) : QString(); }
 
 void ModeloLista::setTag(int linha, const QString& tag) {
-    if (linhaValida(linha)) m_linhas[size_t(linha - 1)].tag = tag;
+    if (linhaValida(linha)) escrever(m_tags, registo(linha), tag);
 }
 
-bool ModeloLista::marcada(int linha) const { return linhaValida(linha) && m_linhas[size_t(linha - 1)].marcada; }
+bool ModeloLista::marcada(int linha) const { return linhaValida(linha) && m_marcada[registo(linha)]; }
 
 void ModeloLista::setMarcada(int linha, bool marcada) {
     if (!linhaValida(linha)) return;
-    m_linhas[size_t(linha - 1)].marcada = marcada;
+    m_marcada[registo(linha)] = marcada ? 1 : 0;
     if (numColunas() > 0) emit dataChanged(index(linha - 1, 0), index(linha - 1, 0), {Qt::CheckStateRole});
+}
+
+const ModeloLista::Extras* ModeloLista::extras(int linha) const {
+    if (!linhaValida(linha) || m_extras.empty()) return nullptr;
+    auto i = m_extras.find(registo(linha));
+    return i == m_extras.end() ? nullptr : &i->second;
 }
 
 ModeloLista::Atrib* ModeloLista::atrib(int linha, int c, bool criar) {
     if (!linhaValida(linha) || c < 0) return nullptr;
-    auto& a = m_linhas[size_t(linha - 1)].atrib;
+    Extras* e = const_cast<Extras*>(extras(linha));
+    if (!e) {
+        if (!criar) return nullptr;
+        e = &m_extras[registo(linha)];
+    }
+    auto& a = e->atrib;
     if (size_t(c) >= a.size()) {
         if (!criar) return nullptr;
         a.resize(size_t(c) + 1);
@@ -250,26 +339,35 @@ void ModeloLista::setCor(int linha, int c, int64_t cor) {
     if (c < numColunas()) emit dataChanged(index(linha - 1, c), index(linha - 1, c), {Qt::ForegroundRole});
 }
 
-QIcon ModeloLista::icone(int linha) const { return linhaValida(linha) ? m_linhas[size_t(linha - 1)].icone : QIcon(); }
+QIcon ModeloLista::icone(int linha) const {
+    const Extras* e = extras(linha);
+    return e ? e->icone : QIcon();
+}
 
 void ModeloLista::setIcone(int linha, const QIcon& icone) {
     if (!linhaValida(linha)) return;
-    m_linhas[size_t(linha - 1)].icone = icone;
+    if (icone.isNull() && !extras(linha)) return;
+    m_extras[registo(linha)].icone = icone;
     mudouLinha(linha);
 }
 
 QIcon ModeloLista::iconeGrande(int linha) const {
-    return linhaValida(linha) ? m_linhas[size_t(linha - 1)].iconeGrande : QIcon();
+    const Extras* e = extras(linha);
+    return e ? e->iconeGrande : QIcon();
 }
 
 void ModeloLista::setIconeGrande(int linha, const QIcon& icone) {
-    if (linhaValida(linha)) m_linhas[size_t(linha - 1)].iconeGrande = icone;
+    if (!linhaValida(linha)) return;
+    if (icone.isNull() && !extras(linha)) return;
+    m_extras[registo(linha)].iconeGrande = icone;
 }
 
 void ModeloLista::copiarTextos(int de, int para) {
     if (!linhaValida(de) || !linhaValida(para) || de == para) return;
-    m_linhas[size_t(para - 1)].texto = m_linhas[size_t(de - 1)].texto;
-    m_linhas[size_t(para - 1)].sub = m_linhas[size_t(de - 1)].sub;
+    const uint32_t a = registo(de), b = registo(para);
+    const int n = m_numSub[a];
+    for (int c = 0; c <= n; ++c) escrever(textosDaCelula(c), b, celula(a, c));
+    m_numSub[b] = uint16_t(n);
     mudouLinha(para);
 }
 
@@ -278,7 +376,7 @@ void ModeloLista::copiarTextos(int de, int para) {
 void ModeloLista::setCheckboxes(bool v) {
     if (m_checkboxes == v) return;
     m_checkboxes = v;
-    if (!m_linhas.empty() && numColunas() > 0) emit dataChanged(index(0, 0), index(numLinhas() - 1, 0));
+    if (!m_ordem.empty() && numColunas() > 0) emit dataChanged(index(0, 0), index(numLinhas() - 1, 0));
 }
 
 void ModeloLista::setMultiSelect(bool v) {
@@ -328,7 +426,7 @@ void ModeloLista::setSelecionada(int linha, bool sim) {
 int ModeloLista::numSelecionadas() const { return int(m_selecao->selectedRows().size()); }
 
 void ModeloLista::selecionarTodas() {
-    if (m_linhas.empty() || numColunas() == 0) return;
+    if (m_ordem.empty() || numColunas() == 0) return;
     m_selecao->select(QItemSelection(index(0, 0), index(numLinhas() - 1, numColunas() - 1)),
                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
@@ -358,38 +456,61 @@ void ModeloLista::setOrdenacao(int celula, int ordem) {
 }
 
 void ModeloLista::ordenar() {
-    const size_t n = m_linhas.size();
+    const size_t n = m_ordem.size();
     if (n < 2) return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> ordem(n);
-    std::iota(ordem.begin(), ordem.end(), 0);
-    // Case is ignored by comparing the texts case-folded once each.
+    // Each row's key as UTF-8 bytes (whose byte order is the characters'
+    // order): straight from the store when it has no capitals and nothing
+    // beyond ASCII, else case-folded (or a time made comparable) into `extra`.
     const int k = m_sortKey;
-    std::vector<QString> chaves(n);
+    const Textos* t = size_t(k) < m_celulas.size() ? &m_celulas[size_t(k)] : nullptr;
+    struct Chave {
+        const char* p;
+        uint32_t n;
+    };
+    std::vector<Chave> chaves(n);
+    std::vector<std::pair<size_t, QByteArray>> extra; // row -> its own key
+    QByteArray guarda;
     for (size_t i = 0; i < n; ++i) {
-        const QString& t = celula(m_linhas[i], k);
-        bool simples = true;
-        for (QChar c : t)
-            if (c.unicode() >= 0x80 || (c >= u'A' && c <= u'Z')) {
-                simples = false;
-                break;
-            }
-        chaves[i] = simples ? t : t.toCaseFolded();
+        const uint32_t r = m_ordem[i];
+        QByteArrayView b = (t && k <= m_numSub[r]) ? bytes(*t, r, guarda) : QByteArrayView();
+        bool simples = true, doisPontos = false;
+        for (char c : b) {
+            if (uchar(c) >= 0x80 || (c >= 'A' && c <= 'Z')) simples = false;
+            doisPontos = doisPontos || c == ':';
+        }
+        QByteArray propria;
+        if (doisPontos)
+            if (const QString h = ChavesLista::hora(QString::fromUtf8(b)); !h.isEmpty()) propria = h.toUtf8();
+        if (propria.isEmpty() && !simples) propria = QString::fromUtf8(b).toCaseFolded().toUtf8();
+        if (!propria.isEmpty() || (!b.empty() && b.data() == guarda.constData())) {
+            if (propria.isEmpty()) propria = guarda;
+            extra.emplace_back(i, std::move(propria));
+            chaves[i] = {nullptr, 0};
+        } else {
+            chaves[i] = {b.data(), uint32_t(b.size())};
+        }
     }
-    auto menor = [&](int a, int b) { return chaves[size_t(a)].compare(chaves[size_t(b)], Qt::CaseSensitive) < 0; };
+    for (auto& [i, bytesProprios] : extra) chaves[i] = {bytesProprios.constData(), uint32_t(bytesProprios.size())};
+    std::vector<uint32_t> ordem(n);
+    std::iota(ordem.begin(), ordem.end(), 0u);
+    auto menor = [&](uint32_t a, uint32_t b) {
+        const Chave& x = chaves[a];
+        const Chave& y = chaves[b];
+        return std::string_view(x.p ? x.p : "", x.n) < std::string_view(y.p ? y.p : "", y.n);
+    };
     if (m_sortOrder == 0)
         std::stable_sort(ordem.begin(), ordem.end(), menor);
     else
-        std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) { return menor(b, a); });
+        std::stable_sort(ordem.begin(), ordem.end(), [&](uint32_t a, uint32_t b) { return menor(b, a); });
 
-    std::vector<Linha> novas;
-    novas.reserve(n);
+    std::vector<uint32_t> novas(n);
     std::vector<int> novaPosicao(n);
     for (size_t i = 0; i < n; ++i) {
-        novaPosicao[size_t(ordem[i])] = int(i);
-        novas.push_back(std::move(m_linhas[size_t(ordem[i])]));
+        novaPosicao[ordem[i]] = int(i);
+        novas[i] = m_ordem[ordem[i]];
     }
-    m_linhas = std::move(novas);
+    m_ordem = std::move(novas);
     const QModelIndexList antigos = persistentIndexList();
     QModelIndexList novos;
     novos.reserve(antigos.size());
@@ -411,33 +532,35 @@ int ModeloLista::rowCount(const QModelIndex& parent) const { return parent.isVal
 int ModeloLista::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : numColunas(); }
 
 QVariant ModeloLista::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || size_t(index.row()) >= m_linhas.size()) return {};
-    const Linha& l = m_linhas[size_t(index.row())];
+    if (!index.isValid() || size_t(index.row()) >= m_ordem.size()) return {};
+    const int linha = index.row() + 1;
+    const uint32_t r = m_ordem[size_t(index.row())];
     const int c = index.column();
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
     case Qt::ToolTipRole:
-        return celula(l, c);
+        return celula(r, c);
     case Qt::TextAlignmentRole: {
         const int a = colunaValida(c + 1) ? m_colunas[size_t(c)].alinhamento : 0;
         return QVariant::fromValue(Qt::AlignVCenter | (a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft));
     }
     case Qt::FontRole:
-        if (size_t(c) < l.atrib.size() && l.atrib[size_t(c)].negrito) {
+        if (negrito(linha, c)) {
             QFont f;
             f.setBold(true);
             return f;
         }
         return {};
     case Qt::ForegroundRole:
-        if (size_t(c) < l.atrib.size() && l.atrib[size_t(c)].cor != -1) return QBrush(corQt(l.atrib[size_t(c)].cor));
+        if (const int64_t k = cor(linha, c); k != -1) return QBrush(corQt(k));
         return {};
     case Qt::CheckStateRole:
-        if (c == 0 && m_checkboxes) return l.marcada ? Qt::Checked : Qt::Unchecked;
+        if (c == 0 && m_checkboxes) return m_marcada[r] ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::DecorationRole:
-        if (c == 0 && !l.icone.isNull()) return l.icone;
+        if (c == 0)
+            if (const Extras* e = extras(linha); e && !e->icone.isNull()) return e->icone;
         return {};
     default:
         return {};

@@ -9,11 +9,14 @@
 // there). A call with a row or header number the list does not have changes
 // nothing and reads empty.
 #include <QAbstractTableModel>
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 struct ColunaLista {
@@ -55,7 +58,7 @@ public:
     int colunaNaPosicao(int posicao) const;
 
     // ---- rows
-    int numLinhas() const { return int(m_linhas.size()); }
+    int numLinhas() const { return int(m_ordem.size()); }
     // Adds a row at the end, or before row `antes` (1 .. count); answers its number.
     int adicionarLinha(const QString& texto = {}, int antes = 0);
     void removerLinha(int linha);
@@ -103,7 +106,8 @@ public:
     void selecionarTodas();
 
     // ---- sorting: while Sorted is on the rows are ordered by the text of
-    // cell SortKey (case ignored; equal texts keep their order), ascending
+    // cell SortKey (case ignored; equal texts keep their order; texts that
+    // are times, "7:30" or "23:59:10", by the time they give), ascending
     // (SortOrder 0) or descending (1); changing either sorts again.
     bool sorted() const { return m_sorted; }
     void setSorted(bool v);
@@ -135,26 +139,45 @@ private:
         bool negrito = false;
         int64_t cor = -1;
     };
-    struct Linha {
-        QString texto;
-        QStringList sub;
-        QString tag;
-        bool marcada = false;
+    // The rows are kept column-wise, so a list of a million rows stays small:
+    // each cell number has one store holding the texts of every record end to
+    // end in UTF-8, and a record is a number into those stores. A record's
+    // cell rewritten after later records were added is kept apart. The
+    // displayed rows are a list of record numbers, so sorting, inserting and
+    // removing move numbers only.
+    struct Textos {
+        QByteArray arena;
+        std::vector<uint32_t> fim; // per record, where its text ends
+        std::unordered_map<uint32_t, QString> trocados;
+        void limpar();
+    };
+    struct Extras {
         std::vector<Atrib> atrib; // empty until a cell gets bold or a colour
         QIcon icone, iconeGrande;
-        Linha() = default;
-        Linha(Linha&&) noexcept = default;
-        Linha& operator=(Linha&&) noexcept = default;
     };
-    bool linhaValida(int linha) const { return linha >= 1 && linha <= int(m_linhas.size()); }
+    bool linhaValida(int linha) const { return linha >= 1 && linha <= int(m_ordem.size()); }
     bool colunaValida(int c) const { return c >= 1 && c <= int(m_colunas.size()); }
-    const QString& celula(const Linha& l, int c) const;
+    uint32_t registo(int linha) const { return m_ordem[size_t(linha - 1)]; }
+    uint32_t novoRegisto();
+    Textos& textosDaCelula(int c);
+    QString ler(const Textos& t, uint32_t r) const;
+    // Reads the record's text as UTF-8 bytes; `guarda` holds them when they are not in the store.
+    QByteArrayView bytes(const Textos& t, uint32_t r, QByteArray& guarda) const;
+    void escrever(Textos& t, uint32_t r, const QString& texto);
+    QString celula(uint32_t r, int c) const;
+    void escreverCelula(uint32_t r, int c, const QString& texto);
     Atrib* atrib(int linha, int celula, bool criar);
+    const Extras* extras(int linha) const;
     void mudouLinha(int linha);
     void renumerarPosicoes(std::vector<int> ordem);
 
     std::vector<ColunaLista> m_colunas;
-    std::vector<Linha> m_linhas;
+    std::vector<Textos> m_celulas;      // cell 0 (the row's text), then the sub-items
+    Textos m_tags;
+    std::vector<uint16_t> m_numSub;     // per record
+    std::vector<uint8_t> m_marcada;     // per record
+    std::unordered_map<uint32_t, Extras> m_extras;
+    std::vector<uint32_t> m_ordem;      // displayed row -> record
     QItemSelectionModel* m_selecao;
     bool m_checkboxes = false;
     bool m_multiSelect = false;
