@@ -5,6 +5,7 @@
 #include "backup/frmSegurancas.h"
 #include "core/Sessao.h"
 #include "fiscal/CertificadosAT.h"
+#include "lookups/Motor.h"
 #include "partner/ImpressoraCPrinter.h"
 #include "partner/Parceiro.h"
 #include "partner/TabelasTmn.h"
@@ -25,6 +26,7 @@ void ligarServicos() {
         return QFileDialog::getExistingDirectory(dono, titulo);
     });
     Ganchos::instalarVerificacaoCertificados(&Updates::Verifica_Certificados_AT);
+    Lookups::instalarJanelas();
     // The partner's two tables, created by the main window at every opening.
     Ganchos::instalarCriacaoTabelas([](db::Ligacao& lig, QStringList* falhas) { return Tmn::CriarTabelas(lig, falhas); });
     // The partner windows, opened from the main menu by form name.

@@ -31,3 +31,13 @@ bool TipoMov_Utilizador_bln(const QString& strTipoMov, const QString& strUtiliza
 }
 
 } // namespace Kilmo
+
+namespace Lookups {
+
+Direito direitosDoUtilizador(const QString& utilizador) {
+    return [utilizador](const QString& membro, const QString& codigo) {
+        return membro != QLatin1String("TipoMov") || Kilmo::TipoMov_Utilizador_bln(codigo, utilizador, false);
+    };
+}
+
+} // namespace Lookups

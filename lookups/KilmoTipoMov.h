@@ -1,5 +1,7 @@
 #pragma once
 // The user's right over a movement type.
+#include "lookups/Motor.h"
+
 #include <QString>
 
 namespace Kilmo {
@@ -9,3 +11,11 @@ namespace Kilmo {
 // de Movimento (<type>)". A failed read is reported and refuses the type.
 bool TipoMov_Utilizador_bln(const QString& strTipoMov, const QString& strUtilizador, bool blnMostraMSG);
 } // namespace Kilmo
+
+namespace Lookups {
+// The rights of a user over the lookups, which the program installs at
+// login: TipoMov takes only the movement types the user may use (as
+// TipoMov_Utilizador_bln answers, without its message); every other code
+// is allowed.
+Direito direitosDoUtilizador(const QString& utilizador);
+} // namespace Lookups

@@ -8,6 +8,7 @@
 #include "core/Sessao.h"
 #include "lookups/PesquisaTabelas.h"
 #include "ui/dialogos/WPesquisaNOVA.h"
+#include "ui/dialogos/frmTeclado.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -88,11 +89,10 @@ QString expandir(QString sql, const Chamada& c, const QString& tabela) {
     return sql;
 }
 
-// The member's own rule, then the user's rights; a refusal has been told.
-bool autorizado(const Definicao& d, const Chamada& c, const QString& codigo) {
-    if (c.direito && !c.direito(codigo)) return false;
+// The user's rights; a refusal is told.
+bool autorizado(const Definicao& d, const QString& codigo) {
     if (permitido(QString::fromUtf8(d.membro), codigo)) return true;
-    mensagemCritica(mensagemRecusado(codigo));
+    mensagemCritica(d.recusado ? QString::fromUtf8(d.recusado).arg(codigo.trimmed()) : mensagemRecusado(codigo));
     return false;
 }
 
@@ -187,6 +187,14 @@ QVariantList& varRetorno() {
     return v;
 }
 
+void instalarJanelas() {
+    frmTeclado::escolherObservacao = [] {
+        QLineEdit nota;
+        PesquisaTabelas::Observacoes_str(&nota);
+        return nota.text();
+    };
+}
+
 Resultado executar(const Definicao& d, Chamada& c) {
     bool browseLocal = false;
     bool& mostra = c.Mostra_Browse ? *c.Mostra_Browse : browseLocal;
@@ -255,7 +263,7 @@ Resultado executar(const Definicao& d, Chamada& c) {
         if (!navegar(pn, ret)) return Resultado::Erro; // nothing was shown: the box stays as it was
         const QString codigo = ret.value(d.elementoCodigo).toString();
         const QString descricao = ret.value(d.elementoDescricao).toString();
-        if (!codigo.isEmpty() && !c.multiSeleccao && !autorizado(d, c, codigo)) {
+        if (!codigo.isEmpty() && !c.multiSeleccao && !autorizado(d, codigo)) {
             limparTudo(c);
             focar(c.TXTtext);
             r = Resultado::Recusado;
@@ -294,7 +302,7 @@ Resultado executar(const Definicao& d, Chamada& c) {
                 r = Resultado::Inexistente;
             } else {
                 const QString guardado = rs.texto(QString::fromUtf8(d.lidoCodigo));
-                if (!autorizado(d, c, guardado)) {
+                if (!autorizado(d, guardado)) {
                     limparTudo(c);
                     focar(c.TXTtext);
                     r = Resultado::Recusado;

@@ -87,8 +87,8 @@ Navegador instalarNavegador(Navegador n);
 bool navegar(const PedidoNavegacao& p, QVariantList& varRetorno);
 
 // The user's rights over a lookup: may the user take this code of this
-// member? The program installs the session's rights; until then every code
-// is allowed.
+// member? The program installs the session's rights at login
+// (direitosDoUtilizador); until then every code is allowed.
 using Direito = std::function<bool(const QString& membro, const QString& codigo)>;
 Direito instalarDireito(Direito d);
 bool permitido(const QString& membro, const QString& codigo);
@@ -132,6 +132,9 @@ struct Definicao {
     int elementoCodigo = 1;             // elements of the dialog's answer copied back
     int elementoDescricao = 2;
     const char* legenda = ""; // the dialog's caption (empty: its own)
+    // The message of a code the user's rights refuse ("%1": the code); null:
+    // mensagemRecusado.
+    const char* recusado = nullptr;
 };
 
 // The definitions table and a row by member name (null when none).
@@ -160,8 +163,6 @@ struct Chamada {
     std::function<void(const QVariantList&)> aoEscolher;
     std::function<void()> aoLimpar;
     bool limparNoVazio = true; // aoLimpar also when nothing was typed
-    // The member's own rule over a code (it shows its own message when it refuses).
-    std::function<bool(const QString& codigo)> direito;
 };
 
 // A call with the five standard arguments.
@@ -188,5 +189,9 @@ Resultado executar(const Definicao& d, Chamada& c);
 
 // The class's return array: eleven values, element 0 unused.
 QVariantList& varRetorno();
+
+// Hands the lookups to the windows below them that use one: the on-screen
+// keyboard's standard notes (Observacoes_str).
+void instalarJanelas();
 
 } // namespace Lookups

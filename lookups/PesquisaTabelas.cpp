@@ -6,7 +6,6 @@
 #include "core/EDivFormato.h"
 #include "core/KilmoLigacaoOutras.h"
 #include "core/Sessao.h"
-#include "lookups/KilmoTipoMov.h"
 #include "ui/dialogos/EDatas.h"
 #include "ui/dialogos/Valor.h"
 
@@ -209,10 +208,8 @@ Resultado TipoMov(QWidget* TXTtext, QWidget* lblLabel, QWidget* txtNumero_, Ref<
     };
     c.aoEscolher = [txtNumero_](const QVariantList& ret) { escrever(txtNumero_, ret.value(3).toString()); };
     c.aoLimpar = [txtNumero_] { escrever(txtNumero_, QString()); };
-    // Only the types the user may use, typed or chosen.
-    c.direito = [](const QString& tipo) {
-        return Kilmo::TipoMov_Utilizador_bln(tipo, strSessaoUtilizador, true);
-    };
+    // The types the user may use, typed or chosen, are the session's rights
+    // (direitosDoUtilizador).
     return correr("TipoMov", c);
 }
 

@@ -30,8 +30,6 @@ struct ConfigEquivalencia {
     QString ordemDescricao;
     int xDescricao;
     int xEquivalencia;
-    // The finder's lookup.
-    QString mensagemInexistente;
 };
 
 // The five configurations, in the menu's order.

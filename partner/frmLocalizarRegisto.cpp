@@ -1,12 +1,10 @@
 #include "partner/frmLocalizarRegisto.h"
 
 #include "core/CaixaMensagem.h"
-#include "core/KilmoTexto.h"
 #include "core/Sessao.h"
-#include "partner/Equivalencias.h"
-#include "partner/TabelasTmn.h"
+#include "lookups/PesquisaTabelas.h"
 #include "ui/EDivFormularios.h"
-#include "ui/dialogos/WPesquisaNOVA.h"
+#include "ui/dialogos/Comum.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -60,74 +58,29 @@ frmLocalizarRegisto::frmLocalizarRegisto(QWidget* parent) : QDialog(parent) {
 }
 
 bool frmLocalizarRegisto::eventFilter(QObject* o, QEvent* e) {
-    if (o == txtCodigo && e->type() == QEvent::FocusOut && !txtCodigo->text().trimmed().isEmpty())
-        Pesquisar(false);
+    if (o == txtCodigo && e->type() == QEvent::FocusOut && !Dialogos::janelaTrocada(e)) Pesquisar(false);
     return QDialog::eventFilter(o, e);
 }
 
 void frmLocalizarRegisto::Pesquisar(bool browse) {
-    const Tmn::ConfigEquivalencia* cfg = Tmn::Configuracao(lblTabela->text());
-    if (!cfg) return;
-    const QString t = cfg->tabela;
-    const QString nl = ConnEmpresa.dialecto().semBloqueio();
-    QString codigo = txtCodigo->text().trimmed();
-    if (browse || codigo.startsWith('\\') || codigo.startsWith('/')) {
-        // The table's browse window: "\" searches by description, "/" by code.
-        const bool porCodigo = codigo.startsWith('/');
-        const QString chave = codigo.startsWith('\\') || porCodigo ? codigo.mid(1) : QString();
-        QVariantList escolha(9);
-        WPesquisaNOVA::Pesquisa(chave, porCodigo ? "Codigo" : "Descricao", "Código,1200/Descrição,7000/", t,
-                                "Select Codigo,Descricao from " + t + nl + " ", " and Codigo<>''",
-                                " Order by Descricao", {{"Codigo", "Código"}, {"Descricao", "Descrição"}},
-                                escolha, &ConnEmpresa, cfg->captionRegisto);
-        if (!escolha.value(1).toString().isEmpty()) {
-            txtCodigo->setText(escolha.value(1).toString());
-            lblDescricao->setText(escolha.value(2).toString());
-        }
-        txtCodigo->setFocus();
-        return;
-    }
-    if (codigo.isEmpty()) {
-        lblDescricao->clear();
-        return;
-    }
-    if (t == Tmn::kClientes)
-        codigo = Kilmo::Zerar_Cliente_str(codigo);
-    else if (t == Tmn::kFornece)
-        codigo = Kilmo::Zerar_Fornece_str(codigo);
-    else if (t == Tmn::kProdutos)
-        codigo = Kilmo::Zerar_Produto_str(codigo);
-    else if (t == Tmn::kArmazens)
-        codigo = codigo.rightJustified(3, u'0');
-    QString sql = "SELECT Codigo, Descricao FROM " + t + nl + " WHERE Codigo = ?";
-    QVariantList params{codigo};
-    if (t == Tmn::kTabTipoMov) {
-        // The movement types of the initial balances are not for partners.
-        sql +=
-            " AND Codigo NOT IN (SELECT COALESCE(TipoSICliD,'') FROM ParamGeral UNION SELECT "
-            "COALESCE(TipoSICliC,'') "
-            "FROM ParamGeral UNION SELECT COALESCE(TipoSIForD,'') FROM ParamGeral UNION SELECT "
-            "COALESCE(TipoSIForC,'') FROM ParamGeral UNION SELECT COALESCE(TipoSIBanD,'') FROM ParamGeral "
-            "UNION "
-            "SELECT COALESCE(TipoSIBanC,'') FROM ParamGeral UNION SELECT COALESCE(TipoSIPro,'') FROM "
-            "ParamGeral "
-            "UNION SELECT COALESCE(TipoSICaiD,'') FROM ParamGeral UNION SELECT COALESCE(TipoSICaiC,'') FROM "
-            "ParamGeral)";
-    }
-    db::Recordset rs = ConnEmpresa.abrirRs(sql, params);
-    if (!rs.aberto() && t == Tmn::kTabTipoMov)
-        rs = ConnEmpresa.abrirRs("SELECT Codigo, Descricao FROM " + t + nl + " WHERE Codigo = ?", params);
-    if (rs.aberto() && !rs.eof()) {
-        txtCodigo->setText(rs.texto(0));
-        lblDescricao->setText(rs.texto(1));
-        return;
-    }
-    QString msg = cfg->mensagemInexistente;
-    if (t == Tmn::kTabTipoMov) msg += "\r( " + txtCodigo->text() + " )";
-    CaixaMensagem::mostrar(msg, "critico");
-    txtCodigo->clear();
-    lblDescricao->clear();
-    txtCodigo->setFocus();
+    // The table's own lookup checks the code, or opens its browse window.
+    if (m_aPesquisar) return;
+    m_aPesquisar = true;
+    const QString t = lblTabela->text();
+    bool mostra = browse;
+    if (t == QLatin1String("ARMAZENS"))
+        PesquisaTabelas::Armazens(txtCodigo, lblDescricao, mostra, QString(), QString(), 8, nullptr);
+    else if (t == QLatin1String("CLIENTES"))
+        PesquisaTabelas::Clientes(txtCodigo, lblDescricao, mostra, QString(), QString(), 8, QString(), QString(),
+                                  nullptr);
+    else if (t == QLatin1String("FORNECE"))
+        PesquisaTabelas::Fornecedores(txtCodigo, lblDescricao, mostra, QString(), QString(), 8, nullptr);
+    else if (t == QLatin1String("PRODUTOS"))
+        PesquisaTabelas::Produtos(txtCodigo, lblDescricao, mostra, QString(), QString(), 8, QString(), QString());
+    else if (t == QLatin1String("TABTIPOMOV"))
+        PesquisaTabelas::TipoMov(txtCodigo, lblDescricao, nullptr, mostra, QString(), QString(), true, QString(),
+                                 nullptr);
+    m_aPesquisar = false;
 }
 
 void frmLocalizarRegisto::Continuar() {

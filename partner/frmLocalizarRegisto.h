@@ -1,7 +1,8 @@
 #pragma once
 // The record finder: a small modal window in which the user types or
-// browses one code of a table with partner codes; the code is checked
-// against the table when the code box is left.
+// browses one code of a table with partner codes. The table's lookup of
+// PesquisaTabelas checks the code when the code box is left and opens the
+// table's browse window from "..." (or a "\" or "/" typed in front).
 #include <QDialog>
 #include <optional>
 
@@ -22,8 +23,8 @@ public:
     static QString Localizar_str(const QString& strTabela, const QString& strTabela_Caption,
                                  QWidget* parent = nullptr);
 
-    // The table's lookup of the code box: with `browse` the list of the
-    // table's records (narrowed by the code box's text) to choose from.
+    // The lookup of the table named by lblTabela (in capitals) on the code
+    // box and the description: with `browse` the table's browse window.
     void Pesquisar(bool browse);
     void Continuar();
     void Fechar();
@@ -39,4 +40,5 @@ public:
 private:
     bool eventFilter(QObject* o, QEvent* e) override;
     QString m_tabela;
+    bool m_aPesquisar = false;
 };

@@ -7,6 +7,7 @@
 #include "core/KilmoConsultas.h"
 #include "core/KilmoLigacao.h"
 #include "core/Sessao.h"
+#include "lookups/KilmoTipoMov.h"
 #include "session/Acessos.h"
 #include "session/Ganchos.h"
 #include "session/Parametros.h"
@@ -52,6 +53,7 @@ Resultado confirmar(const QString& login, const QString& password, Estado& estad
     ConnEmpresa = nova;
     strSessaoUtilizador.clear();
     strSessaoLoginUtilizador.clear();
+    Lookups::instalarDireito({});
     strSessaoLogin = login;
     strSessaoPassword = password;
 
@@ -88,6 +90,8 @@ Resultado confirmar(const QString& login, const QString& password, Estado& estad
     abrir(ConnEmpresa3, estado.loginGravado, password, 15, 15, false);
     strSessaoUtilizador = estado.codigo;
     strSessaoLoginUtilizador = estado.loginGravado;
+    // The lookups take only the codes the user may use.
+    Lookups::instalarDireito(Lookups::direitosDoUtilizador(estado.codigo));
 
     Ganchos::verificarCopias("AUTO", "Entrada");
     Carrega_Parametros();

@@ -3,6 +3,7 @@
 #include "core/KilmoConsultas.h"
 #include "core/KilmoLigacao.h"
 #include "core/Sessao.h"
+#include "lookups/PesquisaTabelas.h"
 #include "platform/Definicoes.h"
 #include "platform/Prompt.h"
 #include "session/Acessos.h"
@@ -232,25 +233,19 @@ bool frmLogin::ligarComoUtilizador(db::Ligacao& lig, int16_t tempoLigacao) {
 }
 
 void frmLogin::cmdLogin_Click() {
-    // The users of the company are shown only to someone the server lets in.
+    // The company's users, listed on a connection of the session's own
+    // credentials; the chosen user's login goes into the login box. A "\" or
+    // "/" in front of the box's text searches by login or by code.
     db::Ligacao lig;
-    if (!ligarComoUtilizador(lig, 60)) {
+    QString pw = strSessaoPassword, tipo = strSessaoTipoAutentica;
+    if (!Kilmo::Abre_Connexao(lig, strSessaoServidor, "Quorvant" + strSessaoEmpresa, strSessaoLogin, pw, QString(),
+                              tipo, 0, 60)) {
+        txtLogin->clear();
         txtPassword->clear();
         return;
     }
-    QStringList logins, opcoes;
-    for (db::Recordset rs = lig.abrirRs("SELECT Codigo, Login FROM Utilizador ORDER BY Codigo"); rs.aberto() && !rs.eof();
-         rs.moveNext()) {
-        logins.append(rs.texto(1));
-        opcoes.append(rs.texto(0) + " - " + rs.texto(1));
-    }
+    PesquisaTabelas::Utilizadores(nullptr, txtLogin, true, QString(), QString(), &lig);
     lig.fechar();
-    Prompt::Pedido p;
-    p.tipo = Prompt::Tipo::Escolha;
-    p.titulo = "Utilizadores";
-    p.opcoes = opcoes;
-    const int escolha = Prompt::perguntar(p);
-    if (escolha >= 1 && escolha <= logins.size()) txtLogin->setText(logins[escolha - 1]);
 }
 
 void frmLogin::cmdRecarregarAcessos_Click() {

@@ -4,10 +4,12 @@
 #include "lookups/frmProdutosEquivalentes.h"
 #include "ui/dialogos/EDatas.h"
 #include "ui/dialogos/Valor.h"
+#include "ui/dialogos/frmTeclado.h"
 
 #include "ui/listas/ListView.h"
 
 #include <QHeaderView>
+#include <QPushButton>
 
 using namespace Lookups;
 using namespace PesquisaTabelas;
@@ -245,13 +247,21 @@ TEST_F(Proprias, TipoMovSemSaldosIniciais) {
     TipoMov(txt, lbl, nullptr, browse);
     ASSERT_EQ(pedidos.size(), 1u);
     EXPECT_EQ(pedidos[0].parametros, (QVariantList{"X01", "X07 "}));
-    // The user's right over movement types, typed or chosen.
+    // The user's right over movement types, typed or chosen, once the
+    // user's rights are installed.
     inserir("TabTipoMovUtilizador", {{"Tipo", "X01"}, {"Util", "01"}});
     txt->setText(QStringLiteral("fa"));
+    EXPECT_EQ(TipoMov(txt, lbl, &numero, false), Resultado::Encontrado);
+    instalarDireito(direitosDoUtilizador(QStringLiteral("01")));
+    mensagens();
+    txt->setText(QStringLiteral("fa"));
     EXPECT_EQ(TipoMov(txt, lbl, &numero, false), Resultado::Recusado);
+    EXPECT_EQ(mensagens(), QStringList{"Não pode Movimentar este Tipo de Movimento (FA)"});
     escolher({"FA", "Factura", "41"});
     EXPECT_EQ(TipoMov(txt, lbl, &numero, browse), Resultado::Recusado);
     EXPECT_EQ(txt->text(), QString());
+    // The other members take every code.
+    EXPECT_TRUE(permitido(QStringLiteral("Armazens"), QStringLiteral("FA")));
 }
 
 TEST_F(Proprias, TiposMovComDireitoDoUtilizador) {
@@ -279,6 +289,20 @@ TEST_F(Proprias, TiposMovComDireitoDoUtilizador) {
     EXPECT_EQ(txt->text(), QString());
     // Another user without rows may use every type.
     EXPECT_TRUE(Kilmo::TipoMov_Utilizador_bln(QStringLiteral("NC"), QStringLiteral("02"), false));
+}
+
+// The on-screen keyboard's "Tabela  de Observações" is the notes lookup.
+TEST_F(Proprias, TecladoEscolheUmaNotaPadrao) {
+    const auto anteriorTeclado = frmTeclado::escolherObservacao;
+    instalarJanelas();
+    frmTeclado t;
+    t.txtResultado->setText(QStringLiteral("antes"));
+    escolher({"7", "Entregar de manhã"});
+    t.cmdTemplates->click();
+    frmTeclado::escolherObservacao = anteriorTeclado;
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].tabela, QStringLiteral("HistoricoOBS"));
+    EXPECT_EQ(t.txtResultado->text(), QStringLiteral("Entregar de manhã"));
 }
 
 TEST_F(Proprias, UtilizadoresDoLogin) {

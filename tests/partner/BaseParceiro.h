@@ -30,7 +30,7 @@ class BaseParceiro : public ::testing::Test {
 public:
     BaseParceiro()
         : srv({"MovProduto", "Produtos", "TabTipoMov", "Armazens", "Clientes", "Fornece", "UtilConfig_Div",
-               "ParamGeral"}) {
+               "ParamGeral", "TabTipoMovUtilizador", "ProdutosEquivalentes", "ProdutosCodigosBarras"}) {
         ProcedimentosEmbutidos::registar();
         EXPECT_TRUE(Tmn::CriarTabelas(srv.lig())) << srv.lig().lastError().mensagem.toStdString();
         ConnEmpresa = srv.lig();

@@ -4,11 +4,14 @@
 #include "JanelaExportacao.h"
 #include "ServidorFtp.h"
 #include "partner/frmFtpClientDirect.h"
+#include "lookups/KilmoTipoMov.h"
+#include "lookups/frmProdutosEquivalentes.h"
 #include "partner/frmLocalizarRegisto.h"
 #include "partner/frmTmn_Exportacao.h"
 #include "platform/Prompt.h"
 #include "ui/dialogos/WPesquisaNOVA.h"
 
+#include "ui/EsperaModal.h"
 #include "ui/dialogos/EDatas.h"
 #include <QApplication>
 #include <QGroupBox>
@@ -17,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 
 using namespace teste;
 
@@ -101,16 +103,105 @@ TEST_F(Localizador, VerificaOCodigoEDevolveACondicao) {
     EXPECT_EQ(respostas.pedidos()[1].texto, "Não definiu um código para continuar a localização!");
 }
 
+// The finder reaches each table through its lookup: the code prepared and
+// checked as the lookup does (padding, barcodes, opening-balance types and
+// the user's movement types left out), and the browse limited to the user's
+// situations.
+TEST_F(Localizador, CadaTabelaPelaSuaPesquisa) {
+    inserir("Armazens", {{"Codigo", "001"}, {"Descricao", "Central"}});
+    inserir("Clientes", {{"Codigo", "C1"}, {"Descricao", "Cliente Um"}});
+    inserir("Fornece", {{"Codigo", "F1"}, {"Descricao", "Fornecedor Um"}});
+    inserir("Produtos", {{"Codigo", "P7"}, {"Descricao", "Sete"}});
+    inserir("ProdutosCodigosBarras", {{"CodigoBarras", "5601234"}, {"ProdutoBase", "P7"}});
+    inserir("TabTipoMov", {{"Codigo", "FA"}, {"Descricao", "Factura"}});
+    inserir("TabTipoMov", {{"Codigo", "NC"}, {"Descricao", "Nota"}});
+    inserir("TabTipoMov", {{"Codigo", "X01"}, {"Descricao", "Saldo"}});
+    inserir("ParamGeral", {{"TipoSICliD", "X01"}});
+    inserir("TabTipoMovUtilizador", {{"Tipo", "FA"}, {"Util", "07"}});
+    inserir("UtilConfig_Div", {{"Utilizador", "07"}, {"NomeForm", "SituacoesPesquisa"}, {"Chave", "A"}});
+    Lookups::instalarDireito(Lookups::direitosDoUtilizador("07"));
+    std::vector<Lookups::PedidoNavegacao> pedidos;
+    const Lookups::Navegador anterior =
+        Lookups::instalarNavegador([&pedidos](const Lookups::PedidoNavegacao& p, QVariantList& ret) {
+            pedidos.push_back(p);
+            ret[1] = "ESCOLHIDO";
+            ret[2] = "Da lista";
+            return true;
+        });
+    struct Caso {
+        const char* tabela;
+        const char* digitado;
+        const char* codigo; // empty: refused with `mensagem`
+        const char* descricao;
+        const char* mensagem;
+        const char* tabelaLista; // browse: the table listed, with the user's situations or not
+        bool situacoes;
+    } casos[] = {
+        {"ARMAZENS", "1", "001", "Central", "", "Armazens", false},
+        {"CLIENTES", "C1", "C1", "Cliente Um", "", "Clientes", true},
+        {"FORNECE", "f1", "F1", "Fornecedor Um", "", "Fornece", true},
+        {"PRODUTOS", "5601234", "P7", "Sete", "", "Produtos", true},
+        {"TABTIPOMOV", "fa", "FA", "Factura", "", "TabTipoMov", true},
+        {"TABTIPOMOV", "x01", "", "",
+         "Tipo de Movimento Inexistente ou não pertence a estas condições\r( X01 )", "TabTipoMov", true},
+        {"TABTIPOMOV", "nc", "", "", "Não pode Movimentar este Tipo de Movimento (NC)", "TabTipoMov", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tabela) + " " + c.digitado);
+        Prompt::RespostasGravadas respostas;
+        frmLocalizarRegisto f;
+        f.lblTabela->setText(c.tabela);
+        f.txtCodigo->setText(c.digitado);
+        f.Pesquisar(false);
+        EXPECT_EQ(f.txtCodigo->text(), c.codigo);
+        EXPECT_EQ(f.lblDescricao->text(), c.descricao);
+        if (*c.mensagem) {
+            ASSERT_EQ(respostas.pedidos().size(), 1u);
+            EXPECT_EQ(respostas.pedidos()[0].texto, QString::fromUtf8(c.mensagem));
+        } else {
+            EXPECT_TRUE(respostas.pedidos().empty());
+        }
+        pedidos.clear();
+        f.Pesquisar(true);
+        ASSERT_EQ(pedidos.size(), 1u);
+        EXPECT_EQ(pedidos[0].tabela.toUpper(), QString(c.tabelaLista).toUpper());
+        EXPECT_EQ(pedidos[0].where.contains("Situacao='A'"), c.situacoes) << pedidos[0].where.toStdString();
+        if (QString(c.tabela) != "TABTIPOMOV") {
+            EXPECT_EQ(f.txtCodigo->text(), "ESCOLHIDO");
+            EXPECT_EQ(f.lblDescricao->text(), "Da lista");
+        }
+    }
+    Lookups::instalarNavegador(anterior);
+    Lookups::instalarDireito({});
+}
+
+// "|" in front of a product looks for it among the equivalent products.
+TEST_F(Localizador, ProdutoPelosEquivalentes) {
+    QStringList pedidos;
+    const auto anterior = frmProdutosEquivalentes::janela;
+    frmProdutosEquivalentes::janela = [&pedidos](const QString& produto, const QString&) {
+        pedidos << produto;
+        return QString("P7");
+    };
+    frmLocalizarRegisto f;
+    f.lblTabela->setText("PRODUTOS");
+    f.txtCodigo->setText("|parafuso");
+    f.Pesquisar(false);
+    frmProdutosEquivalentes::janela = anterior;
+    EXPECT_EQ(pedidos, QStringList{"parafuso"});
+    EXPECT_EQ(f.txtCodigo->text(), "P7");
+}
+
 TEST_F(Localizador, EscolheNaJanelaDePesquisa) {
     inserir("Armazens", {{"Codigo", "001"}, {"Descricao", "Central"}});
     inserir("Armazens", {{"Codigo", "002"}, {"Descricao", "Beta"}});
     frmLocalizarRegisto f;
     f.lblTabela->setText("ARMAZENS");
-    // The user chooses the first row, in description order.
-    QTimer::singleShot(300, [] {
-        auto* w = qobject_cast<WPesquisaNOVA*>(QApplication::activeModalWidget());
+    // The user chooses the second row, in code order, once the window is open.
+    teste::esperarModal([](QDialog* d) {
+        auto* w = qobject_cast<WPesquisaNOVA*>(d);
         ASSERT_NE(w, nullptr);
-        w->lvwTabela->selectRow(0);
+        w->lvwTabela->selectRow(1);
         w->Selecionar->click();
     });
     f.Pesquisar(true);

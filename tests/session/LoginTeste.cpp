@@ -1,9 +1,13 @@
 #include "SessaoBase.h"
 #include "core/ParametrosEmpresa.h"
+#include "lookups/PesquisaTabelas.h"
 #include "session/Acessos.h"
 #include "session/Ganchos.h"
 #include "session/Login.h"
 #include "session/Segredos.h"
+
+#include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -92,6 +96,28 @@ TEST_F(LoginTeste, AdministradoresSemLinhasDeAcessos) {
     EXPECT_EQ(entrar("Supervisor", "Sup#1"), Login::Resultado::Aceite);
     EXPECT_EQ(strSessaoUtilizador, "01");
     EXPECT_EQ(linhasAcessos("01"), 0);
+}
+
+// The login installs the user's rights into the lookups: a movement type the
+// user may not use is refused by its lookup.
+TEST_F(LoginTeste, DireitosDoUtilizadorNasPesquisas) {
+    criarUtilizador("01", "ana", "Ana#1");
+    for (const char* tipo : {"FA", "NC"})
+        ASSERT_TRUE(srv.lig().executar("INSERT INTO TabTipoMov (Codigo, Descricao) VALUES (?, ?)", {tipo, tipo}));
+    ASSERT_TRUE(srv.lig().executar("INSERT INTO TabTipoMovUtilizador (Tipo, Util) VALUES ('FA', '01')"));
+    ASSERT_EQ(entrar("ana", "Ana#1"), Login::Resultado::Aceite);
+    EXPECT_FALSE(Lookups::permitido("TipoMov", "NC"));
+    struct {
+        const char* tipo;
+        PesquisaTabelas::Resultado esperado;
+    } casos[] = {{"NC", PesquisaTabelas::Resultado::Recusado}, {"FA", PesquisaTabelas::Resultado::Encontrado}};
+    for (const auto& c : casos) {
+        respostas.limpar();
+        QLineEdit txt(c.tipo);
+        QLabel lbl;
+        EXPECT_EQ(PesquisaTabelas::TipoMov(&txt, &lbl, nullptr, false), c.esperado) << c.tipo;
+        EXPECT_EQ(textos().size(), c.esperado == PesquisaTabelas::Resultado::Recusado ? 1 : 0) << c.tipo;
+    }
 }
 
 TEST_F(LoginTeste, PasswordDeSuporteNasDefinicoes) {

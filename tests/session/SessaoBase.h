@@ -3,6 +3,7 @@
 // company selection leaves them, with a scripted prompt responder.
 #include "core/KilmoLigacao.h"
 #include "core/Sessao.h"
+#include "lookups/Motor.h"
 #include "platform/Prompt.h"
 #include "session/Versoes.h"
 #include "support/BaseTeste.h"
@@ -28,6 +29,7 @@ protected:
     void TearDown() override {
         for (db::Ligacao* l : {&ConnEmpresa, &ConnEmpresa2, &ConnEmpresa3, &ConnContabilidade}) Kilmo::Fecha_Conneccao(*l);
         Programa::instalarTerminar({});
+        Lookups::instalarDireito({});
     }
     // A login of the server with a row in Utilizador.
     void criarUtilizador(const QString& codigo, const QString& login, const QString& password, int alteraPassword = 0) {
@@ -44,7 +46,7 @@ protected:
 
     DefinicoesTeste definicoes;
     ServidorTeste srv{{"ParamGeral", "Actualiza", "Utilizador", "acessos", "UtilConfGeral", "ConfigObras", "Armazens",
-                       "Localizacao"}};
+                       "Localizacao", "TabTipoMov", "TabTipoMovUtilizador"}};
     Prompt::RespostasGravadas respostas;
     int fins = 0;
 };

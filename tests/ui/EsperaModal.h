@@ -1,18 +1,19 @@
 #pragma once
 // As teste::quandoAbrir, for a window that lets events run (loading its rows,
-// say) before it opens: waits up to two seconds for the modal window.
+// say) before it opens: polls for the modal window, for a minute at most,
+// however slow the machine.
 #include "Modal.h"
 
+#include <QDeadlineTimer>
 #include <QTimer>
-#include <memory>
 
 namespace teste {
 inline void esperarModal(std::function<void(QDialog*)> acao) {
     auto* espera = new QTimer;
-    auto tentativas = std::make_shared<int>(0);
-    QObject::connect(espera, &QTimer::timeout, [espera, acao, tentativas] {
+    const QDeadlineTimer prazo(60000);
+    QObject::connect(espera, &QTimer::timeout, [espera, acao, prazo] {
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d && ++*tentativas < 200) return;
+        if (!d && !prazo.hasExpired()) return;
         espera->stop();
         espera->deleteLater();
         if (!d) {

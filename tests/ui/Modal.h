@@ -1,7 +1,7 @@
 #pragma once
 // Drives a modal window from inside its own event loop: `acao` runs once the
-// window is shown and active; a window still open after it is closed a few
-// seconds later, so that a failing test cannot hang.
+// window is shown and active; a window still open after it is closed a
+// minute later, so that a failing test cannot hang.
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -19,9 +19,9 @@ inline void quandoAbrir(std::function<void(QDialog*)> acao) {
             return;
         }
         QPointer<QDialog> janela(d);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d, 60000));
         acao(d);
-        QTimer::singleShot(3000, [janela] {
+        QTimer::singleShot(60000, [janela] {
             if (janela && janela->isVisible()) {
                 ADD_FAILURE() << "window left open";
                 janela->done(0);

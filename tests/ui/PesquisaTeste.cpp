@@ -329,15 +329,31 @@ TEST_F(PesquisaClientes, CampoSemLegendaEsconderAPesquisa) {
 TEST_F(PesquisaClientes, FalhaDaConsultaRelatada) {
     Prompt::RespostasGravadas respostas;
     WPesquisaNOVA w;
-    // No search field matches: a key then names no field and the statement fails.
-    preparar(w, "", "Morada");
+    w.preparar("", "Codigo", colunas(), "Clientes", "Select Codigo,Descricao,DataSys,DecIva from Clientes ",
+               " and Coluna_Inexistente=1", " Order by Codigo", campos(), nullptr, "", false);
+    ASSERT_EQ(respostas.pedidos().size(), 1u);
+    EXPECT_TRUE(respostas.pedidos()[0].titulo.endsWith("Carregar Grelha"));
+    EXPECT_EQ(w.modelo()->rowCount(), 0);
+}
+
+// A key typed with no search field chosen asks for the field; nothing runs.
+TEST_F(PesquisaClientes, ChaveSemCampoPedeOCampo) {
+    Prompt::RespostasGravadas respostas;
+    WPesquisaNOVA w;
+    preparar(w, "", "Morada"); // no search field matches
     EXPECT_EQ(w.cmbCampos->currentIndex(), -1);
     const QString antes = w.TotReg->text();
     w.txtChave->setText("x");
-    w.CarregarGrelha();
+    w.cmdProcura->click();
     ASSERT_EQ(respostas.pedidos().size(), 1u);
-    EXPECT_TRUE(respostas.pedidos()[0].titulo.endsWith("Carregar Grelha"));
+    EXPECT_EQ(respostas.pedidos()[0].texto, "Escolha o campo onde procurar a chave de pesquisa.");
     EXPECT_EQ(w.TotReg->text(), antes);
+    EXPECT_EQ(w.modelo()->rowCount(), 500);
+    w.cmbCampos->setCurrentIndex(1);
+    w.txtChave->setText("cliente 299");
+    w.cmdProcura->click();
+    EXPECT_EQ(respostas.pedidos().size(), 1u);
+    EXPECT_EQ(w.modelo()->rowCount(), 11);
 }
 
 TEST_F(PesquisaClientes, CodigoPreenchidoComZerosAoProcurar) {

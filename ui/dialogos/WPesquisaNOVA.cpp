@@ -239,6 +239,13 @@ void WPesquisaNOVA::CarregarGrelha() {
     if (nomes.isEmpty()) nomes << QString();
     const int32_t casas = decimais();
 
+    // A key needs a field to be looked for in: the user is asked for it.
+    if (!ConversaoTexto::emBranco(txtChave->text()) && cmbCampos->currentIndex() < 0) {
+        CaixaMensagem::mostrar(QStringLiteral("Escolha o campo onde procurar a chave de pesquisa."),
+                               QStringLiteral("exclamacao"));
+        cmbCampos->setFocus();
+        return;
+    }
     txtRegVer->setText(QString::number(
         ConversaoTexto::paraDouble(ConversaoTexto::numeroInicial(txtRegVer->text())), 'g', 15));
     if (!ConversaoTexto::emBranco(txtChave->text()))

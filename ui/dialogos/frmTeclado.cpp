@@ -3,7 +3,6 @@
 #include "core/Sessao.h"
 #include "ui/EDivFormularios.h"
 #include "ui/dialogos/Comum.h"
-#include "ui/dialogos/WPesquisaNOVA.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,17 +37,7 @@ QString acentuar(const QString& letra, const QString& acento) {
 }
 } // namespace
 
-std::function<QString()> frmTeclado::escolherObservacao = [] {
-    QVariantList ret(11);
-    WPesquisaNOVA::Pesquisa(QString(), QString(), QStringLiteral("Código,1200/Descrição,7000/"),
-                            QStringLiteral("HistoricoOBS"),
-                            QStringLiteral("Select Codigo,Observa from HistoricoOBS With (NoLock) "),
-                            QString(), QStringLiteral(" Order by Codigo"),
-                            {{QStringLiteral("Codigo"), QStringLiteral("Código")},
-                             {QStringLiteral("Observa"), QStringLiteral("Descrição")}},
-                            ret, &ConnEmpresa);
-    return ret.value(2).toString();
-};
+std::function<QString()> frmTeclado::escolherObservacao;
 
 QPushButton* frmTeclado::novaTecla(const QString& nome, const QString& legenda, const QString& letra,
                                    QWidget* pai) {

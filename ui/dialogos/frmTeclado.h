@@ -20,8 +20,8 @@ public:
     static QString Teclado(bool blnPassword, bool blnApenasTecladoNumerico);
 
     // The standard-notes browse of "Tabela  de Observações": the chosen
-    // note's text, empty when closed without a choice. By default the search
-    // dialog over HistoricoOBS on the main connection; a caller may replace it.
+    // note's text, empty when closed without a choice. The lookups install
+    // theirs (Observacoes_str); without one the key empties the text.
     static std::function<QString()> escolherObservacao;
 
     explicit frmTeclado(QWidget* parent = nullptr);
