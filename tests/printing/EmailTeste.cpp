@@ -97,7 +97,7 @@ protected:
         return teste::lerTudo(p);
     }
 
-    void parametros(bool assinar, const QString& passwordCert = "certpass")
+    void parametros(bool assinar, const QString& passwordCert = "certpass", bool ssl = false)
     {
         ASSERT_TRUE(srv.lig().executar(
             "INSERT INTO ParamGeral (EMail_SMTPServer, EMail_SMTPLogin, EMail_SMTPPassword, EMail_SMTPFrom, "
@@ -105,7 +105,7 @@ protected:
             "EMail_FicheiroCertificado, EMail_CertificadoPassword, EMail_CertificadoRazao, "
             "EMail_CertificadoLocalidade, EMail_RecebeRecibo, EMail_Recibo, EMail_Assunto, EMail_CorpoMensagem) "
             "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-            {"127.0.0.1", "", "", "empresa@exemplo.pt", smtp.porta, 0, assinar ? 1 : 0, "empresa.p12",
+            {"127.0.0.1", "", "", "empresa@exemplo.pt", smtp.porta, ssl ? 1 : 0, assinar ? 1 : 0, "empresa.p12",
              certificado("certpass"), impressao::GuardarSegredo(passwordCert), "Documento emitido", "Lisboa", 1, "",
              "Segue o documento", "Bom dia,\nem anexo."}));
     }
@@ -183,6 +183,19 @@ TEST_F(Email, ContaDoProgramaDeCorreioSoQuandoCompleta)
         return tmp.filePath("Lista.pdf");
     }()});
     EXPECT_FALSE(sig.contains("Signature is Valid"));
+}
+
+// SSL asked of a server that offers no STARTTLS: nothing is sent in clear,
+// and the user is told why in the sending window's message.
+TEST_F(Email, SslPedidoAServidorSemTlsNaoEnviaEDizPorque)
+{
+    parametros(false, "certpass", true);
+    cPrinter p;
+    EXPECT_FALSE(enviar(p, "Doc"));
+    EXPECT_TRUE(smtp.mensagens().isEmpty());
+    ASSERT_EQ(respostas.pedidos().size(), 1u);
+    EXPECT_TRUE(respostas.pedidos()[0].texto.contains("O servidor SMTP 127.0.0.1 não aceita ligações seguras"))
+        << respostas.pedidos()[0].texto.toStdString();
 }
 
 TEST_F(Email, SemServidorOuRemetenteAvisaENaoEnvia)
