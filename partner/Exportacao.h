@@ -49,7 +49,7 @@ struct ProgressoExportacao {
 struct ResultadoExportacao {
     bool ok = false;
     QStringList ficheirosEscritos; // full paths, in the order M, V, I
-    QString ficheirosFtp;          // the three names with extensions, ";"-joined
+    QString ficheirosFtp;          // the three names with extensions, ";"-joined, written or not
     QString mensagem;              // what went wrong, for the user
 };
 
@@ -59,8 +59,9 @@ using RelogioExportacao = std::function<QDateTime()>;
 // extensions and folder in `p`, reads over `lig` (never closed here) and
 // writes each file that has lines under a temporary name, renamed when
 // whole. A failure (connection, read, an agent code or extension with a path
-// separator or "..", a file that cannot be written) ends the run with `ok`
-// false and a message; nothing is written once a read failed.
+// separator, "..", the upload list's ";" or a wildcard "*", "?", "[", "]", a
+// file that cannot be written) ends the run with `ok` false and a message;
+// nothing is written once a read failed.
 ResultadoExportacao Exportar(db::Ligacao& lig, ParametrosExportacao& p, const RelogioExportacao& relogio,
                              const ProgressoExportacao& progresso = {});
 

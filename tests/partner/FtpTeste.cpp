@@ -8,7 +8,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -150,37 +152,51 @@ TEST_F(FtpTeste, NomesSaoFicheirosNuncaPadroes) {
     EXPECT_TRUE(r.mensagem.contains("não é o nome de um ficheiro")) << r.mensagem.toStdString();
 }
 
-// The window against a server that takes the connection and never answers:
-// the window keeps processing events, "Cancelar" works at once, and the
-// outcome names the files that were not sent.
-TEST(FtpServidorMudo, JanelaFicaVivaECancelaALigacao) {
-    ServidorFtp srv("mudo");
-    ASSERT_GT(srv.porta, 0);
-    QTemporaryDir local;
-    escrever(local.filePath("XNET_A_M_1.TXT"), "|M|\r\n");
-    escrever(local.filePath("XNET_A_V_1.TXT"), "|V|\r\n");
-    Prompt::RespostasGravadas respostas;
-    respostas.responder(1); // "&Sim": cancel
-    frmFtpClientDirect w;
-    int voltas = 0;
-    QTimer utilizador;
-    QObject::connect(&utilizador, &QTimer::timeout, [&] {
-        // A few turns of the event loop with the log already shown, then the click.
-        if (w.txtStatus->toPlainText().startsWith("Efectuando Ligação com") && ++voltas == 5)
-            QTest::mouseClick(w.cmdCancelar, Qt::LeftButton);
-    });
-    utilizador.start(10);
-    QElapsedTimer relogio;
-    relogio.start();
-    EXPECT_FALSE(w.ShowUpLoad(srv.host(), "tmn", "Chave#9", "/entrada", "XNET_A_M_1.TXT;XNET_A_V_1.TXT",
-                              local.path()));
-    EXPECT_GE(voltas, 5);
-    EXPECT_LT(relogio.elapsed(), 15000) << "cancelled long before the connection's time-out";
-    ASSERT_EQ(respostas.pedidos().size(), 1u);
-    EXPECT_EQ(respostas.pedidos()[0].texto, "Transferencia em curso!\rPretende cancelar?");
-    EXPECT_EQ(w.resultado().mensagem, "O envio foi cancelado.\nEnviados: nenhum.\n"
-                                      "Não enviados: XNET_A_M_1.TXT, XNET_A_V_1.TXT.");
-    EXPECT_FALSE(w.isVisible());
+// The window against a server that takes the connection and never answers,
+// and against one that takes an upload slowly: the window keeps processing
+// events and showing what it knows (the log; the bytes still to go),
+// "Cancelar" works at once, and the outcome names the files not sent.
+TEST(FtpServidorLentoOuMudo, JanelaFicaVivaECancela) {
+    struct Caso {
+        const char* modo;
+        std::function<bool(frmFtpClientDirect&)> mostra;
+    } casos[] = {{"mudo",
+                  [](frmFtpClientDirect& w) {
+                      return w.txtStatus->toPlainText().startsWith("Efectuando Ligação com");
+                  }},
+                 {"lento", [](frmFtpClientDirect& w) {
+                      return w.pgBar1->value() > 0 && w.pnlFaltam->text().startsWith("Faltam ");
+                  }}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.modo);
+        ServidorFtp srv(c.modo);
+        ASSERT_GT(srv.porta, 0);
+        QTemporaryDir local;
+        escrever(local.filePath("XNET_A_M_1.TXT"), QByteArray(4 * 1024 * 1024, 'm')); // 40 s at that speed
+        escrever(local.filePath("XNET_A_V_1.TXT"), "|V|\r\n");
+        Prompt::RespostasGravadas respostas;
+        respostas.responder(1); // "&Sim": cancel
+        frmFtpClientDirect w;
+        int voltas = 0;
+        QTimer utilizador;
+        QObject::connect(&utilizador, &QTimer::timeout, [&] {
+            // A few turns of the event loop with the window showing the session, then the click.
+            if (c.mostra(w) && ++voltas == 5) QTest::mouseClick(w.cmdCancelar, Qt::LeftButton);
+        });
+        utilizador.start(10);
+        QElapsedTimer relogio;
+        relogio.start();
+        EXPECT_FALSE(w.ShowUpLoad(srv.host(), "tmn", "Chave#9", "/entrada", "XNET_A_M_1.TXT;XNET_A_V_1.TXT",
+                                  local.path()));
+        EXPECT_GE(voltas, 5);
+        EXPECT_LT(relogio.elapsed(), 15000) << "cancelled long before the time-out or the end of the file";
+        ASSERT_EQ(respostas.pedidos().size(), 1u);
+        EXPECT_EQ(respostas.pedidos()[0].texto, "Transferencia em curso!\rPretende cancelar?");
+        EXPECT_EQ(w.resultado().mensagem, "O envio foi cancelado.\nEnviados: nenhum.\n"
+                                          "Não enviados: XNET_A_M_1.TXT, XNET_A_V_1.TXT.");
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_FALSE(QFile::exists(srv.raiz.path() + "/entrada/XNET_A_V_1.TXT"));
+    }
 }
 
 TEST(FtpServidorQueCai, EnvioParcialEDito) {

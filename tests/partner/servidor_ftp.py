@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 # A loopback FTP server for the transfer tests: one user with write rights on
 # a folder. With "cai", it drops the connection once 64 KiB of an upload have
-# arrived; with "mudo", it takes connections and never answers. Prints
+# arrived; with "lento", it takes uploads at 100 KiB a second; with "mudo",
+# it takes connections and never answers. Prints
 # "PORTA <n>" when it listens.
 import logging
 import socket
 import sys
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, DTPHandler
+from pyftpdlib.handlers import FTPHandler, DTPHandler, ThrottledDTPHandler
 from pyftpdlib.log import config_logging
 from pyftpdlib.servers import FTPServer
 
@@ -40,6 +41,9 @@ FTPHandler.authorizer = autorizador
 FTPHandler.auth_failed_timeout = 0.1
 if modo == "cai":
     FTPHandler.dtp_handler = DTPQueCai
+if modo == "lento":
+    ThrottledDTPHandler.read_limit = 100 * 1024
+    FTPHandler.dtp_handler = ThrottledDTPHandler
 servidor = FTPServer(("127.0.0.1", 0), FTPHandler)
 print("PORTA", servidor.address[1], flush=True)
 servidor.serve_forever()
