@@ -1,6 +1,8 @@
 #include "app/Demonstracao.h"
 #include "partner/Parceiro.h"
 
+#include "backup/Segurancas.h"
+#include "platform/Definicoes.h"
 #include "platform/db/Db.h"
 #include "session/Empresas.h"
 #include "session/Versoes.h"
@@ -9,7 +11,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <cstdio>
 #include <sodium.h>
 
 namespace Demonstracao {
@@ -49,20 +50,37 @@ void registarServidor(const QString& pastaPedida, const QString& password) {
 Resultado preparar(const QString& pastaPedida) {
     Resultado r;
     QString pasta = QDir(pastaPedida).absolutePath();
+    const QFileInfo info(pasta);
+    if (info.exists() && !info.isDir()) {
+        r.erro = "O caminho " + pasta + " já existe e não é uma pasta: o servidor de demonstração não pode ser "
+                                        "criado ali.";
+        return r;
+    }
     if (QFileInfo::exists(QDir(pasta).filePath("master.db"))) {
-        if (entradaDaPasta(pasta) > 0) {
-            r.ok = true;
+        // A server folder is never moved nor made again: it may hold the
+        // user's companies.
+        r.ok = true;
+        if (entradaDaPasta(pasta) > 0) return r;
+        const QString problema = Definicoes::problema("WQuorvant");
+        if (!problema.isEmpty()) {
+            r.aviso = "O servidor de demonstração " + pasta + " ficou como estava, com as suas empresas, mas não "
+                      "aparece na lista de servidores enquanto o ficheiro de definições " +
+                      Definicoes::ficheiro("WQuorvant") + " não for corrigido ou apagado.";
             return r;
         }
-        // A demo server that the server list does not name (made by an
-        // earlier version, or its settings lost): its password is unknown, so
-        // it is kept aside and a new one is made.
-        const QString aparte = pasta + ".anterior-" + QDateTime::currentDateTime().toString("yyyyMMddHHmmss");
-        if (!QDir().rename(pasta, aparte)) {
-            r.erro = "A pasta " + pasta + " não pode ser renomeada.";
-            return r;
-        }
-        std::fprintf(stderr, "O servidor de demonstração anterior ficou em %s\n", qPrintable(aparte));
+        // Named by no entry (its settings lost, or made by an earlier
+        // version): listed again, without the password, which is not kept.
+        registarServidor(pasta, QString());
+        r.aviso = "O servidor de demonstração " + pasta + " não estava na lista de servidores de " +
+                  Definicoes::ficheiro("WQuorvant") +
+                  ". Ficou como estava, com as suas empresas, e voltou à lista com o login " + kLogin +
+                  ", sem a password, que não está guardada: escreva-a em Utilitários, Configurações de Acessos SQL.";
+        return r;
+    }
+    if (info.exists() && !QDir(pasta).isEmpty()) {
+        r.erro = "A pasta " + pasta + " já tem ficheiros e não é um servidor (não tem master.db): ficou como "
+                                      "estava e o servidor de demonstração não foi criado.";
+        return r;
     }
     db::Erro e;
     if (!db::Embutido::criarServidor(pasta, &e)) {
@@ -71,8 +89,14 @@ Resultado preparar(const QString& pastaPedida) {
     }
     r.password = passwordAleatoria();
     if (!db::Embutido::criarLogin(pasta, kLogin, r.password, "SQL", &e) ||
-        !db::Embutido::criarLogin(pasta, db::Embutido::contaSistema(), QString(), "WIN", &e) ||
-        !db::Embutido::criarBaseDados(pasta, "Quorvant" + kEmpresa, &e)) {
+        !db::Embutido::criarLogin(pasta, db::Embutido::contaSistema(), QString(), "WIN", &e)) {
+        r.erro = e.mensagem;
+        return r;
+    }
+    // Listed at once, so that a start that stops half-way leaves a server
+    // whose password is known.
+    registarServidor(pasta, r.password);
+    if (!db::Embutido::criarBaseDados(pasta, "Quorvant" + kEmpresa, &e)) {
         r.erro = e.mensagem;
         return r;
     }
@@ -87,6 +111,13 @@ Resultado preparar(const QString& pastaPedida) {
         return r;
     }
     if (!dadosExemplo(lig, r.erro)) return r;
+    // The backup offered every day when the administrator leaves.
+    Segurancas::Agenda agenda;
+    for (const Segurancas::DiaAgenda& d : Segurancas::kDias) agenda.dias += QString::fromUtf8(d.codigo);
+    agenda.opcao = "Saida";
+    agenda.hora = "00:00";
+    agenda.utilizadores = {"01"};
+    if (!Segurancas::gravarAgenda(lig, agenda, r.erro)) return r;
     // The partner's codes and a day of movements, ready to export into a
     // folder of the demo server.
     const QString pastaExportacao = QDir(pasta).filePath("exportacao");
@@ -95,7 +126,6 @@ Resultado preparar(const QString& pastaPedida) {
         return r;
     }
     if (!Tmn::DadosDemonstracao(lig, pastaExportacao, r.erro)) return r;
-    registarServidor(pasta, r.password);
     r.ok = r.criado = true;
     return r;
 }

@@ -13,10 +13,14 @@ struct Resultado {
     bool criado = false;    // true on the run that created it
     QString password;       // only on the run that created it
     QString erro;
+    QString aviso;          // what the user should know of a server kept as it was
 };
 
-// Creates the server in `pasta` when it has no catalogue yet, and puts it in
-// the user's server list (with the login and its password) when it is created.
+// Creates the server in `pasta` when no server is there yet (the folder is
+// missing or empty), puts it in the user's server list with the login and
+// its password, and schedules the backup at the administrator's exit every
+// day. A server already there is never moved nor made again: one the list
+// does not name is listed again without its password, and `aviso` says so.
 Resultado preparar(const QString& pasta);
 // Puts the server in the first free entry of the server list, or updates its entry.
 void registarServidor(const QString& pasta, const QString& password);

@@ -1,18 +1,34 @@
 #pragma once
 // Per-user settings in place of the registry: each application is an INI
 // file of the user's, each section a group, each key a key.
+//
+// A file is only read when it is whole: no bigger than kTamanhoMaximo, plain
+// UTF-8 text (no NUL bytes, no UTF-16), readable. A file that fails is kept as
+// it is and never written over: its keys read as their defaults (what the
+// INI reader could make of a file with malformed lines still reads), the
+// writes to it fail, and problema() says what is wrong with it. Writes go to
+// a temporary file in the same folder, reach the disk, and are renamed over
+// the file, so a link in its place is replaced, never followed.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 namespace Definicoes {
+inline constexpr qint64 kTamanhoMaximo = 1024 * 1024;
+
 QString GetSetting(const QString& app, const QString& seccao, const QString& chave,
                    const QString& valorDefeito = QString());
-void SaveSetting(const QString& app, const QString& seccao, const QString& chave, const QString& valor);
+// False when the value could not be written (the file is kept as it was).
+bool SaveSetting(const QString& app, const QString& seccao, const QString& chave, const QString& valor);
 // Deletes a key, or the whole section when the key is empty.
-void DeleteSetting(const QString& app, const QString& seccao, const QString& chave = QString());
+bool DeleteSetting(const QString& app, const QString& seccao, const QString& chave = QString());
 QStringList GetAllKeys(const QString& app, const QString& seccao);
 // Folder of the INI files; tests point it at a private folder.
 void setPasta(const QString& pasta);
 QString pasta();
+// The application's INI file.
+QString ficheiro(const QString& app);
+// What is wrong with the application's file, in a sentence that names it;
+// empty when it reads well or does not exist yet.
+QString problema(const QString& app);
 } // namespace Definicoes

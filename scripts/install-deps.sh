@@ -14,6 +14,7 @@ PKGS+=(locales)  # the pt-PT locale the tests run under a second time
 PKGS+=(fonts-liberation libxlsxwriter-dev libssl-dev openssl unzip)  # printing: Times New Roman/Arial metrics, spreadsheet export, PDF signing, tests reading .xlsx
 PKGS+=(openssl)  # certificates made by the tax-authority tests
 PKGS+=(libfreexl-dev)  # spreadsheet import into lists (.xls files)
+PKGS+=(qt6-translations-l10n)  # Qt's own dialogs and context menus in Portuguese
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

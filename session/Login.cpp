@@ -18,13 +18,31 @@ namespace Login {
 
 QString passwordSuporte() { return Segredos::ler("PasswordSuporte", "TIRVANOGULEPASKEMB"); }
 
-namespace {
-void fecharTodas() {
+void fecharLigacoes() {
     Kilmo::Fecha_Conneccao(ConnEmpresa);
     Kilmo::Fecha_Conneccao(ConnContabilidade);
     Kilmo::Fecha_Conneccao(ConnEmpresa2);
     Kilmo::Fecha_Conneccao(ConnEmpresa3);
 }
+
+bool exigeNovaPassword(const QString& codigo) {
+    return Procura_Campo("Utilizador", "AlteraPassWord", "Codigo", codigo, QString(), ConnEmpresa).toDouble() == 1;
+}
+
+bool direitoAoPrograma(const QString& codigo) {
+    if (codigo == "00" || codigo == "01") return true;
+    QString contador;
+    const QString programa = Programa::nome();
+    if (Kilmo::ContaRegistos_lng("acessos", contador, " and utilizador = ? and chave = ?", &ConnEmpresa, QString(),
+                                 false, {codigo, programa}) == 0 &&
+        !Acessos::CriaTodososAcessos(codigo, 1))
+        reportarErroDb(ConnEmpresa.lastError(), "Acessos", "Criar Acessos");
+    if (Acessos::CheckUtilizApp(codigo)) return true;
+    CaixaMensagem::mostrar("Acesso Negado ao Programa " + programa, "critico");
+    return false;
+}
+
+namespace {
 
 bool abrir(db::Ligacao& lig, const QString& login, const QString& password, int16_t tempoComando,
            int16_t tempoLigacao, bool silencioso) {
@@ -80,8 +98,7 @@ Resultado confirmar(const QString& login, const QString& password, Estado& estad
         CaixaMensagem::mostrar("O Utilizador " + login.toUpper() + " Não está Criado Nesta Empresa!", "critico");
         return Resultado::NaoCriado;
     }
-    if (Procura_Campo("Utilizador", "AlteraPassWord", "Codigo", estado.codigo, QString(), ConnEmpresa).toDouble() == 1)
-        return Resultado::MudarPassword;
+    if (exigeNovaPassword(estado.codigo)) return Resultado::MudarPassword;
 
     estado.loginGravado = Procura_Campo("Utilizador", "Login", "Codigo", estado.codigo, QString(), ConnEmpresa);
     if (estado.loginGravado.isEmpty()) estado.loginGravado = login;
@@ -96,18 +113,9 @@ Resultado confirmar(const QString& login, const QString& password, Estado& estad
     Ganchos::verificarCopias("AUTO", "Entrada");
     Carrega_Parametros();
 
-    if (estado.codigo != "00" && estado.codigo != "01") {
-        QString contador;
-        const QString programa = Programa::nome();
-        if (Kilmo::ContaRegistos_lng("acessos", contador, " and utilizador = ? and chave = ?", &ConnEmpresa, QString(),
-                                     false, {strSessaoUtilizador, programa}) == 0 &&
-            !Acessos::CriaTodososAcessos(estado.codigo, 1))
-            reportarErroDb(ConnEmpresa.lastError(), "Acessos", "Criar Acessos");
-        if (!Acessos::CheckUtilizApp(estado.codigo)) {
-            CaixaMensagem::mostrar("Acesso Negado ao Programa " + programa, "critico");
-            fecharTodas();
-            return Resultado::ProgramaNegado;
-        }
+    if (!direitoAoPrograma(estado.codigo)) {
+        fecharLigacoes();
+        return Resultado::ProgramaNegado;
     }
     return Resultado::Aceite;
 }

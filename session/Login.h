@@ -29,6 +29,15 @@ Resultado confirmar(const QString& login, const QString& password, Estado& estad
 // demands a change. False, with its message shown, when the server refused.
 bool mudarPassword(const QString& login, const QString& codigo, const QString& nova);
 
+// The checks of login for the user with code `codigo` on ConnEmpresa: the
+// password change the user's row demands, and the right to the program (its
+// rows created on first use; a refusal is told).
+bool exigeNovaPassword(const QString& codigo);
+bool direitoAoPrograma(const QString& codigo);
+
+// Closes the session's connections (the company's three and accounting's).
+void fecharLigacoes();
+
 // The support login's password: setting "PasswordSuporte" (stored-secret envelope).
 QString passwordSuporte();
 

@@ -404,13 +404,15 @@ int progresso(void* p) {
 
 // Every open connection of this process, by database file, so that a write
 // that would wait for another connection of this same thread fails at once.
+// Never destroyed: connections held by statics of other files close after
+// this file's statics are gone.
 struct Abertas {
     QMutex mutex;
     QMultiHash<QString, LigacaoSqlite*> porFicheiro;
 };
 Abertas& abertas() {
-    static Abertas a;
-    return a;
+    static Abertas* a = new Abertas;
+    return *a;
 }
 
 LigacaoSqlite* LigacaoSqlite::bloqueadaPorEsteProcesso() {

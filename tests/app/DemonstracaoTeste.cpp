@@ -3,6 +3,8 @@
 // and the log-off brings the login window back.
 #include "app/Demonstracao.h"
 #include "app/Programa.h"
+#include "backup/Segurancas.h"
+#include "backup/frmSegurancas.h"
 #include "partner/Listagem.h"
 #include "partner/frmTmn_Exportacao.h"
 #include "core/Sessao.h"
@@ -28,9 +30,25 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include "ui/listas/ListView.h"
 
 namespace {
+
+// Closes the backup window that the schedule opens, and remembers it did.
+struct VigiaSegurancas {
+    QTimer relogio;
+    bool oferecida = false;
+    VigiaSegurancas() {
+        QObject::connect(&relogio, &QTimer::timeout, [this] {
+            if (auto* s = qobject_cast<frmSegurancas*>(QApplication::activeModalWidget())) {
+                oferecida = true;
+                s->cmdFechar->click();
+            }
+        });
+        relogio.start(20);
+    }
+};
 
 void capturar(QWidget* w, const char* nome) {
     const QByteArray pasta = qgetenv("WT_CAPTURAS");
@@ -103,6 +121,7 @@ TEST(Demonstracao, DaSelecaoDeEmpresaAoMenuPrincipal) {
     ASSERT_TRUE(Fluxo::login());
     EXPECT_TRUE(Fluxo::login()->aposLogOff());
     EXPECT_EQ(Fluxo::login()->txtLogin->text(), "admin");
+    VigiaSegurancas vigiaSaida;
     Fluxo::login()->close();
     if (Fluxo::selecao()) Fluxo::selecao()->close();
     QApplication::processEvents();
@@ -112,25 +131,62 @@ TEST(Demonstracao, DaSelecaoDeEmpresaAoMenuPrincipal) {
 } // namespace
 
 namespace {
-TEST(Demonstracao, ServidorForaDaListaEFeitoDeNovo) {
+// A server that the list no longer names is kept with its companies and
+// listed again; only where no server is does a new demo appear.
+TEST(Demonstracao, ServidorForaDaListaFicaEVoltaALista) {
     teste::DefinicoesTeste definicoes;
     QTemporaryDir pasta;
     db::Embutido::setHashRapido(true);
     const QString demo = pasta.path() + "/demo";
-    const auto primeira = Demonstracao::preparar(demo);
-    ASSERT_TRUE(primeira.criado);
-    const auto segunda = Demonstracao::preparar(demo);
-    EXPECT_TRUE(segunda.ok);
-    EXPECT_FALSE(segunda.criado) << "the server list names it: kept as it is";
-    EXPECT_TRUE(segunda.password.isEmpty());
+    ASSERT_TRUE(Demonstracao::preparar(demo).criado);
+    for (const QByteArray& lista : {QByteArray(), QByteArray("[Autentica%U00E7%U00E3o]\nServidor1=/outr")}) {
+        QFile f(Definicoes::ficheiro("WQuorvant"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(lista);
+        f.close();
+        const auto r = Demonstracao::preparar(demo);
+        EXPECT_TRUE(r.ok) << r.erro.toStdString();
+        EXPECT_FALSE(r.criado);
+        EXPECT_TRUE(r.aviso.contains(demo)) << r.aviso.toStdString();
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"demo"});
+        EXPECT_TRUE(QFileInfo::exists(demo + "/QuorvantDEMO.db"));
+        bool listado = false;
+        for (const EntradaServidor& e : ListaServidores::ler(20)) listado = listado || e.servidor == demo;
+        EXPECT_TRUE(listado);
+        EXPECT_TRUE(Demonstracao::preparar(demo).aviso.isEmpty()) << "listed: nothing more to say";
+    }
+}
 
-    Definicoes::DeleteSetting("WQuorvant", QString::fromUtf8("Autenticação"));
-    const auto terceira = Demonstracao::preparar(demo);
-    ASSERT_TRUE(terceira.ok) << terceira.erro.toStdString();
-    EXPECT_TRUE(terceira.criado) << "its password is unknown: a new one is made";
-    EXPECT_NE(terceira.password, primeira.password);
-    EXPECT_EQ(QDir(pasta.path()).entryList({"demo.anterior-*"}, QDir::Dirs).size(), 1) << "the old one is kept aside";
-    EXPECT_EQ(ListaServidores::ler(20).size(), 1);
+TEST(Demonstracao, PastaComOutrosFicheirosNaoEUsada) {
+    teste::DefinicoesTeste definicoes;
+    QTemporaryDir pasta;
+    QFile outro(pasta.filePath("notas.txt"));
+    ASSERT_TRUE(outro.open(QIODevice::WriteOnly));
+    outro.close();
+    const auto r = Demonstracao::preparar(pasta.path());
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.erro.contains(pasta.path())) << r.erro.toStdString();
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{"notas.txt"});
+}
+
+// The demo offers the backup when its administrator leaves, every day.
+TEST(Demonstracao, AgendaASegurancaNaSaida) {
+    teste::DefinicoesTeste definicoes;
+    QTemporaryDir pasta;
+    db::Embutido::setHashRapido(true);
+    const auto r = Demonstracao::preparar(pasta.filePath("demo"));
+    ASSERT_TRUE(r.criado) << r.erro.toStdString();
+    db::Ligacao lig;
+    ASSERT_TRUE(lig.abrir({pasta.filePath("demo"), "QuorvantDEMO", Demonstracao::kLogin, r.password}));
+    const auto agenda = Segurancas::lerAgenda(lig);
+    ASSERT_TRUE(agenda);
+    EXPECT_EQ(agenda->opcao, "Saida");
+    EXPECT_EQ(agenda->utilizadores, QStringList{"01"});
+    for (int dia = 0; dia < 7; ++dia) {
+        const QDateTime noite(QDate(2026, 1, 5).addDays(dia), QTime(23, 59));
+        EXPECT_EQ(Segurancas::agendaDevida(lig, "01", "Saida", noite), true) << dia;
+    }
+    EXPECT_EQ(Segurancas::agendaDevida(lig, "01", "Entrada", QDateTime::currentDateTime()), false);
 }
 } // namespace
 
@@ -219,7 +275,10 @@ TEST(Demonstracao, ExportacaoAbertaDoMenu) {
     menu->LogOff->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(Fluxo::login());
+    // The demo's schedule offers the backup as its administrator leaves.
+    VigiaSegurancas vigia;
     Fluxo::login()->close();
+    EXPECT_TRUE(vigia.oferecida);
     if (Fluxo::selecao()) Fluxo::selecao()->close();
     QApplication::processEvents();
 }
