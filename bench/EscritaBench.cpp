@@ -2,7 +2,7 @@
 // through one prepared INSERT on the SQLite C API, in a company database of
 // 500 tables, each side in one transaction (the inserts are timed, not the
 // commit). A keyed write must never list the catalogue: the layer must stay
-// within 1.5 times the bare statement.
+// within 1.2 times the bare statement.
 #include "platform/Moeda.h"
 #include "BaseBench.h"
 #include "platform/db/Db.h"
@@ -19,7 +19,7 @@ namespace {
 constexpr int Linhas = 10'000;
 constexpr int Tabelas = 500;
 constexpr int Rondas = 15;
-constexpr double RazaoMaxima = 1.5;
+constexpr double RazaoMaxima = 1.2;
 
 using namespace bench;
 

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <vector>
 
 namespace db::detalhe {
 
@@ -100,6 +101,7 @@ struct EscritaChave {
     QStringList nomes; // as the caller spelled them
     QString sql;
     std::vector<TipoCampo> tipos;
+    std::vector<size_t> numericas; // the positions of the numeric columns
 };
 
 class LigacaoImpl {
@@ -114,6 +116,9 @@ public:
     virtual bool aberta() const = 0;
     virtual Motor motor() const = 0;
     virtual bool executar(const QString& sql, const QVariantList& params, long* afetadas) = 0;
+    // The same with values held elsewhere (a keyed write's map), read in
+    // place instead of copied into a list.
+    virtual bool executar(const QString& sql, const std::vector<const QVariant*>& params, long* afetadas);
     virtual bool executarScript(const QString& sql) = 0;
     // A statement compiled for many runs; null on error. Unless the engine
     // has its own, the values are kept and run through executar().
@@ -166,7 +171,7 @@ public:
     // Only esquecerEscritas() clears it, so that m_ultimaEscrita never dangles.
     QHash<size_t, EscritaChave> m_escritas;
     const EscritaChave* m_ultimaEscrita = nullptr;
-    QVariantList m_valores; // the values of the keyed write being run
+    std::vector<const QVariant*> m_valores; // the values of the keyed write being run
 
 protected:
     Dialecto m_dialecto;

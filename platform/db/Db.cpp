@@ -297,6 +297,13 @@ bool chamarRegistado(Ligacao& self, const QString& nome, QList<ParamProc>& param
     return ok;
 }
 
+bool LigacaoImpl::executar(const QString& sql, const std::vector<const QVariant*>& params, long* afetadas) {
+    QVariantList l;
+    l.reserve(qsizetype(params.size()));
+    for (const QVariant* v : params) l.append(*v);
+    return executar(sql, l, afetadas);
+}
+
 namespace {
 // For engines without statements of their own to keep: the values are kept
 // and each run goes through the engine's executar().
@@ -852,17 +859,38 @@ bool validarNomes(Ligacao& lig, const QString& tabela, const QStringList& coluna
     return true;
 }
 
+bool numerico(TipoCampo t) { return t == TipoCampo::Inteiro || t == TipoCampo::Decimal || t == TipoCampo::Moeda; }
+
 // The statement of a keyed write, built and checked against the catalogue
 // once per connection, table and set of columns: repeated writes never list
-// the catalogue again, and finding it again builds nothing.
+// the catalogue again, and finding it again builds nothing. `params`
+// receives the values, read in place, in the order of the columns.
 const EscritaChave* escritaChave(Ligacao& lig, detalhe::LigacaoImpl& impl, QChar tipo, const QString& tabela,
-                                 const QVariantMap& valores, const QString& colunaChave) {
+                                 const QVariantMap& valores, const QString& colunaChave,
+                                 std::vector<const QVariant*>& params) {
+    params.clear();
+    // Row after row into the same table: the last one, its names compared
+    // as the values are taken, in one pass over the map.
+    if (const EscritaChave* u = impl.m_ultimaEscrita;
+        u && u->tipo == tipo && u->nomes.size() == valores.size() && u->tabela == tabela && u->chave == colunaChave) {
+        auto nome = u->nomes.cbegin();
+        for (auto it = valores.cbegin(); it != valores.cend(); ++it, ++nome) {
+            // Short names: compared in place, without a call into Qt.
+            const QString& k = it.key();
+            if (nome->size() != k.size() ||
+                (nome->constData() != k.constData() &&
+                 std::memcmp(nome->constData(), k.constData(), size_t(k.size()) * sizeof(QChar)) != 0))
+                break;
+            params.push_back(&it.value());
+        }
+        if (qsizetype(params.size()) == valores.size()) return u;
+        params.clear();
+    }
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) params.push_back(&it.value());
     auto igual = [&](const EscritaChave& e) {
         return e.tipo == tipo && e.tabela == tabela && e.chave == colunaChave &&
                std::equal(e.nomes.cbegin(), e.nomes.cend(), valores.keyBegin(), valores.keyEnd());
     };
-    // Row after row into the same table: the last one, found without hashing.
-    if (impl.m_ultimaEscrita && igual(*impl.m_ultimaEscrita)) return impl.m_ultimaEscrita;
     size_t h = qHashMulti(0, tipo, tabela, colunaChave);
     for (auto k = valores.keyBegin(); k != valores.keyEnd(); ++k) h = qHashMulti(h, *k);
     auto it = impl.m_escritas.constFind(h);
@@ -878,6 +906,8 @@ const EscritaChave* escritaChave(Ligacao& lig, detalhe::LigacaoImpl& impl, QChar
     QString t;
     QStringList cols;
     if (!validarNomes(lig, tabela, todas, t, cols, impl.m_erro, &e.tipos)) return nullptr;
+    for (size_t i = 0; i < e.tipos.size(); ++i)
+        if (numerico(e.tipos[i])) e.numericas.push_back(i);
     if (tipo == u'I') {
         QStringList marcas;
         for (int i = 0; i < cols.size(); ++i) marcas << "?";
@@ -895,17 +925,17 @@ const EscritaChave* escritaChave(Ligacao& lig, detalhe::LigacaoImpl& impl, QChar
     return impl.m_ultimaEscrita = &impl.m_escritas.insert(h, e).value();
 }
 
-bool numerico(TipoCampo t) { return t == TipoCampo::Inteiro || t == TipoCampo::Decimal || t == TipoCampo::Moeda; }
-
 // A text never goes into a numeric column (the embedded engine would keep
 // "1,5" or "abc" as text, which SQL sums then read as 0).
-bool tiposAceites(const EscritaChave& e, const QVariantList& valores, Erro& erro) {
-    for (qsizetype i = 0; i < valores.size() && i < qsizetype(e.tipos.size()); ++i) {
-        const QVariant& v = valores[i];
-        if (numerico(e.tipos[size_t(i)]) && (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QChar)) {
+bool tiposAceites(const EscritaChave& e, const std::vector<const QVariant*>& valores, Erro& erro) {
+    for (size_t i : e.numericas) {
+        if (i >= valores.size()) break;
+        const QVariant& v = *valores[i];
+        const int id = v.typeId();
+        if (id == QMetaType::QString || id == QMetaType::QChar) {
             erro = erroDe(TipoErro::Restricao, 8114,
                           QString("O texto '%1' não pode ser guardado na coluna numérica '%2' da tabela '%3'.")
-                              .arg(v.toString().left(50), e.nomes[i], e.tabela));
+                              .arg(v.toString().left(50), e.nomes[qsizetype(i)], e.tabela));
             return false;
         }
     }
@@ -915,11 +945,9 @@ bool tiposAceites(const EscritaChave& e, const QVariantList& valores, Erro& erro
 
 std::optional<qint64> Ligacao::inserirLinha(const QString& tabela, const QVariantMap& valores) {
     WT_EXIGE_ABERTA(std::nullopt);
-    const EscritaChave* e = escritaChave(*this, *m_impl, u'I', tabela, valores, QString());
+    std::vector<const QVariant*>& params = m_impl->m_valores; // its room is kept from one write to the next
+    const EscritaChave* e = escritaChave(*this, *m_impl, u'I', tabela, valores, QString(), params);
     if (!e) return std::nullopt;
-    QVariantList& params = m_impl->m_valores; // its room is kept from one write to the next
-    params.clear();
-    for (const QVariant& v : valores) params.append(v);
     if (!tiposAceites(*e, params, m_impl->m_erro)) return std::nullopt;
     if (!m_impl->executar(e->sql, params, nullptr)) return std::nullopt;
     return m_impl->ultimaIdentidade();
@@ -929,19 +957,18 @@ bool Ligacao::atualizarLinha(const QString& tabela, const QString& colunaChave, 
                              const QVariantMap& valores) {
     WT_EXIGE_ABERTA(false);
     if (valores.isEmpty()) return true;
-    const EscritaChave* e = escritaChave(*this, *m_impl, u'U', tabela, valores, colunaChave);
+    std::vector<const QVariant*>& params = m_impl->m_valores;
+    const EscritaChave* e = escritaChave(*this, *m_impl, u'U', tabela, valores, colunaChave, params);
     if (!e) return false;
-    QVariantList& params = m_impl->m_valores;
-    params.clear();
-    for (const QVariant& v : valores) params.append(v);
     if (!tiposAceites(*e, params, m_impl->m_erro)) return false;
-    params.append(chave);
+    params.push_back(&chave);
     return m_impl->executar(e->sql, params, nullptr);
 }
 
 bool Ligacao::apagarLinha(const QString& tabela, const QString& colunaChave, const QVariant& chave) {
     WT_EXIGE_ABERTA(false);
-    const EscritaChave* e = escritaChave(*this, *m_impl, u'D', tabela, QVariantMap(), colunaChave);
+    std::vector<const QVariant*>& params = m_impl->m_valores;
+    const EscritaChave* e = escritaChave(*this, *m_impl, u'D', tabela, QVariantMap(), colunaChave, params);
     if (!e) return false;
     return m_impl->executar(e->sql, {chave}, nullptr);
 }

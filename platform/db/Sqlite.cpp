@@ -20,6 +20,7 @@
 #include <deque>
 #include <sqlite3.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 
 namespace db::detalhe {
@@ -63,6 +64,8 @@ public:
     bool aberta() const override { return m_db != nullptr; }
     Motor motor() const override { return Motor::Embutido; }
     bool executar(const QString& sql, const QVariantList& params, long* afetadas) override;
+    bool executar(const QString& sql, const std::vector<const QVariant*>& params, long* afetadas) override;
+    template <class Valores> bool executarCom(const QString& sql, const Valores& params, long* afetadas);
     bool executarScript(const QString& sql) override;
     std::unique_ptr<CursorImpl> consultar(const QString& sql, const QVariantList& params) override;
     std::unique_ptr<InstrucaoImpl> preparar(const QString& sql) override;
@@ -101,13 +104,19 @@ public:
     // it does not compile or is blank.
     sqlite3_stmt* compilar(const QString& sql);
     void devolver(sqlite3_stmt* st, Entrada* entrada);
-    bool ligar(sqlite3_stmt* st, const QVariantList& params);
+    // Binds params[i] (a QVariant, or a pointer to one) to the statement's i-th placeholder.
+    template <class Valores> bool ligar(sqlite3_stmt* st, const Valores& params);
     // Steps a bound statement to its end (the command time limit and the
     // retry on a stale snapshot included); false with the error recorded.
     bool correr(sqlite3_stmt* st, long* afetadas);
     void registarErro(int rc, const QString& contexto = QString());
     void inicioComando() {
-        m_inicio = std::chrono::steady_clock::now();
+        // The coarse clock is enough for a limit counted in seconds, and
+        // costs less at every statement.
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+        m_inicio = std::chrono::steady_clock::time_point(std::chrono::seconds(t.tv_sec) +
+                                                         std::chrono::nanoseconds(t.tv_nsec));
         m_interrompido = false;
         m_bloqueador.clear();
     }
@@ -865,20 +874,30 @@ void LigacaoSqlite::devolver(sqlite3_stmt* st, Entrada* entrada) {
     entrada->emUso = false;
 }
 
-bool LigacaoSqlite::ligar(sqlite3_stmt* st, const QVariantList& params) {
+namespace {
+const QVariant& valorEm(const QVariantList& l, int i) { return l[i]; }
+const QVariant& valorEm(const std::vector<const QVariant*>& l, int i) { return *l[size_t(i)]; }
+} // namespace
+
+template <class Valores> bool LigacaoSqlite::ligar(sqlite3_stmt* st, const Valores& params) {
     int n = sqlite3_bind_parameter_count(st);
-    if (n != params.size()) {
+    if (n != qsizetype(params.size())) {
         m_erro = erroDe(TipoErro::Sintaxe, 8144,
-                        QString("A instrução tem %1 parâmetros e foram dados %2.").arg(n).arg(params.size()));
+                        QString("A instrução tem %1 parâmetros e foram dados %2.").arg(n).arg(qsizetype(params.size())));
         return false;
     }
     m_ligacaoGrande = false;
     for (int i = 0; i < n; ++i) {
-        if (!valorGuardavel(params[i], i + 1, m_erro)) return false;
-        const QVariant& v = params[i];
-        if ((v.typeId() == QMetaType::QString && static_cast<const QString*>(v.constData())->size() > 4096) ||
-            (v.typeId() == QMetaType::QByteArray && static_cast<const QByteArray*>(v.constData())->size() > 8192))
-            m_ligacaoGrande = true;
+        const QVariant& v = valorEm(params, i);
+        const int id = v.typeId();
+        // Texts and numbers go in as they are; anything else is checked first.
+        if (id == QMetaType::QString) {
+            if (static_cast<const QString*>(v.constData())->size() > 4096) m_ligacaoGrande = true;
+        } else if (id != QMetaType::Double && id != QMetaType::Int && id != QMetaType::LongLong) {
+            if (!valorGuardavel(v, i + 1, m_erro)) return false;
+            if (id == QMetaType::QByteArray && static_cast<const QByteArray*>(v.constData())->size() > 8192)
+                m_ligacaoGrande = true;
+        }
         int rc = ligarValorSqlite(st, i + 1, v);
         if (rc != SQLITE_OK) {
             registarErro(rc);
@@ -889,6 +908,14 @@ bool LigacaoSqlite::ligar(sqlite3_stmt* st, const QVariantList& params) {
 }
 
 bool LigacaoSqlite::executar(const QString& sql, const QVariantList& params, long* afetadas) {
+    return executarCom(sql, params, afetadas);
+}
+
+bool LigacaoSqlite::executar(const QString& sql, const std::vector<const QVariant*>& params, long* afetadas) {
+    return executarCom(sql, params, afetadas);
+}
+
+template <class Valores> bool LigacaoSqlite::executarCom(const QString& sql, const Valores& params, long* afetadas) {
     terminarLeituras();
     Entrada* entrada = nullptr;
     sqlite3_stmt* st = preparar(sql, entrada);

@@ -201,7 +201,8 @@ void prepararLigacaoSqlite(sqlite3* db) {
 }
 
 int ligarValorSqlite(sqlite3_stmt* st, int pos, const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, pos);
+    const int id = v.typeId();
+    if (id == QMetaType::UnknownType || v.isNull()) return sqlite3_bind_null(st, pos);
     // Short texts go through a buffer on the stack: no allocation of ours.
     auto texto = [&](const QString& t) {
         if (t.size() <= 512) {
@@ -213,6 +214,17 @@ int ligarValorSqlite(sqlite3_stmt* st, int pos, const QVariant& v) {
         QByteArray u = t.toUtf8();
         return sqlite3_bind_text(st, pos, u.constData(), int(u.size()), SQLITE_TRANSIENT);
     };
+    // The types keyed writes carry most, told apart by one look at the type.
+    switch (id) {
+    case QMetaType::QString: return texto(*static_cast<const QString*>(v.constData()));
+    case QMetaType::Double: return sqlite3_bind_double(st, pos, *static_cast<const double*>(v.constData()));
+    case QMetaType::Int: return sqlite3_bind_int64(st, pos, *static_cast<const int*>(v.constData()));
+    case QMetaType::LongLong: return sqlite3_bind_int64(st, pos, *static_cast<const qlonglong*>(v.constData()));
+    default:
+        if (id == qMetaTypeId<Moeda>())
+            return sqlite3_bind_double(st, pos, static_cast<const Moeda*>(v.constData())->toDouble());
+        break;
+    }
     switch (tipoDoValor(v)) {
     case TipoCampo::Booleano: return sqlite3_bind_int(st, pos, v.toBool() ? 1 : 0);
     case TipoCampo::Inteiro: return sqlite3_bind_int64(st, pos, v.toLongLong());

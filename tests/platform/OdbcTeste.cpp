@@ -240,7 +240,9 @@ TEST(OdbcErros, Traducao) {
         EXPECT_EQ(e.estadoSql, c.estado);
         EXPECT_EQ(e.mensagem.section('\n', 0, 0), QString::fromUtf8(c.texto));
         // The server's words follow, except where the message already says what they said.
-        if (c.tipo != TipoErro::ChaveDuplicada) EXPECT_TRUE(e.mensagem.contains(c.mensagem));
+        if (c.tipo != TipoErro::ChaveDuplicada) {
+            EXPECT_TRUE(e.mensagem.contains(c.mensagem));
+        }
     }
 }
 
