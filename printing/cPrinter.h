@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <deque>
 #include <vector>
 
 class QTemporaryDir;
@@ -157,7 +158,7 @@ public:
     QString GetFilenameExportExcel() const { return mFicheiroXML; }
 
     // ---- for the capture's readers and the tests ----
-    const std::vector<CelulaExcel>& celulasCapturadas() const { return m_celulas; }
+    const std::deque<CelulaExcel>& celulasCapturadas() const { return m_celulas; }
     WVSPrint* janelaPreview() const { return mFrmPreview; }
     static QString Moeda_Para_Texto_Ponto(double valor);
     static QString Tipo_Valor_Excel(const QVariant& valor, int16_t alinhamento, QVariant* convertido = nullptr);
@@ -192,7 +193,7 @@ private:
     impressao::VsPrinter* mvPrinter = nullptr;
     WVSPrint* mFrmPreview = nullptr;
     std::unique_ptr<QTemporaryDir> m_pastaPrivada;
-    std::vector<CelulaExcel> m_celulas;
+    std::deque<CelulaExcel> m_celulas; // grows in blocks: a long listing never moves its cells
     QString mFicheiroXML;
     QString mNomeDocumento;
     bool mComunicacaoTCN = false;
