@@ -100,12 +100,11 @@ void frmLocalizarRegisto::Fechar() {
 std::optional<QString> frmLocalizarRegisto::Localizar(const QString& strTabela,
                                                       const QString& strTabela_Caption, QWidget* parent) {
     frmLocalizarRegisto f(parent);
-    f.m_tabela = strTabela;
     f.lblTabela->setText(strTabela.toUpper());
     f.lblTabelaCaption->setText(strTabela_Caption);
     EDiv::CenterForm(&f);
-    f.exec();
-    if (f.txtCodigo->text().trimmed().isEmpty()) return std::nullopt;
+    // Closed by its close box or Esc: no code.
+    if (f.exec() != QDialog::Accepted || f.txtCodigo->text().trimmed().isEmpty()) return std::nullopt;
     return f.txtCodigo->text();
 }
 

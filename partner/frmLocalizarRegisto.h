@@ -39,6 +39,5 @@ public:
 
 private:
     bool eventFilter(QObject* o, QEvent* e) override;
-    QString m_tabela;
     bool m_aPesquisar = false;
 };

@@ -192,6 +192,28 @@ TEST_F(Localizador, ProdutoPelosEquivalentes) {
     EXPECT_EQ(f.txtCodigo->text(), "P7");
 }
 
+// "&Continuar" gives the condition of the code; the window's close box none.
+TEST_F(Localizador, ContinuarOuFecharAJanela) {
+    inserir("Armazens", {{"Codigo", "001"}, {"Descricao", "Central"}});
+    const struct {
+        bool continuar;
+        const char* condicao;
+    } casos[] = {{true, " and Armazens.Codigo='001'"}, {false, ""}};
+    for (const auto& c : casos) {
+        teste::esperarModal([c](QDialog* d) {
+            auto* f = qobject_cast<frmLocalizarRegisto*>(d);
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->lblTabela->text(), "ARMAZENS");
+            f->txtCodigo->setText("001");
+            if (c.continuar)
+                f->cmdContinuar->click();
+            else
+                f->close();
+        });
+        EXPECT_EQ(frmLocalizarRegisto::Localizar_str("Armazens", QString::fromUtf8("Armazém")), c.condicao);
+    }
+}
+
 TEST_F(Localizador, EscolheNaJanelaDePesquisa) {
     inserir("Armazens", {{"Codigo", "001"}, {"Descricao", "Central"}});
     inserir("Armazens", {{"Codigo", "002"}, {"Descricao", "Beta"}});
