@@ -7,6 +7,7 @@
 #include <cstring>
 #include <future>
 #include <thread>
+#include <utility>
 #include <vector>
 #include <zlib.h>
 
@@ -91,6 +92,24 @@ struct EscritorZip::Estado {
     std::vector<Bloco> emCurso;      // blocks being compressed
     std::future<void> trabalho;
     QString erroTrabalho;
+    // Room of blocks already written, used again: fresh memory for every
+    // block costs more than the copy into it.
+    std::vector<QByteArray> livres;
+
+    QByteArray espaco() {
+        if (livres.empty()) {
+            QByteArray b;
+            b.reserve(kBloco + 65536);
+            return b;
+        }
+        QByteArray b = std::move(livres.back());
+        livres.pop_back();
+        return b;
+    }
+    void devolver(QByteArray& b) {
+        b.resize(0); // keeps its room
+        livres.push_back(std::move(b));
+    }
 
     bool gravar(const QByteArray& b, QString& erro) {
         errno = 0;
@@ -113,6 +132,8 @@ struct EscritorZip::Estado {
             crc = crc32_combine(crc, b.crc, z_off_t(b.entrada.size()));
             atual.comprimido += b.saida.size();
             if (!gravar(b.saida, erro)) return false;
+            devolver(b.entrada);
+            devolver(b.saida);
         }
         emCurso.clear();
         return true;
@@ -134,11 +155,11 @@ struct EscritorZip::Estado {
     }
     void fecharBloco(bool ultimo) {
         Bloco b;
-        b.entrada = bloco;
         b.dicionario = anterior;
         b.ultimo = ultimo;
         anterior = bloco.size() >= 32768 ? bloco.right(32768) : (anterior + bloco).right(32768);
-        bloco.clear();
+        b.entrada = std::exchange(bloco, espaco());
+        b.saida = espaco();
         lote.push_back(std::move(b));
     }
 };
@@ -173,9 +194,9 @@ bool EscritorZip::novaEntrada(const QString& nome, QString& erro) {
     poe<uint16_t>(cab, 0);
     cab.append(e.nome);
     m->crc = crc32(0, nullptr, 0);
-    m->bloco.clear();
+    m->bloco.resize(0);
     m->anterior.clear();
-    m->bloco.reserve(kBloco);
+    if (m->bloco.capacity() < kBloco) m->bloco = m->espaco();
     m->aberta = true;
     return m->gravar(cab, erro);
 }

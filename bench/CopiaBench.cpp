@@ -1,9 +1,11 @@
 // The backup of an embedded company of 1,000,000 movement lines against the
 // standard tool's "sqlite3 <file> .dump | gzip" of the same database, and the
 // restore of that archive against its backup. Prints the times, the restore
-// ratio (bound 3) and on its last line "ratio X.XX" (backup / dump, bound
-// 1.5). A ratio above its bound is said on the line before it; the exit code
-// stays 0 (timings on shared machines are noisy).
+// ratio (bound 2; the slowest restore, the first and cold one included,
+// against the best backup) and on its last line "ratio X.XX" (backup / dump,
+// bound 1). A ratio above its bound is said on the line before it; the exit
+// code stays 0 (timings on shared machines are noisy). With WT_FASES set,
+// each restore's phases are timed.
 #include "backup/CImportExportXML.h"
 #include "platform/db/Db.h"
 
@@ -19,8 +21,8 @@ namespace {
 
 const int kLinhas = qEnvironmentVariableIntValue("WT_COPIA_LINHAS") > 0 ? qEnvironmentVariableIntValue("WT_COPIA_LINHAS") : 1000000;
 constexpr int kVezes = 2;
-constexpr double kLimiteCopia = 1.5;
-constexpr double kLimiteReposicao = 3.0;
+constexpr double kLimiteCopia = 1.0;
+constexpr double kLimiteReposicao = 2.0;
 
 bool preparar(const QString& servidor, const QString& base) {
     db::Embutido::setHashRapido(true);
@@ -116,16 +118,27 @@ int main(int argc, char** argv) {
     for (int v = 0; v < kVezes; ++v) {
         std::unique_ptr<CImportExportXML> x(objeto(servidor, base, zip));
         t.restart();
+        QString ultimo;
+        qint64 marca = 0;
+        if (qEnvironmentVariableIsSet("WT_FASES"))
+            QObject::connect(x.get(), &CImportExportXML::AccaoActual, [&](const QString& m, const QString&) {
+                QString f = m.section(" registo", 0, 0);
+                if (f == ultimo) return;
+                if (!ultimo.isEmpty()) std::printf("  %6lld ms  %s\n", t.elapsed() - marca, qPrintable(ultimo));
+                marca = t.elapsed();
+                ultimo = f;
+            });
         if (!x->ImportDataBin(false)) {
             std::printf("a reposição falhou: %s\n", qPrintable(x->ultimoErro()));
             return 1;
         }
         qint64 ms = t.elapsed();
-        reposicao = reposicao < 0 ? ms : std::min(reposicao, ms);
-        std::printf("reposição: %lld ms (%lld linhas)\n", ms, x->registos().value("MovProduto"));
+        reposicao = std::max(reposicao, ms);
+        std::printf("reposição%s: %lld ms (%lld linhas)\n", v == 0 ? " (a primeira, a frio)" : "", ms,
+                    x->registos().value("MovProduto"));
     }
     const double rRep = double(reposicao) / double(std::max<qint64>(1, copia));
-    std::printf("ratio reposição/cópia %.2f\n", rRep);
+    std::printf("ratio reposição mais lenta/cópia %.2f\n", rRep);
     if (rRep > kLimiteReposicao) std::printf("ACIMA DO LIMITE de %.1f (reposição)\n", kLimiteReposicao);
     const double r = double(copia) / double(std::max<qint64>(1, dump));
     if (r > kLimiteCopia) std::printf("ACIMA DO LIMITE de %.1f\n", kLimiteCopia);
