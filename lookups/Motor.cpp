@@ -92,7 +92,8 @@ QString expandir(QString sql, const Chamada& c, const QString& tabela) {
 // The user's rights; a refusal is told.
 bool autorizado(const Definicao& d, const QString& codigo) {
     if (permitido(QString::fromUtf8(d.membro), codigo)) return true;
-    mensagemCritica(d.recusado ? QString::fromUtf8(d.recusado).arg(codigo.trimmed()) : mensagemRecusado(codigo));
+    mensagemCritica(d.recusado ? QString::fromUtf8(d.recusado).arg(codigo.trimmed())
+                               : mensagemRecusado(codigo));
     return false;
 }
 

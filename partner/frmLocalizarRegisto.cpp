@@ -71,15 +71,16 @@ void frmLocalizarRegisto::Pesquisar(bool browse) {
     if (t == QLatin1String("ARMAZENS"))
         PesquisaTabelas::Armazens(txtCodigo, lblDescricao, mostra, QString(), QString(), 8, nullptr);
     else if (t == QLatin1String("CLIENTES"))
-        PesquisaTabelas::Clientes(txtCodigo, lblDescricao, mostra, QString(), QString(), 8, QString(), QString(),
-                                  nullptr);
+        PesquisaTabelas::Clientes(txtCodigo, lblDescricao, mostra, QString(), QString(), 8, QString(),
+                                  QString(), nullptr);
     else if (t == QLatin1String("FORNECE"))
         PesquisaTabelas::Fornecedores(txtCodigo, lblDescricao, mostra, QString(), QString(), 8, nullptr);
     else if (t == QLatin1String("PRODUTOS"))
-        PesquisaTabelas::Produtos(txtCodigo, lblDescricao, mostra, QString(), QString(), 8, QString(), QString());
+        PesquisaTabelas::Produtos(txtCodigo, lblDescricao, mostra, QString(), QString(), 8, QString(),
+                                  QString());
     else if (t == QLatin1String("TABTIPOMOV"))
-        PesquisaTabelas::TipoMov(txtCodigo, lblDescricao, nullptr, mostra, QString(), QString(), true, QString(),
-                                 nullptr);
+        PesquisaTabelas::TipoMov(txtCodigo, lblDescricao, nullptr, mostra, QString(), QString(), true,
+                                 QString(), nullptr);
     m_aPesquisar = false;
 }
 
