@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QStandardItemModel>
 #include <QTimer>
+#include <malloc.h>
 #include <sqlite3.h>
 
 namespace {
@@ -24,14 +25,17 @@ constexpr double kLimiteMemoriaMB = 300;
 const char* kSelect = "SELECT NumRegisto, Codigo, Tipo, Data, Armazem, QuantNormal, Referencia FROM MovProduto "
                       "ORDER BY NumRegisto";
 
-// The process's peak resident memory since the last reset, in MB.
-double picoMB() {
+// A memory figure of this process from /proc/self/status ("VmHWM:" the peak
+// since the last reset, "VmRSS:" the present), in MB.
+double memoriaMB(const QByteArray& campo) {
     QFile f("/proc/self/status");
     if (!f.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:")) return double(l.mid(6).trimmed().split(' ').value(0).toLongLong()) / 1024.0;
+        if (l.startsWith(campo))
+            return double(l.mid(campo.size()).trimmed().split(' ').value(0).toLongLong()) / 1024.0;
     return -1;
 }
+double picoMB() { return memoriaMB("VmHWM:"); }
 void reiniciarPico() {
     QFile f("/proc/self/clear_refs");
     if (f.open(QIODevice::WriteOnly)) f.write("5");
@@ -45,7 +49,22 @@ bool encher(db::Ligacao& lig, int linhas) {
                 "date('2020-01-01', printf('+%d days', i % 1500)), CASE i % 2 WHEN 0 THEN 'S' ELSE 'E' END, "
                 "(i % 97) * 1.5, printf('A%02d', i % 12), printf('DOC %d/%d', i % 9000, 2020 + i % 5), '01' FROM n")
             .arg(linhas);
-    return (lig.iniciarTransacao() && lig.executar(sql) && lig.confirmarTransacao()) || bench::falha("encher", lig);
+    // The rows go in first and the table's indexes are built once, over all of them.
+    QStringList indices;
+    for (const QString& i : db::Esquema::ddl("MovProduto").split(';'))
+        if (const qsizetype p = i.indexOf("CREATE INDEX", 0, Qt::CaseInsensitive); p >= 0) indices << i.mid(p).trimmed();
+    lig.setTempoComando(0);
+    db::Recordset cache = lig.abrirRs("PRAGMA cache_size");
+    const QString cacheAntes = cache.aberto() && !cache.eof() ? cache.texto(0) : QString("-2000");
+    cache.fechar();
+    if (!lig.executarScript("PRAGMA cache_size = -262144")) return bench::falha("cache", lig);
+    for (const QString& i : indices)
+        if (!lig.executarScript("DROP INDEX " + i.section(' ', 2, 2))) return bench::falha("índices", lig);
+    if (!lig.iniciarTransacao() || !lig.executar(sql)) return bench::falha("encher", lig);
+    for (const QString& i : indices)
+        if (!lig.executarScript(i)) return bench::falha("índices", lig);
+    return (lig.confirmarTransacao() && lig.executarScript("PRAGMA cache_size = " + cacheAntes)) ||
+           bench::falha("encher", lig);
 }
 
 struct Medida {
@@ -128,7 +147,20 @@ int main(int argc, char** argv) {
     QTemporaryDir pasta;
     db::Ligacao lig;
     if (!pasta.isValid() || !bench::criarEmpresa(pasta.path(), {"MovProduto"}, lig) || !encher(lig, linhas)) return 2;
-    const double base = picoMB();
+    // The list is read as a user meets it: on a connection opened afterwards,
+    // with the memory the filling took given back.
+    const db::ParamLigacao p = [&] {
+        db::ParamLigacao r;
+        r.servidor = pasta.path();
+        r.baseDados = "QuorvantBNCH";
+        r.login = "sa";
+        r.password = "Bench#1";
+        return r;
+    }();
+    lig.fechar();
+    if (!lig.abrir(p)) return bench::falha("abrir", lig) ? 0 : 2;
+    malloc_trim(0);
+    const double base = memoriaMB("VmRSS:");
 
     qint64 msPrimeiroEcra = -1;
     long linhasPrimeiroEcra = 0;

@@ -317,6 +317,14 @@ QStringList CListViewManager::celulasDe(const db::Recordset& rs, const std::vect
     QStringList celulas;
     celulas.reserve(qsizetype(mvColumns.size()));
     const size_t nv = size_t(mvFields.size());
+    // Each typed visible column's sort-key text, built with its cell from the one value read.
+    QString chaves[16];
+    std::vector<QString> mais;
+    const auto chave = [&](size_t i) -> QString& {
+        if (i < 16) return chaves[i];
+        if (mais.size() <= i - 16) mais.resize(i - 15);
+        return mais[i - 16];
+    };
     for (size_t i = 0; i < nv; ++i) {
         const int f = indices[i];
         static const ColumnInfo semColuna;
@@ -324,32 +332,56 @@ QStringList CListViewManager::celulasDe(const db::Recordset& rs, const std::vect
         const bool nulo = f < 0 || rs.nulo(f);
         switch (c.ColumnType) {
         case kValor: {
-            Moeda v = nulo ? Moeda() : paraMoeda(rs.valor(f));
+            const Moeda lido = nulo ? Moeda() : paraMoeda(rs.valor(f));
+            Moeda v = lido;
             if (!c.DefValuesList.isEmpty()) {
                 QString moeda = c.DefValuesList;
                 v = Converte_Moeda(v, moeda, QStringLiteral("-"));
             }
             celulas.append(ChavesLista::Formata_Numero_Lista(v, c.DecimalPlaces));
+            chave(i) = nulo ? QString(20, u'0') : ChavesLista::valor(lido, 4, 20);
             break;
         }
-        case kData: celulas.append(nulo ? QString() : textoData(rs.valor(f))); break;
-        case kOpcao: celulas.append(nulo ? QString() : EDiv::eselChave(rs.texto(f), c.DefValuesList).value_or(QString())); break;
-        case kHora: celulas.append(nulo ? QString() : textoHora(rs.valor(f))); break;
+        case kData: {
+            if (nulo) {
+                celulas.append(QString());
+                break;
+            }
+            // A date stored as "yyyy-mm-dd" text needs no parsing.
+            const QString t = rs.texto(f);
+            if (const QString ecra = ChavesLista::dataIsoParaEcra(t); !ecra.isEmpty() && (t.size() == 10 || (t.size() == 19 && t[10] == u' '))) {
+                celulas.append(ecra);
+                chave(i) = ChavesLista::data(t);
+            } else {
+                const QVariant v = rs.valor(f);
+                celulas.append(textoData(v));
+                chave(i) = ChavesLista::data(v);
+            }
+            break;
+        }
+        case kOpcao: {
+            const QString t = nulo ? QString() : rs.texto(f);
+            celulas.append(nulo ? QString() : EDiv::eselChave(t, c.DefValuesList).value_or(QString()));
+            chave(i) = t;
+            break;
+        }
+        case kHora: {
+            celulas.append(nulo ? QString() : textoHora(rs.valor(f)));
+            chave(i) = nulo ? QString() : rs.texto(f);
+            break;
+        }
         default: celulas.append(nulo ? QString() : rs.texto(f)); break;
         }
     }
     for (size_t j = nv; j < mvColumns.size(); ++j) {
         const ColumnInfo& c = mvColumns[j];
         const int dono = c.OwnerColumn;
-        const int f = (dono >= 0 && size_t(dono) < nv) ? indices[size_t(dono)] : -1;
-        const bool nulo = f < 0 || rs.nulo(f);
-        switch (c.ColumnType) {
-        case kValor: celulas.append(nulo ? QString(20, u'0') : ChavesLista::valor(paraMoeda(rs.valor(f)), 4, 20)); break;
-        case kData: celulas.append(nulo ? QString() : ChavesLista::data(rs.valor(f))); break;
-        case kOpcao:
-        case kHora: celulas.append(nulo ? QString() : rs.texto(f)); break;
-        default: break;
+        if (dono < 0 || size_t(dono) >= nv) {
+            if (c.ColumnType == kValor) celulas.append(QString(20, u'0'));
+            else if (temChave(c.ColumnType)) celulas.append(QString());
+            continue;
         }
+        if (temChave(c.ColumnType)) celulas.append(chave(size_t(dono)));
     }
     return celulas;
 }
@@ -457,9 +489,8 @@ void CListViewManager::Load(db::Ligacao& connConnection, QString strSqlStatement
     // Adds a slice to the list; false when the load was cancelled or superseded.
     const auto acrescentar = [&](Fatia& f) {
         if (!porLinha) {
-            const int primeira = m->acrescentarLinhas(std::move(f.linhas), true);
-            for (qsizetype i = 0; i < f.tags.size(); ++i) m->setTag(primeira + int(i), f.tags[i]);
-            contador += long(f.tags.size());
+            contador += long(f.linhas.size());
+            m->acrescentarLinhas(std::move(f.linhas), true, f.tags);
             return !mvCancel;
         }
         for (size_t i = 0; i < f.linhas.size(); ++i) {
@@ -479,7 +510,7 @@ void CListViewManager::Load(db::Ligacao& connConnection, QString strSqlStatement
     // statement its size is the count, otherwise a form that asks for the
     // count gets it from a count statement before the first row is added.
     Fatia fatia;
-    ler(fatia, 500, 40);
+    ler(fatia, 300, 30);
     if (isSignalConnected(sinalContagem)) {
         long total = long(fatia.linhas.size());
         if (!rs.eof()) {
@@ -491,10 +522,16 @@ void CListViewManager::Load(db::Ligacao& connConnection, QString strSqlStatement
     }
     if (!parou) parou = !acrescentar(fatia) || terminou();
     while (!parou && !rs.eof()) {
+        QElapsedTimer eventos;
+        eventos.start();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         if ((parou = terminou() || mvCancel)) break;
+        // The window's own work grows with the list (its layout walks every
+        // row): the slices grow with it, so that reading keeps most of the
+        // time and the window still answers within a quarter of a second.
+        const int ms = int(std::clamp<qint64>(eventos.elapsed() * 4, 25, 250));
         Fatia f;
-        ler(f, std::numeric_limits<int>::max(), 25);
+        ler(f, std::numeric_limits<int>::max(), ms);
         parou = !acrescentar(f) || terminou();
     }
     const db::Erro erroLeitura = rs.erro();

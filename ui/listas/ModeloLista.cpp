@@ -211,7 +211,7 @@ int ModeloLista::adicionarLinha(const QString& texto, int antes) {
     return pos + 1;
 }
 
-int ModeloLista::acrescentarLinhas(std::vector<QStringList>&& celulas, bool marcadas) {
+int ModeloLista::acrescentarLinhas(std::vector<QStringList>&& celulas, bool marcadas, const QStringList& tags) {
     const int n = numLinhas();
     if (celulas.empty()) return n + 1;
     beginInsertRows({}, n, n + int(celulas.size()) - 1);
@@ -222,6 +222,7 @@ int ModeloLista::acrescentarLinhas(std::vector<QStringList>&& celulas, bool marc
         for (qsizetype k = 0; k < c.size(); ++k) escrever(textosDaCelula(int(k)), r, c[k]);
         if (!c.isEmpty()) m_numSub[r] = uint16_t(c.size() - 1);
         m_marcada[r] = marcadas ? 1 : 0;
+        if (const qsizetype i = qsizetype(m_ordem.size()) - n; i < tags.size()) escrever(m_tags, r, tags[i]);
         m_ordem.push_back(r);
         c = QStringList();
     }

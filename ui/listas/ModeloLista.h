@@ -64,8 +64,9 @@ public:
     void removerLinha(int linha);
     void limparLinhas();
     // Appends many rows at once (the loaders' fast path); each row is its
-    // cells, cell 0 first. Answers the number of the first new row.
-    int acrescentarLinhas(std::vector<QStringList>&& celulas, bool marcadas = false);
+    // cells, cell 0 first, and tags[i] (when given) row i's tag. Answers the
+    // number of the first new row.
+    int acrescentarLinhas(std::vector<QStringList>&& celulas, bool marcadas = false, const QStringList& tags = {});
 
     QString texto(int linha, int celula = 0) const;
     void setTexto(int linha, int celula, const QString& texto);
