@@ -23,6 +23,7 @@
 #include "ui/JanelasPrompt.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -88,14 +89,18 @@ QIcon icone() {
 QStringList carregarTraducoes(QApplication& app, const QString& pastaDada) {
     const QString pasta = pastaDada.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : pastaDada;
     QStringList carregados;
-    for (const char* catalogo : {"qt_pt_PT", "qtbase_pt_PT"}) {
-        // The search drops the country when no such file exists: qt_pt, qtbase_pt.
+    const auto instalar = [&](const QString& catalogo) {
         auto* t = new QTranslator(&app);
         if (t->load(catalogo, pasta) && QApplication::installTranslator(t))
             carregados.append(QFileInfo(t->filePath()).completeBaseName());
         else
             delete t;
-    }
+    };
+    // Installed first, asked last: Brazilian Portuguese only for the texts
+    // that the catalogues of Portugal leave in English.
+    if (QFileInfo::exists(QDir(pasta).filePath("qtbase_pt_BR.qm"))) instalar("qtbase_pt_BR");
+    // The search drops the country when no such file exists: qt_pt, qtbase_pt.
+    for (const char* catalogo : {"qt_pt_PT", "qtbase_pt_PT"}) instalar(catalogo);
     return carregados;
 }
 
@@ -160,14 +165,12 @@ int principal(QApplication& app, const QStringList& argumentos) {
     QCommandLineParser cl;
     QCommandLineOption demo("demo", "Servidor embutido de demonstração (criado na primeira execução).", "pasta");
     cl.addOption(demo);
-    cl.addHelpOption();
-    cl.process(argumentos);
+    const QCommandLineOption ajuda = cl.addHelpOption();
+    if (!cl.parse(argumentos)) return falhaArranque("A linha de comando não é válida: " + cl.errorText());
+    if (cl.isSet(ajuda)) cl.showHelp(); // prints the options and ends the program
 
     const auto trinco = Arranque::instanciaUnica(Programa::nome());
-    if (!trinco) {
-        CaixaMensagem::mostrar("Só pode iniciar uma instância da aplicação de cada vez!", "critico");
-        return 0;
-    }
+    if (!trinco) return falhaArranque("Só pode iniciar uma instância da aplicação de cada vez!");
     Arranque::valoresIniciais();
     // A settings file that cannot be read is named; the start goes on
     // without it and never writes over it.

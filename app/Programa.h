@@ -17,7 +17,8 @@ int principal(QApplication& app, const QStringList& argumentos);
 // The program's icon, drawn once.
 QIcon icone();
 // Installs Qt's own texts in Portuguese (qt_pt_PT, qtbase_pt_PT, or their
-// qt_pt, qtbase_pt) from `pasta`, Qt's translations folder when empty; the
-// catalogues installed (none when the machine has no translations).
+// qt_pt, qtbase_pt; qtbase_pt_BR below them for the texts they lack) from
+// `pasta`, Qt's translations folder when empty; the catalogues installed, in
+// the order installed (none when the machine has no translations).
 QStringList carregarTraducoes(QApplication& app, const QString& pasta = QString());
 } // namespace Programa

@@ -17,15 +17,19 @@
 #include "session/WMenu.h"
 #include "session/frmLogin.h"
 #include "support/BaseTeste.h"
+#include "Capturar.h"
 #include "ui/listas/ListView.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -93,19 +97,33 @@ TEST(Programa, EscolherEmpresaFecharLoginESelecaoTerminaSemErro) {
     EXPECT_EXIT(percorrerESair(), ::testing::ExitedWithCode(0), "");
 }
 
-TEST(Programa, FalhaAoPrepararDemonstracaoMostradaEmJanela) {
+// A start that cannot go on says why in a window and ends with a status
+// other than 0, before any window of the session opens.
+TEST(Programa, FalhaNoArranqueMostradaEmJanela) {
     Ambiente a;
     QFile ficheiro(a.demo);
     ASSERT_TRUE(ficheiro.open(QIODevice::WriteOnly));
     ficheiro.write("x\n");
     ficheiro.close();
+    struct Caso {
+        QStringList argumentos;
+        QStringList textos;  // what the window says
+    };
+    const Caso casos[] = {
+        {{"--demo", a.demo}, {a.demo, "não é uma pasta"}},
+        {{"--demo"}, {"linha de comando", "demo"}},
+        {{"<@>ACT_CHK<@>srv<@>x"}, {"\"x\"", "número"}},
+    };
     Programa::ligarServicos();
-    Prompt::RespostasGravadas respostas;
-    EXPECT_NE(Programa::principal(*qApp, {"WTarvoTmn", "--demo", a.demo}), 0);
-    ASSERT_EQ(respostas.pedidos().size(), 1u);
-    EXPECT_TRUE(respostas.pedidos()[0].texto.contains(a.demo)) << respostas.pedidos()[0].texto.toStdString();
-    EXPECT_TRUE(respostas.pedidos()[0].texto.contains("não é uma pasta"));
-    EXPECT_FALSE(Fluxo::selecao());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.argumentos.join(' ').toStdString());
+        Prompt::RespostasGravadas respostas;
+        EXPECT_NE(Programa::principal(*qApp, QStringList{"WTarvoTmn"} + c.argumentos), 0);
+        ASSERT_EQ(respostas.pedidos().size(), 1u);
+        for (const QString& t : c.textos)
+            EXPECT_TRUE(respostas.pedidos()[0].texto.contains(t)) << respostas.pedidos()[0].texto.toStdString();
+        EXPECT_FALSE(Fluxo::selecao());
+    }
 }
 
 // A damaged list of servers: the server folder and its companies stay where
@@ -148,8 +166,14 @@ TEST(Programa, DefinicoesDanificadasNaoTiramOServidorDoLugar) {
 
     EXPECT_FALSE(Programa::icone().isNull());
     EXPECT_EQ(QApplication::windowIcon().cacheKey(), Programa::icone().cacheKey());
-    QFileDialog dialogo;
+    QFileDialog dialogo(nullptr, "Escolha o ficheiro", a.pasta.path());
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
     EXPECT_EQ(dialogo.windowIcon().cacheKey(), Programa::icone().cacheKey()) << "Qt's own windows too";
+    // Qt's own windows speak Portuguese where the machine has Qt's translations.
+    capturar(&dialogo, "QFileDialog");
+    QLineEdit caixa;
+    const std::unique_ptr<QMenu> menu(caixa.createStandardContextMenu());
+    capturar(menu.get(), "QLineEdit_menu");
 }
 
 // The direct entry: the program installs the login's checks, so it opens the
@@ -175,7 +199,8 @@ TEST(Programa, EntradaDirectaAbreOMenu) {
     Login::fecharLigacoes();
 }
 
-// Qt's own texts: qt_pt_PT and qtbase_pt_PT, or their Portuguese without the country.
+// Qt's own texts: qt_pt_PT and qtbase_pt_PT, or their Portuguese without the
+// country, over Brazil's for what they lack.
 TEST(Programa, TraducoesDoQtProcuramPortuguesDePortugalDepoisPortugues) {
     // The smallest catalogue Qt installs: its magic number and a messages block.
     const QByteArray qm("\x3c\xb8\x64\x18\xca\xef\x9c\x95\xcd\x21\x1c\xbf\x60\xa1\xbd\xdd"
@@ -189,6 +214,7 @@ TEST(Programa, TraducoesDoQtProcuramPortuguesDePortugalDepoisPortugues) {
         {{"qt_pt_PT", "qt_pt_BR"}, {"qt_pt_PT"}},
         {{"qt_pt", "qtbase_pt"}, {"qt_pt", "qtbase_pt"}},
         {{"qt_pt_PT", "qtbase_pt_PT", "qtbase_pt"}, {"qt_pt_PT", "qtbase_pt_PT"}},
+        {{"qt_pt_PT", "qtbase_pt_BR"}, {"qtbase_pt_BR", "qt_pt_PT"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.ficheiros.join(' ').toStdString());

@@ -18,6 +18,7 @@
 #include "session/WMenu.h"
 #include "session/frmLogin.h"
 #include "support/BaseTeste.h"
+#include "Capturar.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,10 +51,6 @@ struct VigiaSegurancas {
     }
 };
 
-void capturar(QWidget* w, const char* nome) {
-    const QByteArray pasta = qgetenv("WT_CAPTURAS");
-    if (!pasta.isEmpty() && w) w->grab().save(QString::fromLocal8Bit(pasta) + "/" + nome + ".png");
-}
 
 TEST(Demonstracao, DaSelecaoDeEmpresaAoMenuPrincipal) {
     teste::DefinicoesTeste definicoes;
