@@ -13,6 +13,13 @@ CREATE TABLE Clientes (
     Email varchar(100) COLLATE CI_AS,
     DecIva int,
     ArreIva int,
+    Deferencia varchar(20) COLLATE CI_AS,
+    CodPost varchar(10) COLLATE CI_AS,
+    Rua varchar(50) COLLATE CI_AS,
+    Policia varchar(20) COLLATE CI_AS,
+    Telefone varchar(30) COLLATE CI_AS,
+    Telemovel varchar(30) COLLATE CI_AS,
+    Fax varchar(30) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

@@ -5,6 +5,7 @@ CREATE TABLE movcliente (
     ano varchar(4) COLLATE CI_AS,
     afecta varchar(2) COLLATE CI_AS,
     TotalDoc money,
+    CodigoMorada varchar(3) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

@@ -1,0 +1,29 @@
+#include "entities/Janelas.h"
+
+#include "core/Sessao.h"
+
+namespace Janelas {
+
+void prepararDialogo(QDialog* d, const char* nome, const QString& caption, bool tamanhoFixo) {
+    d->setObjectName(QString::fromLatin1(nome));
+    d->setWindowTitle(caption);
+    Qt::WindowFlags f = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (!tamanhoFixo) f |= Qt::WindowMinMaxButtonsHint;
+    d->setWindowFlags(f);
+    if (!blnInibeFormLoad) d->setWindowIcon(picIconePrograma);
+    new EDiv::FiltroFormulario(d, EDiv::OpcoesFormulario{});
+}
+
+void finalizar(QDialog* d) {
+    d->adjustSize();
+    if (!blnInibeFormLoad) EDiv::CenterForm(d);
+}
+
+QPushButton* botao(QWidget* pai, const char* nome, const QString& caption, const QString& tag) {
+    auto* b = criar<QPushButton>(pai, nome, tag);
+    b->setText(caption);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace Janelas
