@@ -11,6 +11,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace impressao {
 
@@ -560,8 +563,29 @@ void VsPrinter::desenharPagina(QPainter& p, int indice) const
     }
 }
 
+namespace {
+// Writing a long document allocates and frees each page's buffers at the top
+// of the heap. With glibc's defaults that memory goes back to the system at
+// every page and is faulted in again at the next, which costs more than the
+// page itself: from the first document on, the program keeps up to 64 MB of
+// free heap and takes buffers below 32 MB from it.
+void reservarMemoriaDePaginas()
+{
+#ifdef __GLIBC__
+    static const bool feito = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        mallopt(M_TOP_PAD, 16 << 20);
+        return true;
+    }();
+    (void)feito;
+#endif
+}
+} // namespace
+
 bool VsPrinter::ExportarPDF(const QString& caminho, QString& erro) const
 {
+    reservarMemoriaDePaginas();
     if (m_paginas.empty()) {
         erro = QStringLiteral("O documento não tem páginas.");
         return false;
@@ -604,6 +628,7 @@ bool VsPrinter::ExportarPDF(const QString& caminho, QString& erro) const
 bool VsPrinter::imprimirEm(QPagedPaintDevice& dev, int de, int ate) const
 {
     if (m_paginas.empty()) return false;
+    reservarMemoriaDePaginas();
     if (de <= 0) de = 1;
     if (ate <= 0 || ate > PageCount()) ate = PageCount();
     QPainter p;
