@@ -18,7 +18,7 @@ namespace {
 
 constexpr int Linhas = 10'000;
 constexpr int Tabelas = 500;
-constexpr int Rondas = 15;
+constexpr int Rondas = 40;
 constexpr double RazaoMaxima = 1.2;
 
 using namespace bench;

@@ -871,16 +871,16 @@ const EscritaChave* escritaChave(Ligacao& lig, detalhe::LigacaoImpl& impl, QChar
     params.clear();
     // Row after row into the same table: the last one, its names compared
     // as the values are taken, in one pass over the map.
-    if (const EscritaChave* u = impl.m_ultimaEscrita;
-        u && u->tipo == tipo && u->nomes.size() == valores.size() && u->tabela == tabela && u->chave == colunaChave) {
+    // Short names: compared in place, without a call into Qt.
+    auto mesmo = [](const QString& a, const QString& b) {
+        return a.size() == b.size() && (a.constData() == b.constData() ||
+                                        std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0);
+    };
+    if (const EscritaChave* u = impl.m_ultimaEscrita; u && u->tipo == tipo && u->nomes.size() == valores.size() &&
+                                                       mesmo(u->tabela, tabela) && mesmo(u->chave, colunaChave)) {
         auto nome = u->nomes.cbegin();
         for (auto it = valores.cbegin(); it != valores.cend(); ++it, ++nome) {
-            // Short names: compared in place, without a call into Qt.
-            const QString& k = it.key();
-            if (nome->size() != k.size() ||
-                (nome->constData() != k.constData() &&
-                 std::memcmp(nome->constData(), k.constData(), size_t(k.size()) * sizeof(QChar)) != 0))
-                break;
+            if (!mesmo(*nome, it.key())) break;
             params.push_back(&it.value());
         }
         if (qsizetype(params.size()) == valores.size()) return u;
@@ -931,7 +931,7 @@ bool tiposAceites(const EscritaChave& e, const std::vector<const QVariant*>& val
     for (size_t i : e.numericas) {
         if (i >= valores.size()) break;
         const QVariant& v = *valores[i];
-        const int id = v.typeId();
+        const int id = v.data_ptr().type().id();
         if (id == QMetaType::QString || id == QMetaType::QChar) {
             erro = erroDe(TipoErro::Restricao, 8114,
                           QString("O texto '%1' não pode ser guardado na coluna numérica '%2' da tabela '%3'.")

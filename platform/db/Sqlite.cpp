@@ -889,7 +889,7 @@ template <class Valores> bool LigacaoSqlite::ligar(sqlite3_stmt* st, const Valor
     m_ligacaoGrande = false;
     for (int i = 0; i < n; ++i) {
         const QVariant& v = valorEm(params, i);
-        const int id = v.typeId();
+        const int id = v.data_ptr().type().id();
         // Texts and numbers go in as they are; anything else is checked first.
         if (id == QMetaType::QString) {
             if (static_cast<const QString*>(v.constData())->size() > 4096) m_ligacaoGrande = true;

@@ -201,8 +201,13 @@ void prepararLigacaoSqlite(sqlite3* db) {
 }
 
 int ligarValorSqlite(sqlite3_stmt* st, int pos, const QVariant& v) {
-    const int id = v.typeId();
-    if (id == QMetaType::UnknownType || v.isNull()) return sqlite3_bind_null(st, pos);
+    // The type and the null mark read once, in place (QVariant::isNull()
+    // would look the type up again).
+    const QVariant::Private& d = v.data_ptr();
+    const QMetaType tipo = d.type();
+    const int id = tipo.id();
+    if (id == QMetaType::UnknownType || d.is_null || ((tipo.flags() & QMetaType::IsPointer) && v.isNull()))
+        return sqlite3_bind_null(st, pos);
     // Short texts go through a buffer on the stack: no allocation of ours.
     auto texto = [&](const QString& t) {
         if (t.size() <= 512) {
