@@ -37,3 +37,9 @@ std::optional<Moeda> semTaxa(Moeda valor, Moeda taxa) {
 }
 
 } // namespace ContaExacta
+
+namespace ContaExacta {
+std::optional<Moeda> comTaxa(Moeda valor, Moeda taxa) {
+    return razao(__int128(valor.raw()) * (__int128(100) * Moeda::Escala + taxa.raw()), __int128(100) * Moeda::Escala);
+}
+} // namespace ContaExacta

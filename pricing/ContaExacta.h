@@ -21,3 +21,8 @@ std::optional<Moeda> percentagem(Moeda perc, Moeda valor);
 std::optional<Moeda> semTaxa(Moeda valor, Moeda taxa);
 
 } // namespace ContaExacta
+
+namespace ContaExacta {
+// valor × (taxa / 100 + 1): an amount raised by a rate.
+std::optional<Moeda> comTaxa(Moeda valor, Moeda taxa);
+} // namespace ContaExacta

@@ -38,6 +38,9 @@ CREATE TABLE Clientes (
     ArreIvaGeral int,
     DecTotalGeral int,
     ArreTotalGeral int,
+    PrecoStock smallint,
+    TaxaAgravamento money,
+    Vendedor varchar(5) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

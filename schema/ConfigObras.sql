@@ -6,5 +6,7 @@ CREATE TABLE ConfigObras (
     PrecoProvisao smallint,
     PrecoDescontoOrcamento smallint,
     PapelAutos varchar(50) COLLATE CI_AS,
+    Precario varchar(30) COLLATE CI_AS,
+    Percentagem money,
     DataSys datetime
 );

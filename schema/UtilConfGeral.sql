@@ -12,6 +12,10 @@ CREATE TABLE UtilConfGeral (
     Mensagpro varchar(100) COLLATE CI_AS,
     MensagproPMC varchar(100) COLLATE CI_AS,
     ActivaLogGeral smallint,
+    Precario varchar(1) COLLATE CI_AS,
+    PVP smallint,
+    VendDef varchar(1) COLLATE CI_AS,
+    VendedorUtil varchar(5) COLLATE CI_AS,
     DataSys datetime
 );
 CREATE INDEX IX_UtilConfGeral_utilizador ON UtilConfGeral (utilizador);
