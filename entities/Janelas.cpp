@@ -11,7 +11,7 @@ void prepararDialogo(QDialog* d, const char* nome, const QString& caption, bool 
     if (!tamanhoFixo) f |= Qt::WindowMinMaxButtonsHint;
     d->setWindowFlags(f);
     if (!blnInibeFormLoad) d->setWindowIcon(picIconePrograma);
-    new EDiv::FiltroFormulario(d, EDiv::OpcoesFormulario{});
+    EDiv::instalarFiltro(d);
 }
 
 void finalizar(QDialog* d) {

@@ -17,13 +17,22 @@ QString NomeListagem(const QString& strCodigoListagem, const QString& strCliFor)
 }
 
 int32_t CodigoPostalRuas_lng(const QString& strCodigoPostal) {
-    QString contador;
-    const int32_t ruas = ContaRegistos_lng("TabPostal", contador, " and Codigo = ?", &ConnEmpresa, QString(), false,
-                                           {strCodigoPostal});
-    if (ruas > 1) return frmTabPostalRuas::AbreRuas(strCodigoPostal);
-    return Select_Retorna_Campo_var("SELECT NumRegisto FROM TabPostal WHERE Codigo = ?", "NumRegisto", ConnEmpresa,
-                                    true, {strCodigoPostal})
-        .toInt();
+    return Moradas::registoPostal(strCodigoPostal).value_or(0);
 }
 
 } // namespace Kilmo
+
+namespace Moradas {
+std::optional<int32_t> registoPostal(const QString& codigoPostal) {
+    QString contador;
+    const int32_t ruas = Kilmo::ContaRegistos_lng("TabPostal", contador, " and Codigo = ?", &ConnEmpresa, QString(),
+                                                  false, {codigoPostal});
+    if (ruas > 1) {
+        const int32_t escolhida = frmTabPostalRuas::AbreRuas(codigoPostal);
+        return escolhida ? std::optional<int32_t>(escolhida) : std::nullopt;
+    }
+    return Kilmo::Select_Retorna_Campo_var("SELECT NumRegisto FROM TabPostal WHERE Codigo = ?", "NumRegisto",
+                                           ConnEmpresa, true, {codigoPostal})
+        .toInt();
+}
+} // namespace Moradas

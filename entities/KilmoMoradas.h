@@ -3,7 +3,7 @@
 // to use for a street.
 #include <QString>
 #include <cstdint>
-#include <functional>
+#include <optional>
 
 namespace Kilmo {
 // The name of a listing posted to a client ("C") or supplier ("F"): "001"
@@ -14,3 +14,9 @@ QString NomeListagem(const QString& strCodigoListagem, const QString& strCliFor)
 // chosen); with one, that row's; 0 with none.
 int32_t CodigoPostalRuas_lng(const QString& strCodigoPostal);
 } // namespace Kilmo
+
+namespace Moradas {
+// As CodigoPostalRuas_lng, but nothing when the street picker was cancelled
+// or closed (0 still means no row for the code).
+std::optional<int32_t> registoPostal(const QString& codigoPostal);
+} // namespace Moradas

@@ -4,6 +4,7 @@
 #include "core/KilmoConsultas.h"
 #include "core/KilmoServidorData.h"
 #include "core/Sessao.h"
+#include "entities/KilmoMoradas.h"
 
 #include <QVariantMap>
 
@@ -349,10 +350,62 @@ Gravacao gravarMorada(db::Ligacao& lig, const Gemeo& g, const QString& entidade,
     return Gravacao::Gravada;
 }
 
-QStringList listagens(const Gemeo& g) {
-    QStringList l{"001", "002", "003"};
-    if (g.tipo == Tipo::Cliente) l << "004";
-    return l;
+QList<LinhaListagem> lerListagens(db::Ligacao& lig, const Gemeo& g, const QString& entidade) {
+    QList<LinhaListagem> linhas;
+    for (int n = 1; n <= 10; ++n) {
+        const QString codigo = QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+        const QString nome = Kilmo::NomeListagem(codigo, g.cliFor);
+        if (nome.trimmed().isEmpty()) continue;
+        LinhaListagem l{codigo, nome, QString::fromLatin1(kCodigoProprio), QString::fromUtf8(kMoradaFichaSemLinha)};
+        db::Recordset rs = lig.abrirRs("SELECT CodigoMorada FROM " + g.tabelaListagens + semBloqueio(lig, g) +
+                                           " WHERE " + g.colunaListagens + " = ? AND CodigoListagem = ?",
+                                       {entidade, codigo});
+        if (rs.aberto() && !rs.eof()) {
+            l.codigoMorada = rs.texto(0);
+            const QString c = l.codigoMorada.trimmed();
+            if (c.isEmpty() || c == QLatin1String(kCodigoProprio)) {
+                l.codigoMorada = QString::fromLatin1(kCodigoProprio);
+                l.morada = QString::fromUtf8(kMoradaFicha);
+            } else {
+                db::Ligacao c2 = lig;
+                l.morada = Procura_Campo(g.tabelaMoradas, "Descricao", "Codigo", l.codigoMorada,
+                                         " and " + g.colunaEntidade + " = ?", c2, {entidade});
+            }
+        }
+        linhas.append(l);
+    }
+    return linhas;
+}
+
+bool gravarListagens(db::Ligacao& lig, const Gemeo& g, const QString& entidade, const QList<LinhaListagem>& linhas,
+                     const QString& caption) {
+    const QString opcao = QStringLiteral("Fechar");
+    auto falha = [&] {
+        // The reporter rolls back the open transaction (blnTransaccaoAberta on
+        // the main connection); any other connection is rolled back here.
+        if (lig.emTransacao() && !(blnTransaccaoAberta && ConnEmpresa.impl() == lig.impl())) {
+            const db::Erro e = lig.lastError();
+            (void)lig.anularTransacao();
+            lig.definirErro(e);
+        }
+        reportar(lig, caption, opcao);
+        blnTransaccaoAberta = false;
+        return false;
+    };
+    if (!lig.iniciarTransacao()) return falha();
+    blnTransaccaoAberta = ConnEmpresa.impl() == lig.impl();
+    if (!lig.executar("DELETE FROM " + g.tabelaListagens + " WHERE " + g.colunaListagens + " = ?", {entidade}))
+        return falha();
+    for (const LinhaListagem& l : linhas) {
+        if (l.codigoMorada == QLatin1String(kCodigoProprio)) continue;
+        if (!lig.inserirLinha(g.tabelaListagens, {{g.colunaListagens, entidade},
+                                                  {"CodigoListagem", l.codigo},
+                                                  {"CodigoMorada", l.codigoMorada}}))
+            return falha();
+    }
+    if (!lig.confirmarTransacao()) return falha();
+    blnTransaccaoAberta = false;
+    return true;
 }
 
 } // namespace Moradas

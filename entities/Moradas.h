@@ -120,7 +120,21 @@ QString campoEmFalta(const DadosMorada& d);
 Gravacao gravarMorada(db::Ligacao& lig, const Gemeo& g, const QString& entidade, const DadosMorada& d,
                       bool nova, const QString& caption);
 
-// The listing codes of an entity kind ("001" upwards).
-QStringList listagens(const Gemeo& g);
+// The address each listing uses, one row per listing that has a name for
+// the entity's kind ("001" upwards).
+struct LinhaListagem {
+    QString codigo;       // listing code
+    QString nome;         // Kilmo::NomeListagem
+    QString codigoMorada; // "000": the entity's own address
+    QString morada;       // the address's description
+};
+inline constexpr const char* kMoradaFichaSemLinha = "Morada Definida na Ficha"; // no stored row
+inline constexpr const char* kMoradaFicha = "Morada definida na Ficha";
+QList<LinhaListagem> lerListagens(db::Ligacao& lig, const Gemeo& g, const QString& entidade);
+// Deletes the entity's rows and stores one per listing that does not use
+// address "000", in one transaction. On failure everything is rolled back,
+// the failure reported under `caption` and false answered.
+bool gravarListagens(db::Ligacao& lig, const Gemeo& g, const QString& entidade, const QList<LinhaListagem>& linhas,
+                     const QString& caption);
 
 } // namespace Moradas
