@@ -68,6 +68,7 @@ bool encher(db::Ligacao& lig, int linhas) {
 }
 
 struct Medida {
+    double antesMB = 0; // resident memory when the load starts
     double segundos = 0;
     double picoMB = 0;
     long linhas = 0;
@@ -84,7 +85,11 @@ Medida peloGestor(db::Ligacao& lig, qint64& msPrimeiroEcra, long& linhasPrimeiro
                      "Referência", 2000, 0});
     g.AssignFormats({0, 0, "", 0, 0, "", 3, 0, "", 0, 0, "", 1, 2, "", 0, 0, ""});
     g.AssignFields({"Codigo", "Tipo", "Data", "Armazem", "QuantNormal", "Referencia"});
+    // The window is on screen and painted with a few rows before the load, as a user meets it.
+    g.Load(lig, QString(kSelect).replace("ORDER BY", "WHERE NumRegisto <= 50 ORDER BY"));
     QCoreApplication::processEvents();
+    Medida m;
+    m.antesMB = memoriaMB("VmRSS:");
     reiniciarPico();
     const auto t = bench::Relogio::now();
     // The first event the window handles after the load starts finds the first screenful painted.
@@ -93,7 +98,6 @@ Medida peloGestor(db::Ligacao& lig, qint64& msPrimeiroEcra, long& linhasPrimeiro
         linhasPrimeiroEcra = lista.modelo().numLinhas();
     });
     g.Load(lig, kSelect);
-    Medida m;
     m.segundos = bench::segundosDesde(t);
     m.picoMB = picoMB();
     m.linhas = lista.modelo().numLinhas();
@@ -160,7 +164,6 @@ int main(int argc, char** argv) {
     lig.fechar();
     if (!lig.abrir(p)) return bench::falha("abrir", lig) ? 0 : 2;
     malloc_trim(0);
-    const double base = memoriaMB("VmRSS:");
 
     qint64 msPrimeiroEcra = -1;
     long linhasPrimeiroEcra = 0;
@@ -171,9 +174,9 @@ int main(int argc, char** argv) {
                     qPrintable(g.ultimoCodigo), qPrintable(s.ultimoCodigo));
         return 2;
     }
-    std::printf("%d linhas de movimento, 6 colunas (memória antes das listas: %.0f MB)\n", linhas, base);
-    std::printf("gestor: %.2f s, pico de memória %.0f MB (%.0f bytes por linha)\n", g.segundos, g.picoMB,
-                (g.picoMB - base) * 1048576.0 / linhas);
+    std::printf("%d linhas de movimento, 6 colunas\n", linhas);
+    std::printf("gestor: %.2f s, pico de memória %.0f MB (%.0f MB antes da carga, %.0f bytes por linha)\n", g.segundos,
+                g.picoMB, g.antesMB, (g.picoMB - g.antesMB) * 1048576.0 / linhas);
     std::printf("modelo simples: %.2f s, pico de memória %.0f MB\n", s.segundos, s.picoMB);
     std::printf("primeiro ecrã do gestor: %lld ms (%ld linhas)\n", msPrimeiroEcra, linhasPrimeiroEcra);
     const double ratio = g.segundos / std::max(1e-6, s.segundos);
