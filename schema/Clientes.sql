@@ -41,6 +41,14 @@ CREATE TABLE Clientes (
     PrecoStock smallint,
     TaxaAgravamento money,
     Vendedor varchar(5) COLLATE CI_AS,
+    Desconto1 money,
+    Desconto2 money,
+    Desconto3 money,
+    DescontoTabelado varchar(4) COLLATE CI_AS,
+    Grupo varchar(5) COLLATE CI_AS,
+    Familia varchar(5) COLLATE CI_AS,
+    Subfamilia varchar(5) COLLATE CI_AS,
+    DescontoPP money,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

@@ -37,6 +37,10 @@ CREATE TABLE Fornece (
     ArreIvaGeral int,
     DecTotalGeral int,
     ArreTotalGeral int,
+    Desconto1 money,
+    Desconto2 money,
+    Desconto3 money,
+    DescontoPP money,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

@@ -18,6 +18,13 @@ CREATE TABLE Produtos (
     VendedorHabitual varchar(5) COLLATE CI_AS,
     IvaTabVenda varchar(5) COLLATE CI_AS,
     IvaTaxaVenda money,
+    DescontoVenda1 money,
+    DescontoVenda2 money,
+    DescontoVenda3 money,
+    DescontoCompra1 money,
+    DescontoCompra2 money,
+    DescontoCompra3 money,
+    DescontoTabelado varchar(4) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

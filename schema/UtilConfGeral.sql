@@ -16,6 +16,11 @@ CREATE TABLE UtilConfGeral (
     PVP smallint,
     VendDef varchar(1) COLLATE CI_AS,
     VendedorUtil varchar(5) COLLATE CI_AS,
+    Descontos varchar(1) COLLATE CI_AS,
+    Desconto1 varchar(1) COLLATE CI_AS,
+    Desconto2 varchar(1) COLLATE CI_AS,
+    Desconto3 varchar(1) COLLATE CI_AS,
+    DescFFpro smallint,
     DataSys datetime
 );
 CREATE INDEX IX_UtilConfGeral_utilizador ON UtilConfGeral (utilizador);
