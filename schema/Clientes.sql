@@ -20,6 +20,7 @@ CREATE TABLE Clientes (
     Telefone varchar(30) COLLATE CI_AS,
     Telemovel varchar(30) COLLATE CI_AS,
     Fax varchar(30) COLLATE CI_AS,
+    DocVencUtilizador varchar(2) COLLATE CI_AS,
     DecValor int,
     ArreValor int,
     DecDesc int,
