@@ -141,6 +141,8 @@ CREATE TABLE ParamGeral (
     EMail_Recibo varchar(100) COLLATE CI_AS,
     EMail_Assunto varchar(255) COLLATE CI_AS,
     EMail_CorpoMensagem text COLLATE CI_AS,
+    -- A promotion without a period goes before the dated ones ("1").
+    TabDescontosMandaDataVazia varchar(1) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

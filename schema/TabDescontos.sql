@@ -1,0 +1,25 @@
+CREATE TABLE TabDescontos (
+    NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT,
+    cliente varchar(10) COLLATE CI_AS,
+    produto varchar(15) COLLATE CI_AS,
+    Armazem varchar(100) COLLATE CI_AS,
+    Tipo varchar(100) COLLATE CI_AS,
+    DataInicial varchar(10) COLLATE CI_AS,
+    DataFinal varchar(10) COLLATE CI_AS,
+    HoraIni varchar(5) COLLATE CI_AS,
+    HoraFim varchar(5) COLLATE CI_AS,
+    ControloQuant money,
+    PrecoDesc varchar(1) COLLATE CI_AS,
+    PrecoDigit money,
+    PrecoPro varchar(1) COLLATE CI_AS,
+    Desc1Digit money,
+    Desc2Digit money,
+    Desc3Digit money,
+    DescCli varchar(1) COLLATE CI_AS,
+    DescPro varchar(1) COLLATE CI_AS,
+    Modelo varchar(10) COLLATE CI_AS,
+    DescontoValor smallint,
+    Utilizador varchar(2) COLLATE CI_AS,
+    DataSys datetime
+);
+CREATE INDEX IX_TabDescontos_ClienteProduto ON TabDescontos (cliente, produto, DataInicial);
