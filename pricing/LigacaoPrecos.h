@@ -28,3 +28,6 @@ public:
 private:
     db::Ligacao m_lig;
 };
+
+// Whether a statement failed: it could not be opened or its reading broke off.
+inline bool falhou(const db::Recordset& rs) { return !rs.aberto() || !rs.erro().ok(); }

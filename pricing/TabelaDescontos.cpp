@@ -33,7 +33,7 @@ std::optional<Conjunto> conjuntoTabelado(const QString& codigo, db::Ligacao& lig
     db::Recordset rs = lig.abrirRs("Select Desconto1,Desconto2,Desconto3 from TabDescontosTabelados" +
                                        lig.dialecto().semBloqueio() + " where Codigo=?",
                                    {codigo});
-    if (rs.eof()) return rs.erro().ok() ? std::optional<Conjunto>(Conjunto{}) : std::nullopt;
+    if (rs.eof()) return falhou(rs) ? std::nullopt : std::optional<Conjunto>(Conjunto{});
     return lerConjunto(rs, 0);
 }
 
@@ -89,7 +89,7 @@ bool Descontos_Patamares(const QString& strCliFor, const QString& strEntidade, c
                 "Select TipoPatamarCliente from TabPatamaresDescontos" + semBloqueio +
                     " where PatamarCliente<>'' order by NumRegisto",
                 1));
-            if (!rs.erro().ok()) return false;
+            if (falhou(rs)) return false;
             if (!rs.eof()) tipo = rs.texto(0).toUpper();
         }
         QString coluna;
@@ -120,14 +120,14 @@ bool Descontos_Patamares(const QString& strCliFor, const QString& strEntidade, c
                 return true;
             }
         }
-        return rs.erro().ok();
+        return !falhou(rs);
     }
     if (strCliFor == "F") {
         const QString codigo = Procura_Campo("Produtos", "DescontoTabelado", "Codigo", strProduto, QString(), lig);
         db::Recordset rs = lig.abrirRs("Select Desconto1,Desconto2,Desconto3 from TabDescontosTabelados" +
                                            semBloqueio + " where Codigo=?",
                                        {codigo});
-        if (rs.eof()) return rs.erro().ok();
+        if (rs.eof()) return !falhou(rs);
         const auto c = lerConjunto(rs, 0);
         if (!c) return false;
         escrever(*c, curDesc1, curDesc2, curDesc3);

@@ -21,6 +21,13 @@ CREATE TABLE MovProduto (
     Fornece varchar(10) COLLATE CI_AS,
     DataFabrico datetime,
     DataValidade datetime,
+    Numero int,
+    Ano smallint,
+    CliFor varchar(1) COLLATE CI_AS,
+    Identifica int,
+    SelecFecha smallint,
+    IvaTabela varchar(5) COLLATE CI_AS,
+    IvaTaxa money,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );
@@ -33,3 +40,5 @@ CREATE INDEX IX_MovProduto_Referencia ON MovProduto (Codigo, Armazem, Referencia
 CREATE INDEX IX_MovProduto_Lote ON MovProduto (Codigo, Lote, AfectaStk, QuantNormal);
 -- Movements of a product on a date.
 CREATE INDEX IX_MovProduto_Data ON MovProduto (Codigo, Data);
+-- The lines of one document.
+CREATE INDEX IX_MovProduto_Documento ON MovProduto (Tipo, Numero, Ano, Terceiro, CliFor);

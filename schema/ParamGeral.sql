@@ -143,6 +143,7 @@ CREATE TABLE ParamGeral (
     EMail_CorpoMensagem text COLLATE CI_AS,
     -- A promotion without a period goes before the dated ones ("1").
     TabDescontosMandaDataVazia varchar(1) COLLATE CI_AS,
+    ControlaIVA_FAF varchar(1) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

@@ -25,6 +25,9 @@ CREATE TABLE Produtos (
     DescontoCompra2 money,
     DescontoCompra3 money,
     DescontoTabelado varchar(4) COLLATE CI_AS,
+    Medic varchar(1) COLLATE CI_AS,
+    Medic_RetiraIvaCompras smallint,
+    IvaTaxaCompra money,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

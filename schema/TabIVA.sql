@@ -5,6 +5,8 @@ CREATE TABLE TabIVA (
     Taxa money,
     Incluido int,
     Situacao varchar(5) COLLATE CI_AS,
+    TaxaInerente money,
+    Zona varchar(5) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );
