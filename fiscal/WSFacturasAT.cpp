@@ -1,5 +1,7 @@
 #include "fiscal/WSFacturasAT.h"
 
+#include "fiscal/ComponenteAT.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -29,7 +31,16 @@ std::function<QDateTime()>& relogio() {
 QString normalizarSerie(QString s) { return s.remove(':').remove(' ').toUpper().remove(QRegularExpression("^0+")); }
 } // namespace
 
-WSFacturasAT::WSFacturasAT() = default;
+WSFacturasAT::WSFacturasAT() : m_falha(std::make_unique<FalhaAT>()) {}
+WSFacturasAT::~WSFacturasAT() = default;
+
+void WSFacturasAT::IniciaDocumento() { m_linhasIVA.clear(); }
+void WSFacturasAT::AdicionaLinhaIVA(const QVariantList& valores) { m_linhasIVA.append(valores); }
+std::optional<RespostaFacturaAT> WSFacturasAT::EnviaFactura(const QVariantList&) {
+    *m_falha = ComponenteAT::semTransporte();
+    return std::nullopt;
+}
+const FalhaAT& WSFacturasAT::falha() const { return *m_falha; }
 
 bool WSFacturasAT::LigacaoInternet() { return sonda()(m_tempo); }
 void WSFacturasAT::DefineTimeOut(int32_t& segundos) { m_tempo = segundos > 0 ? segundos : 30; }

@@ -12,19 +12,34 @@
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QString>
+#include <QVariantList>
 #include <functional>
+#include <memory>
+#include <optional>
+
+struct FalhaAT;
+struct RespostaFacturaAT;
 
 class WSFacturasAT {
 public:
     WSFacturasAT();
+    virtual ~WSFacturasAT();
 
     // Whether the service can be reached (a TCP connection to its host
     // within the time-out). Tests replace the probe.
-    bool LigacaoInternet();
-    void DefineTimeOut(int32_t& segundos);
+    virtual bool LigacaoInternet();
+    virtual void DefineTimeOut(int32_t& segundos);
     // The computer's clock is kept by the system's time service on Linux:
     // nothing to do, and it says so by answering true.
-    bool SincronizaDataHora();
+    virtual bool SincronizaDataHora();
+
+    // One invoice: IniciaDocumento, one AdicionaLinhaIVA per VAT group (seven
+    // values), EnviaFactura (fourteen values). No reply when the sending
+    // failed: falha() tells why.
+    virtual void IniciaDocumento();
+    virtual void AdicionaLinhaIVA(const QVariantList& valores);
+    virtual std::optional<RespostaFacturaAT> EnviaFactura(const QVariantList& valores);
+    const FalhaAT& falha() const;
 
     // Whether a certificate with that serial number (hexadecimal, any case,
     // with or without ":") was installed in that store during this run.
@@ -40,6 +55,8 @@ public:
     // The clock that decides validity (tests fix it).
     static void definirRelogio(std::function<QDateTime()> agora);
 
-private:
+protected:
     int32_t m_tempo = 30;
+    QList<QVariantList> m_linhasIVA;
+    std::unique_ptr<FalhaAT> m_falha;
 };

@@ -1,0 +1,39 @@
+#include "fiscal/ComponenteAT.h"
+
+void WSGuiasAT::DefineTimeOut(int32_t segundos) { m_tempo = segundos > 0 ? segundos : 30; }
+void WSGuiasAT::AdicionaLinha(const QVariantList& valores) { m_linhas.append(valores); }
+std::optional<RespostaGuiaAT> WSGuiasAT::EnviaGuia(const QVariantList&) {
+    m_linhas.clear();
+    m_textoRetorno.clear();
+    m_falha = ComponenteAT::semTransporte();
+    return std::nullopt;
+}
+
+namespace ComponenteAT {
+namespace {
+std::function<std::unique_ptr<WSFacturasAT>()>& fabricaFacturas() {
+    static std::function<std::unique_ptr<WSFacturasAT>()> f;
+    return f;
+}
+std::function<std::unique_ptr<WSGuiasAT>()>& fabricaGuias() {
+    static std::function<std::unique_ptr<WSGuiasAT>()> f;
+    return f;
+}
+} // namespace
+
+std::unique_ptr<WSFacturasAT> criarFacturas() {
+    return fabricaFacturas() ? fabricaFacturas()() : std::make_unique<WSFacturasAT>();
+}
+std::unique_ptr<WSGuiasAT> criarGuias() {
+    return fabricaGuias() ? fabricaGuias()() : std::make_unique<WSGuiasAT>();
+}
+void instalarFabricas(std::function<std::unique_ptr<WSFacturasAT>()> facturas,
+                      std::function<std::unique_ptr<WSGuiasAT>()> guias) {
+    fabricaFacturas() = std::move(facturas);
+    fabricaGuias() = std::move(guias);
+}
+FalhaAT semTransporte() {
+    // The number the component gave for a service it could not reach.
+    return {-2147012867, "Não há ligação configurada ao serviço da AT (endereço e certificado do envio)."};
+}
+} // namespace ComponenteAT

@@ -1,0 +1,59 @@
+#pragma once
+// The sending side of our tax-authority component layer: the two classes'
+// objects are made by one factory, which tests replace to record the calls.
+// A member that fails leaves no reply: the sender reads the failure (a number
+// and a description) from `falha()`.
+#include "fiscal/WSFacturasAT.h"
+
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct FalhaAT {
+    int32_t numero = 0;
+    QString descricao;
+};
+
+struct RespostaFacturaAT {
+    int32_t CodigoRetorno = 0;
+    QString DescricaoRetorno;
+};
+
+struct RespostaGuiaAT {
+    int32_t CodigoRetorno = 0;
+    QString DescricaoRetorno;
+    QString CodigoDocumentoAT;
+};
+
+// Transport documents.
+class WSGuiasAT {
+public:
+    virtual ~WSGuiasAT() = default;
+    virtual void DefineTimeOut(int32_t segundos);
+    // Five values per line, in the order the sender gives them.
+    virtual void AdicionaLinha(const QVariantList& valores);
+    // Thirty-five values; no reply when the sending failed (see falha()).
+    virtual std::optional<RespostaGuiaAT> EnviaGuia(const QVariantList& valores);
+    // The whole text of the last reply.
+    virtual QString TextoRetorno() const { return m_textoRetorno; }
+    const FalhaAT& falha() const { return m_falha; }
+
+protected:
+    int32_t m_tempo = 30;
+    QList<QVariantList> m_linhas;
+    QString m_textoRetorno;
+    FalhaAT m_falha;
+};
+
+namespace ComponenteAT {
+// A null object when the class cannot be made.
+std::unique_ptr<WSFacturasAT> criarFacturas();
+std::unique_ptr<WSGuiasAT> criarGuias();
+// Tests put their own makers in place; an empty function restores ours.
+void instalarFabricas(std::function<std::unique_ptr<WSFacturasAT>()> facturas,
+                      std::function<std::unique_ptr<WSGuiasAT>()> guias);
+// The failure every member reports while no transport to the service is
+// configured.
+FalhaAT semTransporte();
+} // namespace ComponenteAT
