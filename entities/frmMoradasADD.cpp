@@ -197,6 +197,9 @@ Moradas::DadosMorada frmMoradasADD::dados() const {
 }
 
 void frmMoradasADD::gravar() {
+    // A code saved without leaving its field is padded as on leaving it.
+    if (txtCodigo->isEnabled() && !txtCodigo->text().trimmed().isEmpty())
+        mostrarCodigo(Moradas::formatarCodigo(txtCodigo->text()));
     const Moradas::DadosMorada d = dados();
     const QString falta = Moradas::campoEmFalta(d);
     if (!falta.isEmpty()) {

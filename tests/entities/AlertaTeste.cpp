@@ -3,6 +3,7 @@
 #include "BaseMoradas.h"
 #include "Modais.h"
 #include "core/EDivPassword.h"
+#include "ui/EDivFormularios.h"
 #include "entities/frmClienteBloqueioDocumentos_ALERT.h"
 
 #include <QTest>
@@ -44,9 +45,9 @@ TEST_F(AlertaVencidos, PasswordDoUtilizadorAutorizado) {
         quandoAparecer<Alerta>("frmClienteBloqueioDocumentos_ALERT", [&](Alerta* a) {
             EXPECT_TRUE(a->cmdDesbloquear->isVisible());
             EXPECT_FALSE(a->fraControlo->isEnabled());
-            const int antes = a->height();
+            EXPECT_EQ(a->height(), EDiv::pixels(2100));
             QTest::mouseClick(a->cmdDesbloquear, Qt::LeftButton);
-            alturaMaior = a->height() > antes && a->fraControlo->isEnabled();
+            alturaMaior = a->height() == EDiv::pixels(3540) && a->fraControlo->isEnabled();
             login = a->lblUtilizadorLogin->text();
             QTest::keyClicks(a->txtPassword, c.digitada);
             QTest::mouseClick(a->cmdConfirma, Qt::LeftButton);

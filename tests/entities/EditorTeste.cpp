@@ -75,11 +75,17 @@ TEST_F(Editor, GravarRecusadoDeixaOEditorComOsDados) {
     EXPECT_EQ(f.txtCodigo->text(), "1000");
     f.gravar();
     EXPECT_EQ(mensagens(), QStringList{"O Código da Morada não pode ter mais de 3 caracteres (1000)!"});
-    // A required field left blank: no message, nothing written.
+    // A required field left blank takes the focus: no message, nothing written.
+    f.show();
+    QApplication::setActiveWindow(&f);
     f.txtCodigo->setText("010");
     f.txtMorada->setText(" ");
+    f.txtCodPost->clear();
+    f.txtTelefone->setFocus();
     f.gravar();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.txtMorada));
     EXPECT_EQ(mensagens(), QStringList());
+    f.txtCodPost->setText("1000-001");
     f.txtMorada->setText("Rua X");
     // Another user stores the same code meanwhile: refused, never overwritten.
     db::Ligacao o = outra();

@@ -4,6 +4,7 @@
 #include "Modais.h"
 #include "core/EDivAlert.h"
 #include "entities/frmMoradas.h"
+#include "entities/frmMoradasADD.h"
 #include "lookups/PesquisaTabelas.h"
 
 #include <QLabel>
@@ -137,6 +138,25 @@ TEST_F(Janela, EliminaRecarregaEEscolhe) {
         QTest::mouseClick(f->cmdFechar, Qt::LeftButton);
     });
     EXPECT_EQ(frmClientesMoradas().Carregar("  ", false), "");
+}
+
+TEST_F(Janela, GravarNoEditorRecarregaAJanelaAberta) {
+    QString titulo;
+    bool novaNaArvore = false;
+    quandoAparecer<frmMoradas>("frmClientesMoradas", [&](frmMoradas* f) {
+        quandoAparecer<frmMoradasADD>("frmClientesMoradasADD", [](frmMoradasADD* e) {
+            e->txtDescricao->setText("Nova Morada");
+            QTest::mouseClick(e->cmdGravar, Qt::LeftButton);
+        });
+        QTest::mouseClick(f->cmdAdicionar, Qt::LeftButton);
+        novaNaArvore = item(f, "Nova Morada") != nullptr;
+        titulo = f->windowTitle();
+        QTest::mouseClick(f->cmdFechar, Qt::LeftButton);
+    });
+    EXPECT_EQ(frmClientesMoradas().Carregar("C1", false), "");
+    EXPECT_TRUE(novaNaArvore);
+    EXPECT_EQ(titulo, "Morada do Cliente [ Cliente Um ]");
+    EXPECT_EQ(valor("SELECT Codigo FROM ClientesMoradas WHERE Descricao = 'Nova Morada'"), "001");
 }
 
 TEST_F(Janela, MoradaPropriaNaoSeAlteraNemElimina) {
