@@ -3,6 +3,8 @@
 #include "core/KilmoServidorData.h"
 #include "partner/TabelasTmn.h"
 
+#include <QElapsedTimer>
+
 namespace Tmn {
 
 namespace {
@@ -50,7 +52,8 @@ const ConfigEquivalencia* Configuracao(const QString& nome) {
 }
 
 std::optional<QList<LinhaEquivalencia>> CarregarEquivalencias(db::Ligacao& lig, const ConfigEquivalencia& cfg,
-                                                              const std::optional<QString>& codigo) {
+                                                              const std::optional<QString>& codigo,
+                                                              const FatiaEquivalencias& porFatia) {
     const QString t = cfg.tabela;
     QString colunas = t + ".Codigo, " + t + ".Descricao";
     if (cfg.tiposMovimento) colunas += ", Modulo, AfectaCli, AfectaFor, AfectaStk";
@@ -73,7 +76,14 @@ std::optional<QList<LinhaEquivalencia>> CarregarEquivalencias(db::Ligacao& lig, 
     db::Recordset rs = lig.abrirRs(sql, params);
     if (!rs.aberto()) return std::nullopt;
     QList<LinhaEquivalencia> linhas;
+    QElapsedTimer fatia;
+    fatia.start();
     for (; !rs.eof(); rs.moveNext()) {
+        if (porFatia && (linhas.size() & 63) == 0 && fatia.elapsed() >= 25) {
+            if (!porFatia(linhas)) return QList<LinhaEquivalencia>();
+            linhas.clear();
+            fatia.restart();
+        }
         LinhaEquivalencia l;
         for (int i = 0; i < rs.numCampos(); ++i)
             l.colunas << rs.texto(i);

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace Tmn {
@@ -46,8 +47,13 @@ struct LinhaEquivalencia {
 // The records of the configuration's table with their partner codes, in the
 // list's order; only `codigo` when it is given. Nothing when the read fails
 // (the connection's error tells why); a NULL reads as an empty text.
+// With `porFatia`, the rows read are handed over every few milliseconds
+// (taken out of the list it is given) and the answer holds only the rest;
+// the reading stops, answering an empty list, when `porFatia` says false.
+using FatiaEquivalencias = std::function<bool(QList<LinhaEquivalencia>& linhas)>;
 std::optional<QList<LinhaEquivalencia>> CarregarEquivalencias(db::Ligacao& lig, const ConfigEquivalencia& cfg,
-                                                              const std::optional<QString>& codigo = {});
+                                                              const std::optional<QString>& codigo = {},
+                                                              const FatiaEquivalencias& porFatia = {});
 
 struct FlagsTipo {
     bool movimento = false;

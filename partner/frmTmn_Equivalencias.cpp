@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -106,7 +107,10 @@ frmTmn_Equivalencias::frmTmn_Equivalencias(const QString& tabela, QWidget* paren
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { Carregar(); });
     connect(cmdActualizar, &QPushButton::clicked, this, [this] { Actualizar(); });
     connect(cmdLocalizar, &QPushButton::clicked, this, [this] { Localizar(); });
-    connect(cmdFechar, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdFechar, &QPushButton::clicked, this, [this] {
+        ++m_carga; // a load under way stops
+        close();
+    });
     connect(lvwTabela, &ListView::ItemClick, this, [this] { MostrarLinha(); });
     // A row whose mark changes becomes the selected row.
     connect(lvwTabela, &ListView::ItemCheck, this, [this](int linha) { lvwTabela->modelo().setAtual(linha); });
@@ -116,27 +120,39 @@ frmTmn_Equivalencias::frmTmn_Equivalencias(const QString& tabela, QWidget* paren
 }
 
 void frmTmn_Equivalencias::Carregar() {
+    // The rows are shown a slice at a time; between slices the window handles
+    // its events. Closing the window or a new load stops this one.
+    const uint64_t carga = ++m_carga;
+    QPointer<frmTmn_Equivalencias> vivo(this);
+    const auto acrescentar = [this](QList<Tmn::LinhaEquivalencia>& linhas) {
+        ModeloLista& m = lvwTabela->modelo();
+        std::vector<QStringList> celulas;
+        celulas.reserve(size_t(linhas.size()));
+        for (const Tmn::LinhaEquivalencia& l : linhas)
+            celulas.push_back(QStringList{QString()} + l.colunas);
+        const int primeira = m.acrescentarLinhas(std::move(celulas));
+        for (int i = 0; i < linhas.size(); ++i)
+            if (linhas.at(i).temEquivalencia) m.setMarcada(primeira + i, true);
+    };
     lvwTabela->modelo().limparLinhas();
     std::optional<QList<Tmn::LinhaEquivalencia>> linhas;
     {
         std::optional<Ampulheta> busy;
         if (m_cfg.controloReferencia) busy.emplace();
-        linhas = Tmn::CarregarEquivalencias(ConnEmpresa, m_cfg, m_filtro);
+        linhas = Tmn::CarregarEquivalencias(ConnEmpresa, m_cfg, m_filtro, [&](QList<Tmn::LinhaEquivalencia>& fatia) {
+            acrescentar(fatia);
+            QCoreApplication::processEvents();
+            return vivo && m_carga == carga;
+        });
     }
+    if (!vivo || m_carga != carga) return;
     m_filtro.reset();
     if (!linhas) {
         QString d = ConnEmpresa.lastError().mensagem, c = windowTitle(), o = "Refresh";
         PesquisaTabelas::Erros(ConnEmpresa.lastError().nativo, d, c, o);
         return;
     }
-    ModeloLista& m = lvwTabela->modelo();
-    std::vector<QStringList> celulas;
-    celulas.reserve(size_t(linhas->size()));
-    for (const Tmn::LinhaEquivalencia& l : *linhas)
-        celulas.push_back(QStringList{QString()} + l.colunas);
-    const int primeira = m.acrescentarLinhas(std::move(celulas));
-    for (int i = 0; i < linhas->size(); ++i)
-        if (linhas->at(i).temEquivalencia) m.setMarcada(primeira + i, true);
+    acrescentar(*linhas);
     MostrarLinha();
     if (isVisible()) lvwTabela->setFocus();
 }

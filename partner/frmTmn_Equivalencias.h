@@ -6,6 +6,7 @@
 #include "partner/Equivalencias.h"
 
 #include <QWidget>
+#include <cstdint>
 #include <optional>
 
 class QCheckBox;
@@ -47,4 +48,5 @@ public:
 private:
     Tmn::ConfigEquivalencia m_cfg;
     std::optional<QString> m_filtro;
+    uint64_t m_carga = 0; // counts the loads; closing the window counts as one
 };

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QHeaderView>
 #include <QTest>
+#include <QTimer>
 #include <QLineEdit>
 #include "ui/listas/KilmoListas.h"
 
@@ -128,6 +129,34 @@ TEST_F(EquivalenciasTeste, FormularioGravaEAvancaParaALinhaSeguinte) {
     f.Actualizar();
     EXPECT_EQ(m.texto(2, 3), "ARM-B");
     ASSERT_EQ(respostas.pedidos().size(), 1u);
+}
+
+TEST_F(EquivalenciasTeste, FecharDuranteACargaParaALeitura) {
+    // Enough products that the list arrives in slices; "Fechar" pressed once
+    // the first slice shows stops the reading there.
+    constexpr int kProdutos = 30000;
+    ASSERT_TRUE(lig().executar("INSERT INTO Produtos (Codigo, Descricao, Referencia) WITH RECURSIVE n(i) AS "
+                               "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                               "SELECT printf('X%06d', i), printf('Produto %06d', i), 0 FROM n",
+                               {kProdutos}));
+    frmTmn_Equivalencias f("Produtos");
+    const ModeloLista& m = f.lvwTabela->modelo();
+    ASSERT_EQ(m.numLinhas(), kProdutos + 1);
+    int linhasNoClique = -1;
+    QMetaObject::Connection primeira;
+    primeira = QObject::connect(&m, &QAbstractItemModel::rowsInserted, [&] {
+        QObject::disconnect(primeira);
+        QTimer::singleShot(0, [&] {
+            linhasNoClique = m.numLinhas();
+            f.cmdFechar->click();
+        });
+    });
+    f.show();
+    f.cmdRefresh->click();
+    EXPECT_GT(linhasNoClique, 0);
+    EXPECT_LT(linhasNoClique, kProdutos + 1);
+    EXPECT_EQ(m.numLinhas(), linhasNoClique);
+    EXPECT_FALSE(f.isVisible());
 }
 
 TEST_F(EquivalenciasTeste, FormularioOrdenaPeloCabecalhoEMostraALinhaClicada) {
