@@ -110,6 +110,22 @@ TEST_F(Editor, GravarRecusadoDeixaOEditorComOsDados) {
     EXPECT_EQ(contar("SELECT COUNT(*) FROM ClientesMoradas"), 2);
 }
 
+TEST_F(Editor, CodigoPostalSoFicaQuandoATabelaOTem) {
+    morada("Fornece", "F1", "003", {{"Morada", "M"}, {"CodPost", "9999-999"}});
+    frmMoradasADD f(gemeo(Tipo::Fornecedor));
+    f.preparar("F1", "003");
+    EXPECT_EQ(f.txtCodPost->text(), "");
+    EXPECT_EQ(f.lblCodPost->text(), "");
+    EXPECT_EQ(mensagens(), QStringList{"Código Postal Inexistente (9999-999)"});
+    f.gravar(); // the address cannot be saved again without a postal code
+    EXPECT_EQ(valor("SELECT CodPost FROM ForneceMoradas"), "9999-999");
+    f.txtCodPost->setText("1000-001");
+    f.validarCodPost();
+    EXPECT_EQ(f.lblCodPost->text(), "LISBOA");
+    f.gravar();
+    EXPECT_EQ(valor("SELECT CodPost FROM ForneceMoradas"), "1000-001");
+}
+
 TEST_F(Editor, FornecedorSemPosicaoGeograficaEEntidadeInexistente) {
     frmMoradasADD f(gemeo(Tipo::Fornecedor));
     EXPECT_EQ(f.cmdLocalizacaoGeografica, nullptr);
