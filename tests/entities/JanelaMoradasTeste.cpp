@@ -135,6 +135,8 @@ TEST_F(Janela, EliminaRecarregaEEscolhe) {
     // A later opening closed with "&Fechar" gives no code, and keeps the entity.
     quandoAparecer<frmMoradas>("frmClientesMoradas", [](frmMoradas* f) {
         EXPECT_NE(item(f, "Loja"), nullptr);
+        QTest::keyClick(f->trvMoradas, Qt::Key_Escape); // Esc moves the focus back, never closes
+        EXPECT_TRUE(f->isVisible());
         QTest::mouseClick(f->cmdFechar, Qt::LeftButton);
     });
     EXPECT_EQ(frmClientesMoradas().Carregar("  ", false), "");
