@@ -4,7 +4,7 @@
 #include "core/EDivPassword.h"
 #include "core/KilmoConsultas.h"
 #include "core/Sessao.h"
-#include "entities/Janelas.h"
+#include "entities/JanelasMoradas.h"
 
 namespace {
 constexpr int kLargura = 7695;
@@ -33,38 +33,38 @@ QString utilizadorAutorizado(const QString& cliente) {
 } // namespace Moradas
 
 frmClienteBloqueioDocumentos_ALERT::frmClienteBloqueioDocumentos_ALERT(QWidget* parent) : QDialog(parent) {
-    Janelas::prepararDialogo(this, "frmClienteBloqueioDocumentos_ALERT",
+    JanelasMoradas::prepararDialogo(this, "frmClienteBloqueioDocumentos_ALERT",
                              QStringLiteral("Controlo de Documentos Vencidos"));
     setWindowFlags((windowFlags() & ~Qt::WindowCloseButtonHint) | Qt::Tool);
     QFont grande = font();
     grande.setPointSizeF(9.75);
-    lblMensagem1 = Janelas::criar<QLabel>(this, "lblMensagem1", QString());
+    lblMensagem1 = JanelasMoradas::criar<QLabel>(this, "lblMensagem1", QString());
     lblMensagem1->setGeometry(twips(120, 120, 7455, 375));
     QFont negrito = grande;
     negrito.setBold(true);
     lblMensagem1->setFont(negrito);
     lblMensagem1->setStyleSheet(QStringLiteral("color: red"));
-    lblMensagem2 = Janelas::criar<QLabel>(this, "lblMensagem2", QString());
+    lblMensagem2 = JanelasMoradas::criar<QLabel>(this, "lblMensagem2", QString());
     lblMensagem2->setGeometry(twips(120, 600, 7455, 615));
     lblMensagem2->setFont(grande);
     lblMensagem2->setWordWrap(true);
-    cmdOk = Janelas::botao(this, "cmdOk", QStringLiteral("Ok"));
+    cmdOk = JanelasMoradas::botao(this, "cmdOk", QStringLiteral("Ok"));
     cmdOk->setGeometry(twips(120, 1280, 1335, 300));
     QFont botao = cmdOk->font();
     botao.setBold(true);
     cmdOk->setFont(botao);
-    cmdDesbloquear = Janelas::botao(this, "cmdDesbloquear", QStringLiteral("&Desbloquear Lançamento"));
+    cmdDesbloquear = JanelasMoradas::botao(this, "cmdDesbloquear", QStringLiteral("&Desbloquear Lançamento"));
     cmdDesbloquear->setGeometry(twips(1560, 1280, 6015, 300));
     cmdDesbloquear->hide();
-    fraControlo = Janelas::criar<QGroupBox>(this, "fraControlo", QString());
+    fraControlo = JanelasMoradas::criar<QGroupBox>(this, "fraControlo", QString());
     fraControlo->setGeometry(twips(120, 1680, 7455, 1335));
     fraControlo->setEnabled(false);
     auto* l1 = new QLabel(QStringLiteral("Utilizador"), fraControlo);
     l1->setObjectName(QStringLiteral("Label1"));
     l1->setGeometry(twips(120, 240, 1335, 255));
-    lblUtilizadorCodigo = Janelas::criar<QLabel>(fraControlo, "lblUtilizadorCodigo", QString());
+    lblUtilizadorCodigo = JanelasMoradas::criar<QLabel>(fraControlo, "lblUtilizadorCodigo", QString());
     lblUtilizadorCodigo->setGeometry(twips(1560, 240, 855, 255));
-    lblUtilizadorLogin = Janelas::criar<QLabel>(fraControlo, "lblUtilizadorLogin", QString());
+    lblUtilizadorLogin = JanelasMoradas::criar<QLabel>(fraControlo, "lblUtilizadorLogin", QString());
     lblUtilizadorLogin->setGeometry(twips(2520, 240, 4815, 255));
     for (QLabel* l : {lblUtilizadorCodigo, lblUtilizadorLogin}) {
         l->setFrameShape(QFrame::Box);
@@ -74,10 +74,10 @@ frmClienteBloqueioDocumentos_ALERT::frmClienteBloqueioDocumentos_ALERT(QWidget* 
     auto* l2 = new QLabel(QStringLiteral("Password"), fraControlo);
     l2->setObjectName(QStringLiteral("Label1"));
     l2->setGeometry(twips(120, 600, 1335, 255));
-    txtPassword = Janelas::criar<QLineEdit>(fraControlo, "txtPassword");
+    txtPassword = JanelasMoradas::criar<QLineEdit>(fraControlo, "txtPassword");
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setGeometry(twips(1560, 600, 5775, 285));
-    cmdConfirma = Janelas::botao(fraControlo, "cmdConfirma", QStringLiteral("&Confirmação"));
+    cmdConfirma = JanelasMoradas::botao(fraControlo, "cmdConfirma", QStringLiteral("&Confirmação"));
     cmdConfirma->setGeometry(twips(1560, 960, 1335, 255));
     setTabOrder(cmdOk, cmdDesbloquear);
     setTabOrder(cmdDesbloquear, txtPassword);

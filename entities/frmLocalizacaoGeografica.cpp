@@ -1,12 +1,12 @@
 #include "entities/frmLocalizacaoGeografica.h"
 
-#include "entities/Janelas.h"
+#include "entities/JanelasMoradas.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 
 frmLocalizacaoGeografica::frmLocalizacaoGeografica(QWidget* parent) : QDialog(parent) {
-    Janelas::prepararDialogo(this, "frmLocalizacaoGeografica", QStringLiteral("Localização Geográfica"), false);
+    JanelasMoradas::prepararDialogo(this, "frmLocalizacaoGeografica", QStringLiteral("Localização Geográfica"), false);
     auto* form = new QFormLayout(this);
     const struct {
         QLineEdit** campo;
@@ -16,13 +16,13 @@ frmLocalizacaoGeografica::frmLocalizacaoGeografica(QWidget* parent) : QDialog(pa
                   {&txtLongitude, "txtLongitude", "Longitude"},
                   {&txtAltitude, "txtAltitude", "Altitude"}};
     for (const auto& c : campos) {
-        *c.campo = Janelas::criar<QLineEdit>(this, c.nome);
+        *c.campo = JanelasMoradas::criar<QLineEdit>(this, c.nome);
         (*c.campo)->setMaxLength(20);
         (*c.campo)->setAlignment(Qt::AlignRight);
         form->addRow(QString::fromLatin1(c.caption), *c.campo);
     }
-    cmdContinuar = Janelas::botao(this, "cmdContinuar", QStringLiteral("Continua&r"));
-    cmdCancelar = Janelas::botao(this, "cmdCancelar", QStringLiteral("&Cancelar"));
+    cmdContinuar = JanelasMoradas::botao(this, "cmdContinuar", QStringLiteral("Continua&r"));
+    cmdCancelar = JanelasMoradas::botao(this, "cmdCancelar", QStringLiteral("&Cancelar"));
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(cmdContinuar);
     botoes->addWidget(cmdCancelar);
@@ -35,7 +35,7 @@ frmLocalizacaoGeografica::frmLocalizacaoGeografica(QWidget* parent) : QDialog(pa
         m_confirmado = false;
         reject();
     });
-    Janelas::finalizar(this);
+    JanelasMoradas::finalizar(this);
 }
 
 void frmLocalizacaoGeografica::Abrir(QString& strLatitude, QString& strLongitude, QString& strAltitude) {

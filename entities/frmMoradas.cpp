@@ -2,7 +2,7 @@
 
 #include "core/CaixaMensagem.h"
 #include "core/EDivAlert.h"
-#include "entities/Janelas.h"
+#include "entities/JanelasMoradas.h"
 #include "entities/frmMoradasADD.h"
 #include "entities/frmMoradasListagens.h"
 #include "core/Sessao.h"
@@ -18,8 +18,8 @@ constexpr int kTag = Qt::UserRole;
 }
 
 frmMoradas::frmMoradas(const Moradas::Gemeo& g, QWidget* parent) : QDialog(parent), m_g(g) {
-    Janelas::prepararDialogo(this, g.janela.toLatin1().constData(), g.caption);
-    trvMoradas = Janelas::criar<QTreeWidget>(this, "trvMoradas");
+    JanelasMoradas::prepararDialogo(this, g.janela.toLatin1().constData(), g.caption);
+    trvMoradas = JanelasMoradas::criar<QTreeWidget>(this, "trvMoradas");
     trvMoradas->setHeaderHidden(true);
     QFont fonte(QStringLiteral("Courier New"));
     fonte.setStyleHint(QFont::Monospace);
@@ -27,12 +27,12 @@ frmMoradas::frmMoradas(const Moradas::Gemeo& g, QWidget* parent) : QDialog(paren
     fonte.setPointSizeF(8.25);
     trvMoradas->setFont(fonte);
     trvMoradas->setMinimumSize(EDiv::pixels(8535), EDiv::pixels(4095));
-    cmdAdicionar = Janelas::botao(this, "cmdAdicionar", QStringLiteral("&Adicionar Morada"));
-    cmdAlterar = Janelas::botao(this, "cmdAlterar", QStringLiteral("A&lterar Morada"));
-    cmdEliminar = Janelas::botao(this, "cmdEliminar", QStringLiteral("&Eliminar Morada"));
-    cmdListagens = Janelas::botao(this, "cmdListagens", QStringLiteral("&Controlo de Listagens"));
-    cmdSelecionar = Janelas::botao(this, "cmdSelecionar", QStringLiteral("&Seleccionar Morada"));
-    cmdFechar = Janelas::botao(this, "cmdFechar", QStringLiteral("&Fechar"));
+    cmdAdicionar = JanelasMoradas::botao(this, "cmdAdicionar", QStringLiteral("&Adicionar Morada"));
+    cmdAlterar = JanelasMoradas::botao(this, "cmdAlterar", QStringLiteral("A&lterar Morada"));
+    cmdEliminar = JanelasMoradas::botao(this, "cmdEliminar", QStringLiteral("&Eliminar Morada"));
+    cmdListagens = JanelasMoradas::botao(this, "cmdListagens", QStringLiteral("&Controlo de Listagens"));
+    cmdSelecionar = JanelasMoradas::botao(this, "cmdSelecionar", QStringLiteral("&Seleccionar Morada"));
+    cmdFechar = JanelasMoradas::botao(this, "cmdFechar", QStringLiteral("&Fechar"));
     auto* botoes = new QHBoxLayout;
     for (QPushButton* b : {cmdAdicionar, cmdAlterar, cmdEliminar, cmdListagens, cmdSelecionar, cmdFechar}) {
         b->setMinimumSize(EDiv::pixels(1335), EDiv::pixels(450));
@@ -53,7 +53,7 @@ frmMoradas::frmMoradas(const Moradas::Gemeo& g, QWidget* parent) : QDialog(paren
         accept();
     });
     connect(cmdFechar, &QPushButton::clicked, this, &QDialog::reject);
-    Janelas::finalizar(this);
+    JanelasMoradas::finalizar(this);
 }
 
 bool frmMoradas::preencher(const QString& entidade) {

@@ -3,7 +3,7 @@
 #include "core/CaixaMensagem.h"
 #include "core/KilmoConsultas.h"
 #include "core/Sessao.h"
-#include "entities/Janelas.h"
+#include "entities/JanelasMoradas.h"
 #include "entities/KilmoMoradas.h"
 #include "entities/frmLocalizacaoGeografica.h"
 #include "entities/frmMoradas.h"
@@ -20,18 +20,18 @@ const QString kExistente = QStringLiteral("Registo Já Existente!");
 } // namespace
 
 frmMoradasADD::frmMoradasADD(const Moradas::Gemeo& g, QWidget* parent) : QDialog(parent), m_g(g) {
-    Janelas::prepararDialogo(this, g.editor.toLatin1().constData(), g.captionEditor);
+    JanelasMoradas::prepararDialogo(this, g.editor.toLatin1().constData(), g.captionEditor);
     auto* grelha = new QGridLayout(this);
     int linha = 0;
     auto campo = [&](QLineEdit*& c, const char* nome, const char* caption, int maximo) {
-        c = Janelas::criar<QLineEdit>(this, nome);
+        c = JanelasMoradas::criar<QLineEdit>(this, nome);
         c->setMaxLength(maximo);
         grelha->addWidget(new QLabel(QString::fromUtf8(caption), this), linha, 0);
         grelha->addWidget(c, linha, 1);
         return linha++;
     };
     auto pequeno = [&](QPushButton*& b, const char* nome, const char* caption, const char* dica) {
-        b = Janelas::botao(this, nome, QString::fromUtf8(caption), QString());
+        b = JanelasMoradas::botao(this, nome, QString::fromUtf8(caption), QString());
         b->setFocusPolicy(Qt::ClickFocus);
         if (dica) b->setToolTip(QString::fromUtf8(dica));
         return b;
@@ -41,7 +41,7 @@ frmMoradasADD::frmMoradasADD(const Moradas::Gemeo& g, QWidget* parent) : QDialog
     campo(txtDescricao, "txtDescricao", "Descrição", 50);
     campo(txtDeferencia, "txtDeferencia", "Deferência", 20);
     const int lPostal = campo(txtCodPost, "txtCodPost", "Cód. Postal", 10);
-    lblCodPost = Janelas::criar<QLabel>(this, "lblCodPost", QString());
+    lblCodPost = JanelasMoradas::criar<QLabel>(this, "lblCodPost", QString());
     lblCodPost->setFrameShape(QFrame::Box);
     auto* postal = new QHBoxLayout;
     postal->addWidget(pequeno(cmdCodPost, "cmdCodPost", "...", "Pesquisar Registo"));
@@ -61,12 +61,12 @@ frmMoradasADD::frmMoradasADD(const Moradas::Gemeo& g, QWidget* parent) : QDialog
     campo(txtTelefone, "txtTelefone", "Telefone", 30);
     campo(txtTelemovel, "txtTelemovel", "Telemóvel", 30);
     campo(txtFax, "txtFax", "Fax", 30);
-    txtObserva = Janelas::criar<QPlainTextEdit>(this, "txtObserva");
+    txtObserva = JanelasMoradas::criar<QPlainTextEdit>(this, "txtObserva");
     txtObserva->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grelha->addWidget(new QLabel(QStringLiteral("Observações"), this), linha, 0);
     grelha->addWidget(txtObserva, linha++, 1, 1, 2);
-    cmdGravar = Janelas::botao(this, "cmdGravar", QStringLiteral("&Gravar Morada"));
-    cmdFechar = Janelas::botao(this, "cmdFechar", QStringLiteral("&Fechar"));
+    cmdGravar = JanelasMoradas::botao(this, "cmdGravar", QStringLiteral("&Gravar Morada"));
+    cmdFechar = JanelasMoradas::botao(this, "cmdFechar", QStringLiteral("&Fechar"));
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(cmdGravar);
@@ -91,7 +91,7 @@ frmMoradasADD::frmMoradasADD(const Moradas::Gemeo& g, QWidget* parent) : QDialog
         });
     connect(cmdGravar, &QPushButton::clicked, this, &frmMoradasADD::gravar);
     connect(cmdFechar, &QPushButton::clicked, this, &QDialog::reject);
-    Janelas::finalizar(this);
+    JanelasMoradas::finalizar(this);
 }
 
 bool frmMoradasADD::eventFilter(QObject* obj, QEvent* ev) {

@@ -1,7 +1,7 @@
 #include "entities/frmMoradasListagens.h"
 
 #include "core/Sessao.h"
-#include "entities/Janelas.h"
+#include "entities/JanelasMoradas.h"
 #include "lookups/PesquisaTabelas.h"
 #include "ui/listas/KilmoListas.h"
 
@@ -15,18 +15,18 @@ QString entidadeListagens[2]; // the last code given, per twin
 
 frmMoradasListagens::frmMoradasListagens(const Moradas::Gemeo& g, const QString& entidade, QWidget* parent)
     : QDialog(parent), m_g(g), m_entidade(entidade) {
-    Janelas::prepararDialogo(this, g.janelaListagens.toLatin1().constData(),
+    JanelasMoradas::prepararDialogo(this, g.janelaListagens.toLatin1().constData(),
                              g.tipo == Moradas::Tipo::Cliente ? QStringLiteral("Controlo de Listagens (Clientes)")
                                                              : QStringLiteral("Controlo de Listagens (Fornecedores)"));
     setWindowFlags((windowFlags() & ~Qt::WindowCloseButtonHint) | Qt::Tool);
-    lvwLista = Janelas::criar<ListView>(this, "lvwLista");
+    lvwLista = JanelasMoradas::criar<ListView>(this, "lvwLista");
     lvwLista->setFullRowSelect(true);
     lvwLista->setMinimumSize(EDiv::pixels(6495), EDiv::pixels(3375));
-    cmdMoradas = Janelas::botao(this, "cmdMoradas", QStringLiteral("Alterar Morada (Tabela)"));
-    cmdCancelarMorada = Janelas::botao(this, "cmdCancelarMorada", QStringLiteral("Alterar para Morada da Ficha"));
-    cmdFechar = Janelas::botao(this, "cmdFechar", QStringLiteral("&Fechar"));
-    txtCodigo = Janelas::criar<QLineEdit>(this, "txtCodigo", QString());
-    lblDescricao = Janelas::criar<QLabel>(this, "lblDescricao", QString());
+    cmdMoradas = JanelasMoradas::botao(this, "cmdMoradas", QStringLiteral("Alterar Morada (Tabela)"));
+    cmdCancelarMorada = JanelasMoradas::botao(this, "cmdCancelarMorada", QStringLiteral("Alterar para Morada da Ficha"));
+    cmdFechar = JanelasMoradas::botao(this, "cmdFechar", QStringLiteral("&Fechar"));
+    txtCodigo = JanelasMoradas::criar<QLineEdit>(this, "txtCodigo", QString());
+    lblDescricao = JanelasMoradas::criar<QLabel>(this, "lblDescricao", QString());
     txtCodigo->hide();
     lblDescricao->hide();
     auto* botoes = new QHBoxLayout;
@@ -60,7 +60,7 @@ frmMoradasListagens::frmMoradasListagens(const Moradas::Gemeo& g, const QString&
         porNaLinha(QString::fromLatin1(Moradas::kCodigoProprio), QString::fromUtf8(Moradas::kMoradaFicha));
     });
     connect(cmdFechar, &QPushButton::clicked, this, &frmMoradasListagens::fechar);
-    Janelas::finalizar(this);
+    JanelasMoradas::finalizar(this);
 }
 
 void frmMoradasListagens::porNaLinha(const QString& codigo, const QString& morada) {

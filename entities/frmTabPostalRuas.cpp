@@ -1,19 +1,19 @@
 #include "entities/frmTabPostalRuas.h"
 
 #include "core/Sessao.h"
-#include "entities/Janelas.h"
+#include "entities/JanelasMoradas.h"
 #include "ui/listas/KilmoListas.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 frmTabPostalRuas::frmTabPostalRuas(QWidget* parent) : QDialog(parent) {
-    Janelas::prepararDialogo(this, "frmTabPostalRuas", QStringLiteral("Lista de Ruas"));
-    lvwRuas = Janelas::criar<ListView>(this, "lvwRuas");
+    JanelasMoradas::prepararDialogo(this, "frmTabPostalRuas", QStringLiteral("Lista de Ruas"));
+    lvwRuas = JanelasMoradas::criar<ListView>(this, "lvwRuas");
     lvwRuas->setFullRowSelect(true);
     lvwRuas->setMinimumSize(EDiv::pixels(8175), EDiv::pixels(3855));
-    cmdSeleccionar = Janelas::botao(this, "cmdSeleccionar", QStringLiteral("&Seleccionar"));
-    cmdCancelar = Janelas::botao(this, "cmdCancelar", QStringLiteral("&Cancelar"));
+    cmdSeleccionar = JanelasMoradas::botao(this, "cmdSeleccionar", QStringLiteral("&Seleccionar"));
+    cmdCancelar = JanelasMoradas::botao(this, "cmdCancelar", QStringLiteral("&Cancelar"));
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(cmdSeleccionar);
     botoes->addWidget(cmdCancelar);
@@ -31,7 +31,7 @@ frmTabPostalRuas::frmTabPostalRuas(QWidget* parent) : QDialog(parent) {
         m_cancelado = true;
         hide();
     });
-    Janelas::finalizar(this);
+    JanelasMoradas::finalizar(this);
 }
 
 void frmTabPostalRuas::carregar(const QString& codigoPostal) {

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QString>
 
-namespace Janelas {
+namespace JanelasMoradas {
 
 void prepararDialogo(QDialog* d, const char* nome, const QString& caption, bool tamanhoFixo = true);
 // Centres the window on the screen, once its controls are in place.
@@ -23,4 +23,4 @@ template <class T> T* criar(QWidget* pai, const char* nome, const QString& tag =
 }
 QPushButton* botao(QWidget* pai, const char* nome, const QString& caption, const QString& tag = QStringLiteral("1"));
 
-} // namespace Janelas
+} // namespace JanelasMoradas

@@ -1,8 +1,8 @@
-#include "entities/Janelas.h"
+#include "entities/JanelasMoradas.h"
 
 #include "core/Sessao.h"
 
-namespace Janelas {
+namespace JanelasMoradas {
 
 void prepararDialogo(QDialog* d, const char* nome, const QString& caption, bool tamanhoFixo) {
     d->setObjectName(QString::fromLatin1(nome));
@@ -26,4 +26,4 @@ QPushButton* botao(QWidget* pai, const char* nome, const QString& caption, const
     return b;
 }
 
-} // namespace Janelas
+} // namespace JanelasMoradas
