@@ -38,6 +38,11 @@ public:
     // failing insert is skipped silently.
     void Regista_DocTranspATRet(db::Ligacao& conn, int32_t codigo, const QString& mensagem, const WSGuiasAT& ws);
     static QString SoDigitos_str(const QString& texto);
+    // Writes the document's DadosTransporte row when it has none. True when
+    // there was nothing to do or the row was written; an invalid value after
+    // a failure, which has been reported.
+    static QVariant CompletaDadosTransporte(db::Ligacao& connActiva, const QString& CliFor, const QString& Tipo,
+                                            const QString& Numero, const QString& Ano, bool DocsTransportePoeData);
 
     // The window of the sending under way (null when none).
     static frmEnviarDocSaft_WebService* atual();

@@ -7,3 +7,4 @@ CREATE TABLE TabPostal (
     DataSys datetime
 );
 CREATE INDEX IX_TabPostal_Codigo ON TabPostal (Codigo);
+CREATE VIEW IF NOT EXISTS v_TabPostal AS SELECT Codigo, Descricao FROM TabPostal;

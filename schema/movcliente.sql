@@ -1,5 +1,12 @@
 CREATE TABLE movcliente (
     NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT,
+    Tipo varchar(5) COLLATE CI_AS,
+    Numero varchar(20) COLLATE CI_AS,
+    Armazem varchar(3) COLLATE CI_AS,
+    Morada varchar(60) COLLATE CI_AS,
+    Local varchar(60) COLLATE CI_AS,
+    CodPostal varchar(10) COLLATE CI_AS,
+    Pais varchar(5) COLLATE CI_AS,
     codigo varchar(10) COLLATE CI_AS,
     data datetime,
     ano varchar(4) COLLATE CI_AS,
