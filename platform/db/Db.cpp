@@ -953,6 +953,22 @@ std::optional<qint64> Ligacao::inserirLinha(const QString& tabela, const QVarian
     return m_impl->ultimaIdentidade();
 }
 
+std::optional<qint64> Ligacao::inserirLinhaLiteral(const char* tabela, qsizetype n, const QVariantMap& valores) {
+    WT_EXIGE_ABERTA(std::nullopt);
+    // The last keyed write's table, when it is this one, is used as it is
+    // (a copy shares its text): nothing is converted.
+    if (const EscritaChave* u = m_impl->m_ultimaEscrita; u && u->tabela.size() == n) {
+        const QChar* t = u->tabela.constData();
+        qsizetype i = 0;
+        while (i < n && uchar(tabela[i]) < 0x80 && t[i].unicode() == uchar(tabela[i])) ++i;
+        if (i == n) {
+            const QString mesma = u->tabela;
+            return inserirLinha(mesma, valores);
+        }
+    }
+    return inserirLinha(QString::fromUtf8(tabela, n), valores);
+}
+
 bool Ligacao::atualizarLinha(const QString& tabela, const QString& colunaChave, const QVariant& chave,
                              const QVariantMap& valores) {
     WT_EXIGE_ABERTA(false);

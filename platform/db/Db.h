@@ -234,6 +234,12 @@ public:
     // values are bound, and a text for a numeric column is refused.
     // insertLinha answers the new identity key.
     [[nodiscard]] std::optional<qint64> inserirLinha(const QString& tabela, const QVariantMap& valores);
+    // The same for a table named by a literal, row after row into one table:
+    // its name is not made into a text again at every row.
+    template <qsizetype N>
+    [[nodiscard]] std::optional<qint64> inserirLinha(const char (&tabela)[N], const QVariantMap& valores) {
+        return inserirLinhaLiteral(tabela, qsizetype(qstrnlen(tabela, N)), valores);
+    }
     [[nodiscard]] bool atualizarLinha(const QString& tabela, const QString& colunaChave, const QVariant& chave,
                                       const QVariantMap& valores);
     [[nodiscard]] bool apagarLinha(const QString& tabela, const QString& colunaChave, const QVariant& chave);
@@ -279,6 +285,7 @@ public:
 
 private:
     friend class Instrucao;
+    std::optional<qint64> inserirLinhaLiteral(const char* tabela, qsizetype n, const QVariantMap& valores);
     bool executarPreparada(detalhe::InstrucaoImpl& i, Erro& erroLigacao, long* afetadas);
     std::shared_ptr<detalhe::LigacaoImpl> m_impl;
     Erro m_erroFechada;

@@ -115,8 +115,9 @@ TEST_F(ColacaoFicheiro, FicheiroAntigoEPassadoParaACollacaoPropria) {
             ASSERT_EQ(sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
         }
         sqlite3_close(h);
-        if (c.ordemDoPrograma)
+        if (c.ordemDoPrograma) {
             ASSERT_NE(ferramenta(f, "PRAGMA integrity_check", false), "ok") << "the old file is out of NOCASE's order";
+        }
 
         db::Ligacao lig = s.ligar();
         ASSERT_TRUE(lig.aberta()) << lig.lastError().mensagem.toStdString();

@@ -323,6 +323,15 @@ TEST_P(Ligacao, EscritaPorChave) {
     EXPECT_EQ(lig.escalar("SELECT Descricao FROM Artigo WHERE NumRegisto = ?", {*id1})->toString(),
               "O'Brien; DELETE FROM Artigo");
     EXPECT_TRUE(lig.apagarLinha("Artigo", "NumRegisto", *id2));
+    // Row after row into the table just written, named by a literal or by a text.
+    const QString artigo = "Artigo";
+    for (const auto& [codigo, id] : {std::pair{"K3", 3}, {"K4", 4}}) {
+        auto novo = id == 3 ? lig.inserirLinha("Artigo", {{"codigo", codigo}, {"Stock", id}})
+                            : lig.inserirLinha(artigo, {{"codigo", codigo}, {"Stock", id}});
+        ASSERT_TRUE(novo) << lig.lastError().mensagem.toStdString();
+        EXPECT_EQ(lig.escalar("SELECT Stock FROM Artigo WHERE Codigo = ?", {codigo})->toInt(), id);
+        EXPECT_TRUE(lig.apagarLinha("Artigo", "NumRegisto", *novo));
+    }
     EXPECT_EQ(contar(), 1);
 
     // A caller's name that the catalogue does not know: a clear error, nothing written.
@@ -476,7 +485,9 @@ TEST_P(Ligacao, ErrosDeInstrucao) {
         EXPECT_EQ(lig.lastError().tipo, c.tipo) << lig.lastError().mensagem.toStdString();
         EXPECT_EQ(lig.lastError().nativo, c.nativo);
         EXPECT_FALSE(lig.lastError().mensagem.isEmpty());
-        if (c.texto) EXPECT_EQ(lig.lastError().mensagem.section('\n', 0, 0), QString::fromUtf8(c.texto));
+        if (c.texto) {
+            EXPECT_EQ(lig.lastError().mensagem.section('\n', 0, 0), QString::fromUtf8(c.texto));
+        }
         lig.limparErro();
         EXPECT_FALSE(lig.abrirRs(c.sql, c.params).aberto());
         EXPECT_EQ(lig.lastError().tipo, c.tipo);
