@@ -41,6 +41,9 @@ CREATE TABLE Fornece (
     Desconto2 money,
     Desconto3 money,
     DescontoPP money,
+    Grupo varchar(5) COLLATE CI_AS,
+    Familia varchar(5) COLLATE CI_AS,
+    SubFamilia varchar(5) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

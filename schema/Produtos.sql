@@ -28,6 +28,12 @@ CREATE TABLE Produtos (
     Medic varchar(1) COLLATE CI_AS,
     Medic_RetiraIvaCompras smallint,
     IvaTaxaCompra money,
+    PrecoVendaArm money,
+    PrecoVendaArmPVP money,
+    PrecoVendaArmPVPMax money,
+    MedicComparticipado smallint,
+    Medic_AplicaMC smallint,
+    Medic_AplicaMCF smallint,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

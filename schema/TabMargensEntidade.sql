@@ -1,0 +1,26 @@
+CREATE TABLE TabMargensEntidade (
+    NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT,
+    CliFor varchar(1) COLLATE CI_AS,
+    Terceiro varchar(10) COLLATE CI_AS,
+    Grupo varchar(5) COLLATE CI_AS,
+    Familia varchar(5) COLLATE CI_AS,
+    SubFamilia varchar(5) COLLATE CI_AS,
+    LimiteMinimo money,
+    LimiteMaximo money,
+    Arm_Perc money,
+    Arm_Valor money,
+    Farm_Perc money,
+    Farm_Valor money,
+    Farm_Fee money,
+    Farm_INF money,
+    Port1041 money,
+    Escalao varchar(20) COLLATE CI_AS,
+    ModoPVF_PVPMaximoPort1041 money,
+    ModoPVF_AplicaPort1041Fee smallint,
+    Modo varchar(5) COLLATE CI_AS,
+    ModoPVA_INFxPVPsIVA smallint,
+    ModoPVF_MetodoEnquadramento varchar(10) COLLATE CI_AS,
+    Utilizador varchar(2) COLLATE CI_AS,
+    DataSys datetime
+);
+CREATE INDEX IX_TabMargensEntidade_Escalao ON TabMargensEntidade (CliFor, LimiteMinimo);
