@@ -9,11 +9,18 @@ function(wt_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# wt_test(folder DEPS ...): one GoogleTest executable made of every test file
-# in tests/<folder>. The test main makes the platform offscreen; the tests find
-# their data files under WT_SOURCE_DIR.
+# wt_test(folder DEPS ... [IDIOMA]): one GoogleTest executable made of every
+# test file in tests/<folder>. The test main makes the platform offscreen; the
+# tests find their data files under WT_SOURCE_DIR.
+#
+# Each case is a test of its own (label "caso": `ctest -R Suite.Caso`), and the
+# program is also cut into a few shards, each running its part of the cases in
+# one process (label "lote"), which is how scripts/test.sh runs them: a process
+# of its own for every case costs more than most cases. IDIOMA marks the
+# programs whose cases read or write numbers, dates or texts; their shards are
+# labelled "idioma" too, and run once more under the Portuguese locale.
 function(wt_test folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "IDIOMA" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
   if(NOT srcs)
@@ -24,5 +31,23 @@ function(wt_test folder)
   target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${exe} PRIVATE ${ARG_DEPS} testsupport GTest::gtest GTest::gmock)
   gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "WT_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "WT_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS caso)
+  # About one shard for every two test files, so that the two cores of a
+  # small machine finish together.
+  list(FILTER srcs INCLUDE REGEX "\\.cpp$")
+  list(LENGTH srcs n)
+  math(EXPR lotes "(${n} + 1) / 2")
+  if(lotes GREATER 8)
+    set(lotes 8)
+  endif()
+  set(labels lote)
+  if(ARG_IDIOMA)
+    list(APPEND labels idioma)
+  endif()
+  math(EXPR ultimo "${lotes} - 1")
+  foreach(i RANGE ${ultimo})
+    add_test(NAME ${exe}/lote${i} COMMAND ${exe})
+    set_tests_properties(${exe}/lote${i} PROPERTIES LABELS "${labels}" TIMEOUT 3600
+      ENVIRONMENT "WT_SOURCE_DIR=${CMAKE_SOURCE_DIR};GTEST_TOTAL_SHARDS=${lotes};GTEST_SHARD_INDEX=${i}")
+  endforeach()
 endfunction()

@@ -9,6 +9,7 @@ PKGS=(build-essential cmake pkg-config ccache
       libsodium-dev libzip-dev libcurl4-openssl-dev libgcrypt20-dev
       googletest libgtest-dev libgmock-dev libbenchmark-dev
       poppler-utils iso-codes python3 python3-pyftpdlib python3-aiosmtpd)
+PKGS+=(ninja-build lld)  # the test build: Ninja keeps the cores busy, lld links the test programs fast
 PKGS+=(zlib1g-dev)  # backup: the archive's deflate on every core
 PKGS+=(locales)  # the pt-PT locale the tests run under a second time
 PKGS+=(fonts-liberation libxlsxwriter-dev libssl-dev openssl unzip)  # printing: Times New Roman/Arial metrics, spreadsheet export, PDF signing, tests reading .xlsx

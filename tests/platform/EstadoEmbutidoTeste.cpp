@@ -190,7 +190,7 @@ TEST_F(Estado, OutroProgramaComOFicheiroTrancadoEsperaOTempoDoComando) {
                                "c=sqlite3.connect(sys.argv[1],isolation_level=None)\n"
                                "c.execute('BEGIN IMMEDIATE')\n"
                                "print('ok',flush=True)\n"
-                               "time.sleep(6)\n",
+                               "sys.stdin.read()\n", // holds the lock until killed
                          ficheiro()});
     ASSERT_TRUE(py.waitForReadyRead(10000));
     lig.setTempoComando(1);

@@ -140,8 +140,7 @@ TEST(EDatas, DataImpossivelRecusadaAoSairDaCaixa) {
     EXPECT_EQ(j.c->Conteudo(), "");
     EXPECT_EQ(j.c->Text1->text(), "");
     EXPECT_EQ(mensagens(respostas, "Data Inválida !"), 1);
-    QTest::qWait(20);
-    EXPECT_TRUE(j.c->Text1->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&j] { return j.c->Text1->hasFocus(); }));
 }
 
 TEST(EDatas, CaixaVaziaAoSairNaoAvisa) {

@@ -260,7 +260,7 @@ TEST(frmAlterarConteudos, ValoresPorTipo) {
             caixa->selectAll();
             QTest::keyClicks(caixa, c.escrito);
             tecla(Qt::Key_Return); // Enter moves on to the next control
-            QTest::qWait(10);
+            EXPECT_TRUE(QTest::qWaitFor([caixa] { return !caixa->hasFocus(); }));
             EXPECT_EQ(caixa->text(), c.mostrado) << c.escrito.toStdString();
             f->cmdAceitar->click();
         });

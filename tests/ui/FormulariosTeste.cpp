@@ -98,7 +98,7 @@ TEST(Formularios, Espera) {
     t.start();
     EDiv::Espera(0);
     EDiv::Espera(-3);
-    EXPECT_LT(t.elapsed(), 50);
+    EXPECT_LT(t.elapsed(), 500); // not the second a wait would take
     const qint64 inicio = QDateTime::currentSecsSinceEpoch();
     EDiv::Espera(1);
     EXPECT_EQ(QDateTime::currentSecsSinceEpoch() - inicio, 1);
@@ -190,8 +190,8 @@ TEST_F(FiltroTeste, SelecionaTudoAoFocar) {
     b->setText("Texto");
     b->deselect();
     tecla(Qt::Key_Tab);
-    QTest::qWait(10);
     ASSERT_TRUE(b->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return b->hasSelectedText(); }));
     EXPECT_EQ(b->selectedText(), "Texto");
 }
 

@@ -131,7 +131,7 @@ TEST(frmMsgINFORMA, GuardaDeFocoSoFechaComOK) {
         EXPECT_EQ(QApplication::focusWidget(), j->cmdFocus);
         tecla(Qt::Key_Return);
         tecla(Qt::Key_Escape);
-        QTest::qWait(20);
+        QCoreApplication::processEvents(); // whatever the keys queued
         abertaDepoisDasTeclas = j->isVisible();
         QTest::mouseClick(j->cmdOk, Qt::LeftButton);
     });
@@ -263,7 +263,7 @@ TEST(frmMsgBox, EscSemCancelarNaoFecha) {
     bool aberta = false;
     quandoAbrir([&](QDialog* d) {
         tecla(Qt::Key_Escape);
-        QTest::qWait(20);
+        QCoreApplication::processEvents(); // whatever the key queued
         aberta = d->isVisible();
         QTest::mouseClick(qobject_cast<frmMsgBox*>(d)->cmdOpcao[1], Qt::LeftButton);
     });
@@ -335,7 +335,7 @@ TEST(WAlert1, Escolhas) {
         quandoAbrir([&](QDialog* d) {
             auto* j = qobject_cast<WAlert1*>(d);
             ASSERT_TRUE(j);
-            QTest::qWait(10); // the Home key sent on activation
+            QCoreApplication::sendPostedEvents(j->List1); // the Home key sent on activation
             EXPECT_EQ(j->List1->currentRow(), 0);
             c.acao(j);
         });
