@@ -1,7 +1,7 @@
 // Time of one stock balance (product, warehouse and serial number) through the
 // balance service against one keyed single-value lookup through the same
 // connection layer, over an embedded database of 1,000,000 movement lines.
-// The balance must stay within 2 times the lookup.
+// The balance must stay within 1.5 times the lookup.
 #include "BaseBench.h"
 #include "core/SaldoProduto_SP.h"
 #include "platform/db/Db.h"
@@ -24,7 +24,7 @@ constexpr int Armazens = 5;
 constexpr int Series = 20; // serial numbers per product
 constexpr int Rondas = 10;
 constexpr int Repeticoes = 10'000; // per round
-constexpr double RazaoMaxima = 2.0;
+constexpr double RazaoMaxima = 1.5;
 
 QString produto(int i) {
     return QString("P%1").arg(i, 6, 10, QChar('0'));
