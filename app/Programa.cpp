@@ -7,6 +7,7 @@
 #include "core/ProcedimentosEmbutidos.h"
 #include "backup/frmSegurancas.h"
 #include "core/Sessao.h"
+#include "entities/frmMoradas.h"
 #include "fiscal/CertificadosAT.h"
 #include "lookups/Motor.h"
 #include "partner/ImpressoraCPrinter.h"
@@ -112,6 +113,8 @@ void ligarServicos() {
     });
     Ganchos::instalarVerificacaoCertificados(&Updates::Verifica_Certificados_AT);
     Lookups::instalarJanelas();
+    // The client and supplier address windows, browsed from their lookups.
+    Moradas::instalarJanelas();
     // The partner's two tables, created by the main window at every opening.
     Ganchos::instalarCriacaoTabelas([](db::Ligacao& lig, QStringList* falhas) { return Tmn::CriarTabelas(lig, falhas); });
     // The partner windows, opened from the main menu by form name.

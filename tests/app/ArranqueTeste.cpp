@@ -6,6 +6,7 @@
 #include "app/Programa.h"
 #include "core/KilmoServidor.h"
 #include "core/Sessao.h"
+#include "lookups/PesquisaTabelas.h"
 #include "platform/Definicoes.h"
 #include "platform/Prompt.h"
 #include "session/Arranque.h"
@@ -189,6 +190,9 @@ TEST(Programa, EntradaDirectaAbreOMenu) {
     const auto r = Demonstracao::preparar(demo);
     ASSERT_TRUE(r.criado) << r.erro.toStdString();
     Programa::ligarServicos();
+    // The address lookups browse through the address windows.
+    EXPECT_TRUE(PesquisaTabelas::frmClientesMoradas_Carregar);
+    EXPECT_TRUE(PesquisaTabelas::frmForneceMoradas_Carregar);
     Prompt::RespostasGravadas respostas;
     ASSERT_TRUE(Kilmo::EntradaDirectaMenu("[" + demo + "];[DEMO];[admin];[" + r.password + "];[SQL];"));
     for (const auto& p : respostas.pedidos()) ADD_FAILURE() << p.texto.toStdString();
