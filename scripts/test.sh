@@ -25,7 +25,8 @@ tempos() {
     ((estado == 0)) || echo "(terminou com erro: estado $estado)"
 }
 trap tempos EXIT
-# fase NOME COMANDO...: runs the command and records its time.
+# fase NOME COMANDO...: runs the command and records its time (inside it,
+# as in any `if`, a failed step does not stop the shell: chain with &&).
 fase() {
     local nome=$1 t=$SECONDS
     shift
@@ -48,16 +49,16 @@ compilar_testes() {
     # Line tables only (-g1): the sanitizers' reports keep their files and
     # lines, and the build takes a sixth less.
     cmake -S "$ROOT" -B "$BUILD" $(gerador "$BUILD") -DCMAKE_BUILD_TYPE=Debug -DWT_SANITIZE=ON -DWT_BENCH=OFF \
-        -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 >/dev/null
-    cmake --build "$BUILD" -j"$JOBS"
+        -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 >/dev/null &&
+        cmake --build "$BUILD" -j"$JOBS"
 }
 fase "compilar testes" compilar_testes
 
 if [[ "${WT_SKIP_BENCH:-0}" != 1 ]]; then
     BB="$ROOT/build-bench"
     compilar_benchmarks() {
-        cmake -S "$ROOT" -B "$BB" $(gerador "$BB") -DCMAKE_BUILD_TYPE=Release -DWT_TESTS=OFF -DWT_BENCH=ON >/dev/null
-        cmake --build "$BB" -j"$JOBS"
+        cmake -S "$ROOT" -B "$BB" $(gerador "$BB") -DCMAKE_BUILD_TYPE=Release -DWT_TESTS=OFF -DWT_BENCH=ON >/dev/null &&
+            cmake --build "$BB" -j"$JOBS"
     }
     fase "compilar benchmarks" compilar_benchmarks
     fase "benchmarks" "$BB/bench/run_benchmarks.sh"
