@@ -349,6 +349,29 @@ TEST_F(Copia, ArquivoDanificadoNaoMudaABase) {
     }
 }
 
+// A restore whose login is refused says so, for a sound archive; a damaged
+// archive is told first. The company stays as it was either way.
+TEST_F(Copia, LoginRecusadoNaReposicaoDitoDepoisDaVerificacao) {
+    ASSERT_TRUE(copiar());
+    const QByteArray bom = lerTudo(arquivo());
+    const QStringList antes = instantaneo();
+    const struct {
+        QByteArray arquivo;
+        const char* motivo;
+    } casos[] = {{bom, "Erro ao tentar Abrir a B.Dados Destino"}, {bom.left(bom.size() / 2), "arquivo zip válido"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.motivo);
+        escrever(arquivo(), c.arquivo);
+        CImportExportXML x;
+        configurar(x);
+        x.setSQLPwd("errada");
+        EXPECT_FALSE(x.ImportDataBin(false));
+        EXPECT_TRUE(x.ultimoErro().contains(QString::fromUtf8(c.motivo))) << x.ultimoErro().toStdString();
+        EXPECT_EQ(x.ultimoErro().contains("B.Dados Destino"), c.arquivo == bom);
+        EXPECT_EQ(instantaneo(), antes);
+    }
+}
+
 TEST_F(Copia, TamanhoDeclaradoEnorme) {
     ASSERT_TRUE(copiar());
     QByteArray z = teste::lerTudo(arquivo());
