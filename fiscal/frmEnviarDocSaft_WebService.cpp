@@ -215,27 +215,33 @@ void frmEnviarDocSaft_WebService::Relatorio(const QString& texto) {
     QCoreApplication::processEvents();
 }
 
-void frmEnviarDocSaft_WebService::terminarEnvio(bool aceite, int32_t codigo, const QString& descricao,
-                                                const QString& texto) {
+void frmEnviarDocSaft_WebService::resposta(int32_t codigo, const QString& descricao) {
     lblResposta_Cod->setText(QString::number(codigo));
     lblResposta_Desc->setText(descricao);
-    QApplication::restoreOverrideCursor();
+}
+
+void frmEnviarDocSaft_WebService::terminarEnvio(bool aceite) {
+    auto esperar = [] {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < esperaMs()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    };
+    if (!blnDocAnulado) esperar();
     if (aceite || blnEnvioDiferido) {
         if (aceite) intResultado = 1;
-        Relatorio(texto);
-        if (!blnDocAnulado) {
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < esperaMs()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
+        Relatorio(lblResposta_Desc->text());
+        if (!blnDocAnulado) esperar();
+        QApplication::restoreOverrideCursor();
         esconder();
         return;
     }
     alturaTwips(3700);
-    Relatorio(texto);
+    Relatorio(QString::fromUtf8("Não foi possível efectuar o Envio!\r\n\r\nCódigo da Mensagem: ") +
+              lblResposta_Cod->text() + "\r\n(" + lblResposta_Desc->text() + ")");
     cmdEnviar->show();
     cmdCancelar->show();
     cmdCancelarTodos->setVisible(blnMandaVariosDocs);
+    QApplication::restoreOverrideCursor();
 }
 
 void frmEnviarDocSaft_WebService::Regista_DocTranspATRet(db::Ligacao& conn, int32_t codigo, const QString& mensagem,
@@ -255,16 +261,23 @@ QString frmEnviarDocSaft_WebService::SoDigitos_str(const QString& texto) {
     return r;
 }
 
-// Until the service is reached by our own transport, a sending without a
-// sender in place fails with the reason.
+// Until transport documents have their sender, a sending without one in
+// place fails with the reason.
 void frmEnviarDocSaft_WebService::enviarCom(const Enviador& enviador) {
     if (enviador) {
         enviador(*this);
         return;
     }
     const FalhaAT f = ComponenteAT::semTransporte();
-    terminarEnvio(false, f.numero, f.descricao, f.descricao);
+    resposta(f.numero, f.descricao);
+    terminarEnvio(false);
 }
 
-void frmEnviarDocSaft_WebService::EnviarFacturas() { enviarCom(enviadorFacturas()); }
+void frmEnviarDocSaft_WebService::EnviarFacturas() {
+    if (enviadorFacturas())
+        enviadorFacturas()(*this);
+    else
+        enviarFactura();
+}
 void frmEnviarDocSaft_WebService::EnviarGuias() { enviarCom(enviadorGuias()); }
+

@@ -25,15 +25,19 @@ public:
                             bool blnDocumentoTransporte_, const QString& strCliFor_, bool blnDocAnulado_);
 
     void EnviarFacturas();
+    // Our invoice sender (what EnviarFacturas runs when no other is in place).
+    void enviarFactura();
     void EnviarGuias();
     // Shows the text at once while the sending goes on.
     void Relatorio(const QString& texto);
 
-    // How a sender ends: the reply goes to the two hidden labels; an accepted
-    // document (or any document of a deferred sending) shows the text for
-    // about a second and hides the window; otherwise the window grows and
-    // offers its buttons.
-    void terminarEnvio(bool aceite, int32_t codigo, const QString& descricao, const QString& texto);
+    // The reply of the last attempt, kept in the two hidden labels.
+    void resposta(int32_t codigo, const QString& descricao);
+    // How a sender ends: an accepted document (or any document of a deferred
+    // sending) shows the reply text for about a second and hides the window;
+    // otherwise the window grows, shows the failure with the reply's code and
+    // text, and offers its buttons.
+    void terminarEnvio(bool aceite);
     // One row of DocTranspATRet for a reply to a transport document; a
     // failing insert is skipped silently.
     void Regista_DocTranspATRet(db::Ligacao& conn, int32_t codigo, const QString& mensagem, const WSGuiasAT& ws);

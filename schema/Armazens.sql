@@ -6,6 +6,7 @@ CREATE TABLE Armazens (
     Carga_Localidade varchar(60) COLLATE CI_AS,
     Carga_CodPostal varchar(10) COLLATE CI_AS,
     Carga_Pais varchar(5) COLLATE CI_AS,
+    ClassificacaoIvaIsento varchar(5) COLLATE CI_AS,
     linha1 varchar(60) COLLATE CI_AS,
     linha2 varchar(60) COLLATE CI_AS,
     linha3 varchar(60) COLLATE CI_AS,

@@ -7,6 +7,9 @@ CREATE TABLE TabIVA (
     Situacao varchar(5) COLLATE CI_AS,
     TaxaInerente money,
     Zona varchar(5) COLLATE CI_AS,
+    Saft_TaxType varchar(5) COLLATE CI_AS,
+    Saft_TaxCountryRegion varchar(5) COLLATE CI_AS,
+    Saft_TaxCode varchar(5) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

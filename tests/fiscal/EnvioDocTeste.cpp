@@ -37,7 +37,8 @@ protected:
             ASSERT_FALSE(passos.empty());
             const Passo p = passos.front();
             passos.pop_front();
-            j.terminarEnvio(p.aceite, p.codigo, QString::fromUtf8(p.texto), QString::fromUtf8(p.texto));
+            j.resposta(p.codigo, QString::fromUtf8(p.texto));
+            j.terminarEnvio(p.aceite);
             if (!p.botao) return;
             botoesVisiveis.append({j.cmdEnviar->isVisible(), j.cmdCancelar->isVisible(),
                                    j.cmdCancelarTodos->isVisible()});
@@ -164,7 +165,7 @@ TEST_F(EnvioDocTeste, DocumentoEEntidade) {
                 documento = j.lblDocumento->text();
                 nome = j.lblNomeEntidade->text();
                 EXPECT_EQ(j.strAnoDoc, "2013");
-                j.terminarEnvio(true, 0, "", "");
+                j.terminarEnvio(true);
             },
             {});
         mandar(false, false, c.cliFor, c.entidade);
@@ -181,7 +182,7 @@ TEST_F(EnvioDocTeste, RegistoDaResposta) {
     GuiasComTexto ws;
     Janela::instalarEnviadores({}, [&](Janela& j) {
         j.Regista_DocTranspATRet(*j.ConnEnvio, -3, QString::fromUtf8("Já existe ´x´"), ws);
-        j.terminarEnvio(true, 0, "", "");
+        j.terminarEnvio(true);
     });
     int32_t c = 0;
     QString d;
