@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -35,7 +36,8 @@ frmMoradas::frmMoradas(const Moradas::Gemeo& g, QWidget* parent) : QDialog(paren
     cmdFechar = JanelasMoradas::botao(this, "cmdFechar", QStringLiteral("&Fechar"));
     auto* botoes = new QHBoxLayout;
     for (QPushButton* b : {cmdAdicionar, cmdAlterar, cmdEliminar, cmdListagens, cmdSelecionar, cmdFechar}) {
-        b->setMinimumSize(EDiv::pixels(1335), EDiv::pixels(450));
+        // Never narrower than the caption: the six captions are longer than the buttons' width.
+        b->setMinimumSize(std::max(EDiv::pixels(1335), b->sizeHint().width()), EDiv::pixels(450));
         botoes->addWidget(b);
     }
     auto* l = new QVBoxLayout(this);
