@@ -307,6 +307,21 @@ std::optional<Retorno> retorno(const QString& cliFor, const QString& entidade, c
     return r;
 }
 
+// The working PVP, its reduction and the factors of the tier.
+struct Factores {
+    Moeda R, W, Q, Z;
+};
+Factores factores(const Retorno& r, Moeda pvpMax, Moeda pvp) {
+    const ValoresMargem& v = r.e.v;
+    Factores k;
+    k.W = pvpDeTrabalho(r.comparticipado, r.e, pvpMax, pvp, k.R);
+    const Moeda M = mais(mais(um, porCento(v.Arm_Perc)), porCento(v.Farm_Perc));
+    const Moeda N = menos(um, porCento(v.Farm_INF));
+    k.Q = dividido(r.T, N);
+    k.Z = vezesDividido(M, r.T, N);
+    return k;
+}
+
 } // namespace
 
 std::optional<Moeda> MC_CalculaPVF(const QString& strCliFor, const QString& strEntidade, const QString& strProduto,
@@ -316,14 +331,10 @@ std::optional<Moeda> MC_CalculaPVF(const QString& strCliFor, const QString& strE
         const auto r = retorno(strCliFor, strEntidade, strProduto, curPVPMax, curPVP, ConnSQL, false, pronto);
         if (!r) return Moeda();
         const ValoresMargem& v = r->e.v;
-        Moeda R;
-        const Moeda W = pvpDeTrabalho(r->comparticipado, r->e, curPVPMax, curPVP, R);
-        const Moeda M = mais(mais(um, porCento(v.Arm_Perc)), porCento(v.Farm_Perc));
-        const Moeda N = menos(um, porCento(v.Farm_INF));
-        const Moeda Q = dividido(r->T, N);
+        const Factores k = factores(*r, curPVPMax, curPVP);
+        const Moeda &R = k.R, &W = k.W, &Q = k.Q, &Z = k.Z;
         const bool comArm = v.Arm_Valor.raw() > 0 && v.Arm_Perc.raw() > 0;
         const Moeda fixo = arredonda2(vezes(comArm ? mais(v.Arm_Valor, v.Farm_Fee) : v.Farm_Fee, Q));
-        const Moeda Z = vezesDividido(M, r->T, Moeda::fromRaw(N.raw()));
         const Moeda S = dividido(W, r->T);
         const Moeda B = dividido(menos(W, fixo), Z);
         const Moeda margemFarm =
@@ -347,12 +358,8 @@ std::optional<Moeda> MC_CalculaPVA(const QString& strCliFor, const QString& strE
         if (pronto) return pronto;
         if (!r) return Moeda();
         const ValoresMargem& v = r->e.v;
-        Moeda R;
-        const Moeda W = pvpDeTrabalho(r->comparticipado, r->e, curPVPMax, curPVP, R);
-        const Moeda M = mais(mais(um, porCento(v.Arm_Perc)), porCento(v.Farm_Perc));
-        const Moeda N = menos(um, porCento(v.Farm_INF));
-        const Moeda Q = dividido(r->T, N);
-        const Moeda Z = vezesDividido(M, r->T, N);
+        const Factores k = factores(*r, curPVPMax, curPVP);
+        const Moeda &W = k.W, &Q = k.Q, &Z = k.Z;
         Moeda fixo;
         if (v.Arm_Valor.raw() > 0 && v.Arm_Perc.raw() > 0)
             fixo = vezes(mais(v.Arm_Valor, v.Farm_Fee), Q);

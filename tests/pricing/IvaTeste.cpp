@@ -183,8 +183,9 @@ TEST_F(Iva, ZonasDoDocumento) {
                   c.esperado)
             << c.numero;
         ASSERT_EQ(respostas.pedidos().size(), c.esperado ? 0u : 1u);
-        if (!c.esperado)
+        if (!c.esperado) {
             EXPECT_EQ(respostas.pedidos()[0].texto,
                       "Estão a ser integrados Ivas de Zonas diferentes. Não pode continuar.");
+        }
     }
 }
