@@ -28,6 +28,13 @@ CREATE TABLE MovProduto (
     SelecFecha smallint,
     IvaTabela varchar(5) COLLATE CI_AS,
     IvaTaxa money,
+    Preco money,
+    PMCusto money,
+    UPCompra money,
+    UPCusto money,
+    Armazem_UPCompra money,
+    Armazem_UPCusto money,
+    Armazem_PMCusto money,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

@@ -148,6 +148,7 @@ CREATE TABLE ParamGeral (
     -- A promotion without a period goes before the dated ones ("1").
     TabDescontosMandaDataVazia varchar(1) COLLATE CI_AS,
     ControlaIVA_FAF varchar(1) COLLATE CI_AS,
+    PMCArmazem smallint,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

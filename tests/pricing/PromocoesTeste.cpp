@@ -120,13 +120,14 @@ TEST_F(Promocoes, EscolhaEAplicacao) {
         executar(QString("DELETE FROM TabDescontos; DELETE FROM MovProduto; UPDATE ParamGeral SET "
                          "TabDescontosMandaDataVazia='%1'")
                      .arg(c.mandaVazia));
-        if (c.stock > 0)
+        if (c.stock > 0) {
             ASSERT_TRUE(srv.lig()
                             .inserirLinha("MovProduto", {{"Codigo", "P1"},
                                                          {"Armazem", "1"},
                                                          {"AfectaStk", "E+"},
                                                          {"QuantNormal", c.stock}})
                             .has_value());
+        }
         for (const QString& l : c.linhas) promocao(l);
         QString promo = "?", precoDesc = "?", precoPro = "?";
         Moeda preco = x;
