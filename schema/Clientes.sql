@@ -50,6 +50,7 @@ CREATE TABLE Clientes (
     Familia varchar(5) COLLATE CI_AS,
     Subfamilia varchar(5) COLLATE CI_AS,
     DescontoPP money,
+    IvaCaixa smallint,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

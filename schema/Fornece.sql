@@ -44,6 +44,7 @@ CREATE TABLE Fornece (
     Grupo varchar(5) COLLATE CI_AS,
     Familia varchar(5) COLLATE CI_AS,
     SubFamilia varchar(5) COLLATE CI_AS,
+    IvaCaixa smallint,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

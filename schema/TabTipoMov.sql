@@ -15,6 +15,7 @@ CREATE TABLE TabTipoMov (
     GuiaTransp smallint,
     TipoMovClassifica varchar(5) COLLATE CI_AS,
     AutoFacturacao smallint,
+    IvaCaixa smallint,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );
