@@ -268,6 +268,7 @@ QMdiSubWindow* WMenu::abrirJanela(const QString& nomeForm, const QString& strCap
     QMdiSubWindow* s = mdiArea->addSubWindow(w, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     s->setAttribute(Qt::WA_DeleteOnClose);
+    if (!picIconePrograma.isNull()) s->setWindowIcon(picIconePrograma);
     // A window closed by its own button takes its frame with it; queued, so
     // that a frame already being destroyed is not reached.
     connect(w, &QObject::destroyed, s, &QMdiSubWindow::close, Qt::QueuedConnection);
