@@ -465,6 +465,9 @@ void CListViewManager::Load(db::Ligacao& connConnection, QString strSqlStatement
     mvCarregando = true;
     mvCancel = false;
     const auto terminou = [&] { return !vivo || !lista || modelo() != lista || mvGeracao != geracao; };
+    // A slice's rows wait as texts until they join the list's compact store:
+    // bounding them bounds the memory a load needs beyond the list itself.
+    constexpr int kMaxLinhasFatia = 8192;
     struct Fatia {
         std::vector<QStringList> linhas;
         QStringList tags;
@@ -531,7 +534,7 @@ void CListViewManager::Load(db::Ligacao& connConnection, QString strSqlStatement
         // time and the window still answers within a quarter of a second.
         const int ms = int(std::clamp<qint64>(eventos.elapsed() * 4, 25, 250));
         Fatia f;
-        ler(f, std::numeric_limits<int>::max(), ms);
+        ler(f, kMaxLinhasFatia, ms);
         parou = !acrescentar(f) || terminou();
     }
     const db::Erro erroLeitura = rs.erro();
