@@ -7,6 +7,7 @@
 #include "fiscal/RespostasAT.h"
 #include "ui/EDivFormularios.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -43,7 +44,9 @@ constexpr int kLarguraBotao = 1935;
 QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, int l) {
     auto* b = new QPushButton(texto, pai);
     b->setObjectName(nome);
-    b->setGeometry(EDiv::pixels(l), EDiv::pixels(2400), EDiv::pixels(kLarguraBotao), EDiv::pixels(855));
+    // Never narrower than its caption ("Cancelar o Envio (Todos)" is longer than the others).
+    const int largura = std::max(EDiv::pixels(kLarguraBotao), b->sizeHint().width());
+    b->setGeometry(EDiv::pixels(l), EDiv::pixels(2400), largura, EDiv::pixels(855));
     b->setProperty("Left", l);
     return b;
 }
