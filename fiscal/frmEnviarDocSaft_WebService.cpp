@@ -7,7 +7,6 @@
 #include "fiscal/RespostasAT.h"
 #include "ui/EDivFormularios.h"
 
-#include <algorithm>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -15,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 QPointer<frmEnviarDocSaft_WebService>& janela() {
@@ -56,7 +56,9 @@ void moverTwips(QWidget* w, int left) {
     w->setProperty("Left", left);
     w->move(EDiv::pixels(left), w->y());
 }
-int leftTwips(const QWidget* w) { return w->property("Left").toInt(); }
+int leftTwips(const QWidget* w) {
+    return w->property("Left").toInt();
+}
 } // namespace
 
 frmEnviarDocSaft_WebService::frmEnviarDocSaft_WebService(QWidget* pai) : QDialog(pai) {
@@ -75,7 +77,8 @@ frmEnviarDocSaft_WebService::frmEnviarDocSaft_WebService(QWidget* pai) : QDialog
     lblDocumento = rotulo(this, "lblDocumento", "Tipo + Nº + Data", 1800, 240, 6495, 255);
     Label3 = rotulo(this, "Label3", "Entidade:", 240, 560, 1575, 255);
     lblNomeEntidade = rotulo(this, "lblNomeEntidade", "Nome da Entidade", 1800, 600, 6495, 255);
-    lblRelatorio = rotulo(this, "lblRelatorio", "A Enviar o documento para o servidor da AT...", 120, 1080, 8175, 1215);
+    lblRelatorio =
+        rotulo(this, "lblRelatorio", "A Enviar o documento para o servidor da AT...", 120, 1080, 8175, 1215);
     lblRelatorio->setWordWrap(true);
     lblRelatorio->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     cmdEnviar = botao(this, "cmdEnviar", "Tentar &Novamente", 2160);
@@ -89,7 +92,8 @@ frmEnviarDocSaft_WebService::frmEnviarDocSaft_WebService(QWidget* pai) : QDialog
     connect(tmrEnviar, &QTimer::timeout, this, &frmEnviarDocSaft_WebService::tmrEnviar_Timer);
     connect(cmdEnviar, &QPushButton::clicked, this, &frmEnviarDocSaft_WebService::cmdEnviar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &frmEnviarDocSaft_WebService::cmdCancelar_Click);
-    connect(cmdCancelarTodos, &QPushButton::clicked, this, &frmEnviarDocSaft_WebService::cmdCancelarTodos_Click);
+    connect(cmdCancelarTodos, &QPushButton::clicked, this,
+            &frmEnviarDocSaft_WebService::cmdCancelarTodos_Click);
     new EDiv::FiltroFormulario(this, {});
 
     // Centred for its design size; the sending changes only its height.
@@ -101,12 +105,16 @@ frmEnviarDocSaft_WebService::frmEnviarDocSaft_WebService(QWidget* pai) : QDialog
 
 frmEnviarDocSaft_WebService::~frmEnviarDocSaft_WebService() = default;
 
-frmEnviarDocSaft_WebService* frmEnviarDocSaft_WebService::atual() { return janela(); }
+frmEnviarDocSaft_WebService* frmEnviarDocSaft_WebService::atual() {
+    return janela();
+}
 void frmEnviarDocSaft_WebService::instalarEnviadores(Enviador facturas, Enviador guias) {
     enviadorFacturas() = std::move(facturas);
     enviadorGuias() = std::move(guias);
 }
-void frmEnviarDocSaft_WebService::definirEsperaMs(int ms) { esperaMs() = qMax(0, ms); }
+void frmEnviarDocSaft_WebService::definirEsperaMs(int ms) {
+    esperaMs() = qMax(0, ms);
+}
 
 int16_t frmEnviarDocSaft_WebService::MandaDoc(db::Ligacao& ConnEnvio_, const QString& strEntidade_,
                                               const QString& strTipo_, const QString& strNumero_,
@@ -127,12 +135,15 @@ int16_t frmEnviarDocSaft_WebService::MandaDoc(db::Ligacao& ConnEnvio_, const QSt
     f->strAnoDoc = strPData_.left(4);
     f->ConnEnvio = &ConnEnvio_;
 
-    f->lblDocumento->setText(Procura_Campo("TabTipoMov", "Descricao", "Codigo", strTipo_, QString(), ConnEnvio_) +
-                             "  Nº." + strNumero_ + "  de " + EDiv::GData(strPData_));
+    f->lblDocumento->setText(
+        Procura_Campo("TabTipoMov", "Descricao", "Codigo", strTipo_, QString(), ConnEnvio_) + "  Nº." +
+        strNumero_ + "  de " + EDiv::GData(strPData_));
     if (strCliFor_ == "C")
-        f->lblNomeEntidade->setText(Procura_Campo("Clientes", "Descricao", "Codigo", strEntidade_, QString(), ConnEnvio_));
+        f->lblNomeEntidade->setText(
+            Procura_Campo("Clientes", "Descricao", "Codigo", strEntidade_, QString(), ConnEnvio_));
     else if (strCliFor_ == "F")
-        f->lblNomeEntidade->setText(Procura_Campo("Fornece", "Descricao", "Codigo", strEntidade_, QString(), ConnEnvio_));
+        f->lblNomeEntidade->setText(
+            Procura_Campo("Fornece", "Descricao", "Codigo", strEntidade_, QString(), ConnEnvio_));
 
     if (f->blnMandaVariosDocs) {
         moverTwips(f->cmdEnviar, 1150);
@@ -170,7 +181,9 @@ int16_t frmEnviarDocSaft_WebService::MandaDoc(db::Ligacao& ConnEnvio_, const QSt
     return resultado;
 }
 
-void frmEnviarDocSaft_WebService::alturaTwips(int twips) { setFixedHeight(EDiv::pixels(twips)); }
+void frmEnviarDocSaft_WebService::alturaTwips(int twips) {
+    setFixedHeight(EDiv::pixels(twips));
+}
 
 void frmEnviarDocSaft_WebService::esconder() {
     if (isVisible())
@@ -227,7 +240,8 @@ void frmEnviarDocSaft_WebService::terminarEnvio(bool aceite) {
     auto esperar = [] {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < esperaMs()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        while (t.elapsed() < esperaMs())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     };
     if (!blnDocAnulado) esperar();
     if (aceite || blnEnvioDiferido) {
@@ -247,14 +261,15 @@ void frmEnviarDocSaft_WebService::terminarEnvio(bool aceite) {
     QApplication::restoreOverrideCursor();
 }
 
-void frmEnviarDocSaft_WebService::Regista_DocTranspATRet(db::Ligacao& conn, int32_t codigo, const QString& mensagem,
-                                                         const WSGuiasAT& ws) {
+void frmEnviarDocSaft_WebService::Regista_DocTranspATRet(db::Ligacao& conn, int32_t codigo,
+                                                         const QString& mensagem, const WSGuiasAT& ws) {
     QString texto = ws.TextoRetorno();
     texto.replace('\'', QString::fromUtf8("´"));
-    (void)conn.executar("INSERT INTO DocTranspATRet (Tipo, Numero, Ano, DataEnvio, ReturnCode, ReturnMessage, "
-                        "ReturnText) VALUES (?, ?, ?, " +
-                            conn.dialecto().agora() + ", ?, ?, ?)",
-                        {strTipo, strNumero, strAnoDoc, codigo, mensagem, texto});
+    (void)conn.executar(
+        "INSERT INTO DocTranspATRet (Tipo, Numero, Ano, DataEnvio, ReturnCode, ReturnMessage, "
+        "ReturnText) VALUES (?, ?, ?, " +
+            conn.dialecto().agora() + ", ?, ?, ?)",
+        {strTipo, strNumero, strAnoDoc, codigo, mensagem, texto});
 }
 
 QString frmEnviarDocSaft_WebService::SoDigitos_str(const QString& texto) {
@@ -282,5 +297,6 @@ void frmEnviarDocSaft_WebService::EnviarFacturas() {
     else
         enviarFactura();
 }
-void frmEnviarDocSaft_WebService::EnviarGuias() { enviarCom(enviadorGuias()); }
-
+void frmEnviarDocSaft_WebService::EnviarGuias() {
+    enviarCom(enviadorGuias());
+}
