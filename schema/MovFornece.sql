@@ -7,6 +7,26 @@ CREATE TABLE MovFornece (
     Local varchar(60) COLLATE CI_AS,
     CodPostal varchar(10) COLLATE CI_AS,
     Pais varchar(5) COLLATE CI_AS,
+    TabIva1 varchar(5) COLLATE CI_AS,
+    TaxIva1 money,
+    Valor1 money,
+    Desconto1 money,
+    ValIva1 money,
+    TabIva2 varchar(5) COLLATE CI_AS,
+    TaxIva2 money,
+    Valor2 money,
+    Desconto2 money,
+    ValIva2 money,
+    TabIva3 varchar(5) COLLATE CI_AS,
+    TaxIva3 money,
+    Valor3 money,
+    Desconto3 money,
+    ValIva3 money,
+    TabIva4 varchar(5) COLLATE CI_AS,
+    TaxIva4 money,
+    Valor4 money,
+    Desconto4 money,
+    ValIva4 money,
     Codigo varchar(10) COLLATE CI_AS,
     Data datetime,
     Ano varchar(4) COLLATE CI_AS,
@@ -14,4 +34,6 @@ CREATE TABLE MovFornece (
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );
+-- A document by its key.
+CREATE INDEX IX_MovFornece_Documento ON MovFornece (Tipo, Numero, Ano);
 CREATE INDEX IX_MovFornece_Codigo ON MovFornece (Codigo, CodigoMorada);

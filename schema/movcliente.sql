@@ -48,4 +48,6 @@ CREATE TABLE movcliente (
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );
+-- A document by its key.
+CREATE INDEX IX_movcliente_Documento ON movcliente (Tipo, Numero, ano);
 CREATE INDEX IX_movcliente_codigo ON movcliente (codigo, ano, data);

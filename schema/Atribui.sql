@@ -1,0 +1,16 @@
+CREATE TABLE Atribui (
+    NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT,
+    Tipo0 varchar(5) COLLATE CI_AS,
+    Num0 varchar(20) COLLATE CI_AS,
+    Ano0 varchar(4) COLLATE CI_AS,
+    Data0 varchar(10) COLLATE CI_AS,
+    Tipo1 varchar(5) COLLATE CI_AS,
+    Num1 varchar(20) COLLATE CI_AS,
+    Ano1 varchar(4) COLLATE CI_AS,
+    Data1 varchar(10) COLLATE CI_AS,
+    Utilizador varchar(2) COLLATE CI_AS,
+    DataSys datetime
+);
+-- The links of a document, on either side.
+CREATE INDEX IX_Atribui_Lado0 ON Atribui (Tipo0, Num0, Ano0);
+CREATE INDEX IX_Atribui_Lado1 ON Atribui (Tipo1, Num1, Ano1);
