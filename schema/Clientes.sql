@@ -29,6 +29,7 @@ CREATE TABLE Clientes (
     ArreMerLin int,
     DecDescLin int,
     ArreDescLin int,
+    Impostos varchar(255) COLLATE CI_AS,
     DecIvaLin int,
     ArreIvaLin int,
     DecMerGeral int,
