@@ -2,12 +2,6 @@
 
 void WSGuiasAT::DefineTimeOut(int32_t segundos) { m_tempo = segundos > 0 ? segundos : 30; }
 void WSGuiasAT::AdicionaLinha(const QVariantList& valores) { m_linhas.append(valores); }
-std::optional<RespostaGuiaAT> WSGuiasAT::EnviaGuia(const QVariantList&) {
-    m_linhas.clear();
-    m_textoRetorno.clear();
-    m_falha = ComponenteAT::semTransporte();
-    return std::nullopt;
-}
 
 namespace ComponenteAT {
 namespace {

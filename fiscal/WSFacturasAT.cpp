@@ -1,13 +1,13 @@
 #include "fiscal/WSFacturasAT.h"
 
 #include "fiscal/ComponenteAT.h"
+#include "fiscal/ServicoAT.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QMultiMap>
 #include <QRegularExpression>
-#include <QTcpSocket>
 
 namespace {
 QMultiMap<int, QSslCertificate>& lojas() {
@@ -15,13 +15,7 @@ QMultiMap<int, QSslCertificate>& lojas() {
     return l;
 }
 std::function<bool(int)>& sonda() {
-    static std::function<bool(int)> s = [](int segundos) {
-        QTcpSocket t;
-        t.connectToHost("servicos.portaldasfinancas.gov.pt", 443);
-        const bool ok = t.waitForConnected(qBound(1, segundos, 60) * 1000);
-        t.abort();
-        return ok;
-    };
+    static std::function<bool(int)> s = &ServicoAT::responde;
     return s;
 }
 std::function<QDateTime()>& relogio() {
@@ -36,10 +30,6 @@ WSFacturasAT::~WSFacturasAT() = default;
 
 void WSFacturasAT::IniciaDocumento() { m_linhasIVA.clear(); }
 void WSFacturasAT::AdicionaLinhaIVA(const QVariantList& valores) { m_linhasIVA.append(valores); }
-std::optional<RespostaFacturaAT> WSFacturasAT::EnviaFactura(const QVariantList&) {
-    *m_falha = ComponenteAT::semTransporte();
-    return std::nullopt;
-}
 const FalhaAT& WSFacturasAT::falha() const { return *m_falha; }
 
 bool WSFacturasAT::LigacaoInternet() { return sonda()(m_tempo); }
@@ -95,7 +85,7 @@ bool WSFacturasAT::InstalaCertificado(const QString& caminho, const QString& pas
 }
 
 void WSFacturasAT::instalarSonda(std::function<bool(int)> s) {
-    if (s) sonda() = std::move(s);
+    sonda() = s ? std::move(s) : &ServicoAT::responde;
 }
 void WSFacturasAT::limparLojas() { lojas().clear(); }
 void WSFacturasAT::definirRelogio(std::function<QDateTime()> agora) {

@@ -48,7 +48,7 @@ public:
     // missing, unreadable, refused by its password or outside its validity.
     bool InstalaCertificado(const QString& caminho, const QString& password, bool, int loja, QString& erro);
 
-    // The host and port the internet check tries, and the probe itself.
+    // Puts a probe in place of ours (an empty function puts ours back).
     static void instalarSonda(std::function<bool(int segundos)> sonda);
     // Forgets what was installed (a new run of the program).
     static void limparLojas();

@@ -14,6 +14,7 @@ PKGS+=(zlib1g-dev)  # backup: the archive's deflate on every core
 PKGS+=(locales)  # the pt-PT locale the tests run under a second time
 PKGS+=(fonts-liberation libxlsxwriter-dev libssl-dev openssl unzip)  # printing: Times New Roman/Arial metrics, spreadsheet export, PDF signing, tests reading .xlsx
 PKGS+=(openssl)  # certificates made by the tax-authority tests
+PKGS+=(libxml2-dev)  # the tax-authority tests parse the requests their HTTPS server gets
 PKGS+=(libfreexl-dev)  # spreadsheet import into lists (.xls files)
 PKGS+=(qt6-translations-l10n)  # Qt's own dialogs and context menus in Portuguese
 missing=()

@@ -1,0 +1,252 @@
+#include "ServidorAT.h"
+
+#include "platform/Definicoes.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QThread>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <memory>
+
+namespace teste {
+namespace {
+
+const char* kServidor = R"PY(
+import http.server, json, os, ssl, sys, time
+pasta, certs = sys.argv[1], sys.argv[2]
+
+def resposta(caminho, r):
+    if 'faturas' in caminho:
+        corpo = ('<ns2:RegisterInvoiceResponseElem xmlns:ns2="http://servicos.portaldasfinancas.gov.pt/faturas/">'
+                 '<ReturnCode>%d</ReturnCode><ReturnMessage>%s</ReturnMessage></ns2:RegisterInvoiceResponseElem>'
+                 % (r.get('codigo', 0), r.get('mensagem', '')))
+    else:
+        corpo = ('<ns2:envioDocumentoTransporteResponseElem xmlns:ns2="https://servicos.portaldasfinancas.gov.pt/sgdtws/documentosTransporte/">'
+                 '<ResponseStatus><ReturnCode>%d</ReturnCode><ReturnMessage>%s</ReturnMessage></ResponseStatus>'
+                 '<ATDocCodeID>%s</ATDocCodeID></ns2:envioDocumentoTransporteResponseElem>'
+                 % (r.get('codigo', 0), r.get('mensagem', ''), r.get('codigoAT', '')))
+    return ('<?xml version="1.0" encoding="UTF-8"?><S:Envelope xmlns:S="http://schemas.xmlsoap.org/soap/envelope/">'
+            '<S:Body>' + corpo + '</S:Body></S:Envelope>').encode('utf-8')
+
+class Pedidos(http.server.BaseHTTPRequestHandler):
+    protocol_version = 'HTTP/1.1'
+    def log_message(self, *a):
+        pass
+    def do_POST(self):
+        corpo = self.rfile.read(int(self.headers.get('Content-Length', '0')))
+        n = len([f for f in os.listdir(pasta) if f.endswith('.xml')])
+        base = os.path.join(pasta, 'pedido-%03d' % n)
+        with open(base + '.serie', 'w') as f:
+            f.write(self.connection.getpeercert().get('serialNumber', ''))
+        with open(base + '.caminho', 'w') as f:
+            f.write(self.path)
+        with open(base + '.tmp', 'wb') as f:
+            f.write(corpo)
+        os.rename(base + '.tmp', base + '.xml')
+        with open(os.path.join(pasta, 'respostas.json')) as f:
+            respostas = json.load(f)
+        r = respostas[n] if n < len(respostas) else respostas[-1]
+        if r.get('accao') == 'calar':
+            time.sleep(60)
+            return
+        dados = resposta(self.path, r)
+        self.send_response(200)
+        self.send_header('Content-Type', 'text/xml; charset=utf-8')
+        self.send_header('Content-Length', str(len(dados)))
+        self.end_headers()
+        if r.get('accao') == 'cortar':
+            self.wfile.write(dados[:len(dados) // 2])
+            self.wfile.flush()
+            self.close_connection = True
+            self.connection.shutdown(2)
+            return
+        self.wfile.write(dados)
+
+ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+ctx.load_cert_chain(os.path.join(certs, 'servidor.pem'), os.path.join(certs, 'servidor.key'))
+ctx.verify_mode = ssl.CERT_REQUIRED
+ctx.load_verify_locations(os.path.join(certs, 'cliente.pem'))
+srv = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Pedidos)
+srv.daemon_threads = True
+srv.socket = ctx.wrap_socket(srv.socket, server_side=True)
+with open(os.path.join(pasta, 'porta.tmp'), 'w') as f:
+    f.write(str(srv.server_address[1]))
+os.rename(os.path.join(pasta, 'porta.tmp'), os.path.join(pasta, 'porta'))
+srv.serve_forever()
+)PY";
+
+bool openssl(const QString& pasta, const QStringList& args, const QByteArray& entrada = {}, QByteArray* saida = nullptr) {
+    QProcess p;
+    p.setWorkingDirectory(pasta);
+    p.start("openssl", args);
+    if (!entrada.isEmpty()) p.write(entrada);
+    p.closeWriteChannel();
+    const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (saida) *saida = p.readAllStandardOutput();
+    return ok;
+}
+
+QTemporaryDir& certificados() {
+    static QTemporaryDir d;
+    static const bool feitos = [] {
+        const QString p = d.path();
+        auto cert = [&](const QString& nome, const QString& serie, QStringList extra = {}) {
+            return openssl(p, QStringList{"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", nome + ".key",
+                                          "-out", nome + ".pem", "-days", "30", "-subj", "/CN=" + nome, "-set_serial",
+                                          "0x" + serie} + extra);
+        };
+        return cert("servidor", "01", {"-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"}) &&
+               cert("cliente", "76D81F20888794977407") && cert("publica", "0FDECBC7326999119910") &&
+               openssl(p, {"pkcs12", "-export", "-in", "cliente.pem", "-inkey", "cliente.key", "-out",
+                           "TarvoWS_AT_2014.pfx", "-passout", "pass:qorvmeb&738?615!903@"}) &&
+               openssl(p, {"x509", "-in", "publica.pem", "-outform", "DER", "-out", "ChavePublicaAT.cer"});
+    }();
+    (void)feitos;
+    return d;
+}
+
+void definir(const QString& chave, const QString& valor) {
+    Definicoes::SaveSetting("WQuorvant", "WebServiceAT", chave, valor);
+}
+
+QString textoDe(xmlNode* n) {
+    xmlChar* t = xmlNodeGetContent(n);
+    const QString s = QString::fromUtf8(reinterpret_cast<const char*>(t));
+    xmlFree(t);
+    return s;
+}
+bool temFilhosElemento(xmlNode* n) {
+    for (xmlNode* c = n->children; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE) return true;
+    return false;
+}
+void folhas(xmlNode* n, QList<QPair<QString, QString>>& r) {
+    for (xmlNode* c = n; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE) continue;
+        if (temFilhosElemento(c))
+            folhas(c->children, r);
+        else
+            r.append({QString::fromUtf8(reinterpret_cast<const char*>(c->name)), textoDe(c)});
+    }
+}
+xmlNode* procurar(xmlNode* n, const char* nome) {
+    for (xmlNode* c = n; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE) continue;
+        if (xmlStrcmp(c->name, reinterpret_cast<const xmlChar*>(nome)) == 0) return c;
+        if (xmlNode* f = procurar(c->children, nome)) return f;
+    }
+    return nullptr;
+}
+using Documento = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
+Documento ler(const QByteArray& xml) {
+    return Documento(xmlReadMemory(xml.constData(), int(xml.size()), "pedido.xml", nullptr,
+                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+                     xmlFreeDoc);
+}
+} // namespace
+
+QString ServidorAT::pastaCertificados() { return certificados().path(); }
+
+int ServidorAT::portaFechada() {
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort(); // closed again when `s` goes
+}
+
+void ServidorAT::enderecos(int porta) {
+    const QString base = "https://127.0.0.1:" + QString::number(porta);
+    definir("EnderecoFacturas", base + "/fews/faturas");
+    definir("EnderecoGuias", base + "/sgdtws/documentosTransporte");
+}
+
+ServidorAT::ServidorAT() {
+    const QString certs = pastaCertificados();
+    definir("FicheiroCA", certs + "/servidor.pem");
+    definir("CertificadoCliente", certs + "/TarvoWS_AT_2014.pfx");
+    definir("ChavePublicaAT", certs + "/ChavePublicaAT.cer");
+    definir("TempoLigacao", "5");
+    QFile script(m_dir.filePath("servidor.py"));
+    if (!script.open(QIODevice::WriteOnly)) return;
+    script.write(kServidor);
+    script.close();
+    respostas({R"({"codigo": 0})"});
+    m_python.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_python.start("python3", {script.fileName(), m_dir.path(), certs});
+    QDeadlineTimer prazo(30000);
+    while (!prazo.hasExpired() && m_python.state() != QProcess::NotRunning) {
+        QFile f(m_dir.filePath("porta"));
+        if (f.open(QIODevice::ReadOnly)) {
+            m_porta = f.readAll().trimmed().toInt();
+            break;
+        }
+        QThread::msleep(20);
+    }
+    if (m_porta > 0) enderecos(m_porta);
+}
+
+ServidorAT::~ServidorAT() {
+    if (m_python.state() != QProcess::NotRunning) {
+        m_python.kill();
+        m_python.waitForFinished(10000);
+    }
+}
+
+void ServidorAT::respostas(const QStringList& json) {
+    for (const QString& f : QDir(m_dir.path()).entryList({"pedido-*"}, QDir::Files)) QFile::remove(m_dir.filePath(f));
+    QFile f(m_dir.filePath("respostas.tmp"));
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(("[" + json.join(",") + "]").toUtf8());
+        f.close();
+        QFile::remove(m_dir.filePath("respostas.json"));
+        f.rename(m_dir.filePath("respostas.json"));
+    }
+}
+
+QList<ServidorAT::Pedido> ServidorAT::pedidos() const {
+    QList<Pedido> r;
+    for (const QString& x : QDir(m_dir.path()).entryList({"pedido-*.xml"}, QDir::Files, QDir::Name)) {
+        const QString base = m_dir.filePath(x.chopped(4));
+        auto ler = [](const QString& nome) {
+            QFile f(nome);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        r.append({QString::fromUtf8(ler(base + ".caminho")), ler(base + ".xml"), QString::fromUtf8(ler(base + ".serie"))});
+    }
+    return r;
+}
+
+QList<QPair<QString, QString>> folhasDoCorpo(const QByteArray& xml, bool& ok) {
+    QList<QPair<QString, QString>> r;
+    const Documento d = ler(xml);
+    ok = d != nullptr;
+    if (!d) return r;
+    xmlNode* corpo = procurar(xmlDocGetRootElement(d.get()), "Body");
+    ok = corpo != nullptr;
+    if (corpo) folhas(corpo->children, r);
+    return r;
+}
+
+QString elemento(const QByteArray& xml, const QString& nome) {
+    const Documento d = ler(xml);
+    xmlNode* n = d ? procurar(xmlDocGetRootElement(d.get()), nome.toUtf8().constData()) : nullptr;
+    return n ? textoDe(n) : QString();
+}
+
+QString passwordDecifrada(const QByteArray& xml) {
+    const QString p = ServidorAT::pastaCertificados();
+    QByteArray chave, plano;
+    if (!openssl(p, {"pkeyutl", "-decrypt", "-inkey", "publica.key"},
+                 QByteArray::fromBase64(elemento(xml, "Nonce").toLatin1()), &chave) ||
+        chave.size() != 16)
+        return "(a chave não se decifra)";
+    if (!openssl(p, {"enc", "-d", "-aes-128-ecb", "-K", QString::fromLatin1(chave.toHex())},
+                 QByteArray::fromBase64(elemento(xml, "Password").toLatin1()), &plano))
+        return "(a password não se decifra)";
+    return QString::fromUtf8(plano);
+}
+
+} // namespace teste
