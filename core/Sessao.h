@@ -45,6 +45,11 @@ inline db::Ligacao ConnContabilidade;
 inline bool blnTransaccaoAberta = false;
 inline bool blnInibeFormLoad = false;
 inline QIcon picIconePrograma;
+// The refusal text of the last business rule that answered no without
+// showing it; the caller shows or records it. Nothing clears it.
+inline QString strMensagemValidacao;
+// True once the customer module's data has been found in use.
+inline bool blnModuloCorvela = false;
 
 // Number and date separators (blank until first use; a blank decimal
 // separator stands for ".").

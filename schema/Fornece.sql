@@ -48,6 +48,8 @@ CREATE TABLE Fornece (
     Familia varchar(5) COLLATE CI_AS,
     SubFamilia varchar(5) COLLATE CI_AS,
     IvaCaixa smallint,
+    Observa varchar(2000) COLLATE CI_AS,
+    SujeitoPassivo smallint DEFAULT -1,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

@@ -3,6 +3,7 @@ CREATE TABLE TabSituacao (
     Codigo varchar(5) COLLATE CI_AS NOT NULL,
     Descricao varchar(60) COLLATE CI_AS,
     Movimenta smallint,
+    NotaBloqueio varchar(255) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );
