@@ -1142,8 +1142,11 @@ bool ImportacaoBin::correr() {
     // read to free them, are written again with the new ones. Those pages
     // are not zeroed one by one (secure_delete): the restored rows overwrite
     // them. Sorts and the statement journals stay in memory (temp_store).
+    // The old rows and indexes are read through a mapping of the file
+    // (mmap_size), not copied into the cache: the first restore of a run
+    // no longer pays for a cache page per page it only reads to free it.
     if (lig.motor() == db::Motor::Embutido)
-        afinar(lig, QStringLiteral("PRAGMA cache_size=-524288; PRAGMA temp_store=MEMORY; PRAGMA secure_delete=FAST"));
+        afinar(lig, QStringLiteral("PRAGMA cache_size=-524288; PRAGMA temp_store=MEMORY; PRAGMA secure_delete=FAST; PRAGMA mmap_size=4294967296"));
     if (!lig.iniciarTransacao())
         return x.falhar(mostrar, "Não foi possível iniciar a transacção" + CR + lig.lastError().mensagem + CR +
                                      "Transferência Abortada!");
