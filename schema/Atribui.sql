@@ -8,6 +8,10 @@ CREATE TABLE Atribui (
     Num1 varchar(20) COLLATE CI_AS,
     Ano1 varchar(4) COLLATE CI_AS,
     Data1 varchar(10) COLLATE CI_AS,
+    avalor money,
+    clifor varchar(1) COLLATE CI_AS,
+    terceiro varchar(10) COLLATE CI_AS,
+    DocManual smallint,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

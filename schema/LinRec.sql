@@ -3,7 +3,12 @@ CREATE TABLE LinRec (
     CliFor varchar(1) COLLATE CI_AS,
     Terceiro varchar(10) COLLATE CI_AS,
     CodigoMorada varchar(3) COLLATE CI_AS,
+    TipoRec varchar(5) COLLATE CI_AS,
+    NumRec varchar(20) COLLATE CI_AS,
+    AnoRec varchar(4) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );
 CREATE INDEX IX_LinRec_Terceiro ON LinRec (CliFor, Terceiro, CodigoMorada);
+-- The lines of one receipt.
+CREATE INDEX IX_LinRec_Recibo ON LinRec (TipoRec, NumRec, AnoRec);

@@ -16,6 +16,9 @@ CREATE TABLE TabTipoMov (
     TipoMovClassifica varchar(5) COLLATE CI_AS,
     AutoFacturacao smallint,
     IvaCaixa smallint,
+    CopiaDocumentoOriginal smallint DEFAULT 0,
+    CopiaDocumentoOriginal_Integrado smallint DEFAULT 0,
+    CopiaDocumentoOriginal_Manual smallint DEFAULT 0,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

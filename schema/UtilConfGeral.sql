@@ -21,6 +21,7 @@ CREATE TABLE UtilConfGeral (
     Desconto2 varchar(1) COLLATE CI_AS,
     Desconto3 varchar(1) COLLATE CI_AS,
     DescFFpro smallint,
+    ActivaAtribuicoes smallint,
     DataSys datetime
 );
 CREATE INDEX IX_UtilConfGeral_utilizador ON UtilConfGeral (utilizador);

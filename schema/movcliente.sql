@@ -45,9 +45,16 @@ CREATE TABLE movcliente (
     afecta varchar(2) COLLATE CI_AS,
     TotalDoc money,
     CodigoMorada varchar(3) COLLATE CI_AS,
+    SaldoDoc money,
+    Estado varchar(1) COLLATE CI_AS,
+    Atribuicoes varchar(2000) COLLATE CI_AS,
+    SerieRecuperado varchar(20) COLLATE CI_AS,
+    NumeroRecuperado varchar(20) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );
 -- A document by its key.
 CREATE INDEX IX_movcliente_Documento ON movcliente (Tipo, Numero, ano);
 CREATE INDEX IX_movcliente_codigo ON movcliente (codigo, ano, data);
+-- One document by type, number and year.
+CREATE INDEX IX_movcliente_Documento ON movcliente (Tipo, Numero, ano);
