@@ -1,10 +1,7 @@
 #include "rules/AuxiliaresRegras.h"
 
-#include "core/CaixaMensagem.h"
 #include "core/ConversaoTexto.h"
-#include "core/Erros.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 
 namespace Regras {
@@ -20,19 +17,6 @@ QString texto(const db::Recordset& rs, const QString& campo) {
         return d.time() == QTime(0, 0) ? db::textoData(d.date()) : db::textoDataHora(d);
     }
     return v.toString();
-}
-
-QString nomePrograma() { return QCoreApplication::applicationName(); }
-
-void recusa(const QString& t) {
-    CaixaMensagem::mostrarComTitulo(QStringLiteral("A T E N Ç Ã O !"), t, QStringLiteral("critico"));
-}
-
-void reportar(db::Ligacao& lig, const QString& operacao) {
-    QString descricao = lig.lastError().mensagem;
-    QString caption = QStringLiteral("FUNC");
-    QString opcao = operacao;
-    PesquisaTabelas::Erros(lig.lastError().nativo, descricao, caption, opcao);
 }
 
 Transaccao::Transaccao(db::Ligacao& lig, const char* nome) : m_lig(lig), m_nome(QString::fromLatin1(nome)) {}

@@ -1,9 +1,8 @@
 #pragma once
-// What the document and entity rules share: the platform's reading of a
-// number at the start of a text, field texts of a read row, the running
-// program's name, the rules' message box, the report of a failed statement,
-// and the transaction (or the savepoint inside the caller's) that makes the
-// writes of one rule stand or fall together.
+// Beside ControloLeitura.h, what the document and entity rules share: the
+// platform's reading of a number at the start of a text, field texts of a
+// read row, and the transaction (or the savepoint inside the caller's) that
+// makes the writes of one rule stand or fall together.
 #include "platform/db/Db.h"
 
 #include <QString>
@@ -15,15 +14,6 @@ double valor(const QString& texto);
 // The field's text: "" for NULL, a date as "yyyy-mm-dd" (with " HH:mm:ss" when
 // it has a time of day).
 QString texto(const db::Recordset& rs, const QString& campo);
-// The running program's name, as the rights and the terminal-program rules
-// know it: the application name (tests set it to play another program).
-QString nomePrograma();
-// The rules' refusal: the message box with the critical icon, one OK button
-// and the title "A T E N Ç Ã O !".
-void recusa(const QString& texto);
-// The failure of the connection's last statement through the error reporter,
-// under "FUNC" and the operation's name.
-void reportar(db::Ligacao& lig, const QString& operacao);
 
 // A transaction of its own, or a savepoint inside the caller's open one.
 class Transaccao {

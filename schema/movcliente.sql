@@ -56,5 +56,3 @@ CREATE TABLE movcliente (
 -- A document by its key.
 CREATE INDEX IX_movcliente_Documento ON movcliente (Tipo, Numero, ano);
 CREATE INDEX IX_movcliente_codigo ON movcliente (codigo, ano, data);
--- One document by type, number and year.
-CREATE INDEX IX_movcliente_Documento ON movcliente (Tipo, Numero, ano);
