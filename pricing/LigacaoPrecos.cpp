@@ -25,7 +25,7 @@ constexpr size_t maxOciosas = 4;
 
 } // namespace
 
-LigacaoPropria::LigacaoPropria() {
+LigacaoPropria::LigacaoPropria(bool silenciosa) {
     const QString chave = chaveSessao();
     auto& v = ociosas();
     while (!v.empty()) {
@@ -37,7 +37,7 @@ LigacaoPropria::LigacaoPropria() {
         }
         o.lig.fechar();
     }
-    Kilmo::Abre_Connexao_Local(m_lig);
+    Kilmo::Abre_Connexao_Local(m_lig, 120, 60, silenciosa);
 }
 
 LigacaoPropria::~LigacaoPropria() {

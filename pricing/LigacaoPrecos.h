@@ -15,7 +15,8 @@ inline db::Ligacao& ligacaoOuPrincipal(db::Ligacao& lig) {
 // out of scope, unless a transaction is still open on it.
 class LigacaoPropria {
 public:
-    LigacaoPropria();
+    // `silenciosa`: a connection that does not open is not reported.
+    explicit LigacaoPropria(bool silenciosa = false);
     ~LigacaoPropria();
     LigacaoPropria(const LigacaoPropria&) = delete;
     LigacaoPropria& operator=(const LigacaoPropria&) = delete;
