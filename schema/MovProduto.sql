@@ -50,6 +50,13 @@ CREATE TABLE MovProduto (
     TaxaIRS money,
     IncidIRS money,
     ValorIRS money,
+    NumOrdemGuias varchar(10) COLLATE CI_AS,
+    Estado varchar(1) COLLATE CI_AS,
+    TipoGuia varchar(5) COLLATE CI_AS,
+    NumGuia int,
+    DataGuia datetime,
+    Hora varchar(8) COLLATE CI_AS,
+    CodigoBarras varchar(20) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );
@@ -64,3 +71,7 @@ CREATE INDEX IX_MovProduto_Lote ON MovProduto (Codigo, Lote, AfectaStk, QuantNor
 CREATE INDEX IX_MovProduto_Data ON MovProduto (Codigo, Data);
 -- The lines of one document.
 CREATE INDEX IX_MovProduto_Documento ON MovProduto (Tipo, Numero, Ano, Terceiro, CliFor);
+-- The guides of a client or supplier.
+CREATE INDEX IX_MovProduto_Guias ON MovProduto (Terceiro, CliFor, Tipo, Fechado, Numero, Ano, Data);
+-- The lines that refer to a guide: its returns and the stock movements that took it over.
+CREATE INDEX IX_MovProduto_Guia ON MovProduto (TipoGuia, NumGuia, DataGuia, Codigo, NumOrdemGuias, AfectaStk);

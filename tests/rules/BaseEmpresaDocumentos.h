@@ -8,7 +8,7 @@ namespace teste {
 class BaseEmpresaDocumentos : public EmpresaControlos {
 protected:
     BaseEmpresaDocumentos()
-        : EmpresaControlos({"Atribui", "log_atribui", "movcliente", "log_movcliente", "TabTipoMov", "LinRec",
+        : EmpresaControlos({"Atribui", "log_atribui", "movcliente", "MovClienteGuias", "log_movcliente", "TabTipoMov", "LinRec",
                             "UtilConfGeral", "UtilConfig_Div", "Utilizador", "ParamGeral", "MovProduto", "MovFornece",
                             "Produtos", "TabUnidades", "acessos", "TabTipoMovUtilizador", "ClientesMoradas",
                             "ForneceMoradas", "ClientesMoradasListagens", "ForneceMoradasListagens", "TabPostal"}) {
