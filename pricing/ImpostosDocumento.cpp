@@ -131,7 +131,7 @@ bool Impostos::Calcula_Impostos_MovTerceiro(const QString& strCliFor, const QStr
         for (int n = 1; n <= 4; ++n) colunas += QString(",%1%2").arg(QString::fromLatin1(c)).arg(n);
     colunas += ",ValorIVA,Utilizador,DataSys";
     const QString insere = "INSERT INTO ImpostosMovTerceiro (" + colunas + ") VALUES (" +
-                           QStringList(29, "?").join(',') + "," + lig.dialecto().agora() + ")";
+                           QStringList(26, "?").join(',') + "," + lig.dialecto().agora() + ")";
     for (size_t p = 1; p < totais.size(); ++p) {
         const TotalCodigo& t = totais[p];
         if (t.codigo.isEmpty()) continue;
