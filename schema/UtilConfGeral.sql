@@ -22,6 +22,19 @@ CREATE TABLE UtilConfGeral (
     Desconto3 varchar(1) COLLATE CI_AS,
     DescFFpro smallint,
     ActivaAtribuicoes smallint,
+    BloqProduto varchar(4000) COLLATE CI_AS,
+    AltArmazem varchar(10) COLLATE CI_AS,
+    ArmazensAcessos varchar(255) COLLATE CI_AS,
+    ArmazensAcessosTRA varchar(255) COLLATE CI_AS,
+    AltCaixa varchar(10) COLLATE CI_AS,
+    VendaPronto varchar(5) COLLATE CI_AS,
+    VendaProntoB varchar(5) COLLATE CI_AS,
+    VendaCredito varchar(5) COLLATE CI_AS,
+    VendaCreditoB varchar(5) COLLATE CI_AS,
+    GuiaTransp varchar(5) COLLATE CI_AS,
+    DVendaPronto varchar(5) COLLATE CI_AS,
+    DVendaCredito varchar(5) COLLATE CI_AS,
+    Guia varchar(5) COLLATE CI_AS,
     DataSys datetime
 );
 CREATE INDEX IX_UtilConfGeral_utilizador ON UtilConfGeral (utilizador);
