@@ -19,6 +19,13 @@ CREATE TABLE TabTipoMov (
     CopiaDocumentoOriginal smallint DEFAULT 0,
     CopiaDocumentoOriginal_Integrado smallint DEFAULT 0,
     CopiaDocumentoOriginal_Manual smallint DEFAULT 0,
+    Autorizacao smallint,
+    CRV_PedeDepartamento smallint,
+    CRV_PedePrograma smallint,
+    CRV_PedeMeio smallint,
+    CRV_ObrigDepartamento smallint,
+    CRV_ObrigPrograma smallint,
+    CRV_ObrigMeio smallint,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );
