@@ -2,7 +2,7 @@
 #include "backup/ArquivoCopia.h"
 #include "backup/CImportExportXML.h"
 #include "backup/FicheiroDados.h"
-#include "backup/Rowset.h"
+#include "core/Rowset.h"
 #include "core/CaixaMensagem.h"
 #include "platform/Moeda.h"
 

@@ -10,6 +10,8 @@
 // The exact decimal's payload is the 14 bytes of an automation DECIMAL after
 // its type word: scale (byte), sign (byte, 0x80 negative), high 32 bits and
 // low 64 bits of the 96-bit magnitude.
+#include "core/DataAuto.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QList>
@@ -108,19 +110,6 @@ struct ValorVisto {
     Decimal decimal;
 };
 
-// Dates as automation dates: days since 1899-12-30; before that date the
-// whole days count backwards and the fraction still runs forwards
-// (1899-12-29 06:00 is -1.25).
-namespace DataAuto {
-// From a stored date text ("yyyy-mm-dd", "yyyy-mm-dd HH:mm:ss[.zzz]", "T" allowed).
-std::optional<double> deTexto(const QString& s);
-// Back to the text the database keeps: the date alone at midnight, seconds
-// when there are no milliseconds, milliseconds otherwise.
-QString texto(double v);
-// The same text, in ASCII, written at `buf` (room for kTamanhoTexto bytes); its length.
-inline constexpr int kTamanhoTexto = 32;
-int escrever(double v, char* buf);
-} // namespace DataAuto
 
 // Windows-1252 bytes as UTF-8 at `utf8` (room for 3 * n bytes); its length.
 int ansiParaUtf8(const char* ansi, int n, char* utf8);

@@ -2,7 +2,7 @@
 
 #include "backup/ArquivoCopia.h"
 #include "backup/CImportExportXML.h"
-#include "backup/Rowset.h"
+#include "core/Rowset.h"
 #include "backup/Segurancas.h"
 #include "core/CaixaMensagem.h"
 #include "core/EDivAlert.h"

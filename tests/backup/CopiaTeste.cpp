@@ -2,7 +2,7 @@
 
 #include "backup/ArquivoCopia.h"
 #include "backup/FicheiroDados.h"
-#include "backup/Rowset.h"
+#include "core/Rowset.h"
 #include "support/Ficheiros.h"
 
 #include <QElapsedTimer>

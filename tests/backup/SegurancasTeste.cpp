@@ -1,7 +1,7 @@
 #include "CopiaFixture.h"
 
 #include "backup/ArquivoCopia.h"
-#include "backup/Rowset.h"
+#include "core/Rowset.h"
 #include "backup/Segurancas.h"
 #include "backup/frmSegurancas.h"
 #include "printing/cPrinter.h"

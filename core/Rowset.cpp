@@ -1,6 +1,6 @@
-#include "backup/Rowset.h"
+#include "core/Rowset.h"
 
-#include "backup/FicheiroDados.h"
+#include "core/DataAuto.h"
 #include "platform/Moeda.h"
 
 #include <QRegularExpression>
