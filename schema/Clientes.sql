@@ -2,6 +2,7 @@ CREATE TABLE Clientes (
     NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT,
     Codigo varchar(10) COLLATE CI_AS NOT NULL,
     Descricao varchar(60) COLLATE CI_AS,
+    ID_TarvoComNet varchar(10) COLLATE CI_AS,
     Contribuinte varchar(20) COLLATE CI_AS,
     Pais varchar(3) COLLATE CI_AS,
     Morada varchar(60) COLLATE CI_AS,

@@ -2,6 +2,7 @@ CREATE TABLE Delegados (
     NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT,
     Codigo varchar(10) COLLATE CI_AS NOT NULL,
     Descricao varchar(60) COLLATE CI_AS,
+    ID_TarvoComNet varchar(10) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

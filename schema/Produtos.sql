@@ -2,6 +2,8 @@ CREATE TABLE Produtos (
     NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT,
     Codigo varchar(15) COLLATE CI_AS NOT NULL,
     Descricao varchar(60) COLLATE CI_AS,
+    UnidadeCompra varchar(20) COLLATE CI_AS,
+    UnidadeVenda varchar(20) COLLATE CI_AS,
     DescricaoPindra varchar(60) COLLATE CI_AS,
     Situacao varchar(5) COLLATE CI_AS,
     Referencia smallint,
