@@ -117,9 +117,10 @@ QString textoObrigatorio(const QVariant& v, const QString& tipo, const QString& 
 std::optional<Moeda> impostoPorOmissao(const QString& produto, const QString& identifica, const QString& cliFor,
                                        const QString& terceiro, const QString& tipo, const QString& numero,
                                        const QString& ano, bool comIva, bool soIva) {
-    QString sql = QStringLiteral("SELECT %1 AS Soma FROM ImpostosMovProduto WHERE Tipo=? AND Numero=? AND Ano=? AND "
-                                 "CliFor=? AND Terceiro=?")
-                      .arg(ConnEmpresa.dialecto().somaMoeda(soIva ? QStringLiteral("ValorIVA") : QStringLiteral("Imposto")));
+    // The amounts are added here, exactly, row by row.
+    QString sql = QStringLiteral("SELECT %1 FROM ImpostosMovProduto WHERE Tipo=? AND Numero=? AND Ano=? AND CliFor=? "
+                                 "AND Terceiro=?")
+                      .arg(soIva ? QStringLiteral("ValorIVA") : QStringLiteral("Imposto"));
     QVariantList params{tipo, numero, ano, cliFor, terceiro};
     if (!soIva) sql += comIva ? QStringLiteral(" AND TabIva<>''") : QStringLiteral(" AND TabIva=''");
     if (cliFor == u"F") sql += QStringLiteral(" AND Processa='S'");
@@ -131,11 +132,16 @@ std::optional<Moeda> impostoPorOmissao(const QString& produto, const QString& id
         sql += QStringLiteral(" AND Identifica=?");
         params << identifica;
     }
-    const auto v = ConnEmpresa.escalar(sql, params);
-    if (!v) return std::nullopt;
-    if (!v->isValid() || v->isNull()) return Moeda();
-    if (v->typeId() == qMetaTypeId<Moeda>()) return v->value<Moeda>();
-    return Moeda::fromDouble(v->toDouble());
+    db::Recordset rs = ConnEmpresa.abrirRs(sql, params);
+    if (!rs.aberto()) return std::nullopt;
+    Moeda soma;
+    for (; !rs.eof(); rs.moveNext()) {
+        const QVariant v = rs.valor(0);
+        if (!v.isValid() || v.isNull()) continue;
+        soma += v.typeId() == qMetaTypeId<Moeda>() ? v.value<Moeda>() : Moeda::fromDouble(v.toDouble());
+    }
+    if (!rs.erro().ok()) return std::nullopt;
+    return soma;
 }
 
 std::optional<Moeda> g_imposto(const QString& produto, const QString& identifica, const QString& cliFor,
