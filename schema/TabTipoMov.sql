@@ -2,7 +2,7 @@ CREATE TABLE TabTipoMov (
     NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT,
     Codigo varchar(5) COLLATE CI_AS NOT NULL,
     Descricao varchar(50) COLLATE CI_AS,
-    UltNumero int,
+    UltNumero varchar(20) COLLATE CI_AS,
     Observa varchar(255) COLLATE CI_AS,
     Situacao varchar(5) COLLATE CI_AS,
     Modulo varchar(2) COLLATE CI_AS,
@@ -26,6 +26,9 @@ CREATE TABLE TabTipoMov (
     CRV_ObrigDepartamento smallint,
     CRV_ObrigPrograma smallint,
     CRV_ObrigMeio smallint,
+    IncrementaMes smallint,
+    ControloHash smallint,
+    Adiantamento smallint,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

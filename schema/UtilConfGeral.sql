@@ -35,6 +35,11 @@ CREATE TABLE UtilConfGeral (
     DVendaPronto varchar(5) COLLATE CI_AS,
     DVendaCredito varchar(5) COLLATE CI_AS,
     Guia varchar(5) COLLATE CI_AS,
+    BloqueiaCliente smallint,
+    MensagemCompara_Numero_Data varchar(1) COLLATE CI_AS,
+    ConfirmacaoEncerramento varchar(10) COLLATE CI_AS,
+    PermiteEliminarMovCaixaReflectidos smallint,
+    PermiteEliminarMovBancoReflectidos smallint,
     DataSys datetime
 );
 CREATE INDEX IX_UtilConfGeral_utilizador ON UtilConfGeral (utilizador);
