@@ -11,7 +11,7 @@ protected:
     BaseEmpresaDocumentos()
         : EmpresaControlos({"Atribui", "log_atribui", "movcliente", "MovClienteGuias", "log_movcliente", "TabTipoMov", "LinRec",
                             "UtilConfGeral", "UtilConfig_Div", "Utilizador", "ParamGeral", "MovProduto", "MovFornece",
-                            "Produtos", "TabUnidades", "acessos", "TabTipoMovUtilizador", "UtilizadorProduto", "AutorizaMov", "CRV_TabMeios", "ClientesMoradas",
+                            "Produtos", "TabUnidades", "acessos", "TabTipoMovUtilizador", "UtilizadorProduto", "AutorizaMov", "CRV_TabMeios", "ProdutosLocalizacoes", "ClientesMoradas",
                             "ForneceMoradas", "ClientesMoradasListagens", "ForneceMoradasListagens", "TabPostal"}) {
         strArmazemDefeito = QStringLiteral("A1");
         strCaixaDefeito = QStringLiteral("CX1");
