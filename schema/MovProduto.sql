@@ -61,19 +61,6 @@ CREATE TABLE MovProduto (
     Armazem_PMCusto money,
     Fechado varchar(1) COLLATE CI_AS,
     Aplic varchar(5) COLLATE CI_AS,
-    PrecoAplicado money,
-    ValorIliq money,
-    DescontoPer1 money,
-    DescontoPer2 money,
-    DescontoPer3 money,
-    ValDesconto1 money,
-    ValDesconto2 money,
-    ValDesconto3 money,
-    TotalDesconto money,
-    ValorIva money,
-    TaxaIRS money,
-    IncidIRS money,
-    ValorIRS money,
     NumOrdemGuias varchar(10) COLLATE CI_AS,
     Estado varchar(1) COLLATE CI_AS,
     TipoGuia varchar(5) COLLATE CI_AS,
@@ -99,3 +86,5 @@ CREATE INDEX IX_MovProduto_Documento ON MovProduto (Tipo, Numero, Ano, Terceiro,
 CREATE INDEX IX_MovProduto_Guias ON MovProduto (Terceiro, CliFor, Tipo, Fechado, Numero, Ano, Data);
 -- The lines that refer to a guide: its returns and the stock movements that took it over.
 CREATE INDEX IX_MovProduto_Guia ON MovProduto (TipoGuia, NumGuia, DataGuia, Codigo, NumOrdemGuias, AfectaStk);
+-- The lines of a barcode.
+CREATE INDEX IX_MovProduto_CodigoBarras ON MovProduto (CodigoBarras);

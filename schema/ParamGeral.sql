@@ -149,6 +149,7 @@ CREATE TABLE ParamGeral (
     TabDescontosMandaDataVazia varchar(1) COLLATE CI_AS,
     ControlaIVA_FAF varchar(1) COLLATE CI_AS,
     PMCArmazem smallint,
+    CodigoBarras varchar(1) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

@@ -36,8 +36,6 @@ CREATE TABLE Produtos (
     MedicComparticipado smallint,
     Medic_AplicaMC smallint,
     Medic_AplicaMCF smallint,
-    UnidadeCompra varchar(5) COLLATE CI_AS,
-    UnidadeVenda varchar(5) COLLATE CI_AS,
     Lote smallint,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
