@@ -4,11 +4,14 @@
 
 // Amounts of the pricing tables read back and sum exactly.
 TEST(EsquemaPrecos, SomaExactaDeMoeda) {
-    teste::ServidorTeste srv({"TabDescontos", "TabMargensEntidade", "MovOrcamentoProdutos"});
+    teste::ServidorTeste srv({"TabDescontos", "TabMargensEntidade", "MovOrcamentoProdutos", "ImpostosMovProduto",
+                              "ImpostosMovTerceiro", "AtribuiIvaCaixa", "MovFornece"});
     db::Ligacao& lig = srv.lig();
     const struct {
         const char *tabela, *coluna;
-    } casos[] = {{"TabDescontos", "PrecoDigit"}, {"TabMargensEntidade", "Farm_Fee"}, {"MovOrcamentoProdutos", "Preco"}};
+    } casos[] = {{"TabDescontos", "PrecoDigit"}, {"TabMargensEntidade", "Farm_Fee"}, {"MovOrcamentoProdutos", "Preco"},
+                 {"ImpostosMovProduto", "Imposto"}, {"ImpostosMovTerceiro", "IncidIVA4"},
+                 {"AtribuiIvaCaixa", "Montante"}, {"MovFornece", "ValIva4"}};
     for (const auto& c : casos) {
         ASSERT_TRUE(lig.iniciarTransacao());
         const QString sql = QString("INSERT INTO %1 (%2) VALUES (?)").arg(c.tabela, c.coluna);
