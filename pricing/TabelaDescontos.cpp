@@ -28,26 +28,28 @@ std::optional<Conjunto> lerConjunto(const db::Recordset& rs, int primeira) {
     return c;
 }
 
-// A tabled set by code: 0, 0, 0 without a row; nothing when a value cannot be read.
-std::optional<Conjunto> conjuntoTabelado(const QString& codigo, db::Ligacao& lig) {
-    db::Recordset rs = lig.abrirRs("Select Desconto1,Desconto2,Desconto3 from TabDescontosTabelados" +
-                                       lig.dialecto().semBloqueio() + " where Codigo=?",
-                                   {codigo});
-    if (rs.eof()) return falhou(rs) ? std::nullopt : std::optional<Conjunto>(Conjunto{});
-    return lerConjunto(rs, 0);
-}
-
 void escrever(const Conjunto& c, Moeda& d1, Moeda& d2, Moeda& d3) {
     d1 = c[0];
     d2 = c[1];
     d3 = c[2];
 }
 
-QString codigoTabelado(const QString& tabela, const QString& codigo, db::Ligacao& lig) {
-    return Kilmo::Select_Retorna_Campo_var("Select COALESCE(DescontoTabelado,'') AS MDescontoTabelado from " +
-                                               tabela + lig.dialecto().semBloqueio() + " where Codigo=?",
-                                           "MDescontoTabelado", lig, false, {codigo})
-        .toString();
+// The tabled set of a client or product, read with its code in one
+// statement: the code ("" without one) and the set's discounts (0, 0, 0 when
+// no set has the code; nothing when a discount cannot be read). False when
+// the statement fails.
+bool conjuntoDe(const QString& tabela, const QString& codigo, db::Ligacao& lig, QString& codigoConjunto,
+                std::optional<Conjunto>& conjunto) {
+    const QString semBloqueio = lig.dialecto().semBloqueio();
+    db::Recordset rs = lig.abrirRs("Select COALESCE(e.DescontoTabelado,'') AS MDescontoTabelado,s.Codigo,s.Desconto1,"
+                                   "s.Desconto2,s.Desconto3 from " +
+                                       tabela + " e" + semBloqueio + " LEFT JOIN TabDescontosTabelados s" + semBloqueio +
+                                       " ON s.Codigo=e.DescontoTabelado where e.Codigo=?",
+                                   {codigo});
+    if (falhou(rs)) return false;
+    codigoConjunto = rs.eof() ? QString() : rs.texto(0);
+    conjunto = rs.eof() || rs.nulo(1) ? std::optional<Conjunto>(Conjunto{}) : lerConjunto(rs, 2);
+    return true;
 }
 
 Moeda total(const Conjunto& c) {
@@ -64,13 +66,13 @@ bool Descontos_Tabelados(const QString& strEntidade, const QString& strProduto, 
     LigacaoPropria propria;
     db::Ligacao& lig = propria.lig();
     if (!propria.aberta()) return true;
-    const QString codCliente = codigoTabelado("Clientes", strEntidade, lig);
-    const QString codProduto = codigoTabelado("Produtos", strProduto, lig);
-    if (codCliente.trimmed().isEmpty() || codProduto.trimmed().isEmpty()) return true;
-    const auto cliente = conjuntoTabelado(codCliente, lig);
-    if (!cliente) return false;
-    const auto produto = conjuntoTabelado(codProduto, lig);
-    if (!produto) return false;
+    QString codCliente, codProduto;
+    std::optional<Conjunto> cliente, produto;
+    if (!conjuntoDe("Clientes", strEntidade, lig, codCliente, cliente)) return false;
+    if (codCliente.trimmed().isEmpty()) return true;
+    if (!conjuntoDe("Produtos", strProduto, lig, codProduto, produto)) return false;
+    if (codProduto.trimmed().isEmpty()) return true;
+    if (!cliente || !produto) return false;
     // The set that discounts less wins; the product's on equal totals.
     escrever(total(*cliente) >= total(*produto) ? *produto : *cliente, curDesc1, curDesc2, curDesc3);
     return true;
