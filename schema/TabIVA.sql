@@ -10,6 +10,7 @@ CREATE TABLE TabIVA (
     Saft_TaxType varchar(5) COLLATE CI_AS,
     Saft_TaxCountryRegion varchar(5) COLLATE CI_AS,
     Saft_TaxCode varchar(5) COLLATE CI_AS,
+    IvaServicos smallint,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );
