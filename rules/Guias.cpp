@@ -51,33 +51,29 @@ std::optional<bool> Ver_se_ExisteDevolv_Guia_bln(const QString& strProdutoDAguia
 
 std::optional<bool> Ver_se_Guia_Activa_bln(const QString& strTipo, const QString& strNumero, const QString& strAno,
                                            const QString& strProduto, db::Ligacao& Conn) {
-    QString sql = QStringLiteral("SELECT Codigo, NumOrdemGuias, Tipo, Numero, Data FROM MovProduto%1 WHERE Tipo = ? "
-                                 "AND Numero = ? AND Ano = ? AND Fechado = 'S' AND (Aplic = 'FC' OR Aplic = 'FF') "
-                                 "AND (AfectaStk = 'S+' OR AfectaStk = 'E+') AND NumOrdemGuias <> ''")
-                      .arg(Conn.dialecto().semBloqueio());
+    // One statement: the first guide line without a return line, as
+    // Ver_se_ExisteDevolv_Guia_bln finds returns.
+    const QString semBloqueio = Conn.dialecto().semBloqueio();
+    QString sql = QStringLiteral("SELECT MovProduto.Codigo FROM MovProduto%1 WHERE MovProduto.Tipo = ? AND "
+                                 "MovProduto.Numero = ? AND MovProduto.Ano = ? AND MovProduto.Fechado = 'S' AND "
+                                 "(MovProduto.Aplic = 'FC' OR MovProduto.Aplic = 'FF') AND (MovProduto.AfectaStk = 'S+' "
+                                 "OR MovProduto.AfectaStk = 'E+') AND MovProduto.NumOrdemGuias <> ''")
+                      .arg(semBloqueio);
     QVariantList p{strTipo, strNumero, strAno};
     if (!ConversaoTexto::emBranco(strProduto)) {
-        sql += QStringLiteral(" AND Codigo = ?");
+        sql += QStringLiteral(" AND MovProduto.Codigo = ?");
         p << strProduto;
     }
-    // The lines are read whole before each is asked about its returns.
-    std::vector<QStringList> linhas;
-    {
-        Regras::Leitura l(Conn, sql + kNaoAnulada + QStringLiteral(" ORDER BY NumRegisto"), p);
-        for (; l.temLinha(); l.rs().moveNext()) {
-            QStringList linha;
-            for (const char* c : {"Codigo", "NumOrdemGuias", "Tipo", "Numero", "Data"})
-                linha << Regras::texto(l.rs(), QString::fromLatin1(c));
-            linhas.push_back(linha);
-        }
-        if (l.falhou()) return std::nullopt;
-    }
-    for (const QStringList& g : linhas) {
-        const std::optional<bool> devolvida = Ver_se_ExisteDevolv_Guia_bln(g[0], g[1], g[2], g[3], g[4], Conn);
-        if (!devolvida) return std::nullopt;
-        if (!*devolvida) return true;
-    }
-    return false;
+    sql += kNaoAnulada +
+           QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM MovProduto Devolucao%1 WHERE Devolucao.Codigo = "
+                          "MovProduto.Codigo AND (Devolucao.AfectaStk = 'S-' OR Devolucao.AfectaStk = 'E-') AND "
+                          "Devolucao.NumOrdemGuias = MovProduto.NumOrdemGuias AND Devolucao.TipoGuia = MovProduto.Tipo "
+                          "AND Devolucao.NumGuia = MovProduto.Numero AND Devolucao.DataGuia = MovProduto.Data AND "
+                          "COALESCE(Devolucao.Estado,'') <> 'A')")
+               .arg(semBloqueio);
+    Regras::Leitura l(Conn, Conn.dialecto().limitar(sql, 1), p);
+    if (l.falhou()) return std::nullopt;
+    return l.temLinha();
 }
 
 std::optional<Moeda> Ver_se_Guia_Mov_CL_cur(const QString& strModulo, Moeda& curQtyBase, const QString& strProduto,
