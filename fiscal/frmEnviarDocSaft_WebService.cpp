@@ -236,25 +236,46 @@ void frmEnviarDocSaft_WebService::resposta(int32_t codigo, const QString& descri
     lblResposta_Desc->setText(descricao);
 }
 
+QString frmEnviarDocSaft_WebService::falhaComCodigo() const {
+    return QString::fromUtf8("Não foi possível efectuar o Envio!\r\n\r\nCódigo da Mensagem: ") +
+           lblResposta_Cod->text() + "\r\n(" + lblResposta_Desc->text() + ")";
+}
+
 void frmEnviarDocSaft_WebService::terminarEnvio(bool aceite) {
+    terminar(aceite, lblResposta_Desc->text(), falhaComCodigo(), true);
+}
+
+void frmEnviarDocSaft_WebService::terminarEnvio(bool aceite, const QString& recusa) {
+    const QString desc = lblResposta_Desc->text();
+    const bool temResposta = !lblResposta_Cod->text().trimmed().isEmpty() || !desc.trimmed().isEmpty();
+    const QString aoEsconder = aceite                        ? desc
+                               : recusa.trimmed().isEmpty() ? desc + "\r\n"
+                                                            : recusa + "\r\n" + desc + "\r\n";
+    terminar(aceite, aoEsconder,
+             temResposta ? falhaComCodigo()
+                         : QString::fromUtf8("Não foi possível efectuar o Envio!\r\n\r\n") + recusa + "\r\n",
+             temResposta);
+}
+
+void frmEnviarDocSaft_WebService::terminar(bool aceite, const QString& textoAoEsconder, const QString& textoFalha,
+                                           bool esperarPrimeiro) {
     auto esperar = [] {
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < esperaMs())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     };
-    if (!blnDocAnulado) esperar();
+    if (esperarPrimeiro && !blnDocAnulado) esperar();
     if (aceite || blnEnvioDiferido) {
         if (aceite) intResultado = 1;
-        Relatorio(lblResposta_Desc->text());
+        Relatorio(textoAoEsconder);
         if (!blnDocAnulado) esperar();
         QApplication::restoreOverrideCursor();
         esconder();
         return;
     }
     alturaTwips(3700);
-    Relatorio(QString::fromUtf8("Não foi possível efectuar o Envio!\r\n\r\nCódigo da Mensagem: ") +
-              lblResposta_Cod->text() + "\r\n(" + lblResposta_Desc->text() + ")");
+    Relatorio(textoFalha);
     cmdEnviar->show();
     cmdCancelar->show();
     cmdCancelarTodos->setVisible(blnMandaVariosDocs);
@@ -279,18 +300,6 @@ QString frmEnviarDocSaft_WebService::SoDigitos_str(const QString& texto) {
     return r;
 }
 
-// Until transport documents have their sender, a sending without one in
-// place fails with the reason.
-void frmEnviarDocSaft_WebService::enviarCom(const Enviador& enviador) {
-    if (enviador) {
-        enviador(*this);
-        return;
-    }
-    const FalhaAT f = ComponenteAT::semTransporte();
-    resposta(f.numero, f.descricao);
-    terminarEnvio(false);
-}
-
 void frmEnviarDocSaft_WebService::EnviarFacturas() {
     if (enviadorFacturas())
         enviadorFacturas()(*this);
@@ -298,5 +307,8 @@ void frmEnviarDocSaft_WebService::EnviarFacturas() {
         enviarFactura();
 }
 void frmEnviarDocSaft_WebService::EnviarGuias() {
-    enviarCom(enviadorGuias());
+    if (enviadorGuias())
+        enviadorGuias()(*this);
+    else
+        enviarGuia();
 }

@@ -28,6 +28,8 @@ public:
     // Our invoice sender (what EnviarFacturas runs when no other is in place).
     void enviarFactura();
     void EnviarGuias();
+    // Our transport-document sender (what EnviarGuias runs when no other is in place).
+    void enviarGuia();
     // Shows the text at once while the sending goes on.
     void Relatorio(const QString& texto);
 
@@ -38,6 +40,9 @@ public:
     // otherwise the window grows, shows the failure with the reply's code and
     // text, and offers its buttons.
     void terminarEnvio(bool aceite);
+    // The same for a transport document, whose failure text gives the
+    // refusal message (empty when it was sent) when there is no reply.
+    void terminarEnvio(bool aceite, const QString& recusa);
     // One row of DocTranspATRet for a reply to a transport document; a
     // failing insert is skipped silently.
     void Regista_DocTranspATRet(db::Ligacao& conn, int32_t codigo, const QString& mensagem, const WSGuiasAT& ws);
@@ -81,7 +86,8 @@ private:
     explicit frmEnviarDocSaft_WebService(QWidget* pai = nullptr);
     ~frmEnviarDocSaft_WebService() override;
     void enviar();
-    void enviarCom(const Enviador& enviador);
+    void terminar(bool aceite, const QString& textoAoEsconder, const QString& textoFalha, bool esperarPrimeiro);
+    QString falhaComCodigo() const;
     void alturaTwips(int twips);
     void esconder();
     void cmdEnviar_Click();

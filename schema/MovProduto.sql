@@ -17,6 +17,7 @@ CREATE TABLE MovProduto (
     AfectaStk varchar(2) COLLATE CI_AS,
     Terceiro varchar(10) COLLATE CI_AS,
     QuantNormal float,
+    GuiaRef varchar(60) COLLATE CI_AS,
     Armazem varchar(3) COLLATE CI_AS,
     ArmazemDest varchar(3) COLLATE CI_AS,
     Localizacao varchar(5) COLLATE CI_AS,

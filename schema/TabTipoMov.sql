@@ -13,6 +13,8 @@ CREATE TABLE TabTipoMov (
     AfectaBan varchar(2) COLLATE CI_AS,
     AfectaIva varchar(2) COLLATE CI_AS,
     GuiaTransp smallint,
+    DocTranspEnviaAT smallint,
+    DocContaTerc smallint,
     TipoMovClassifica varchar(5) COLLATE CI_AS,
     AutoFacturacao smallint,
     IvaCaixa smallint,

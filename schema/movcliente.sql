@@ -56,6 +56,8 @@ CREATE TABLE movcliente (
     Saft_DataEnvio varchar(19) COLLATE CI_AS,
     Saft_RetornoAT_Cod int,
     Saft_RetornoAT_Desc varchar(2000) COLLATE CI_AS,
+    ATDocCodeID varchar(200) COLLATE CI_AS,
+    VersaoApp varchar(12) COLLATE CI_AS,
     codigo varchar(10) COLLATE CI_AS,
     data datetime,
     ano varchar(4) COLLATE CI_AS,

@@ -55,6 +55,7 @@ protected:
         ASSERT_TRUE(srv.lig().executar("INSERT INTO ParamGeral (ModoEnvioAT, Transp_ModoReporte) VALUES (1, 0)"));
     }
     void TearDown() override {
+        WSFacturasAT::instalarSonda({});
         ConnEmpresa.fechar();
         qunsetenv("WinDir");
     }

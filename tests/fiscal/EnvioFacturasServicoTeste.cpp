@@ -63,13 +63,9 @@ protected:
 TEST_F(EnvioFacturasServicoTeste, OPedidoQueOServidorRecebe) {
     at.respostas({R"({"codigo": 0, "mensagem": "Documento it's registado"})"});
     EXPECT_EQ(mandar(), 1);
-    const auto pedidos = at.pedidos();
-    ASSERT_EQ(pedidos.size(), 1);
-    EXPECT_EQ(pedidos[0].serie, "76D81F20888794977407");
-    EXPECT_EQ(pedidos[0].caminho, "/fews/faturas");
-    bool ok = false;
-    const Folhas f = teste::folhasDoCorpo(pedidos[0].corpo, ok);
-    ASSERT_TRUE(ok) << pedidos[0].corpo.toStdString();
+    QByteArray corpo;
+    Folhas f;
+    ASSERT_TRUE(teste::umPedido(at, "/fews/faturas", corpo, f));
     EXPECT_EQ(f, Folhas({{"TaxRegistrationNumber", "500000000"},
                          {"InvoiceNo", "FT FR/7"},
                          {"InvoiceDate", "2013-02-05"},
@@ -88,9 +84,9 @@ TEST_F(EnvioFacturasServicoTeste, OPedidoQueOServidorRecebe) {
                          {"TaxPayable", "23"},
                          {"NetTotal", "150"},
                          {"GrossTotal", "173"}}));
-    EXPECT_EQ(teste::elemento(pedidos[0].corpo, "Username"), "500000000/1");
-    EXPECT_EQ(teste::passwordDecifrada(pedidos[0].corpo), "p'ass&<w>");
-    EXPECT_FALSE(pedidos[0].corpo.contains("p'ass")) << "the password never travels in plain";
+    EXPECT_EQ(teste::elemento(corpo, "Username"), "500000000/1");
+    EXPECT_EQ(teste::passwordDecifrada(corpo), "p'ass&<w>");
+    EXPECT_FALSE(corpo.contains("p'ass")) << "the password never travels in plain";
     EXPECT_EQ(saft(), QVariantList({1, 0, QString::fromUtf8("Documento it´s registado")}));
 }
 

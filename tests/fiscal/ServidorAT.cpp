@@ -16,8 +16,15 @@ namespace teste {
 namespace {
 
 const char* kServidor = R"PY(
-import http.server, json, os, ssl, sys, time
+import http.server, json, os, ssl, sys, threading, time
 pasta, certs = sys.argv[1], sys.argv[2]
+
+# Ends with the test that started it, however that ends.
+def vigiar(pai=os.getppid()):
+    while os.getppid() == pai:
+        time.sleep(0.5)
+    os._exit(0)
+threading.Thread(target=vigiar, daemon=True).start()
 
 def resposta(caminho, r):
     if 'faturas' in caminho:
@@ -228,6 +235,20 @@ QList<QPair<QString, QString>> folhasDoCorpo(const QByteArray& xml, bool& ok) {
     ok = corpo != nullptr;
     if (corpo) folhas(corpo->children, r);
     return r;
+}
+
+::testing::AssertionResult umPedido(const ServidorAT& at, const QString& caminho, QByteArray& corpo,
+                                    QList<QPair<QString, QString>>& f) {
+    const auto pedidos = at.pedidos();
+    if (pedidos.size() != 1) return ::testing::AssertionFailure() << pedidos.size() << " requests";
+    corpo = pedidos[0].corpo;
+    if (pedidos[0].serie != "76D81F20888794977407")
+        return ::testing::AssertionFailure() << "client certificate " << pedidos[0].serie.toStdString();
+    if (pedidos[0].caminho != caminho) return ::testing::AssertionFailure() << "path " << pedidos[0].caminho.toStdString();
+    bool ok = false;
+    f = folhasDoCorpo(corpo, ok);
+    if (!ok) return ::testing::AssertionFailure() << "not XML: " << corpo.toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 QString elemento(const QByteArray& xml, const QString& nome) {

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace teste {
 
@@ -53,6 +54,10 @@ private:
 // The leaf elements of a SOAP request's body, in document order, as (local
 // name, text); parsed with libxml2. `ok` is false when the text is not XML.
 QList<QPair<QString, QString>> folhasDoCorpo(const QByteArray& xml, bool& ok);
+// The one request the server got: it came to `caminho` with the program's
+// client certificate and parses; `corpo` and `folhas` receive it.
+::testing::AssertionResult umPedido(const ServidorAT& at, const QString& caminho, QByteArray& corpo,
+                                    QList<QPair<QString, QString>>& folhas);
 // The text of the first element with that local name, anywhere.
 QString elemento(const QByteArray& xml, const QString& nome);
 // The password of the security header, deciphered as the authority would
