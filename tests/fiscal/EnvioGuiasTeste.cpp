@@ -68,7 +68,7 @@ protected:
     teste::DefinicoesTeste definicoes;
     teste::ServidorAT at;
     teste::ServidorTeste srv{{"ParamGeral", "TabTipoMov", "Armazens", "movcliente", "MovFornece", "MovProduto",
-                              "HistoricoGuias", "LOG_MovCliente", "LOG_MovProduto", "Clientes", "Fornece",
+                              "HistoricoGuias", "log_movcliente", "LOG_MovProduto", "Clientes", "Fornece",
                               "TabPostal", "DadosTransporte", "DocTranspATRet", "Erros"}};
     db::Ligacao conn;
     int32_t codigo = 0;
