@@ -33,6 +33,8 @@ CREATE TABLE MovFornece (
     Data datetime,
     Ano varchar(4) COLLATE CI_AS,
     CodigoMorada varchar(3) COLLATE CI_AS,
+    CtrlTFS smallint,
+    Integrou varchar(1) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );

@@ -69,6 +69,8 @@ CREATE TABLE movcliente (
     Atribuicoes varchar(2000) COLLATE CI_AS,
     SerieRecuperado varchar(20) COLLATE CI_AS,
     NumeroRecuperado varchar(20) COLLATE CI_AS,
+    CtrlTFS smallint,
+    Integrou varchar(1) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );
