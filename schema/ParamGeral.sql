@@ -159,6 +159,7 @@ CREATE TABLE ParamGeral (
     -- A promotion without a period goes before the dated ones ("1").
     TabDescontosMandaDataVazia varchar(1) COLLATE CI_AS,
     ControlaIVA_FAF varchar(1) COLLATE CI_AS,
+    TipoCursor_Print smallint,
     PMCArmazem smallint,
     CodigoBarras varchar(1) COLLATE CI_AS,
     FS_AplicaLimites smallint,

@@ -63,6 +63,7 @@ CREATE TABLE movcliente (
     ano varchar(4) COLLATE CI_AS,
     afecta varchar(2) COLLATE CI_AS,
     TotalDoc money,
+    NumDocPsico varchar(8) COLLATE CI_AS,
     CodigoMorada varchar(3) COLLATE CI_AS,
     SaldoDoc money,
     Estado varchar(1) COLLATE CI_AS,

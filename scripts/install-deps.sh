@@ -17,6 +17,7 @@ PKGS+=(openssl)  # certificates made by the tax-authority tests
 PKGS+=(libxml2-dev)  # the tax-authority tests parse the requests their HTTPS server gets
 PKGS+=(libfreexl-dev)  # spreadsheet import into lists (.xls files)
 PKGS+=(qt6-translations-l10n)  # Qt's own dialogs and context menus in Portuguese
+PKGS+=(libzint-dev zbar-tools)  # document barcodes (Code 128) and the tests that decode them back
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
