@@ -5,6 +5,7 @@
 #include "core/FicheirosBD.h"
 #include "core/Sessao.h"
 #include "printing/EnvioPDF.h"
+#include "printing/FilaTCN.h"
 #include "printing/Impressora.h"
 #include "printing/WVSPrint.h"
 #include "printing/WVSProcessando.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTime>
 #include <cmath>
@@ -215,10 +217,23 @@ void cPrinter::numerarPaginas(const OpcoesShow& o)
         const double d = t.toDouble(&ok);
         return ok ? QVariant(d != 0) : QVariant();
     };
+    // An entry recorded again with the same values (a field of a line, once
+    // for every line) would print over itself: it is stamped once.
+    std::vector<int> entradas;
+    QSet<QString> vistas;
+    for (int j = 0; j < xs.size(); ++j) {
+        const QString chave = QStringList{item(xs, j), item(ys, j), item(comps, j), item(aligns, j), item(nomes, j),
+                                          item(tams, j), item(negs, j), item(itals, j), item(subs, j), item(cores, j)}
+                                  .join(QChar(0));
+        if (!vistas.contains(chave)) {
+            vistas.insert(chave);
+            entradas.push_back(j);
+        }
+    }
     for (int i = 1; i <= total; ++i) {
         mvPrinter->setPreviewPage(i);
         mvPrinter->StartOverlay(i);
-        for (int j = 0; j < xs.size(); ++j) {
+        for (const int j : entradas) {
             bool ok;
             const int cor = item(cores, j).trimmed().toInt(&ok);
             if (ok) PColor(cor);
@@ -692,13 +707,36 @@ void cPrinter::ListagemToTCN(const QString& strTipoTransac, const QString& strCo
 
 bool cPrinter::Exporta_PDF_Temp(const QString& nome)
 {
-    // The communication road: the PDF is made in the private folder and removed again.
-    if (!m_pastaPrivada || !m_pastaPrivada->isValid()) return false;
-    const QString caminho = m_pastaPrivada->filePath(EDiv::CheckFileName(nome) + QStringLiteral(".pdf"));
-    QFile::remove(caminho);
+    // The communication road: the PDF is made in the private folder, handed
+    // to the exchange queue and removed again.
     QString erro;
-    const bool ok = mvPrinter->ExportarPDF(caminho, erro);
-    QFile::remove(caminho);
+    bool ok = m_pastaPrivada && m_pastaPrivada->isValid();
+    const QString caminho = ok ? m_pastaPrivada->filePath(EDiv::CheckFileName(nome) + QStringLiteral(".pdf")) : QString();
+    if (ok) {
+        QFile::remove(caminho);
+        ok = mvPrinter->ExportarPDF(caminho, erro);
+    }
+    if (ok) {
+        impressao::PedidoTCN p;
+        const QStringList& d = m_dadosTCN;
+        auto item = [&d](int i) { return i < d.size() ? d[i] : QString(); };
+        p.strTipoTransac = item(0);
+        p.strCodigoEntidade = item(1);
+        p.strTipoDocumento = item(2);
+        p.strNumDocumento = item(3);
+        p.strGDataDocumento = item(4);
+        p.strTexto = item(5);
+        p.strCliFor = item(6);
+        p.blnModuloVendedores = item(7) == u"1";
+        p.strCodigoEntidade_TCN = item(8);
+        p.blnMostaFormExporta = item(9) == u"1";
+        p.ficheiroPDF = caminho;
+        ok = impressao::enviarParaFilaTCN(p, erro);
+    }
+    if (!caminho.isEmpty()) QFile::remove(caminho);
+    if (!ok)
+        CaixaMensagem::mostrar(QStringLiteral("O documento não foi colocado na fila da comunicação TCN.\r\n") + erro,
+                               QStringLiteral("critico"));
     return ok;
 }
 

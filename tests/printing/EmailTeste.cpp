@@ -11,6 +11,7 @@
 #include "core/EDivPassword.h"
 #include "printing/EnvioPDF.h"
 #include "printing/TarvoComUtils.h"
+#include "printing/FilaTCN.h"
 #include "printing/cPrinter.h"
 #include "printing/frmSendMail.h"
 
@@ -257,9 +258,18 @@ TEST_F(Email, ComunicacaoNaoDeixaFicheirosNemEnviaCorreio)
     cPrinter p;
     ASSERT_TRUE(teste::iniciar(p, "TCN"));
     p.ListagemToTCN("V", "C1", "FT", "1", "2024-01-01", "", "C", false, nullptr, "", false);
+    // the queue gets the PDF, which is removed after it
+    QString pdfFila;
+    auto anterior = impressao::instalarFilaTCN([&](const impressao::PedidoTCN& pd, QString&) {
+        pdfFila = QFile::exists(pd.ficheiroPDF) ? pd.ficheiroPDF : QString();
+        return pd.strTipoTransac == "V" && pd.strCodigoEntidade == "C1";
+    });
     OpcoesShow o;
     o.strEmailDestino = "cliente@exemplo.pt";
     EXPECT_TRUE(p.Show(o));
+    impressao::instalarFilaTCN(anterior);
+    EXPECT_FALSE(pdfFila.isEmpty());
+    EXPECT_FALSE(QFile::exists(pdfFila));
     EXPECT_TRUE(smtp.mensagens().isEmpty());
     EXPECT_FALSE(QFile::exists(p.GetFilenameExportExcel()));
 }
