@@ -37,6 +37,7 @@ CREATE TABLE Produtos (
     Medic_AplicaMC smallint,
     Medic_AplicaMCF smallint,
     Lote smallint,
+    CtrlExistencia smallint,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );
