@@ -22,13 +22,18 @@ constexpr int Conjuntos = 500;
 constexpr int Rondas = 3;
 constexpr double RazaoMaxima = 25;
 
-QString produto(int i) { return QString("P%1").arg(i, 6, 10, QChar('0')); }
-QString conjunto(int i) { return QString("T%1").arg(i, 3, 10, QChar('0')); }
+QString produto(int i) {
+    return QString("P%1").arg(i, 6, 10, QChar('0'));
+}
+QString conjunto(int i) {
+    return QString("T%1").arg(i, 3, 10, QChar('0'));
+}
 
 bool preparar(db::Ligacao& lig) {
     if (!lig.iniciarTransacao()) return falha("transacção", lig);
     if (!lig.executar("INSERT INTO ParamGeral (NomeEmpresa) VALUES ('Bench')") ||
-        !lig.executar("INSERT INTO UtilConfGeral (utilizador, Precario, Descontos) VALUES ('01', 'C', 'T')") ||
+        !lig.executar(
+            "INSERT INTO UtilConfGeral (utilizador, Precario, Descontos) VALUES ('01', 'C', 'T')") ||
         !lig.executar("INSERT INTO Clientes (Codigo, PrecoStock, DescontoTabelado) VALUES ('C1', 2, 'T007')"))
         return falha("cliente", lig);
     for (int i = 0; i < Conjuntos; ++i)
@@ -37,15 +42,17 @@ bool preparar(db::Ligacao& lig) {
                           {conjunto(i), double(i % 20), double(i % 7)}))
             return falha("conjuntos", lig);
     for (int i = 0; i < Produtos; ++i) {
-        if (!lig.executar("INSERT INTO Produtos (Codigo, Descricao, PrecoVenda1, PrecoVenda2, DescontoTabelado) "
-                          "VALUES (?, ?, ?, ?, ?)",
-                          {produto(i), QString("Produto %1").arg(i), 10 + i % 90, 9 + i % 90, conjunto(i % Conjuntos)}))
+        if (!lig.executar(
+                "INSERT INTO Produtos (Codigo, Descricao, PrecoVenda1, PrecoVenda2, DescontoTabelado) "
+                "VALUES (?, ?, ?, ?, ?)",
+                {produto(i), QString("Produto %1").arg(i), 10 + i % 90, 9 + i % 90, conjunto(i % Conjuntos)}))
             return falha("produtos", lig);
         // One promotion per product: dated, for two warehouses, in a window of hours.
-        if (!lig.executar("INSERT INTO TabDescontos (cliente, produto, Armazem, Tipo, DataInicial, DataFinal, "
-                          "HoraIni, HoraFim, PrecoDesc, PrecoDigit, Desc1Digit, Desc2Digit, Desc3Digit) "
-                          "VALUES ('C1', ?, '1;11', '', '2024-01-01', '2024-12-31', '08:00', '20:00', 'P', ?, 5, 0, 0)",
-                          {produto(i), 8 + i % 80}))
+        if (!lig.executar(
+                "INSERT INTO TabDescontos (cliente, produto, Armazem, Tipo, DataInicial, DataFinal, "
+                "HoraIni, HoraFim, PrecoDesc, PrecoDigit, Desc1Digit, Desc2Digit, Desc3Digit) "
+                "VALUES ('C1', ?, '1;11', '', '2024-01-01', '2024-12-31', '08:00', '20:00', 'P', ?, 5, 0, 0)",
+                {produto(i), 8 + i % 80}))
             return falha("promoções", lig);
     }
     if (!lig.confirmarTransacao()) return falha("confirmação", lig);
@@ -56,8 +63,8 @@ bool preparar(db::Ligacao& lig) {
 
 int main() {
     QTemporaryDir dir;
-    if (!bench::abrirSessao(dir.path(), {"ParamGeral", "UtilConfGeral", "Clientes", "Produtos", "TabDescontos",
-                                         "TabDescontosTabelados", "TabTipoMov"}))
+    if (!bench::abrirSessao(dir.path(), {"ParamGeral", "UtilConfGeral", "Clientes", "Produtos",
+                                         "TabDescontos", "TabDescontosTabelados", "TabTipoMov"}))
         return 1;
     db::Ligacao lig = ConnEmpresa;
     auto t0 = bench::Relogio::now();
@@ -74,17 +81,18 @@ int main() {
             Kilmo::GET_DescontosProdutos("C", "C1", p, "FT", preco, d1, d2, d3, lig);
             QString promocao, precoDesc, precoPro;
             int16_t descontoValor = 0;
-            GetUID::Calcula_Preco_TabDescontos("C1", p, "11", "15-06-2024", promocao, preco, d1, d2, d3, precoDesc,
-                                               precoPro, "FT", "10:30", lig, descontoValor);
-            if (promocao.left(1) != "S") return std::fprintf(stderr, "promoção não aplicada: %s\n", qPrintable(p)), false;
+            GetUID::Calcula_Preco_TabDescontos("C1", p, "11", "15-06-2024", promocao, preco, d1, d2, d3,
+                                               precoDesc, precoPro, "FT", "10:30", lig, descontoValor);
+            if (promocao.left(1) != "S")
+                return std::fprintf(stderr, "promoção não aplicada: %s\n", qPrintable(p)), false;
             soma += preco.toDouble() + d1.toDouble() + d2.toDouble();
         }
         return true;
     };
     const auto leitura = [&]() {
         for (int i = 0; i < Produtos; ++i) {
-            db::Recordset rs = lig.abrirRs("SELECT Codigo, PrecoVenda2, DescontoTabelado FROM Produtos WHERE Codigo=?",
-                                           {produto(i)});
+            db::Recordset rs = lig.abrirRs(
+                "SELECT Codigo, PrecoVenda2, DescontoTabelado FROM Produtos WHERE Codigo=?", {produto(i)});
             if (rs.eof()) return falha("leitura", lig);
             soma += rs.valor(1).toDouble();
         }

@@ -26,14 +26,18 @@ bool falhou(db::Recordset& rs, db::Ligacao& lig) {
     return true;
 }
 
-int inteiro(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
+int inteiro(const QVariant& v) {
+    return v.isNull() ? 0 : v.toInt();
+}
 
 RegraImposto lerRegra(const db::Recordset& rs) {
     RegraImposto r;
     r.codigo = rs.texto("Codigo");
     r.valorUnitario = valorMoeda(rs.valor("ValorUnitario"));
-    for (int i = 0; i < 3; ++i) r.factor[i] = valorMoeda(rs.valor(QString("Factor%1").arg(i + 1)));
-    for (int i = 0; i < 7; ++i) r.convertePV[i] = valorMoeda(rs.valor(QString("ConvertePV%1").arg(i + 1)));
+    for (int i = 0; i < 3; ++i)
+        r.factor[i] = valorMoeda(rs.valor(QString("Factor%1").arg(i + 1)));
+    for (int i = 0; i < 7; ++i)
+        r.convertePV[i] = valorMoeda(rs.valor(QString("ConvertePV%1").arg(i + 1)));
     r.incidIliquido = rs.valor("Incid_Iliquido");
     r.incidDesconto = rs.valor("Incid_Desconto");
     r.calculaPrecoZero = rs.valor("CalculaPrecoZero");
@@ -43,9 +47,15 @@ RegraImposto lerRegra(const db::Recordset& rs) {
 
 namespace {
 
-bool um(const QVariant& v) { return !v.isNull() && v.toInt() == 1; }
-bool zero(const QVariant& v) { return !v.isNull() && v.toInt() == 0; }
-bool positivo(const std::optional<Moeda>& m) { return m && *m > Moeda(); }
+bool um(const QVariant& v) {
+    return !v.isNull() && v.toInt() == 1;
+}
+bool zero(const QVariant& v) {
+    return !v.isNull() && v.toInt() == 0;
+}
+bool positivo(const std::optional<Moeda>& m) {
+    return m && *m > Moeda();
+}
 
 // An amount a formula needs.
 bool exigir(const std::optional<Moeda>& v, const char* nome, const QString& codigo, Moeda& saida,
@@ -80,8 +90,9 @@ std::optional<CalculoImposto> calcular(const RegraImposto& r, const std::optiona
         Moeda v;
         if (um(r.incidIliquido) && !exigir(valorIliq, "ilíquido da linha", r.codigo, c.incidencia, lig))
             return std::nullopt;
-        if (um(r.incidDesconto) && (!exigir(totalDesconto, "do desconto da linha", r.codigo, v, lig) ||
-                                    !dentro(ContaExacta::diferenca(c.incidencia, v), c.incidencia, r.codigo, lig)))
+        if (um(r.incidDesconto) &&
+            (!exigir(totalDesconto, "do desconto da linha", r.codigo, v, lig) ||
+             !dentro(ContaExacta::diferenca(c.incidencia, v), c.incidencia, r.codigo, lig)))
             return std::nullopt;
         if (!positivo(r.factor[0])) return c;
         if (!dentro(ContaExacta::percentagem(*r.factor[0], c.incidencia), c.imposto, r.codigo, lig))
@@ -96,10 +107,15 @@ std::optional<CalculoImposto> calcular(const RegraImposto& r, const std::optiona
         if (!positivo(r.factor[0]) && !positivo(r.factor[1]) && !positivo(r.factor[2])) return c;
         if (!exigir(quantidade, "da quantidade", r.codigo, c.imposto, lig)) return std::nullopt;
         for (int i = 0; i < 3; ++i) {
-            if (!exigir(r.factor[i], i == 0 ? "Factor1" : i == 1 ? "Factor2" : "Factor3", r.codigo, c.factor[i], lig))
+            if (!exigir(r.factor[i],
+                        i == 0   ? "Factor1"
+                        : i == 1 ? "Factor2"
+                                 : "Factor3",
+                        r.codigo, c.factor[i], lig))
                 return std::nullopt;
             if (c.factor[i] == Moeda()) c.factor[i] = Moeda::fromRaw(Moeda::Escala);
-            if (!dentro(ContaExacta::produto(c.imposto, c.factor[i]), c.imposto, r.codigo, lig)) return std::nullopt;
+            if (!dentro(ContaExacta::produto(c.imposto, c.factor[i]), c.imposto, r.codigo, lig))
+                return std::nullopt;
         }
     }
     return c;
@@ -108,19 +124,25 @@ std::optional<CalculoImposto> calcular(const RegraImposto& r, const std::optiona
 std::optional<Moeda> impostoUnitario(const RegraImposto& r, int n, db::Ligacao& lig) {
     Moeda f[3], v;
     for (int i = 0; i < 7; ++i)
-        if (!exigir(r.convertePV[i], QString("ConvertePV%1").arg(i + 1).toLatin1().constData(), r.codigo, v, lig))
+        if (!exigir(r.convertePV[i], QString("ConvertePV%1").arg(i + 1).toLatin1().constData(), r.codigo, v,
+                    lig))
             return std::nullopt;
     if (positivo(r.valorUnitario)) {
         v = *r.valorUnitario;
     } else {
         for (int i = 0; i < 3; ++i)
-            if (!exigir(r.factor[i], i == 0 ? "Factor1" : i == 1 ? "Factor2" : "Factor3", r.codigo, f[i], lig))
+            if (!exigir(r.factor[i],
+                        i == 0   ? "Factor1"
+                        : i == 1 ? "Factor2"
+                                 : "Factor3",
+                        r.codigo, f[i], lig))
                 return std::nullopt;
         v = Moeda();
         if (f[0] != Moeda() || f[1] != Moeda() || f[2] != Moeda()) {
             v = Moeda::fromRaw(Moeda::Escala);
             for (Moeda x : f)
-                if (!dentro(ContaExacta::produto(v, x == Moeda() ? Moeda::fromRaw(Moeda::Escala) : x), v, r.codigo, lig))
+                if (!dentro(ContaExacta::produto(v, x == Moeda() ? Moeda::fromRaw(Moeda::Escala) : x), v,
+                            r.codigo, lig))
                     return std::nullopt;
         }
     }
@@ -145,10 +167,13 @@ struct ListaEntidade {
     int32_t decimais = 0, modo = 0;
 };
 
-std::optional<ListaEntidade> lerLista(const QString& strCliFor, const QString& strTerceiro, db::Ligacao& lig) {
+std::optional<ListaEntidade> lerLista(const QString& strCliFor, const QString& strTerceiro,
+                                      db::Ligacao& lig) {
     const QString tipo = strCliFor.toUpper();
     if (tipo != "C" && tipo != "F")
-        return falha(lig, QString("O tipo de entidade \"%1\" não é C (cliente) nem F (fornecedor).").arg(strCliFor)),
+        return falha(
+                   lig,
+                   QString("O tipo de entidade \"%1\" não é C (cliente) nem F (fornecedor).").arg(strCliFor)),
                std::nullopt;
     const QString tabela = tipo == "C" ? "Clientes" : "Fornece";
     db::Recordset rs = lig.abrirRs("select ArreIvaLin,DecIvaLin,Impostos from " + tabela +
@@ -158,7 +183,8 @@ std::optional<ListaEntidade> lerLista(const QString& strCliFor, const QString& s
     ListaEntidade l;
     if (rs.eof()) return l;
     if (rs.nulo(0) || rs.nulo(1))
-        return falha(lig, QString("O arredondamento do IVA das linhas de %1 não está definido.").arg(strTerceiro)),
+        return falha(lig,
+                     QString("O arredondamento do IVA das linhas de %1 não está definido.").arg(strTerceiro)),
                std::nullopt;
     l.modo = rs.valor(0).toInt();
     l.decimais = rs.valor(1).toInt();
@@ -172,8 +198,9 @@ std::optional<ListaEntidade> lerLista(const QString& strCliFor, const QString& s
             continue;
         }
         if (p.size() < 3)
-            return falha(lig, QString("A entrada \"%1\" da lista de impostos de %2 não tem os dois indicadores.")
-                                  .arg(p, strTerceiro)),
+            return falha(lig,
+                         QString("A entrada \"%1\" da lista de impostos de %2 não tem os dois indicadores.")
+                             .arg(p, strTerceiro)),
                    std::nullopt;
         l.entradas.push_back({p.left(p.size() - 3), p.mid(p.size() - 2, 1), p.right(1)});
     }
@@ -187,7 +214,8 @@ QString filtroCodigos(const QStringList& codigos) {
 
 QVariantList comoParametros(const QStringList& l) {
     QVariantList r;
-    for (const QString& s : l) r << s;
+    for (const QString& s : l)
+        r << s;
     return r;
 }
 
@@ -199,7 +227,8 @@ std::optional<QVector<RegraImposto>> lerRegras(const QString& produto, const QSt
                                    QVariantList{produto} + comoParametros(codigos));
     if (falhou(rs, lig)) return std::nullopt;
     QVector<RegraImposto> regras;
-    for (; !rs.eof(); rs.moveNext()) regras.push_back(lerRegra(rs));
+    for (; !rs.eof(); rs.moveNext())
+        regras.push_back(lerRegra(rs));
     if (falhou(rs, lig)) return std::nullopt;
     return regras;
 }
@@ -213,10 +242,13 @@ Impostos& Impostos::instancia() {
     return i;
 }
 
-Impostos::Impostos() { db::registarProcedimento("GetOutrosImpostosMovPro_Grelha", grelha); }
+Impostos::Impostos() {
+    db::registarProcedimento("GetOutrosImpostosMovPro_Grelha", grelha);
+}
 
 bool Impostos::CalculaImposto(const QString& strCliFor, const QString& strTerceiro, const QString& strProduto,
-                              const QString& strTabela_Origem_Para_Calculo, qint64 lngNumRegisto_Origem_Para_Calculo,
+                              const QString& strTabela_Origem_Para_Calculo,
+                              qint64 lngNumRegisto_Origem_Para_Calculo,
                               const QString& strIdentifica_Origem_Para_Calculo, const QString& strTipo,
                               const QString& strNumero, const QString& strAno, db::Ligacao& ConnLiga) {
     db::Ligacao& lig = ligacaoOuPrincipal(ConnLiga);
@@ -252,7 +284,8 @@ bool Impostos::CalculaImposto(const QString& strCliFor, const QString& strTercei
     if (rs.eof()) return true;
     const QVariantList chave{rs.valor(0), rs.valor(1), rs.valor(2), rs.valor(11), rs.valor(3), rs.texto(8)};
     const auto totalDesconto = valorMoeda(rs.valor(4)), quant = valorMoeda(rs.valor(5)),
-               preco = valorMoeda(rs.valor(6)), valorIliq = valorMoeda(rs.valor(7)), taxaIva = valorMoeda(rs.valor(10));
+               preco = valorMoeda(rs.valor(6)), valorIliq = valorMoeda(rs.valor(7)),
+               taxaIva = valorMoeda(rs.valor(10));
     const QString tabIva = rs.texto(9);
     rs.fechar();
     if (!preco) return falha(lig, "O preço da linha está vazio.");
@@ -287,9 +320,11 @@ bool Impostos::CalculaImposto(const QString& strCliFor, const QString& strTercei
                 }
         }
         const bool sujeito = r.sujeitoIva == 1;
-        QVariantList v{chave[0], chave[1], chave[2], strCliFor, chave[3], chave[4], chave[5], r.codigo,
-                       r.valorUnitario.value_or(Moeda()).toDouble()};
-        for (const Moeda& f : c->factor) v << f.toDouble();
+        QVariantList v{chave[0],  chave[1], chave[2],
+                       strCliFor, chave[3], chave[4],
+                       chave[5],  r.codigo, r.valorUnitario.value_or(Moeda()).toDouble()};
+        for (const Moeda& f : c->factor)
+            v << f.toDouble();
         v << c->incidencia.toDouble() << Arredonda_Moeda(c->imposto, lista->decimais, lista->modo).toDouble()
           << iva.toDouble() << (sujeito ? taxaIva.value_or(Moeda()).toDouble() : 0.0)
           << (sujeito ? tabIva : QString("")) << processa << actUpc << strSessaoUtilizador;
@@ -308,7 +343,8 @@ bool Impostos::CalculaImposto_Virtual(const QString& strCliFor, const QString& s
     const auto lista = lerLista(strCliFor, strTerceiro, lig);
     if (!lista) return false;
     QStringList codigos;
-    for (const Entrada& e : lista->entradas) codigos << e.codigo;
+    for (const Entrada& e : lista->entradas)
+        codigos << e.codigo;
     if (codigos.isEmpty()) return true;
     const auto regras = lerRegras(strProduto, codigos, lig);
     if (!regras) return false;
@@ -321,7 +357,8 @@ bool Impostos::CalculaImposto_Virtual(const QString& strCliFor, const QString& s
         bool excluido = false;
         if (strCliFor == "F")
             for (const Entrada& e : lista->entradas)
-                if (e.codigo.compare(r.codigo, Qt::CaseInsensitive) == 0 && e.processa == "N") excluido = true;
+                if (e.codigo.compare(r.codigo, Qt::CaseInsensitive) == 0 && e.processa == "N")
+                    excluido = true;
         if (excluido || c->imposto == Moeda()) continue;
         if (r.sujeitoIva == 1) {
             Moeda iva;
@@ -329,8 +366,8 @@ bool Impostos::CalculaImposto_Virtual(const QString& strCliFor, const QString& s
                 !dentro(ContaExacta::soma(curValorImposto, c->imposto), curValorImposto, r.codigo, lig) ||
                 !dentro(ContaExacta::soma(curValorIVA, iva), curValorIVA, r.codigo, lig))
                 return false;
-        } else if (!dentro(ContaExacta::soma(curValorImpostoNaoSujeitoIVA, c->imposto), curValorImpostoNaoSujeitoIVA,
-                           r.codigo, lig)) {
+        } else if (!dentro(ContaExacta::soma(curValorImpostoNaoSujeitoIVA, c->imposto),
+                           curValorImpostoNaoSujeitoIVA, r.codigo, lig)) {
             return false;
         }
     }
@@ -342,9 +379,10 @@ std::optional<Moeda> Impostos::CalculaImposto_IRS_Integracao(const QString&, con
     LigacaoPropria propria(true);
     if (!propria.aberta()) return Moeda();
     db::Ligacao& lig = propria.lig();
-    db::Recordset rs = lig.abrirRs("Select FornecedorIRS,TaxaIRS_Integra from Fornece" + lig.dialecto().semBloqueio() +
-                                       " where Codigo=? and FornecedorIRS=1 and TaxaIRS_Integra>0",
-                                   {strTerceiro});
+    db::Recordset rs =
+        lig.abrirRs("Select FornecedorIRS,TaxaIRS_Integra from Fornece" + lig.dialecto().semBloqueio() +
+                        " where Codigo=? and FornecedorIRS=1 and TaxaIRS_Integra>0",
+                    {strTerceiro});
     if (falhou(rs, lig)) return std::nullopt;
     if (rs.eof()) return Moeda();
     const auto taxa = valorMoeda(rs.valor(1));
@@ -361,20 +399,22 @@ bool grelha(db::Ligacao& lig, QList<db::ParamProc>& params, db::Recordset*, db::
     QList<db::ParamProc*> ps;
     if (!ProcedimentosEmbutidos::detalhe::parametros(
             "GetOutrosImpostosMovPro_Grelha", params,
-            {"@Identifica", "@OutrosImpostos_ComIva", "@OutrosImpostos_ValIva", "@OutrosImpostos_SemIva"}, ps, erro))
+            {"@Identifica", "@OutrosImpostos_ComIva", "@OutrosImpostos_ValIva", "@OutrosImpostos_SemIva"}, ps,
+            erro))
         return false;
     const db::Dialecto& d = lig.dialecto();
-    db::Recordset rs = lig.abrirRs("SELECT " + d.somaMoeda("CASE WHEN COALESCE(TabIVA,'')<>'' THEN Imposto END") + "," +
-                                       d.somaMoeda("ValorIVA") + "," +
-                                       d.somaMoeda("CASE WHEN COALESCE(TabIVA,'')='' THEN Imposto END") +
-                                       " FROM ImpostosMovProduto WHERE Identifica=?",
-                                   {ps[0]->valor.toString()});
+    db::Recordset rs = lig.abrirRs(
+        "SELECT " + d.somaMoeda("CASE WHEN COALESCE(TabIVA,'')<>'' THEN Imposto END") + "," +
+            d.somaMoeda("ValorIVA") + "," + d.somaMoeda("CASE WHEN COALESCE(TabIVA,'')='' THEN Imposto END") +
+            " FROM ImpostosMovProduto WHERE Identifica=?",
+        {ps[0]->valor.toString()});
     if (!rs.aberto() || !rs.erro().ok()) {
         erro = rs.aberto() ? rs.erro() : lig.lastError();
         return false;
     }
     for (int i = 0; i < 3; ++i)
-        ps[i + 1]->valor = QVariant::fromValue(rs.eof() ? Moeda() : valorMoeda(rs.valor(i)).value_or(Moeda()));
+        ps[i + 1]->valor =
+            QVariant::fromValue(rs.eof() ? Moeda() : valorMoeda(rs.valor(i)).value_or(Moeda()));
     return true;
 }
 

@@ -28,15 +28,17 @@ public:
     // else by Identifica when given) of the table strTabela_Origem_Para_Calculo.
     // A closed ConnLiga becomes the main connection, written back.
     bool CalculaImposto(const QString& strCliFor, const QString& strTerceiro, const QString& strProduto,
-                        const QString& strTabela_Origem_Para_Calculo, qint64 lngNumRegisto_Origem_Para_Calculo,
+                        const QString& strTabela_Origem_Para_Calculo,
+                        qint64 lngNumRegisto_Origem_Para_Calculo,
                         const QString& strIdentifica_Origem_Para_Calculo, const QString& strTipo,
                         const QString& strNumero, const QString& strAno, db::Ligacao& ConnLiga);
     // The same taxes of a line given by its amounts, on the main connection,
     // nothing stored or rounded: the taxes that bear VAT, their VAT and the
     // taxes that bear none. A tax not computed for a zero price, or whose
     // supplier entry is not processed, is left out.
-    bool CalculaImposto_Virtual(const QString& strCliFor, const QString& strTerceiro, const QString& strProduto,
-                                const Moeda& curQuantidade, const Moeda& curValorIliq, const Moeda& curTotalDesconto,
+    bool CalculaImposto_Virtual(const QString& strCliFor, const QString& strTerceiro,
+                                const QString& strProduto, const Moeda& curQuantidade,
+                                const Moeda& curValorIliq, const Moeda& curTotalDesconto,
                                 const Moeda& curTaxaIVA, Moeda& curValorImposto, Moeda& curValorIVA,
                                 Moeda& curValorImpostoNaoSujeitoIVA);
     // The withholding of the supplier on curValorIncidencia; 0 when it has
@@ -50,8 +52,8 @@ public:
     // line rows (or of the guide's, when strTipoGuia is given), split over up
     // to four VAT codes; existing rows are left as they are. A closed
     // ConnLanc becomes the main connection, written back.
-    bool Calcula_Impostos_MovTerceiro(const QString& strCliFor, const QString& strTerceiro, const QString& strTipo,
-                                      const QString& strNumero, const QString& strAno,
+    bool Calcula_Impostos_MovTerceiro(const QString& strCliFor, const QString& strTerceiro,
+                                      const QString& strTipo, const QString& strNumero, const QString& strAno,
                                       const QString& strTipoGuia, const QString& strNumGuia,
                                       const QString& strAnoGuia, db::Ligacao& ConnLanc);
 
@@ -60,20 +62,16 @@ public:
     // The taxes of the document (of one product or line when given) that
     // bear VAT (blnComIVA) or bear none; a supplier's processed rows only;
     // from the log of cancelled documents with blnDocAnulado.
-    std::optional<Moeda> Get_Imposto_ImpostosMovProduto(const QString& strProduto, const QString& strIdentifica,
-                                                        const QString& strCliFor, const QString& strTerceiro,
-                                                        const QString& strTipo, const QString& strNumero,
-                                                        const QString& strAno, bool blnComIVA,
-                                                        const QString& strSQL_Extra, db::Ligacao& ConnLanc,
-                                                        bool blnDocAnulado = false,
-                                                        const QVariantList& parametrosExtra = {});
+    std::optional<Moeda>
+    Get_Imposto_ImpostosMovProduto(const QString& strProduto, const QString& strIdentifica,
+                                   const QString& strCliFor, const QString& strTerceiro,
+                                   const QString& strTipo, const QString& strNumero, const QString& strAno,
+                                   bool blnComIVA, const QString& strSQL_Extra, db::Ligacao& ConnLanc,
+                                   bool blnDocAnulado = false, const QVariantList& parametrosExtra = {});
     // The taxes of a supplier's stock entry that count as a cost of the goods.
-    std::optional<Moeda> Get_Imposto_ImpostosMovProduto_Como_Despesa(const QString& strProduto,
-                                                                     const QString& strIdentifica,
-                                                                     const QString& strCliFor,
-                                                                     const QString& strTerceiro,
-                                                                     const QString& strTipo,
-                                                                     const QString& strNumero, const QString& strAno);
+    std::optional<Moeda> Get_Imposto_ImpostosMovProduto_Como_Despesa(
+        const QString& strProduto, const QString& strIdentifica, const QString& strCliFor,
+        const QString& strTerceiro, const QString& strTipo, const QString& strNumero, const QString& strAno);
     // The document's tax total, or that of the VAT code strTabIva over the
     // four VAT groups. ConnImpostos closed: a connection of its own, given
     // back at the end (the variable comes back closed); 0 when none opens.
@@ -110,16 +108,16 @@ public:
     // stored, blnPrecoFicha), with VAT when asked, plus the unit taxes; 0 for
     // a zero price. In the product-search mode a tax that bears VAT gets it
     // when the product's VAT code includes VAT (once).
-    std::optional<Moeda> PrecoVenda_ComImposto_cur(const QString& strProduto, int32_t intPrecario, bool blnComIVA,
-                                                   const QString& strSQL_Extra = QString(),
-                                                   bool blnPrecoFicha = false,
-                                                   bool blnApenaspParaPesquisaProdutosAcordoTabelaAlternativaKTV = false);
+    std::optional<Moeda>
+    PrecoVenda_ComImposto_cur(const QString& strProduto, int32_t intPrecario, bool blnComIVA,
+                              const QString& strSQL_Extra = QString(), bool blnPrecoFicha = false,
+                              bool blnApenaspParaPesquisaProdutosAcordoTabelaAlternativaKTV = false);
     // The same for labels, from curPrecoVendaFIXO when not 0; the taxes count
     // whatever the price.
-    std::optional<Moeda> PrecoVenda_ComImposto_Apenas_Para_Etiquetas_cur(const QString& strProduto,
-                                                                        int32_t intPrecario, bool blnComIVA,
-                                                                        const QString& strSQL_Extra = QString(),
-                                                                        const Moeda& curPrecoVendaFIXO = Moeda());
+    std::optional<Moeda>
+    PrecoVenda_ComImposto_Apenas_Para_Etiquetas_cur(const QString& strProduto, int32_t intPrecario,
+                                                    bool blnComIVA, const QString& strSQL_Extra = QString(),
+                                                    const Moeda& curPrecoVendaFIXO = Moeda());
     // The other taxes of one unit for price list intPreco.
     std::optional<Moeda> Produto_Valor_Imposto_cur(const QString& strProduto, const Moeda& curPreco,
                                                    int16_t intPreco, bool blnComIVA);
@@ -128,15 +126,16 @@ public:
     // Whether the document (its product or line, when given) has tax rows;
     // yes also when they cannot be counted.
     bool Ver_Se_Tem_Impostos_Lancados(const QString& strProduto, const QString& strIdentifica,
-                                      const QString& strCliFor, const QString& strTerceiro, const QString& strTipo,
-                                      const QString& strNumero, const QString& strAno,
+                                      const QString& strCliFor, const QString& strTerceiro,
+                                      const QString& strTipo, const QString& strNumero, const QString& strAno,
                                       const QString& strSQL_Extra, db::Ligacao& ConnLanc,
                                       const QVariantList& parametrosExtra = {});
     // A line's taxes that bear VAT, their VAT and those that bear none, as the
     // company database's procedure GetOutrosImpostosMovPro_Grelha gives them;
     // zeros when it cannot be asked. Conn closed: the main connection.
     void OutrosImpostosMovPro_GetValoresGrelha(const QString& Identifica, Moeda& ByRefImpostosComIva,
-                                               Moeda& ByRefValorIva, Moeda& ByRefImpostosSemIva, db::Ligacao& Conn);
+                                               Moeda& ByRefValorIva, Moeda& ByRefImpostosSemIva,
+                                               db::Ligacao& Conn);
 
 private:
     Impostos();

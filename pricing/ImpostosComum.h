@@ -13,7 +13,9 @@ namespace ImpostosDetalhe {
 // lastError()) and answers false.
 bool falha(db::Ligacao& lig, const QString& mensagem);
 // The same for a failing statement, whose error the connection already holds.
-inline bool falhaBd(db::Ligacao&) { return false; }
+inline bool falhaBd(db::Ligacao&) {
+    return false;
+}
 // A failure of a statement that did not open, or whose reading broke off;
 // its error is put on the connection.
 bool falhou(db::Recordset& rs, db::Ligacao& lig);

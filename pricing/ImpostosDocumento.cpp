@@ -43,7 +43,8 @@ template <class Leitor> std::optional<Moeda> comLigacao(db::Ligacao& conn, Leito
 }
 
 // The product and the line, when given.
-void produtoELinha(const QString& produto, const QString& identifica, QString& condicoes, QVariantList& params) {
+void produtoELinha(const QString& produto, const QString& identifica, QString& condicoes,
+                   QVariantList& params) {
     if (!produto.trimmed().isEmpty()) {
         condicoes += " and Produto=?";
         params << produto;
@@ -54,7 +55,9 @@ void produtoELinha(const QString& produto, const QString& identifica, QString& c
     }
 }
 
-QString chaveDocumento() { return " where Tipo=? and Numero=? and Ano=? and CliFor=? and Terceiro=?"; }
+QString chaveDocumento() {
+    return " where Tipo=? and Numero=? and Ano=? and CliFor=? and Terceiro=?";
+}
 
 // One tax code of a document, and its four VAT groups.
 struct TotalCodigo {
@@ -69,9 +72,10 @@ struct TotalCodigo {
 } // namespace
 
 bool Impostos::Calcula_Impostos_MovTerceiro(const QString& strCliFor, const QString& strTerceiro,
-                                            const QString& strTipo, const QString& strNumero, const QString& strAno,
-                                            const QString& strTipoGuia, const QString& strNumGuia,
-                                            const QString& strAnoGuia, db::Ligacao& ConnLanc) {
+                                            const QString& strTipo, const QString& strNumero,
+                                            const QString& strAno, const QString& strTipoGuia,
+                                            const QString& strNumGuia, const QString& strAnoGuia,
+                                            db::Ligacao& ConnLanc) {
     db::Ligacao& lig = ligacaoOuPrincipal(ConnLanc);
     const bool guia = !strTipoGuia.trimmed().isEmpty();
     const QString semBloqueio = lig.dialecto().semBloqueio();
@@ -79,13 +83,16 @@ bool Impostos::Calcula_Impostos_MovTerceiro(const QString& strCliFor, const QStr
     std::vector<TotalCodigo> totais(1);
     {
         db::Recordset rs = lig.abrirRs(
-            "Select CodigoImposto,TabIva,TaxaIva,Incidencia,Imposto,ValorIVA from ImpostosMovProduto" + semBloqueio +
+            "Select CodigoImposto,TabIva,TaxaIva,Incidencia,Imposto,ValorIVA from ImpostosMovProduto" +
+                semBloqueio +
                 " where Processa='S' and tipo=? and Numero=? and Ano=? Order By CodigoImposto,NumRegisto",
-            guia ? QVariantList{strTipoGuia, strNumGuia, strAnoGuia} : QVariantList{strTipo, strNumero, strAno});
+            guia ? QVariantList{strTipoGuia, strNumGuia, strAnoGuia}
+                 : QVariantList{strTipo, strNumero, strAno});
         if (falhou(rs, lig)) return false;
         for (; !rs.eof(); rs.moveNext()) {
             const QString codigo = rs.texto(0).trimmed();
-            if (totais.back().codigo.toUpper() != codigo.toUpper()) totais.push_back({codigo, {}, {}, {}, {}});
+            if (totais.back().codigo.toUpper() != codigo.toUpper())
+                totais.push_back({codigo, {}, {}, {}, {}});
             TotalCodigo& t = totais.back();
             const QString tabIva = rs.texto(1);
             const auto taxa = valorMoeda(rs.valor(2)), incidencia = valorMoeda(rs.valor(3)),
@@ -106,20 +113,24 @@ bool Impostos::Calcula_Impostos_MovTerceiro(const QString& strCliFor, const QStr
                         ok = somar2(g.incidencia, *imposto) && somar2(g.iva, *iva);
                         break;
                     }
-            ok = ok && somar2(t.incidencia, *incidencia) && somar2(t.imposto, *imposto) && somar2(t.iva, *iva);
-            if (!ok) return falha(lig, QString("Os totais do imposto %1 excedem o limite de um montante.").arg(codigo));
+            ok =
+                ok && somar2(t.incidencia, *incidencia) && somar2(t.imposto, *imposto) && somar2(t.iva, *iva);
+            if (!ok)
+                return falha(lig,
+                             QString("Os totais do imposto %1 excedem o limite de um montante.").arg(codigo));
         }
         if (falhou(rs, lig)) return false;
     }
     const QString tipo = strCliFor.toUpper();
     if (tipo != "C" && tipo != "F")
-        return falha(lig, QString("O tipo de entidade \"%1\" não é C (cliente) nem F (fornecedor).").arg(strCliFor));
+        return falha(
+            lig, QString("O tipo de entidade \"%1\" não é C (cliente) nem F (fornecedor).").arg(strCliFor));
     int32_t decimais = 0, modo = 0;
     {
-        db::Recordset rs = lig.abrirRs("select ArreIvaGeral,DecIvaGeral from " +
-                                           QString(tipo == "C" ? "Clientes" : "Fornece") + semBloqueio +
-                                           " where codigo=?",
-                                       {strTerceiro});
+        db::Recordset rs =
+            lig.abrirRs("select ArreIvaGeral,DecIvaGeral from " +
+                            QString(tipo == "C" ? "Clientes" : "Fornece") + semBloqueio + " where codigo=?",
+                        {strTerceiro});
         if (falhou(rs, lig)) return false;
         if (!rs.eof()) {
             modo = inteiro(rs.valor(0));
@@ -128,7 +139,8 @@ bool Impostos::Calcula_Impostos_MovTerceiro(const QString& strCliFor, const QStr
     }
     QString colunas = "Tipo,Numero,Ano,CliFor,Terceiro,CodigoImposto,Incidencia,Imposto";
     for (const char* c : {"TabIVA", "TaxaIVA", "IncidIVA", "ValIVA"})
-        for (int n = 1; n <= 4; ++n) colunas += QString(",%1%2").arg(QString::fromLatin1(c)).arg(n);
+        for (int n = 1; n <= 4; ++n)
+            colunas += QString(",%1%2").arg(QString::fromLatin1(c)).arg(n);
     colunas += ",ValorIVA,Utilizador,DataSys";
     const QString insere = "INSERT INTO ImpostosMovTerceiro (" + colunas + ") VALUES (" +
                            QStringList(26, "?").join(',') + "," + lig.dialecto().agora() + ")";
@@ -136,31 +148,40 @@ bool Impostos::Calcula_Impostos_MovTerceiro(const QString& strCliFor, const QStr
         const TotalCodigo& t = totais[p];
         if (t.codigo.isEmpty()) continue;
         const QVariantList chave{strTipo, strNumero, strAno, t.codigo, strCliFor, strTerceiro};
-        db::Recordset rs = lig.abrirRs("select NumRegisto from ImpostosMovTerceiro where  Tipo=? and Numero=? and "
-                                       "Ano=? and CodigoImposto=? and CliFor=? and Terceiro=?",
-                                       chave);
+        db::Recordset rs =
+            lig.abrirRs("select NumRegisto from ImpostosMovTerceiro where  Tipo=? and Numero=? and "
+                        "Ano=? and CodigoImposto=? and CliFor=? and Terceiro=?",
+                        chave);
         if (falhou(rs, lig)) return false;
         if (!rs.eof()) continue; // kept as it is
         rs.fechar();
-        QVariantList v{strTipo,     strNumero,   strAno, strCliFor, strTerceiro, t.codigo, t.incidencia.toDouble(),
+        QVariantList v{strTipo,
+                       strNumero,
+                       strAno,
+                       strCliFor,
+                       strTerceiro,
+                       t.codigo,
+                       t.incidencia.toDouble(),
                        Arredonda_Moeda(t.imposto, decimais, modo).toDouble()};
-        for (const auto& g : t.grupos) v << g.tabIva;
-        for (const auto& g : t.grupos) v << g.taxa.toDouble();
-        for (const auto& g : t.grupos) v << g.incidencia.toDouble();
-        for (const auto& g : t.grupos) v << g.iva.toDouble();
+        for (const auto& g : t.grupos)
+            v << g.tabIva;
+        for (const auto& g : t.grupos)
+            v << g.taxa.toDouble();
+        for (const auto& g : t.grupos)
+            v << g.incidencia.toDouble();
+        for (const auto& g : t.grupos)
+            v << g.iva.toDouble();
         v << t.iva.toDouble() << strSessaoUtilizador;
         if (!lig.executar(insere, v)) return false;
     }
     return true;
 }
 
-std::optional<Moeda> Impostos::Get_Imposto_ImpostosMovProduto(const QString& strProduto, const QString& strIdentifica,
-                                                              const QString& strCliFor, const QString& strTerceiro,
-                                                              const QString& strTipo, const QString& strNumero,
-                                                              const QString& strAno, bool blnComIVA,
-                                                              const QString& strSQL_Extra, db::Ligacao& ConnLanc,
-                                                              bool blnDocAnulado,
-                                                              const QVariantList& parametrosExtra) {
+std::optional<Moeda> Impostos::Get_Imposto_ImpostosMovProduto(
+    const QString& strProduto, const QString& strIdentifica, const QString& strCliFor,
+    const QString& strTerceiro, const QString& strTipo, const QString& strNumero, const QString& strAno,
+    bool blnComIVA, const QString& strSQL_Extra, db::Ligacao& ConnLanc, bool blnDocAnulado,
+    const QVariantList& parametrosExtra) {
     db::Ligacao& lig = ligacaoOuPrincipal(ConnLanc);
     QString condicoes = blnComIVA ? " and TabIva<>''" : " and TabIva=''";
     QVariantList params{strTipo, strNumero, strAno, strCliFor, strTerceiro};
@@ -174,13 +195,12 @@ std::optional<Moeda> Impostos::Get_Imposto_ImpostosMovProduto(const QString& str
 }
 
 std::optional<Moeda> Impostos::Get_Imposto_ImpostosMovProduto_Como_Despesa(
-    const QString& strProduto, const QString& strIdentifica, const QString& strCliFor, const QString& strTerceiro,
-    const QString& strTipo, const QString& strNumero, const QString& strAno) {
+    const QString& strProduto, const QString& strIdentifica, const QString& strCliFor,
+    const QString& strTerceiro, const QString& strTipo, const QString& strNumero, const QString& strAno) {
     db::Ligacao& lig = ConnEmpresa;
     {
-        db::Recordset rs = lig.abrirRs("Select AfectaSTK from TabTipoMov" + lig.dialecto().semBloqueio() +
-                                           " where codigo=?",
-                                       {strTipo});
+        db::Recordset rs = lig.abrirRs(
+            "Select AfectaSTK from TabTipoMov" + lig.dialecto().semBloqueio() + " where codigo=?", {strTipo});
         if (falhou(rs, lig)) return std::nullopt;
         if (rs.eof() || rs.texto(0) != "E+" || strCliFor != "F") return Moeda();
     }
@@ -193,11 +213,12 @@ std::optional<Moeda> Impostos::Get_Imposto_ImpostosMovProduto_Como_Despesa(
                  params);
 }
 
-std::optional<Moeda> Impostos::Get_IVA_ImpostosMovProduto(const QString& strProduto, const QString& strIdentifica,
-                                                          const QString& strCliFor, const QString& strTerceiro,
-                                                          const QString& strTipo, const QString& strNumero,
-                                                          const QString& strAno, db::Ligacao& ConnImpostos,
-                                                          bool blnDocAnulado) {
+std::optional<Moeda> Impostos::Get_IVA_ImpostosMovProduto(const QString& strProduto,
+                                                          const QString& strIdentifica,
+                                                          const QString& strCliFor,
+                                                          const QString& strTerceiro, const QString& strTipo,
+                                                          const QString& strNumero, const QString& strAno,
+                                                          db::Ligacao& ConnImpostos, bool blnDocAnulado) {
     db::Ligacao& lig = ligacaoOuPrincipal(ConnImpostos);
     return somar(lig,
                  "Select ValorIVA from " + QString(blnDocAnulado ? "LOG_" : "") + "ImpostosMovProduto" +
@@ -221,8 +242,8 @@ std::optional<Moeda> totalTerceiro(db::Ligacao& lig, const QString& todo, const 
     Moeda total;
     for (int n = 1; n <= 4; ++n) {
         const auto v = somar(lig,
-                             QString("Select %1%2").arg(grupo).arg(n) + base + QString(" and TabIva%1=?").arg(n) +
-                                 extra + " Order By CodigoImposto",
+                             QString("Select %1%2").arg(grupo).arg(n) + base +
+                                 QString(" and TabIva%1=?").arg(n) + extra + " Order By CodigoImposto",
                              documento + QVariantList{strTabIva} + parametrosExtra);
         if (!v) return std::nullopt;
         const auto s = ContaExacta::soma(total, *v);
@@ -234,22 +255,21 @@ std::optional<Moeda> totalTerceiro(db::Ligacao& lig, const QString& todo, const 
 
 } // namespace
 
-std::optional<Moeda> Impostos::Get_Imposto_ImpostosMovTerceiro(const QString& strCliFor, const QString& strTerceiro,
-                                                               const QString& strTipo, const QString& strNumero,
-                                                               const QString& strAno, const QString& strTabIva,
-                                                               int16_t intColuna, const QString& strSQL_Extra,
-                                                               db::Ligacao& ConnImpostos,
-                                                               const QVariantList& parametrosExtra) {
+std::optional<Moeda> Impostos::Get_Imposto_ImpostosMovTerceiro(
+    const QString& strCliFor, const QString& strTerceiro, const QString& strTipo, const QString& strNumero,
+    const QString& strAno, const QString& strTabIva, int16_t intColuna, const QString& strSQL_Extra,
+    db::Ligacao& ConnImpostos, const QVariantList& parametrosExtra) {
     return comLigacao(ConnImpostos, [&](db::Ligacao& lig) {
         return totalTerceiro(lig, "Imposto", "IncidIVA", {strTipo, strNumero, strAno, strCliFor, strTerceiro},
                              strTabIva, intColuna, " " + strSQL_Extra, parametrosExtra);
     });
 }
 
-std::optional<Moeda> Impostos::Get_IVA_ImpostosMovTerceiro(const QString& strCliFor, const QString& strTerceiro,
-                                                           const QString& strTipo, const QString& strNumero,
-                                                           const QString& strAno, const QString& strTabIva,
-                                                           int16_t intColuna, db::Ligacao& ConnImpostos) {
+std::optional<Moeda> Impostos::Get_IVA_ImpostosMovTerceiro(const QString& strCliFor,
+                                                           const QString& strTerceiro, const QString& strTipo,
+                                                           const QString& strNumero, const QString& strAno,
+                                                           const QString& strTabIva, int16_t intColuna,
+                                                           db::Ligacao& ConnImpostos) {
     return comLigacao(ConnImpostos, [&](db::Ligacao& lig) {
         return totalTerceiro(lig, "ValorIVA", "ValIVA", {strTipo, strNumero, strAno, strCliFor, strTerceiro},
                              strTabIva, intColuna, QString(), {});
@@ -263,16 +283,19 @@ namespace {
 // line's values, or nothing when there is no such line. False on a failure.
 bool apagarImpostosLinha(db::Ligacao& lig, const QString& tabela, qint64 numRegisto, QVariantList& linha) {
     linha.clear();
-    db::Recordset rs = lig.abrirRs("Select Codigo,CliFor,Terceiro,Identifica,Tipo,Numero,Ano,NumRegisto from " + tabela +
-                                       lig.dialecto().semBloqueio() + " where NumRegisto=?",
-                                   {numRegisto});
+    db::Recordset rs =
+        lig.abrirRs("Select Codigo,CliFor,Terceiro,Identifica,Tipo,Numero,Ano,NumRegisto from " + tabela +
+                        lig.dialecto().semBloqueio() + " where NumRegisto=?",
+                    {numRegisto});
     if (falhou(rs, lig)) return false;
     if (rs.eof()) return true;
-    for (int i = 0; i < 8; ++i) linha << (i == 7 ? rs.valor(i) : QVariant(rs.texto(i)));
+    for (int i = 0; i < 8; ++i)
+        linha << (i == 7 ? rs.valor(i) : QVariant(rs.texto(i)));
     rs.fechar();
-    return lig.executar("Delete from ImpostosMovProduto where Produto=? and CliFor=? and Terceiro=? and Identifica=? "
-                        "and Tipo=? and Numero=? and Ano=?",
-                        linha.mid(0, 7));
+    return lig.executar(
+        "Delete from ImpostosMovProduto where Produto=? and CliFor=? and Terceiro=? and Identifica=? "
+        "and Tipo=? and Numero=? and Ano=?",
+        linha.mid(0, 7));
 }
 
 } // namespace

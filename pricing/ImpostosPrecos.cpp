@@ -24,8 +24,8 @@ struct Produto {
 
 std::optional<Produto> lerProduto(const QString& coluna, const QString& produto, db::Ligacao& lig) {
     db::Recordset rs = lig.abrirRs("Select " + (coluna.isEmpty() ? QString() : coluna + ",") +
-                                       "IvaTabVenda,IvaTaxaVenda,Codigo from produtos" + lig.dialecto().semBloqueio() +
-                                       " where codigo=?",
+                                       "IvaTabVenda,IvaTaxaVenda,Codigo from produtos" +
+                                       lig.dialecto().semBloqueio() + " where codigo=?",
                                    {produto});
     if (falhou(rs, lig)) return std::nullopt;
     Produto p;
@@ -45,7 +45,8 @@ std::optional<QVector<RegraImposto>> regrasDoProduto(const QString& produto, db:
                                    {produto});
     if (falhou(rs, lig)) return std::nullopt;
     QVector<RegraImposto> r;
-    for (; !rs.eof(); rs.moveNext()) r.push_back(lerRegra(rs));
+    for (; !rs.eof(); rs.moveNext())
+        r.push_back(lerRegra(rs));
     if (falhou(rs, lig)) return std::nullopt;
     return r;
 }
@@ -65,13 +66,15 @@ bool acrescentar(Moeda& total, Moeda valor, db::Ligacao& lig) {
     return true;
 }
 
-QString colunaPreco(int32_t n) { return QString("PrecoVenda%1").arg(n); }
+QString colunaPreco(int32_t n) {
+    return QString("PrecoVenda%1").arg(n);
+}
 
 // The unit taxes of the product for price list n, each with VAT when
 // `comIvaSe` says so for it.
 template <class ComIva>
-std::optional<Moeda> somaUnitarios(const QString& produto, int n, const std::optional<Moeda>& taxa, ComIva comIvaSe,
-                                   db::Ligacao& lig) {
+std::optional<Moeda> somaUnitarios(const QString& produto, int n, const std::optional<Moeda>& taxa,
+                                   ComIva comIvaSe, db::Ligacao& lig) {
     const auto regras = regrasDoProduto(produto, lig);
     if (!regras) return std::nullopt;
     Moeda total;
@@ -86,13 +89,15 @@ std::optional<Moeda> somaUnitarios(const QString& produto, int n, const std::opt
 
 } // namespace
 
-std::optional<Moeda> Impostos::PrecoVenda_ComImposto_cur(const QString& strProduto, int32_t intPrecario,
-                                                         bool blnComIVA, const QString&, bool blnPrecoFicha,
-                                                         bool blnApenaspParaPesquisaProdutosAcordoTabelaAlternativaKTV) {
+std::optional<Moeda>
+Impostos::PrecoVenda_ComImposto_cur(const QString& strProduto, int32_t intPrecario, bool blnComIVA,
+                                    const QString&, bool blnPrecoFicha,
+                                    bool blnApenaspParaPesquisaProdutosAcordoTabelaAlternativaKTV) {
     if (strProduto.trimmed().isEmpty()) return Moeda();
     db::Ligacao& lig = ConnEmpresa;
     if (intPrecario < 1 || intPrecario > 7)
-        return falha(lig, QString("O produto não tem a tabela de preços %1 (de 1 a 7).").arg(intPrecario)), std::nullopt;
+        return falha(lig, QString("O produto não tem a tabela de preços %1 (de 1 a 7).").arg(intPrecario)),
+               std::nullopt;
     const auto p = lerProduto(colunaPreco(intPrecario), strProduto, lig);
     if (!p) return std::nullopt;
     if (!p->existe) return Moeda();
@@ -112,36 +117,38 @@ std::optional<Moeda> Impostos::PrecoVenda_ComImposto_cur(const QString& strProdu
     return base;
 }
 
-std::optional<Moeda> Impostos::PrecoVenda_ComImposto_Apenas_Para_Etiquetas_cur(const QString& strProduto,
-                                                                              int32_t intPrecario, bool blnComIVA,
-                                                                              const QString&,
-                                                                              const Moeda& curPrecoVendaFIXO) {
+std::optional<Moeda>
+Impostos::PrecoVenda_ComImposto_Apenas_Para_Etiquetas_cur(const QString& strProduto, int32_t intPrecario,
+                                                          bool blnComIVA, const QString&,
+                                                          const Moeda& curPrecoVendaFIXO) {
     if (strProduto.trimmed().isEmpty()) return Moeda();
     const bool fixo = curPrecoVendaFIXO != Moeda();
     if ((intPrecario < 1 || intPrecario > 7) && !fixo) return Moeda();
     db::Ligacao& lig = ConnEmpresa;
-    const auto p = lerProduto(colunaPreco(intPrecario >= 1 && intPrecario <= 7 ? intPrecario : 1), strProduto, lig);
+    const auto p =
+        lerProduto(colunaPreco(intPrecario >= 1 && intPrecario <= 7 ? intPrecario : 1), strProduto, lig);
     if (!p) return std::nullopt;
     if (!p->existe) return Moeda();
     if (!fixo && !p->preco) return falha(lig, "O preço de venda do produto está vazio."), std::nullopt;
     Moeda base = Kilmo::Preco_Sem_IVA_cur(p->tabIva, fixo ? curPrecoVendaFIXO : *p->preco, p->codigo);
     if (blnComIVA && !comIva(base, p->taxaIva, lig)) return std::nullopt;
     const auto impostos = somaUnitarios(
-        strProduto, intPrecario, p->taxaIva, [&](const RegraImposto& r) { return r.sujeitoIva == 1 && blnComIVA; },
-        lig);
+        strProduto, intPrecario, p->taxaIva,
+        [&](const RegraImposto& r) { return r.sujeitoIva == 1 && blnComIVA; }, lig);
     if (!impostos || !acrescentar(base, *impostos, lig)) return std::nullopt;
     return base;
 }
 
-std::optional<Moeda> Impostos::Produto_Valor_Imposto_cur(const QString& strProduto, const Moeda&, int16_t intPreco,
-                                                         bool blnComIVA) {
+std::optional<Moeda> Impostos::Produto_Valor_Imposto_cur(const QString& strProduto, const Moeda&,
+                                                         int16_t intPreco, bool blnComIVA) {
     if (strProduto.trimmed().isEmpty()) return Moeda();
     db::Ligacao& lig = ConnEmpresa;
     const auto p = lerProduto(QString(), strProduto, lig);
     if (!p) return std::nullopt;
     if (!p->existe) return Moeda();
     return somaUnitarios(
-        strProduto, intPreco, p->taxaIva, [&](const RegraImposto& r) { return r.sujeitoIva == 1 && blnComIVA; }, lig);
+        strProduto, intPreco, p->taxaIva,
+        [&](const RegraImposto& r) { return r.sujeitoIva == 1 && blnComIVA; }, lig);
 }
 
 std::optional<QString> Impostos::Produto_Descricoes_Impostos_str(const QString& strProduto) {
@@ -156,8 +163,8 @@ std::optional<QString> Impostos::Produto_Descricoes_Impostos_str(const QString& 
     for (const RegraImposto& r : *regras) {
         // Counted when its amounts add up to more than 0 (none of them empty).
         if (!r.valorUnitario || !r.factor[0] || !r.factor[1] || !r.factor[2]) continue;
-        const __int128 soma = __int128(r.valorUnitario->raw()) + r.factor[0]->raw() + r.factor[1]->raw() +
-                              r.factor[2]->raw();
+        const __int128 soma =
+            __int128(r.valorUnitario->raw()) + r.factor[0]->raw() + r.factor[1]->raw() + r.factor[2]->raw();
         if (soma > 0) codigos << r.codigo;
     }
     return codigos.join('/');
@@ -165,12 +172,12 @@ std::optional<QString> Impostos::Produto_Descricoes_Impostos_str(const QString& 
 
 bool Impostos::Ver_Se_Tem_Impostos_Lancados(const QString& strProduto, const QString& strIdentifica,
                                             const QString& strCliFor, const QString& strTerceiro,
-                                            const QString& strTipo, const QString& strNumero, const QString& strAno,
-                                            const QString& strSQL_Extra, db::Ligacao& ConnLanc,
-                                            const QVariantList& parametrosExtra) {
+                                            const QString& strTipo, const QString& strNumero,
+                                            const QString& strAno, const QString& strSQL_Extra,
+                                            db::Ligacao& ConnLanc, const QVariantList& parametrosExtra) {
     db::Ligacao& lig = ligacaoOuPrincipal(ConnLanc);
-    QString sql = "Select COUNT(NumRegisto) AS MContador from ImpostosMovProduto" + lig.dialecto().semBloqueio() +
-                  " where Tipo=? and Numero=? and Ano=?";
+    QString sql = "Select COUNT(NumRegisto) AS MContador from ImpostosMovProduto" +
+                  lig.dialecto().semBloqueio() + " where Tipo=? and Numero=? and Ano=?";
     QVariantList params{strTipo, strNumero, strAno};
     if (!strIdentifica.trimmed().isEmpty()) {
         sql += " and Identifica=?";
@@ -194,7 +201,8 @@ void Impostos::OutrosImpostosMovPro_GetValoresGrelha(const QString& Identifica, 
     ByRefImpostosComIva = ByRefValorIva = ByRefImpostosSemIva = Moeda();
     db::Ligacao lig = Conn.aberta() ? Conn : ConnEmpresa;
     const auto saida = [](const char* nome) {
-        return db::ParamProc{QString::fromLatin1(nome), QVariant(), db::Direcao::Saida, db::TipoCampo::Moeda, 0};
+        return db::ParamProc{QString::fromLatin1(nome), QVariant(), db::Direcao::Saida, db::TipoCampo::Moeda,
+                             0};
     };
     QList<db::ParamProc> params{
         {"@RETURN_VALUE", QVariant(), db::Direcao::Retorno, db::TipoCampo::Inteiro, 0},

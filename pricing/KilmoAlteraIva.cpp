@@ -21,7 +21,9 @@ namespace {
 const QString CR = QStringLiteral("\r");
 const QString CRLF = QStringLiteral("\r\n");
 
-bool dado(const QString& s) { return !s.trimmed().isEmpty(); }
+bool dado(const QString& s) {
+    return !s.trimmed().isEmpty();
+}
 
 // The conditions that pick the lines of the document, with their values.
 struct Condicao {
@@ -29,8 +31,8 @@ struct Condicao {
     QVariantList params;
 };
 
-Condicao condicaoLinhas(const QString& tipo, const QString& numero, const QString& ano, const QString& terceiro,
-                        const QString& utilizador) {
+Condicao condicaoLinhas(const QString& tipo, const QString& numero, const QString& ano,
+                        const QString& terceiro, const QString& utilizador) {
     Condicao c;
     if (dado(tipo)) {
         c.sql += CR + "and MovProduto.Tipo=? ";
@@ -55,20 +57,22 @@ Condicao condicaoLinhas(const QString& tipo, const QString& numero, const QStrin
     return c;
 }
 
-const QString clausulaCliFor =
-    " and ((MovProduto.CliFor='C' and TabIva_Alteracoes.ActualizaDocAberto_FC=1) OR (MovProduto.CliFor='F' and "
-    "TabIva_Alteracoes.ActualizaDocAberto_FF=1)) ";
+const QString clausulaCliFor = " and ((MovProduto.CliFor='C' and TabIva_Alteracoes.ActualizaDocAberto_FC=1) "
+                               "OR (MovProduto.CliFor='F' and "
+                               "TabIva_Alteracoes.ActualizaDocAberto_FF=1)) ";
 
 // A line to rewrite, as read with its replacing code and its product.
 struct Linha {
     qint64 numRegisto = 0;
     QString antigo, cliFor, terceiro, identifica, novoCodigo, medic;
-    std::optional<Moeda> quant, preco, precoAplicado, valorIliq, dp1, dp2, dp3, vd1, vd2, vd3, totalDesconto, taxaIRS,
-        incidIRS, valorIRS, novaTaxa, taxaCompra;
+    std::optional<Moeda> quant, preco, precoAplicado, valorIliq, dp1, dp2, dp3, vd1, vd2, vd3, totalDesconto,
+        taxaIRS, incidIRS, valorIRS, novaTaxa, taxaCompra;
     int novoIncluido = 0, actPrecoAplicado = 0, actPreco = 0, actDec = 0, medicRetira = 0;
 };
 
-int inteiro(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
+int inteiro(const QVariant& v) {
+    return v.isNull() ? 0 : v.toInt();
+}
 
 // The rewrite, in the transaction its caller holds; the first failure is
 // kept for the report.
@@ -145,10 +149,11 @@ public:
                 !conta(ContaExacta::produto(quant, preco), valor))
                 return false;
             valor = arredonda(l, valor, 4);
-            if (!conta(ContaExacta::percentagem(p1, valor), d1) || !conta(ContaExacta::diferenca(valor, d1), resto) ||
+            if (!conta(ContaExacta::percentagem(p1, valor), d1) ||
+                !conta(ContaExacta::diferenca(valor, d1), resto) ||
                 !conta(ContaExacta::percentagem(p2, resto), d2) || !conta(ContaExacta::soma(d1, d2), d12) ||
-                !conta(ContaExacta::diferenca(valor, d12), resto) || !conta(ContaExacta::percentagem(p3, resto), d3) ||
-                !conta(ContaExacta::soma(d12, d3), soma))
+                !conta(ContaExacta::diferenca(valor, d12), resto) ||
+                !conta(ContaExacta::percentagem(p3, resto), d3) || !conta(ContaExacta::soma(d12, d3), soma))
                 return false;
             desconto = arredonda(l, soma, 5);
             l.valorIliq = valor;
@@ -156,7 +161,8 @@ public:
             l.vd2 = d2;
             l.vd3 = d3;
             l.totalDesconto = desconto;
-        } else if (!exigir(l.valorIliq, "ValorIliq", l, valor) || !exigir(l.totalDesconto, "TotalDesconto", l, desconto)) {
+        } else if (!exigir(l.valorIliq, "ValorIliq", l, valor) ||
+                   !exigir(l.totalDesconto, "TotalDesconto", l, desconto)) {
             return false;
         }
         Moeda liquido, iva;
@@ -170,14 +176,16 @@ public:
             l.incidIRS = liquido;
             l.valorIRS = irs;
         }
-        const auto moeda = [](const std::optional<Moeda>& m) { return m ? QVariant(m->toDouble()) : QVariant(); };
-        if (!m_gravacao.executar("Update MovProduto set Preco=?,PrecoAplicado=?,IvaTabela=?,IvaTaxa=?,ValorIliq=?,"
-                                 "ValDesconto1=?,ValDesconto2=?,ValDesconto3=?,TotalDesconto=?,ValorIva=?,IncidIRS=?,"
-                                 "ValorIRS=? where NumRegisto=?",
-                                 {moeda(l.preco), moeda(l.precoAplicado), l.novoCodigo, moeda(l.novaTaxa),
-                                  moeda(l.valorIliq), moeda(l.vd1), moeda(l.vd2), moeda(l.vd3),
-                                  moeda(l.totalDesconto), iva.toDouble(), moeda(l.incidIRS), moeda(l.valorIRS),
-                                  l.numRegisto}))
+        const auto moeda = [](const std::optional<Moeda>& m) {
+            return m ? QVariant(m->toDouble()) : QVariant();
+        };
+        if (!m_gravacao.executar(
+                "Update MovProduto set Preco=?,PrecoAplicado=?,IvaTabela=?,IvaTaxa=?,ValorIliq=?,"
+                "ValDesconto1=?,ValDesconto2=?,ValDesconto3=?,TotalDesconto=?,ValorIva=?,IncidIRS=?,"
+                "ValorIRS=? where NumRegisto=?",
+                {moeda(l.preco), moeda(l.precoAplicado), l.novoCodigo, moeda(l.novaTaxa), moeda(l.valorIliq),
+                 moeda(l.vd1), moeda(l.vd2), moeda(l.vd3), moeda(l.totalDesconto), iva.toDouble(),
+                 moeda(l.incidIRS), moeda(l.valorIRS), l.numRegisto}))
             return falhaBd(m_gravacao);
         return outrosImpostos(l, taxa);
     }
@@ -191,17 +199,21 @@ private:
                 "Select NumRegisto,Imposto from ImpostosMovProduto where Identifica=? and TabIva=?",
                 {l.identifica, l.antigo});
             if (!rs.aberto()) return falhaBd(m_gravacao);
-            for (; !rs.eof(); rs.moveNext()) linhas.emplace_back(rs.valor(0).toLongLong(), valorMoeda(rs.valor(1)));
+            for (; !rs.eof(); rs.moveNext())
+                linhas.emplace_back(rs.valor(0).toLongLong(), valorMoeda(rs.valor(1)));
             if (!rs.erro().ok()) return falha(rs.erro().nativo, rs.erro().mensagem);
         }
         for (const auto& [num, imposto] : linhas) {
             Moeda valor, iva;
             if (!imposto)
-                return falha(94, QString("A coluna Imposto da linha n.º %1 de ImpostosMovProduto está vazia.").arg(num));
+                return falha(
+                    94,
+                    QString("A coluna Imposto da linha n.º %1 de ImpostosMovProduto está vazia.").arg(num));
             if (!conta(ContaExacta::percentagem(taxa, *imposto), iva)) return false;
             valor = arredonda(l, iva, 6);
-            if (!m_gravacao.executar("Update ImpostosMovProduto set ValorIVA=?,TabIVA=?,TaxaIVA=? where NumRegisto=?",
-                                     {valor.toDouble(), l.novoCodigo, taxa.toDouble(), num}))
+            if (!m_gravacao.executar(
+                    "Update ImpostosMovProduto set ValorIVA=?,TabIVA=?,TaxaIVA=? where NumRegisto=?",
+                    {valor.toDouble(), l.novoCodigo, taxa.toDouble(), num}))
                 return falhaBd(m_gravacao);
         }
         return true;
@@ -240,16 +252,19 @@ bool UpdateTabIvaDocsAbertos(db::Ligacao& connRead, db::Ligacao& ConnSave, const
                                                     " Where NumRegisto>0 " + cond.sql + CR + strSQLAdicional,
                                                 cond.params + parametrosAdicionais);
             if (!rs.aberto()) return r.falhaBd(connRead), reportar();
-            for (; !rs.eof(); rs.moveNext()) codigos << rs.texto(0);
+            for (; !rs.eof(); rs.moveNext())
+                codigos << rs.texto(0);
         }
         QString filtro;
-        if (!codigos.isEmpty()) filtro = " and CodigoIva IN (" + QStringList(codigos.size(), "?").join(',') + ") ";
+        if (!codigos.isEmpty())
+            filtro = " and CodigoIva IN (" + QStringList(codigos.size(), "?").join(',') + ") ";
         QVariantList params{strPDataRef};
-        for (const QString& c : codigos) params << c;
-        db::Recordset pendentes = connRead.abrirRs("Select NumRegisto from TabIva_Alteracoes" + semBloqueio +
-                                                       " where JaExecutado=0 and  DataExecucao<>'' and DataExecucao<=?" +
-                                                       filtro,
-                                                   params);
+        for (const QString& c : codigos)
+            params << c;
+        db::Recordset pendentes =
+            connRead.abrirRs("Select NumRegisto from TabIva_Alteracoes" + semBloqueio +
+                                 " where JaExecutado=0 and  DataExecucao<>'' and DataExecucao<=?" + filtro,
+                             params);
         if (!pendentes.aberto()) return r.falhaBd(connRead), reportar();
         if (!pendentes.eof()) {
             pendentes.fechar();
@@ -262,23 +277,24 @@ bool UpdateTabIvaDocsAbertos(db::Ligacao& connRead, db::Ligacao& ConnSave, const
         }
         const QString classifica =
             Procura_Campo("TabTipoMov", "TipoMovClassifica", "Codigo", strTipo, QString(), connRead);
-        const QString teste = "Select MovProduto.NumRegisto from MovProduto" + semBloqueio + CR +
-                              "Inner Join TabIva_Alteracoes on TabIva_Alteracoes.CodigoIva=MovProduto.IvaTabela" + CR +
-                              "Where MovProduto.NumRegisto>0" + cond.sql + CR +
-                              " and TabIva_Alteracoes.JaExecutado=1 " + CR +
-                              " and TabIva_Alteracoes.DataExecucao<=?" + CR + clausulaCliFor + CR + strSQLAdicional;
+        const QString teste =
+            "Select MovProduto.NumRegisto from MovProduto" + semBloqueio + CR +
+            "Inner Join TabIva_Alteracoes on TabIva_Alteracoes.CodigoIva=MovProduto.IvaTabela" + CR +
+            "Where MovProduto.NumRegisto>0" + cond.sql + CR + " and TabIva_Alteracoes.JaExecutado=1 " + CR +
+            " and TabIva_Alteracoes.DataExecucao<=?" + CR + clausulaCliFor + CR + strSQLAdicional;
         db::Recordset afectadas =
-            connRead.abrirRs(connRead.dialecto().limitar(teste, 1), cond.params + QVariantList{strPDataRef} +
-                                                                        parametrosAdicionais);
+            connRead.abrirRs(connRead.dialecto().limitar(teste, 1),
+                             cond.params + QVariantList{strPDataRef} + parametrosAdicionais);
         if (!afectadas.aberto()) return r.falhaBd(connRead), reportar();
         if (afectadas.eof()) return true;
         afectadas.fechar();
         if (blnsoVerifica) {
-            CaixaMensagem::mostrar("O documento " + strTipo + " " + strNumero + " da entidade " + strTerceiro +
-                                       " tem taxas de IVA que não estão a vigorar." + CRLF +
-                                       "Pode efectuar o processo mas deixando o documento em aberto para posteriormente "
-                                       "alterar (excepto no processamento de devoluções de Guias de Remessa).",
-                                   "informacao");
+            CaixaMensagem::mostrar(
+                "O documento " + strTipo + " " + strNumero + " da entidade " + strTerceiro +
+                    " tem taxas de IVA que não estão a vigorar." + CRLF +
+                    "Pode efectuar o processo mas deixando o documento em aberto para posteriormente "
+                    "alterar (excepto no processamento de devoluções de Guias de Remessa).",
+                "informacao");
             return false;
         }
         const int16_t defeito = strCliFor == "C" && classifica != "NC" ? 1 : 2;
@@ -312,24 +328,28 @@ bool UpdateTabIvaDocsAbertos(db::Ligacao& connRead, db::Ligacao& ConnSave, const
             CR + "from MovProduto " + CR +
             "Inner Join TabIva_Alteracoes on TabIva_Alteracoes.CodigoIva=MovProduto.IvaTabela" + CR +
             "Inner Join TabIva on TabIva.Codigo=TabIva_Alteracoes.CodigoIvaEquivalencia" + CR +
-            "Inner Join Produtos on Produtos.Codigo=MovProduto.Codigo" + CR + "Where MovProduto.NumRegisto>0 " +
-            cond.sql + CR + " and TabIva_Alteracoes.JaExecutado=1 " + CR +
+            "Inner Join Produtos on Produtos.Codigo=MovProduto.Codigo" + CR +
+            "Where MovProduto.NumRegisto>0 " + cond.sql + CR + " and TabIva_Alteracoes.JaExecutado=1 " + CR +
             " and TabIva_Alteracoes.DataExecucao<=?" + CR + clausulaCliFor + CR + strSQLAdicional + CR +
             " Order By MovProduto.NumRegisto";
-        db::Recordset rs = ConnSave.abrirRs(sql, cond.params + QVariantList{strPDataRef} + parametrosAdicionais);
+        db::Recordset rs =
+            ConnSave.abrirRs(sql, cond.params + QVariantList{strPDataRef} + parametrosAdicionais);
         if (!rs.aberto()) return r.falhaBd(ConnSave), anular();
         for (; !rs.eof(); rs.moveNext()) {
             Linha l;
             int i = 0;
             l.numRegisto = rs.valor(i++).toLongLong();
             l.antigo = rs.texto(i++);
-            for (std::optional<Moeda>* m : {&l.quant, &l.preco, &l.precoAplicado, &l.valorIliq, &l.dp1, &l.dp2, &l.dp3})
+            for (std::optional<Moeda>* m :
+                 {&l.quant, &l.preco, &l.precoAplicado, &l.valorIliq, &l.dp1, &l.dp2, &l.dp3})
                 *m = valorMoeda(rs.valor(i++));
             l.cliFor = rs.texto(i++);
             l.terceiro = rs.texto(i++);
-            for (std::optional<Moeda>* m : {&l.vd1, &l.vd2, &l.vd3, &l.totalDesconto}) *m = valorMoeda(rs.valor(i++));
+            for (std::optional<Moeda>* m : {&l.vd1, &l.vd2, &l.vd3, &l.totalDesconto})
+                *m = valorMoeda(rs.valor(i++));
             l.identifica = rs.texto(i++);
-            for (std::optional<Moeda>* m : {&l.taxaIRS, &l.incidIRS, &l.valorIRS}) *m = valorMoeda(rs.valor(i++));
+            for (std::optional<Moeda>* m : {&l.taxaIRS, &l.incidIRS, &l.valorIRS})
+                *m = valorMoeda(rs.valor(i++));
             l.novoCodigo = rs.texto(i++);
             l.novaTaxa = valorMoeda(rs.valor(i++));
             l.novoIncluido = inteiro(rs.valor(i++));

@@ -14,7 +14,8 @@ protected:
         : PrecosTeste({"Clientes", "TabIVA", "TabIva_Alteracoes", "TabTipoMov", "Produtos", "MovProduto",
                        "ImpostosMovProduto"}) {
         executar(
-            "INSERT INTO Clientes (Codigo, DecMerLin, ArreMerLin, DecDescLin, ArreDescLin, DecIvaLin, ArreIvaLin) "
+            "INSERT INTO Clientes (Codigo, DecMerLin, ArreMerLin, DecDescLin, ArreDescLin, DecIvaLin, "
+            "ArreIvaLin) "
             "VALUES ('C1', 2, 1, 2, 1, 2, 1);"
             "INSERT INTO TabIVA (Codigo, Taxa, Incluido) VALUES ('NOR', 23, 0);"
             "INSERT INTO TabIVA (Codigo, Taxa, Incluido) VALUES ('INC', 23, 1);"
@@ -26,9 +27,11 @@ protected:
             "INSERT INTO TabTipoMov (Codigo, TipoMovClassifica) VALUES ('FT', 'FT');"
             "INSERT INTO TabTipoMov (Codigo, TipoMovClassifica) VALUES ('NC', 'NC');"
             "INSERT INTO Produtos (Codigo) VALUES ('P1');"
-            "INSERT INTO Produtos (Codigo, Medic, Medic_RetiraIvaCompras, IvaTaxaCompra) VALUES ('P2', '1', 1, 6);");
+            "INSERT INTO Produtos (Codigo, Medic, Medic_RetiraIvaCompras, IvaTaxaCompra) VALUES ('P2', '1', "
+            "1, 6);");
         const char* linhas[] = {
-            // Tipo, Terceiro, Fechado, Codigo, IvaTabela, Quant, Preco, PrecoAplicado, ValorIliq, Desc1, Desc2,
+            // Tipo, Terceiro, Fechado, Codigo, IvaTabela, Quant, Preco, PrecoAplicado, ValorIliq, Desc1,
+            // Desc2,
             // TotalDesconto, TaxaIRS, IncidIRS, ValorIRS, Identifica
             "'FT', 'C1', NULL, 'P1', 'N21', 2, 10, 10, 20, 10, 0, 2, 0, 0, 0, 101",
             "'FT', 'C1', NULL, 'P1', 'V21', 3, 10.01, 12.1, 30.03, 10, 5, 4.36, 25, 25.67, 6.41, 102",
@@ -38,11 +41,13 @@ protected:
             "'NC', 'C1', NULL, 'P1', 'N21', 1, 10, 10, 10, 0, 0, 0, 0, 0, 0, 106",
         };
         for (const char* l : linhas)
-            executar(QString("INSERT INTO MovProduto (Tipo, Terceiro, Fechado, Codigo, IvaTabela, QuantNormal, Preco, "
-                             "PrecoAplicado, ValorIliq, DescontoPer1, DescontoPer2, TotalDesconto, TaxaIRS, IncidIRS, "
-                             "ValorIRS, Identifica, DescontoPer3, CliFor, IvaTaxa, ValorIva) "
-                             "VALUES (%1, 0, 'C', 21, 0)")
-                         .arg(QString::fromLatin1(l)));
+            executar(
+                QString(
+                    "INSERT INTO MovProduto (Tipo, Terceiro, Fechado, Codigo, IvaTabela, QuantNormal, Preco, "
+                    "PrecoAplicado, ValorIliq, DescontoPer1, DescontoPer2, TotalDesconto, TaxaIRS, IncidIRS, "
+                    "ValorIRS, Identifica, DescontoPer3, CliFor, IvaTaxa, ValorIva) "
+                    "VALUES (%1, 0, 'C', 21, 0)")
+                    .arg(QString::fromLatin1(l)));
         executar("INSERT INTO ImpostosMovProduto (Identifica, TabIVA, TaxaIVA, Imposto, ValorIVA) "
                  "VALUES ('101', 'N21', 21, 10, 2.1);"
                  "INSERT INTO ImpostosMovProduto (Identifica, TabIVA, TaxaIVA, Imposto, ValorIVA) "
@@ -65,11 +70,12 @@ protected:
         return {rs.texto(0), Moeda::fromDouble(rs.valor(1).toDouble()).toString(),
                 Moeda::fromDouble(rs.valor(2).toDouble()).toString()};
     }
-    bool alterar(bool verificaAltera, bool soVerifica, const QString& tipo = "FT", const QString& codigo1 = {}) {
+    bool alterar(bool verificaAltera, bool soVerifica, const QString& tipo = "FT",
+                 const QString& codigo1 = {}) {
         db::Ligacao leitura;
         QString cliFor = "C", terceiro = "C1";
-        return Kilmo::UpdateTabIvaDocsAbertos(leitura, srv.lig(), "2014-06-01", tipo, "", "", "", cliFor, terceiro,
-                                              "", verificaAltera, soVerifica, codigo1);
+        return Kilmo::UpdateTabIvaDocsAbertos(leitura, srv.lig(), "2014-06-01", tipo, "", "", "", cliFor,
+                                              terceiro, "", verificaAltera, soVerifica, codigo1);
     }
     const QStringList antes1{"10", "10", "N21", "21", "20", "2", "0", "0", "0"};
 };
@@ -96,8 +102,9 @@ TEST_F(AlteraIva, ReescreveAsLinhasAbertas) {
 }
 
 TEST_F(AlteraIva, VerificaEPergunta) {
-    const QString pergunta = "O documento FT  da entidade C1  tem taxas de IVA que não estão a vigorar!\r\n\r\n"
-                             "Alterar as taxas de IVA de acordo com as equivalências predefinidas?";
+    const QString pergunta =
+        "O documento FT  da entidade C1  tem taxas de IVA que não estão a vigorar!\r\n\r\n"
+        "Alterar as taxas de IVA de acordo com as equivalências predefinidas?";
     struct Caso {
         bool verificaAltera, soVerifica;
         int resposta;
@@ -161,8 +168,10 @@ TEST_F(AlteraIva, FalhaNaUltimaLinhaDesfazTudo) {
     Prompt::RespostasGravadas respostas;
     EXPECT_FALSE(alterar(false, false));
     ASSERT_EQ(respostas.pedidos().size(), 1u);
-    EXPECT_TRUE(respostas.pedidos()[0].titulo.startsWith("Update Tab Iva Doc. Abertos")) << respostas.pedidos()[0].titulo.toStdString();
-    EXPECT_TRUE(respostas.pedidos()[0].texto.contains("QuantNormal")) << respostas.pedidos()[0].texto.toStdString();
+    EXPECT_TRUE(respostas.pedidos()[0].titulo.startsWith("Update Tab Iva Doc. Abertos"))
+        << respostas.pedidos()[0].titulo.toStdString();
+    EXPECT_TRUE(respostas.pedidos()[0].texto.contains("QuantNormal"))
+        << respostas.pedidos()[0].texto.toStdString();
     EXPECT_EQ(linha(1), antes1);
     EXPECT_EQ(linha(2)[2], "V21");
     EXPECT_EQ(imposto(1), (QStringList{"N21", "21", "2.1"}));

@@ -13,51 +13,61 @@ namespace {
 class ImpostosLinha : public PrecosTeste {
 protected:
     ImpostosLinha()
-        : PrecosTeste({"Clientes", "Fornece", "ProdutosImpostos", "MovProduto", "HistoricoGuias", "ImpostosMovProduto"}) {
+        : PrecosTeste({"Clientes", "Fornece", "ProdutosImpostos", "MovProduto", "HistoricoGuias",
+                       "ImpostosMovProduto"}) {
         strSessaoUtilizador = "U1";
-        executar("INSERT INTO Clientes (Codigo, Impostos, DecIvaLin, ArreIvaLin) "
-                 "VALUES ('C1', 'X§A§B§C§§D§E§G§J§K', 2, 1);"
-                 "INSERT INTO Fornece (Codigo, Impostos, DecIvaLin, ArreIvaLin, FornecedorIRS, TaxaIRS_Integra) "
-                 "VALUES ('F1', '§A-SN§B-NN§D-NN§D-SS', 2, 1, 1, 25);"
-                 "INSERT INTO Fornece (Codigo, DecIvaLin, ArreIvaLin, FornecedorIRS, TaxaIRS_Integra) "
-                 "VALUES ('F9', 2, 1, 0, 25);");
-        executar(QString("INSERT INTO Fornece (Codigo, Impostos, DecIvaLin, ArreIvaLin) VALUES ('F2', '%1A-NS', 2, 1)")
-                     .arg(QString("§").repeated(21)));
+        executar(
+            "INSERT INTO Clientes (Codigo, Impostos, DecIvaLin, ArreIvaLin) "
+            "VALUES ('C1', 'X§A§B§C§§D§E§G§J§K', 2, 1);"
+            "INSERT INTO Fornece (Codigo, Impostos, DecIvaLin, ArreIvaLin, FornecedorIRS, TaxaIRS_Integra) "
+            "VALUES ('F1', '§A-SN§B-NN§D-NN§D-SS', 2, 1, 1, 25);"
+            "INSERT INTO Fornece (Codigo, DecIvaLin, ArreIvaLin, FornecedorIRS, TaxaIRS_Integra) "
+            "VALUES ('F9', 2, 1, 0, 25);");
+        executar(
+            QString(
+                "INSERT INTO Fornece (Codigo, Impostos, DecIvaLin, ArreIvaLin) VALUES ('F2', '%1A-NS', 2, 1)")
+                .arg(QString("§").repeated(21)));
         const char* regras[] = {
-            // Codigo, ValorUnitario, Incid_Iliquido, Incid_Desconto, Factor1-3, ValorResulSujeitoIVA, CalculaPrecoZero
-            "'A', 1.5, 1, 0, 0, 0, 0, 0, 1",      // the unit amount wins
-            "'B', 0, 1, 0, 10, 20, 30, 1, 1",     // 1000 × 10 % × 20 % × 30 % = 6, bearing VAT
-            "'C', 0, 0, 1, 10, 0, 0, 0, NULL",    // 10 % of minus the discount
-            "'D', 0, 0, 0, 0, 2, 0, 0, 1",        // 5 units × 1 × 2 × 1
-            "'E', 0, 0, 0, 0, 0, 0, 0, 1",        // no factor: no tax, no row
-            "'G', 0, 1, 0, 0, 0, 0, 0, 1",        // no percentage: a row with the base only
-            "'H', 9, 0, 0, 0, 0, 0, 0, 1",        // not in the client's list
-            "'J', 0.469, 0, 0, 0, 0, 0, 1, 1",    // 2.345, VAT 0.53935: each rounded by itself
-            "'K', 0, 0, 1, 2.345, 0, 0, 0, 1",    // -2.345: halves toward plus infinity
+            // Codigo, ValorUnitario, Incid_Iliquido, Incid_Desconto, Factor1-3, ValorResulSujeitoIVA,
+            // CalculaPrecoZero
+            "'A', 1.5, 1, 0, 0, 0, 0, 0, 1",   // the unit amount wins
+            "'B', 0, 1, 0, 10, 20, 30, 1, 1",  // 1000 × 10 % × 20 % × 30 % = 6, bearing VAT
+            "'C', 0, 0, 1, 10, 0, 0, 0, NULL", // 10 % of minus the discount
+            "'D', 0, 0, 0, 0, 2, 0, 0, 1",     // 5 units × 1 × 2 × 1
+            "'E', 0, 0, 0, 0, 0, 0, 0, 1",     // no factor: no tax, no row
+            "'G', 0, 1, 0, 0, 0, 0, 0, 1",     // no percentage: a row with the base only
+            "'H', 9, 0, 0, 0, 0, 0, 0, 1",     // not in the client's list
+            "'J', 0.469, 0, 0, 0, 0, 0, 1, 1", // 2.345, VAT 0.53935: each rounded by itself
+            "'K', 0, 0, 1, 2.345, 0, 0, 0, 1", // -2.345: halves toward plus infinity
         };
         for (const char* r : regras)
-            executar(QString("INSERT INTO ProdutosImpostos (Produto, Codigo, ValorUnitario, Incid_Iliquido, "
-                             "Incid_Desconto, Factor1, Factor2, Factor3, ValorResulSujeitoIVA, CalculaPrecoZero) "
-                             "VALUES ('P1', %1)")
-                         .arg(QString::fromLatin1(r)));
-        executar("INSERT INTO MovProduto (Tipo, Numero, Ano, Codigo, Terceiro, CliFor, Identifica, QuantNormal, Preco, "
+            executar(
+                QString("INSERT INTO ProdutosImpostos (Produto, Codigo, ValorUnitario, Incid_Iliquido, "
+                        "Incid_Desconto, Factor1, Factor2, Factor3, ValorResulSujeitoIVA, CalculaPrecoZero) "
+                        "VALUES ('P1', %1)")
+                    .arg(QString::fromLatin1(r)));
+        executar("INSERT INTO MovProduto (Tipo, Numero, Ano, Codigo, Terceiro, CliFor, Identifica, "
+                 "QuantNormal, Preco, "
                  "ValorIliq, TotalDesconto, IvaTabela, IvaTaxa) "
                  "VALUES ('FT', 1, 2014, 'P1', 'C1', 'C', 11, 5, 200, 1000, 100, 'NOR', 23);"
-                 "INSERT INTO MovProduto (Tipo, Numero, Ano, Codigo, Terceiro, CliFor, Identifica, QuantNormal, Preco, "
+                 "INSERT INTO MovProduto (Tipo, Numero, Ano, Codigo, Terceiro, CliFor, Identifica, "
+                 "QuantNormal, Preco, "
                  "ValorIliq, TotalDesconto, IvaTabela, IvaTaxa) "
                  "VALUES ('VFA', 7, 2014, 'P1', 'F1', 'F', 12, 5, 0, 0, 0, 'NOR', 23);");
     }
     // CodigoImposto: ValorUnitario Factor1-3 Incidencia Imposto ValorIVA TaxaIVA TabIVA Processa Act_UPC.
     QStringList linhas(const QString& tipo) {
         db::Recordset rs = srv.lig().abrirRs(
-            "SELECT CodigoImposto, ValorUnitario, Factor1, Factor2, Factor3, Incidencia, Imposto, ValorIVA, TaxaIVA, "
+            "SELECT CodigoImposto, ValorUnitario, Factor1, Factor2, Factor3, Incidencia, Imposto, ValorIVA, "
+            "TaxaIVA, "
             "TabIVA, Processa, Act_UPC, Numero, Identifica, Utilizador, DataSys FROM ImpostosMovProduto "
             "WHERE Tipo=? ORDER BY NumRegisto",
             {tipo});
         QStringList r;
         for (; !rs.eof(); rs.moveNext()) {
             QStringList c{rs.texto(0) + ":"};
-            for (int i = 1; i <= 8; ++i) c << Moeda::fromDouble(rs.valor(i).toDouble()).toString();
+            for (int i = 1; i <= 8; ++i)
+                c << Moeda::fromDouble(rs.valor(i).toDouble()).toString();
             c << rs.texto(9) << rs.texto(10) << rs.texto(11);
             EXPECT_EQ(rs.texto(14), "U1");
             EXPECT_FALSE(rs.texto(15).isEmpty());
@@ -102,7 +112,8 @@ TEST_F(ImpostosLinha, ListaDoFornecedor) {
     ASSERT_TRUE(calcula("F", "F2", "VFA", 7));
     EXPECT_EQ(linhas("VFA"), (QStringList{"A: 1.5 0 0 0 0 7.5 0 0  S N"}));
     // Not computed for a zero price.
-    executar("DELETE FROM ImpostosMovProduto; UPDATE ProdutosImpostos SET CalculaPrecoZero=0 WHERE Codigo='A'");
+    executar(
+        "DELETE FROM ImpostosMovProduto; UPDATE ProdutosImpostos SET CalculaPrecoZero=0 WHERE Codigo='A'");
     ASSERT_TRUE(calcula("F", "F2", "VFA", 7));
     EXPECT_TRUE(linhas("VFA").isEmpty());
 }
@@ -123,17 +134,22 @@ TEST_F(ImpostosLinha, FalhasAntesDeGuardar) {
 }
 
 TEST_F(ImpostosLinha, ImpostosSemLinhaGuardada) {
-    executar("INSERT INTO ProdutosImpostos (Produto, Codigo, ValorUnitario, ValorResulSujeitoIVA, CalculaPrecoZero) "
-             "VALUES ('P3', 'T1', 1, 1, 1);"
-             "INSERT INTO ProdutosImpostos (Produto, Codigo, ValorUnitario, ValorResulSujeitoIVA, CalculaPrecoZero) "
-             "VALUES ('P3', 'T2', 2, 1, 1);"
-             "INSERT INTO ProdutosImpostos (Produto, Codigo, ValorUnitario, ValorResulSujeitoIVA, CalculaPrecoZero) "
-             "VALUES ('P3', 'T3', 4, 1, 0);"
-             "INSERT INTO ProdutosImpostos (Produto, Codigo, ValorUnitario, ValorResulSujeitoIVA, CalculaPrecoZero) "
-             "VALUES ('P3', 'T4', 3, 0, 1);"
-             "INSERT INTO Clientes (Codigo, Impostos, DecIvaLin, ArreIvaLin) VALUES ('C2', '§T1§T2§T3§T4', 0, 0);"
-             "INSERT INTO Fornece (Codigo, Impostos, DecIvaLin, ArreIvaLin) "
-             "VALUES ('F3', '§T1-SS§T2-SN§T3-SS§T4-NS', 0, 0);");
+    executar(
+        "INSERT INTO ProdutosImpostos (Produto, Codigo, ValorUnitario, ValorResulSujeitoIVA, "
+        "CalculaPrecoZero) "
+        "VALUES ('P3', 'T1', 1, 1, 1);"
+        "INSERT INTO ProdutosImpostos (Produto, Codigo, ValorUnitario, ValorResulSujeitoIVA, "
+        "CalculaPrecoZero) "
+        "VALUES ('P3', 'T2', 2, 1, 1);"
+        "INSERT INTO ProdutosImpostos (Produto, Codigo, ValorUnitario, ValorResulSujeitoIVA, "
+        "CalculaPrecoZero) "
+        "VALUES ('P3', 'T3', 4, 1, 0);"
+        "INSERT INTO ProdutosImpostos (Produto, Codigo, ValorUnitario, ValorResulSujeitoIVA, "
+        "CalculaPrecoZero) "
+        "VALUES ('P3', 'T4', 3, 0, 1);"
+        "INSERT INTO Clientes (Codigo, Impostos, DecIvaLin, ArreIvaLin) VALUES ('C2', '§T1§T2§T3§T4', 0, 0);"
+        "INSERT INTO Fornece (Codigo, Impostos, DecIvaLin, ArreIvaLin) "
+        "VALUES ('F3', '§T1-SS§T2-SN§T3-SS§T4-NS', 0, 0);");
     struct Caso {
         const char *cliFor, *terceiro, *valorIliq, *imposto, *iva, *naoSujeito;
     } casos[] = {
@@ -145,8 +161,8 @@ TEST_F(ImpostosLinha, ImpostosSemLinhaGuardada) {
     };
     for (const Caso& c : casos) {
         Moeda imposto = M("9"), iva = M("9"), naoSujeito = M("9");
-        ASSERT_TRUE(Impostos::instancia().CalculaImposto_Virtual(c.cliFor, c.terceiro, "P3", M("1"), M(c.valorIliq),
-                                                                 M("0"), M("10"), imposto, iva, naoSujeito));
+        ASSERT_TRUE(Impostos::instancia().CalculaImposto_Virtual(
+            c.cliFor, c.terceiro, "P3", M("1"), M(c.valorIliq), M("0"), M("10"), imposto, iva, naoSujeito));
         EXPECT_EQ(imposto, M(c.imposto)) << c.terceiro << " " << c.valorIliq;
         EXPECT_EQ(iva, M(c.iva)) << c.terceiro << " " << c.valorIliq;
         EXPECT_EQ(naoSujeito, M(c.naoSujeito)) << c.terceiro << " " << c.valorIliq;
