@@ -6,8 +6,12 @@
 namespace {
 using ServicoAT::No;
 
-QString texto(const QVariantList& v, int i) { return v.value(i).toString(); }
-No folha(const QString& nome, const QString& valor) { return No{nome, valor, {}}; }
+QString texto(const QVariantList& v, int i) {
+    return v.value(i).toString();
+}
+No folha(const QString& nome, const QString& valor) {
+    return No{nome, valor, {}};
+}
 No morada(const QString& nome, const QVariantList& v, int primeiro) {
     return No{nome,
               {},
@@ -30,8 +34,10 @@ std::optional<RespostaFacturaAT> WSFacturasAT::EnviaFactura(const QVariantList& 
     const QString tipo = texto(v, 6), pais = texto(v, 13);
     No doc{"RegisterInvoiceElem",
            {},
-           {folha("TaxRegistrationNumber", texto(v, 10)), folha("InvoiceNo", tipo + " " + texto(v, 7) + "/" + texto(v, 8)),
-            folha("InvoiceDate", texto(v, 9)), folha("InvoiceType", tipo), folha("InvoiceStatus", texto(v, 5))}};
+           {folha("TaxRegistrationNumber", texto(v, 10)),
+            folha("InvoiceNo", tipo + " " + texto(v, 7) + "/" + texto(v, 8)),
+            folha("InvoiceDate", texto(v, 9)), folha("InvoiceType", tipo),
+            folha("InvoiceStatus", texto(v, 5))}};
     if (pais.isEmpty() || pais.compare("PT", Qt::CaseInsensitive) == 0)
         doc.filhos << folha("CustomerTaxID", texto(v, 11));
     else
@@ -57,10 +63,12 @@ std::optional<RespostaFacturaAT> WSFacturasAT::EnviaFactura(const QVariantList& 
     }
     doc.filhos << No{"DocumentTotals",
                      {},
-                     {folha("TaxPayable", ServicoAT::numero(iva)), folha("NetTotal", ServicoAT::numero(liquido)),
+                     {folha("TaxPayable", ServicoAT::numero(iva)),
+                      folha("NetTotal", ServicoAT::numero(liquido)),
                       folha("GrossTotal", ServicoAT::numero(v.value(12).toDouble()))}};
-    const auto r = ServicoAT::enviar(ServicoAT::enderecoFacturas(), "http://servicos.portaldasfinancas.gov.pt/faturas/",
-                                     doc, credenciais(v, 10), m_tempo, *m_falha);
+    const auto r =
+        ServicoAT::enviar(ServicoAT::enderecoFacturas(), "http://servicos.portaldasfinancas.gov.pt/faturas/",
+                          doc, credenciais(v, 10), m_tempo, *m_falha);
     if (!r) return std::nullopt;
     return RespostaFacturaAT{r->codigo, r->mensagem};
 }
@@ -88,15 +96,18 @@ std::optional<RespostaGuiaAT> WSGuiasAT::EnviaGuia(const QVariantList& v) {
         // Description, quantity, unit, price, the guide it refers to.
         No linha{"Line",
                  {},
-                 {folha("ProductDescription", texto(l, 0)), folha("Quantity", ServicoAT::numero(l.value(1).toDouble(), 6)),
-                  folha("UnitOfMeasure", texto(l, 2)), folha("UnitPrice", ServicoAT::numero(l.value(3).toDouble(), 6))}};
-        if (!texto(l, 4).isEmpty()) linha.filhos << No{"OrderReferences", {}, {folha("OriginatingON", texto(l, 4))}};
+                 {folha("ProductDescription", texto(l, 0)),
+                  folha("Quantity", ServicoAT::numero(l.value(1).toDouble(), 6)),
+                  folha("UnitOfMeasure", texto(l, 2)),
+                  folha("UnitPrice", ServicoAT::numero(l.value(3).toDouble(), 6))}};
+        if (!texto(l, 4).isEmpty())
+            linha.filhos << No{"OrderReferences", {}, {folha("OriginatingON", texto(l, 4))}};
         doc.filhos << linha;
     }
     m_textoRetorno.clear();
     const auto r = ServicoAT::enviar(ServicoAT::enderecoGuias(),
-                                     "https://servicos.portaldasfinancas.gov.pt/sgdtws/documentosTransporte/", doc,
-                                     credenciais(v, 5), m_tempo, m_falha, &m_textoRetorno);
+                                     "https://servicos.portaldasfinancas.gov.pt/sgdtws/documentosTransporte/",
+                                     doc, credenciais(v, 5), m_tempo, m_falha, &m_textoRetorno);
     if (!r) return std::nullopt;
     return RespostaGuiaAT{r->codigo, r->mensagem, r->codigoAT};
 }

@@ -18,10 +18,10 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <curl/curl.h>
+#include <memory>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <openssl/x509.h>
-#include <memory>
 
 namespace ServicoAT {
 namespace {
@@ -42,10 +42,16 @@ QString definicao(const QString& chave, const QString& defeito = QString()) {
     const QString v = Definicoes::GetSetting(kApp, kSeccao, chave, defeito).trimmed();
     return v.isEmpty() ? defeito : v;
 }
-QString pastaCertificados() { return Updates::pastaCertificados(QCoreApplication::applicationDirPath()); }
-QString normalizarSerie(QString s) { return s.remove(':').remove(' ').toUpper().remove(QRegularExpression("^0+")); }
+QString pastaCertificados() {
+    return Updates::pastaCertificados(QCoreApplication::applicationDirPath());
+}
+QString normalizarSerie(QString s) {
+    return s.remove(':').remove(' ').toUpper().remove(QRegularExpression("^0+"));
+}
 
-void falhar(int32_t numero, const QString& descricao, FalhaAT& f) { f = {numero, descricao}; }
+void falhar(int32_t numero, const QString& descricao, FalhaAT& f) {
+    f = {numero, descricao};
+}
 
 // The client certificate with that serial, as its PKCS#12 file's bytes and password.
 struct Cliente {
@@ -54,13 +60,15 @@ struct Cliente {
 };
 std::optional<Cliente> certificadoCliente(const QString& serie, FalhaAT& falha) {
     const bool testes = normalizarSerie(serie) == normalizarSerie(kSerieTestes);
-    const QString ficheiro = testes ? definicao("CertificadoTestes", pastaCertificados() + "TestesWebServices.pfx")
-                                    : definicao("CertificadoCliente", pastaCertificados() + "TarvoWS_AT_2014.pfx");
+    const QString ficheiro =
+        testes ? definicao("CertificadoTestes", pastaCertificados() + "TestesWebServices.pfx")
+               : definicao("CertificadoCliente", pastaCertificados() + "TarvoWS_AT_2014.pfx");
     const QString password = testes ? Segredos::ler("PasswordCertificadoTestes", "PROVAnetclienta")
                                     : Segredos::ler("PasswordCertificadoAT", "qorvmeb&738?615!903@");
     QFile f(ficheiro);
     if (!f.open(QIODevice::ReadOnly)) {
-        falhar(kSeguranca, "O certificado do cliente \"" + ficheiro + "\" não pode ser lido: " + f.errorString(), falha);
+        falhar(kSeguranca,
+               "O certificado do cliente \"" + ficheiro + "\" não pode ser lido: " + f.errorString(), falha);
         return std::nullopt;
     }
     Cliente c{f.readAll(), password};
@@ -90,12 +98,14 @@ struct Seguranca {
     QString password, nonce, created;
 };
 QByteArray aes128Ecb(const unsigned char* chave, const QByteArray& texto) {
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
+                                                                        EVP_CIPHER_CTX_free);
     QByteArray saida(texto.size() + 32, '\0');
     int n = 0, fim = 0;
     if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_128_ecb(), nullptr, chave, nullptr) != 1 ||
         EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(saida.data()), &n,
-                          reinterpret_cast<const unsigned char*>(texto.constData()), int(texto.size())) != 1 ||
+                          reinterpret_cast<const unsigned char*>(texto.constData()),
+                          int(texto.size())) != 1 ||
         EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(saida.data()) + n, &fim) != 1)
         return {};
     saida.resize(n + fim);
@@ -105,8 +115,9 @@ std::optional<Seguranca> cifrar(const QString& password, const QString& seriePub
     const QString ficheiro = definicao("ChavePublicaAT", pastaCertificados() + "ChavePublicaAT.cer");
     QFile f(ficheiro);
     if (!f.open(QIODevice::ReadOnly)) {
-        falhar(kSeguranca, "O certificado da chave pública da AT \"" + ficheiro + "\" não pode ser lido: " +
-                               f.errorString(),
+        falhar(kSeguranca,
+               "O certificado da chave pública da AT \"" + ficheiro +
+                   "\" não pode ser lido: " + f.errorString(),
                falha);
         return std::nullopt;
     }
@@ -118,8 +129,9 @@ std::optional<Seguranca> cifrar(const QString& password, const QString& seriePub
         return std::nullopt;
     }
     if (normalizarSerie(QString::fromLatin1(l.first().serialNumber())) != normalizarSerie(seriePublica)) {
-        falhar(kSeguranca, "O certificado da chave pública da AT \"" + ficheiro + "\" não tem o número de série " +
-                               seriePublica + ".",
+        falhar(kSeguranca,
+               "O certificado da chave pública da AT \"" + ficheiro + "\" não tem o número de série " +
+                   seriePublica + ".",
                falha);
         return std::nullopt;
     }
@@ -137,7 +149,8 @@ std::optional<Seguranca> cifrar(const QString& password, const QString& seriePub
               EVP_PKEY_encrypt(ctx.get(), nullptr, &tam, ks, sizeof ks) == 1;
     if (ok) {
         nonce.resize(qsizetype(tam));
-        ok = EVP_PKEY_encrypt(ctx.get(), reinterpret_cast<unsigned char*>(nonce.data()), &tam, ks, sizeof ks) == 1;
+        ok = EVP_PKEY_encrypt(ctx.get(), reinterpret_cast<unsigned char*>(nonce.data()), &tam, ks,
+                              sizeof ks) == 1;
         nonce.resize(qsizetype(tam));
     }
     const QByteArray pw = aes128Ecb(ks, password.toUtf8());
@@ -145,7 +158,8 @@ std::optional<Seguranca> cifrar(const QString& password, const QString& seriePub
         aes128Ecb(ks, QDateTime::currentDateTimeUtc().toString("yyyy-MM-ddTHH:mm:ss.zzzZ").toLatin1());
     OPENSSL_cleanse(ks, sizeof ks);
     if (!ok || pw.isEmpty() || quando.isEmpty()) {
-        falhar(kSeguranca, "A chave pública da AT (\"" + ficheiro + "\") não serve para cifrar a password.", falha);
+        falhar(kSeguranca, "A chave pública da AT (\"" + ficheiro + "\") não serve para cifrar a password.",
+               falha);
         return std::nullopt;
     }
     return Seguranca{QString::fromLatin1(pw.toBase64()), QString::fromLatin1(nonce.toBase64()),
@@ -158,7 +172,8 @@ void escrever(QXmlStreamWriter& w, const QString& ns, const No& no) {
         return;
     }
     w.writeStartElement(ns, no.nome);
-    for (const No& f : no.filhos) escrever(w, ns, f);
+    for (const No& f : no.filhos)
+        escrever(w, ns, f);
     w.writeEndElement();
 }
 
@@ -213,11 +228,12 @@ std::optional<Retorno> lerResposta(const QByteArray& xml, long estado, FalhaAT& 
     if (!erroSoap.isEmpty())
         falhar(kRespostaInvalida, "O serviço da AT recusou o pedido: " + erroSoap, falha);
     else if (estado != 200)
-        falhar(kRespostaInvalida, "O serviço da AT respondeu com o estado HTTP " + QString::number(estado) + ".",
-               falha);
+        falhar(kRespostaInvalida,
+               "O serviço da AT respondeu com o estado HTTP " + QString::number(estado) + ".", falha);
     else
-        falhar(kRespostaInvalida, "A resposta do serviço da AT não traz o código de retorno" +
-                                      (r.hasError() ? " (" + r.errorString() + ")." : QString(".")),
+        falhar(kRespostaInvalida,
+               "A resposta do serviço da AT não traz o código de retorno" +
+                   (r.hasError() ? " (" + r.errorString() + ")." : QString(".")),
                falha);
     return std::nullopt;
 }
@@ -246,7 +262,8 @@ std::optional<QByteArray> trocar(const QString& endereco, const QByteArray& pedi
     cab = curl_slist_append(cab, "Content-Type: text/xml; charset=utf-8");
     cab = curl_slist_append(cab, "SOAPAction: \"\"");
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> cabecalhos(cab, curl_slist_free_all);
-    curl_blob blob{const_cast<char*>(cliente.pkcs12.constData()), size_t(cliente.pkcs12.size()), CURL_BLOB_COPY};
+    curl_blob blob{const_cast<char*>(cliente.pkcs12.constData()), size_t(cliente.pkcs12.size()),
+                   CURL_BLOB_COPY};
     char erro[CURL_ERROR_SIZE] = {0};
     QByteArray corpo;
     CURL* c = h.get();
@@ -277,18 +294,20 @@ std::optional<QByteArray> trocar(const QString& endereco, const QByteArray& pedi
         return corpo;
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_URL_MALFORMAT:
-        falhar(kSemLigacao, "O endereço do serviço da AT \"" + endereco + "\" não é um endereço https válido.", falha);
+        falhar(kSemLigacao,
+               "O endereço do serviço da AT \"" + endereco + "\" não é um endereço https válido.", falha);
         break;
     case CURLE_COULDNT_RESOLVE_HOST:
-        falhar(kNomeDesconhecido, "O servidor do serviço da AT (" + url.host() + ") não foi encontrado: " + detalhe,
-               falha);
+        falhar(kNomeDesconhecido,
+               "O servidor do serviço da AT (" + url.host() + ") não foi encontrado: " + detalhe, falha);
         break;
     case CURLE_COULDNT_CONNECT:
         falhar(kSemLigacao, "O serviço da AT não aceita ligações em " + onde + ": " + detalhe, falha);
         break;
     case CURLE_OPERATION_TIMEDOUT:
         falhar(kTempoEsgotado,
-               "O serviço da AT (" + onde + ") não respondeu dentro de " + QString::number(total) + " segundos.",
+               "O serviço da AT (" + onde + ") não respondeu dentro de " + QString::number(total) +
+                   " segundos.",
                falha);
         break;
     case CURLE_PARTIAL_FILE:
@@ -296,12 +315,14 @@ std::optional<QByteArray> trocar(const QString& endereco, const QByteArray& pedi
     case CURLE_SEND_ERROR:
     case CURLE_GOT_NOTHING:
         falhar(kLigacaoInterrompida,
-               "A ligação ao serviço da AT (" + onde + ") foi interrompida antes do fim da resposta: " + detalhe,
+               "A ligação ao serviço da AT (" + onde +
+                   ") foi interrompida antes do fim da resposta: " + detalhe,
                falha);
         break;
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
-        falhar(kSeguranca, "O certificado do serviço da AT (" + onde + ") não foi confirmado: " + detalhe, falha);
+        falhar(kSeguranca, "O certificado do serviço da AT (" + onde + ") não foi confirmado: " + detalhe,
+               falha);
         break;
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CONNECT_ERROR:
@@ -320,11 +341,12 @@ QString enderecoFacturas() {
     return definicao("EnderecoFacturas", "https://servicos.portaldasfinancas.gov.pt:400/fews/faturas");
 }
 QString enderecoGuias() {
-    return definicao("EnderecoGuias", "https://servicos.portaldasfinancas.gov.pt:401/sgdtws/documentosTransporte");
+    return definicao("EnderecoGuias",
+                     "https://servicos.portaldasfinancas.gov.pt:401/sgdtws/documentosTransporte");
 }
 
-std::optional<Retorno> enviar(const QString& endereco, const QString& ns, const No& corpo, const Credenciais& cred,
-                              int32_t segundos, FalhaAT& falha, QString* texto) {
+std::optional<Retorno> enviar(const QString& endereco, const QString& ns, const No& corpo,
+                              const Credenciais& cred, int32_t segundos, FalhaAT& falha, QString* texto) {
     const std::optional<Cliente> cliente = certificadoCliente(cred.serieCliente, falha);
     if (!cliente) return std::nullopt;
     const std::optional<Seguranca> seg = cifrar(cred.password, cred.seriePublica, falha);
@@ -371,7 +393,8 @@ void foraDaJanela(const std::function<void()>& trabalho) {
 QString numero(double v, int casas) {
     QString t = QString::number(v, 'f', casas);
     if (t.contains('.')) {
-        while (t.endsWith('0')) t.chop(1);
+        while (t.endsWith('0'))
+            t.chop(1);
         if (t.endsWith('.')) t.chop(1);
     }
     return t == "-0" ? "0" : t;

@@ -59,7 +59,8 @@ struct Credenciais {
 // says why (a number and a description in Portuguese). `texto` receives the
 // whole reply as it came, when one came.
 std::optional<Retorno> enviar(const QString& endereco, const QString& ns, const No& corpo,
-                              const Credenciais& cred, int32_t segundos, FalhaAT& falha, QString* texto = nullptr);
+                              const Credenciais& cred, int32_t segundos, FalhaAT& falha,
+                              QString* texto = nullptr);
 
 // Whether one of the services accepts a connection within `segundos`.
 bool responde(int segundos);

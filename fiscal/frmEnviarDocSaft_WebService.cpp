@@ -248,7 +248,7 @@ void frmEnviarDocSaft_WebService::terminarEnvio(bool aceite) {
 void frmEnviarDocSaft_WebService::terminarEnvio(bool aceite, const QString& recusa) {
     const QString desc = lblResposta_Desc->text();
     const bool temResposta = !lblResposta_Cod->text().trimmed().isEmpty() || !desc.trimmed().isEmpty();
-    const QString aoEsconder = aceite                        ? desc
+    const QString aoEsconder = aceite                       ? desc
                                : recusa.trimmed().isEmpty() ? desc + "\r\n"
                                                             : recusa + "\r\n" + desc + "\r\n";
     terminar(aceite, aoEsconder,
@@ -257,8 +257,8 @@ void frmEnviarDocSaft_WebService::terminarEnvio(bool aceite, const QString& recu
              temResposta);
 }
 
-void frmEnviarDocSaft_WebService::terminar(bool aceite, const QString& textoAoEsconder, const QString& textoFalha,
-                                           bool esperarPrimeiro) {
+void frmEnviarDocSaft_WebService::terminar(bool aceite, const QString& textoAoEsconder,
+                                           const QString& textoFalha, bool esperarPrimeiro) {
     auto esperar = [] {
         QElapsedTimer t;
         t.start();

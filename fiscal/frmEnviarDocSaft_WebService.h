@@ -20,9 +20,10 @@ public:
     // reply (0 when none) and its text come back in the two out-parameters;
     // the code is the full 32-bit number, a component's error number included.
     static int16_t MandaDoc(db::Ligacao& ConnEnvio_, const QString& strEntidade_, const QString& strTipo_,
-                            const QString& strNumero_, const QString& strPData_, int32_t& intRET_Envio_Retorno_Cod,
-                            QString& strRET_Envio_Retorno_Desc, bool blnMandaVariosDocs_, bool blnEnvioDiferido_,
-                            bool blnDocumentoTransporte_, const QString& strCliFor_, bool blnDocAnulado_);
+                            const QString& strNumero_, const QString& strPData_,
+                            int32_t& intRET_Envio_Retorno_Cod, QString& strRET_Envio_Retorno_Desc,
+                            bool blnMandaVariosDocs_, bool blnEnvioDiferido_, bool blnDocumentoTransporte_,
+                            const QString& strCliFor_, bool blnDocAnulado_);
 
     void EnviarFacturas();
     // Our invoice sender (what EnviarFacturas runs when no other is in place).
@@ -45,13 +46,15 @@ public:
     void terminarEnvio(bool aceite, const QString& recusa);
     // One row of DocTranspATRet for a reply to a transport document; a
     // failing insert is skipped silently.
-    void Regista_DocTranspATRet(db::Ligacao& conn, int32_t codigo, const QString& mensagem, const WSGuiasAT& ws);
+    void Regista_DocTranspATRet(db::Ligacao& conn, int32_t codigo, const QString& mensagem,
+                                const WSGuiasAT& ws);
     static QString SoDigitos_str(const QString& texto);
     // Writes the document's DadosTransporte row when it has none. True when
     // there was nothing to do or the row was written; an invalid value after
     // a failure, which has been reported.
-    static QVariant CompletaDadosTransporte(db::Ligacao& connActiva, const QString& CliFor, const QString& Tipo,
-                                            const QString& Numero, const QString& Ano, bool DocsTransportePoeData);
+    static QVariant CompletaDadosTransporte(db::Ligacao& connActiva, const QString& CliFor,
+                                            const QString& Tipo, const QString& Numero, const QString& Ano,
+                                            bool DocsTransportePoeData);
 
     // The window of the sending under way (null when none).
     static frmEnviarDocSaft_WebService* atual();
@@ -86,7 +89,8 @@ private:
     explicit frmEnviarDocSaft_WebService(QWidget* pai = nullptr);
     ~frmEnviarDocSaft_WebService() override;
     void enviar();
-    void terminar(bool aceite, const QString& textoAoEsconder, const QString& textoFalha, bool esperarPrimeiro);
+    void terminar(bool aceite, const QString& textoAoEsconder, const QString& textoFalha,
+                  bool esperarPrimeiro);
     QString falhaComCodigo() const;
     void alturaTwips(int twips);
     void esconder();

@@ -6,6 +6,7 @@
 #include "fiscal/frmEnviarDocSaft_WebService.h"
 #include "platform/Definicoes.h"
 #include "platform/Prompt.h"
+#include "session/Segredos.h"
 #include "support/BaseTeste.h"
 
 #include <QTimer>
@@ -27,9 +28,11 @@ protected:
                  "('FR', 'Factura-Recibo', 'FR', 0)",
                  "INSERT INTO TabIva (Codigo, Saft_TaxType, Saft_TaxCountryRegion, Saft_TaxCode) VALUES "
                  "('N', 'IVA', 'PT', 'NOR'), ('I', 'IVA', 'PT', 'ISE')",
-                 "INSERT INTO MovCliente (Tipo, Numero, Ano, Data, Codigo, Contribuinte, Pais, Armazem, TotalDoc, "
+                 "INSERT INTO MovCliente (Tipo, Numero, Ano, Data, Codigo, Contribuinte, Pais, Armazem, "
+                 "TotalDoc, "
                  "TabIva1, TaxIva1, Valor1, Desconto1, ValIva1, TabIva2, Valor2, TabIva2MotivoIse) VALUES "
-                 "('FR', '7', '2013', '2013-02-05', 'C1', '999999990', 'PT', 'A1', 173, 'N', 23, 110, 10, 23, "
+                 "('FR', '7', '2013', '2013-02-05', 'C1', '999999990', 'PT', 'A1', 173, 'N', 23, 110, 10, "
+                 "23, "
                  "'I', 50, 'x')",
              })
             ASSERT_TRUE(srv.lig().executar(s)) << s;
@@ -43,17 +46,19 @@ protected:
         ConnEmpresa.fechar();
     }
     int16_t mandar() {
-        return Janela::MandaDoc(conn, "C1", "FR", "7", "2013-02-05", codigo, descricao, false, true, false, "C",
-                                false);
+        return Janela::MandaDoc(conn, "C1", "FR", "7", "2013-02-05", codigo, descricao, false, true, false,
+                                "C", false);
     }
     QVariantList saft() {
-        auto rs = srv.lig().abrirRs("SELECT Saft_Envio, Saft_RetornoAT_Cod, Saft_RetornoAT_Desc FROM MovCliente");
+        auto rs =
+            srv.lig().abrirRs("SELECT Saft_Envio, Saft_RetornoAT_Cod, Saft_RetornoAT_Desc FROM MovCliente");
         return {rs.valor(0), rs.valor(1), rs.valor(2)};
     }
 
     teste::DefinicoesTeste definicoes;
     teste::ServidorAT at;
-    teste::ServidorTeste srv{{"ParamGeral", "TabTipoMov", "TabIva", "Armazens", "movcliente", "Clientes", "Erros"}};
+    teste::ServidorTeste srv{
+        {"ParamGeral", "TabTipoMov", "TabIva", "Armazens", "movcliente", "Clientes", "Erros"}};
     db::Ligacao conn;
     int32_t codigo = 0;
     QString descricao;
@@ -100,8 +105,18 @@ TEST_F(EnvioFacturasServicoTeste, RespostasEFalhas) {
         const char* naDescricao;
     } casos[] = {
         {"10 e depois 0", {R"({"codigo": 10})", R"({"codigo": 0})"}, 1, 2, 0, ""},
-        {"9 duas vezes", {R"({"codigo": 9})", R"({"codigo": 9})", R"({"codigo": 0})"}, 0, 2, 9, "Credencial Expirada"},
-        {"33", {R"({"codigo": 33, "mensagem": "Invalid customertaxid"})"}, 0, 1, 33, "Contribuinte do cliente inválido"},
+        {"9 duas vezes",
+         {R"({"codigo": 9})", R"({"codigo": 9})", R"({"codigo": 0})"},
+         0,
+         2,
+         9,
+         "Credencial Expirada"},
+        {"33",
+         {R"({"codigo": 33, "mensagem": "Invalid customertaxid"})"},
+         0,
+         1,
+         33,
+         "Contribuinte do cliente inválido"},
         {"sem resposta", {R"({"accao": "calar"})"}, 0, 1, -2147012894, "não respondeu dentro de 2 segundos"},
         {"cortada a meio", {R"({"accao": "cortar"})"}, 0, 1, -2147012866, "foi interrompida"},
     };
@@ -110,7 +125,8 @@ TEST_F(EnvioFacturasServicoTeste, RespostasEFalhas) {
         EXPECT_EQ(mandar(), c.resultado) << c.caso;
         EXPECT_EQ(at.pedidos().size(), c.pedidos) << c.caso;
         EXPECT_EQ(codigo, c.codigo) << c.caso;
-        EXPECT_TRUE(descricao.contains(QString::fromUtf8(c.naDescricao))) << c.caso << ": " << descricao.toStdString();
+        EXPECT_TRUE(descricao.contains(QString::fromUtf8(c.naDescricao)))
+            << c.caso << ": " << descricao.toStdString();
         const QVariantList s = saft();
         EXPECT_EQ(s[0].toInt(), c.resultado) << c.caso;
         EXPECT_EQ(s[1].toInt(), c.codigo) << c.caso;
@@ -124,8 +140,8 @@ TEST_F(EnvioFacturasServicoTeste, ServidorSemLigacaoOuSemConfianca) {
         int32_t codigo;
         const char* naDescricao;
     } casos[] = {
-        {"porta fechada", [] { teste::ServidorAT::enderecos(teste::ServidorAT::portaFechada()); }, -2147012867,
-         "não aceita ligações em 127.0.0.1:"},
+        {"porta fechada", [] { teste::ServidorAT::enderecos(teste::ServidorAT::portaFechada()); },
+         -2147012867, "não aceita ligações em 127.0.0.1:"},
         {"servidor não confirmado",
          [this] {
              teste::ServidorAT::enderecos(at.porta());
@@ -139,6 +155,14 @@ TEST_F(EnvioFacturasServicoTeste, ServidorSemLigacaoOuSemConfianca) {
                                      "http://127.0.0.1:" + QString::number(at.porta()) + "/fews/faturas");
          },
          -2147012867, "não é um endereço https válido"},
+        {"password do certificado do cliente",
+         [this] {
+             teste::ServidorAT::enderecos(at.porta());
+             Definicoes::SaveSetting("WQuorvant", "WebServiceAT", "FicheiroCA",
+                                     teste::ServidorAT::pastaCertificados() + "/servidor.pem");
+             Segredos::gravar("PasswordCertificadoAT", "outra-password");
+         },
+         -2147012721, "TarvoWS_AT_2014.pfx\" não pode ser aberto: a password não é a certa"},
     };
     for (const auto& c : casos) {
         c.preparar();
@@ -146,8 +170,10 @@ TEST_F(EnvioFacturasServicoTeste, ServidorSemLigacaoOuSemConfianca) {
         EXPECT_EQ(mandar(), 0) << c.caso;
         EXPECT_TRUE(at.pedidos().isEmpty()) << c.caso;
         EXPECT_EQ(codigo, c.codigo) << c.caso;
-        EXPECT_TRUE(descricao.contains(QString::fromUtf8(c.naDescricao))) << c.caso << ": " << descricao.toStdString();
+        EXPECT_TRUE(descricao.contains(QString::fromUtf8(c.naDescricao)))
+            << c.caso << ": " << descricao.toStdString();
         EXPECT_EQ(saft().value(1).toInt(), c.codigo) << c.caso;
+        EXPECT_FALSE(descricao.contains("outra-password")) << c.caso;
     }
 }
 

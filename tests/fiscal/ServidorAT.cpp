@@ -86,7 +86,8 @@ os.rename(os.path.join(pasta, 'porta.tmp'), os.path.join(pasta, 'porta'))
 srv.serve_forever()
 )PY";
 
-bool openssl(const QString& pasta, const QStringList& args, const QByteArray& entrada = {}, QByteArray* saida = nullptr) {
+bool openssl(const QString& pasta, const QStringList& args, const QByteArray& entrada = {},
+             QByteArray* saida = nullptr) {
     QProcess p;
     p.setWorkingDirectory(pasta);
     p.start("openssl", args);
@@ -102,9 +103,10 @@ QTemporaryDir& certificados() {
     static const bool feitos = [] {
         const QString p = d.path();
         auto cert = [&](const QString& nome, const QString& serie, QStringList extra = {}) {
-            return openssl(p, QStringList{"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", nome + ".key",
-                                          "-out", nome + ".pem", "-days", "30", "-subj", "/CN=" + nome, "-set_serial",
-                                          "0x" + serie} + extra);
+            return openssl(p, QStringList{"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
+                                          nome + ".key", "-out", nome + ".pem", "-days", "30", "-subj",
+                                          "/CN=" + nome, "-set_serial", "0x" + serie} +
+                                  extra);
         };
         return cert("servidor", "01", {"-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"}) &&
                cert("cliente", "76D81F20888794977407") && cert("publica", "0FDECBC7326999119910") &&
@@ -156,7 +158,9 @@ Documento ler(const QByteArray& xml) {
 }
 } // namespace
 
-QString ServidorAT::pastaCertificados() { return certificados().path(); }
+QString ServidorAT::pastaCertificados() {
+    return certificados().path();
+}
 
 int ServidorAT::portaFechada() {
     QTcpServer s;
@@ -203,7 +207,8 @@ ServidorAT::~ServidorAT() {
 }
 
 void ServidorAT::respostas(const QStringList& json) {
-    for (const QString& f : QDir(m_dir.path()).entryList({"pedido-*"}, QDir::Files)) QFile::remove(m_dir.filePath(f));
+    for (const QString& f : QDir(m_dir.path()).entryList({"pedido-*"}, QDir::Files))
+        QFile::remove(m_dir.filePath(f));
     QFile f(m_dir.filePath("respostas.tmp"));
     if (f.open(QIODevice::WriteOnly)) {
         f.write(("[" + json.join(",") + "]").toUtf8());
@@ -221,7 +226,8 @@ QList<ServidorAT::Pedido> ServidorAT::pedidos() const {
             QFile f(nome);
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         };
-        r.append({QString::fromUtf8(ler(base + ".caminho")), ler(base + ".xml"), QString::fromUtf8(ler(base + ".serie"))});
+        r.append({QString::fromUtf8(ler(base + ".caminho")), ler(base + ".xml"),
+                  QString::fromUtf8(ler(base + ".serie"))});
     }
     return r;
 }
@@ -244,7 +250,8 @@ QList<QPair<QString, QString>> folhasDoCorpo(const QByteArray& xml, bool& ok) {
     corpo = pedidos[0].corpo;
     if (pedidos[0].serie != "76D81F20888794977407")
         return ::testing::AssertionFailure() << "client certificate " << pedidos[0].serie.toStdString();
-    if (pedidos[0].caminho != caminho) return ::testing::AssertionFailure() << "path " << pedidos[0].caminho.toStdString();
+    if (pedidos[0].caminho != caminho)
+        return ::testing::AssertionFailure() << "path " << pedidos[0].caminho.toStdString();
     bool ok = false;
     f = folhasDoCorpo(corpo, ok);
     if (!ok) return ::testing::AssertionFailure() << "not XML: " << corpo.toStdString();
