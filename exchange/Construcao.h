@@ -65,8 +65,4 @@ QString totais(const QString& tipo, const QVariantList& valores);
 // The common start: emitter, receiver and date in 10 each, then the type.
 QString prefixo(TarvoComNet::Pedido& p, const QString& data);
 
-// The installed other-tax readers; empty for the built-in ones.
-inline TarvoComNet::LeitorImposto leitorImposto;
-inline TarvoComNet::LeitorIva leitorIva;
-
 } // namespace MensagemTCN

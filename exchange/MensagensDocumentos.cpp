@@ -4,6 +4,7 @@
 #include "core/Sessao.h"
 #include "core/TextoMoeda.h"
 #include "exchange/Construcao.h"
+#include "pricing/Impostos.h"
 
 #include <vector>
 
@@ -114,47 +115,20 @@ QString textoObrigatorio(const QVariant& v, const QString& tipo, const QString& 
     return textoGuardado(v);
 }
 
-std::optional<Moeda> impostoPorOmissao(const QString& produto, const QString& identifica, const QString& cliFor,
-                                       const QString& terceiro, const QString& tipo, const QString& numero,
-                                       const QString& ano, bool comIva, bool soIva) {
-    // The amounts are added here, exactly, row by row.
-    QString sql = QStringLiteral("SELECT %1 FROM ImpostosMovProduto WHERE Tipo=? AND Numero=? AND Ano=? AND CliFor=? "
-                                 "AND Terceiro=?")
-                      .arg(soIva ? QStringLiteral("ValorIVA") : QStringLiteral("Imposto"));
-    QVariantList params{tipo, numero, ano, cliFor, terceiro};
-    if (!soIva) sql += comIva ? QStringLiteral(" AND TabIva<>''") : QStringLiteral(" AND TabIva=''");
-    if (cliFor == u"F") sql += QStringLiteral(" AND Processa='S'");
-    if (soIva || !produto.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND Produto=?");
-        params << produto;
-    }
-    if (soIva || !identifica.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND Identifica=?");
-        params << identifica;
-    }
-    db::Recordset rs = ConnEmpresa.abrirRs(sql, params);
-    if (!rs.aberto()) return std::nullopt;
-    Moeda soma;
-    for (; !rs.eof(); rs.moveNext()) {
-        const QVariant v = rs.valor(0);
-        if (!v.isValid() || v.isNull()) continue;
-        soma += v.typeId() == qMetaTypeId<Moeda>() ? v.value<Moeda>() : Moeda::fromDouble(v.toDouble());
-    }
-    if (!rs.erro().ok()) return std::nullopt;
-    return soma;
-}
-
+// The line's other taxes, as the product-taxes subsystem reads them.
 std::optional<Moeda> g_imposto(const QString& produto, const QString& identifica, const QString& cliFor,
                                const QString& terceiro, const QString& tipo, const QString& numero, const QString& ano,
                                bool comIva) {
-    if (leitorImposto) return leitorImposto(produto, identifica, cliFor, terceiro, tipo, numero, ano, comIva);
-    return impostoPorOmissao(produto, identifica, cliFor, terceiro, tipo, numero, ano, comIva, false);
+    db::Ligacao lig = ConnEmpresa;
+    return Impostos::instancia().Get_Imposto_ImpostosMovProduto(produto, identifica, cliFor, terceiro, tipo, numero,
+                                                                ano, comIva, QString(), lig);
 }
 
 std::optional<Moeda> g_iva(const QString& produto, const QString& identifica, const QString& cliFor,
                            const QString& terceiro, const QString& tipo, const QString& numero, const QString& ano) {
-    if (leitorIva) return leitorIva(produto, identifica, cliFor, terceiro, tipo, numero, ano);
-    return impostoPorOmissao(produto, identifica, cliFor, terceiro, tipo, numero, ano, false, true);
+    db::Ligacao lig = ConnEmpresa;
+    return Impostos::instancia().Get_IVA_ImpostosMovProduto(produto, identifica, cliFor, terceiro, tipo, numero, ano,
+                                                            lig);
 }
 
 } // namespace

@@ -100,11 +100,6 @@ ExibicaoTarvoComNet& TarvoComNet::exibicao() {
     return *m_registo;
 }
 
-void TarvoComNet::instalarLeitoresImpostos(LeitorImposto imposto, LeitorIva iva) {
-    MensagemTCN::leitorImposto = std::move(imposto);
-    MensagemTCN::leitorIva = std::move(iva);
-}
-
 QString TarvoComNet::Linha_Documento_str() {
     QString r;
     r.reserve(LarguraLinha);

@@ -81,18 +81,6 @@ public:
     // The reason of the last build that stored nothing, empty after a stored one.
     const QString& ultimaFalha() const { return m_ultimaFalha; }
 
-    // The other-tax readers of a line (the product-taxes subsystem's
-    // Get_Imposto_ImpostosMovProduto and Get_IVA_ImpostosMovProduto), with
-    // product, line identifier, kind, entity, type, number, year and, for the
-    // first, the with-VAT flag. Nothing on a failure.
-    using LeitorImposto = std::function<std::optional<Moeda>(
-        const QString& produto, const QString& identifica, const QString& cliFor, const QString& terceiro,
-        const QString& tipo, const QString& numero, const QString& ano, bool comIva)>;
-    using LeitorIva = std::function<std::optional<Moeda>(
-        const QString& produto, const QString& identifica, const QString& cliFor, const QString& terceiro,
-        const QString& tipo, const QString& numero, const QString& ano)>;
-    static void instalarLeitoresImpostos(LeitorImposto imposto, LeitorIva iva);
-
     // The field formatter every builder writes through (see FormatoMensagem.h):
     // nothing when a right-aligned value is wider than its field.
     static std::optional<QString> Formata_Campo_str(QVariant& valor, int16_t& largura, QString& alinhamento) {

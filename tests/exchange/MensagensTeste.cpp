@@ -20,21 +20,12 @@ struct MotorTroca {
 };
 void PrintTo(const MotorTroca& m, std::ostream* os) { *os << m.nome; }
 
-const char* const kImpostosDDL =
-    "CREATE TABLE ImpostosMovProduto (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, Tipo varchar(5) COLLATE CI_AS, "
-    "Numero varchar(20) COLLATE CI_AS, Ano varchar(4) COLLATE CI_AS, CliFor varchar(1) COLLATE CI_AS, "
-    "Terceiro varchar(10) COLLATE CI_AS, Produto varchar(15) COLLATE CI_AS, Identifica varchar(20) COLLATE CI_AS, "
-    "CodigoImposto varchar(5) COLLATE CI_AS, TabIva varchar(5) COLLATE CI_AS, Processa varchar(1) COLLATE CI_AS, "
-    "Imposto money, ValorIVA money)";
-
 class Mensagens : public BaseTroca, public ::testing::WithParamInterface<MotorTroca> {
 protected:
     Mensagens()
         : BaseTroca({"movcliente", "MovProduto", "MovFornece", "ForMovEnc", "ForLinEnc", "ReqPedidos", "CliMovEnc",
-                     "CliLinEnc", "VendEncCab", "VendEncCli"}) {
+                     "CliLinEnc", "VendEncCab", "VendEncCli", "ImpostosMovProduto"}) {
         db::Ligacao& l = srv.lig();
-        if (db::Esquema::ddl("ImpostosMovProduto").isEmpty()) EXPECT_TRUE(l.executar(kImpostosDDL));
-        else EXPECT_TRUE(db::Esquema::criarTabelas(l, {"ImpostosMovProduto"}));
         const auto ins = [&](const char* t, const QVariantMap& m) {
             EXPECT_TRUE(l.inserirLinha(QString::fromLatin1(t), m)) << t << ": " << l.lastError().mensagem.toStdString();
         };
