@@ -6,6 +6,7 @@
 #include "core/TextoMoeda.h"
 #include "core/ValorMoeda.h"
 #include "pricing/ContaExacta.h"
+#include "pricing/Decimal96.h"
 #include "pricing/ImpostosComum.h"
 #include "pricing/LigacaoPrecos.h"
 
@@ -34,8 +35,11 @@ RegraImposto lerRegra(const db::Recordset& rs) {
     RegraImposto r;
     r.codigo = rs.texto("Codigo");
     r.valorUnitario = valorMoeda(rs.valor("ValorUnitario"));
-    for (int i = 0; i < 3; ++i)
-        r.factor[i] = valorMoeda(rs.valor(QString("Factor%1").arg(i + 1)));
+    for (int i = 0; i < 3; ++i) {
+        const QVariant f = rs.valor(QString("Factor%1").arg(i + 1));
+        r.factor[i] = valorMoeda(f);
+        if (!f.isNull()) r.factorReal[i] = f.toDouble();
+    }
     for (int i = 0; i < 7; ++i)
         r.convertePV[i] = valorMoeda(rs.valor(QString("ConvertePV%1").arg(i + 1)));
     r.incidIliquido = rs.valor("Incid_Iliquido");
@@ -53,6 +57,7 @@ bool um(const QVariant& v) {
 bool zero(const QVariant& v) {
     return !v.isNull() && v.toInt() == 0;
 }
+bool positivo(const std::optional<double>& f) { return f && *f > 0; }
 bool positivo(const std::optional<Moeda>& m) {
     return m && *m > Moeda();
 }
@@ -71,6 +76,24 @@ bool dentro(const std::optional<Moeda>& v, Moeda& saida, const QString& codigo, 
     if (!v) return falha(lig, QString("O valor do imposto %1 excede o limite de um montante.").arg(codigo));
     saida = *v;
     return true;
+}
+
+// factor % of valor: the factor as the decimal of its 15 significant
+// digits, the product exact, then to four decimals half to even.
+std::optional<Moeda> percentagemDe(double factor, Moeda valor) {
+    const auto d = Decimal96::deDouble(factor);
+    if (!d) return std::nullopt;
+    QString t = d->toString();
+    const bool negativo = t.startsWith(u'-');
+    if (negativo) t.remove(0, 1);
+    const qsizetype ponto = t.indexOf(u'.');
+    const int casas = ponto < 0 ? 0 : int(t.size() - ponto - 1);
+    t.remove(u'.');
+    __int128 mantissa = 0, escala = 100;
+    for (QChar c : t) mantissa = mantissa * 10 + (c.unicode() - u'0');
+    if (mantissa > __int128(1'000'000'000'000'000'000)) return std::nullopt;
+    for (int i = 0; i < casas; ++i) escala *= 10;
+    return ContaExacta::razao((negativo ? -mantissa : mantissa) * valor.raw(), escala);
 }
 
 } // namespace
@@ -94,12 +117,10 @@ std::optional<CalculoImposto> calcular(const RegraImposto& r, const std::optiona
             (!exigir(totalDesconto, "do desconto da linha", r.codigo, v, lig) ||
              !dentro(ContaExacta::diferenca(c.incidencia, v), c.incidencia, r.codigo, lig)))
             return std::nullopt;
-        if (!positivo(r.factor[0])) return c;
-        if (!dentro(ContaExacta::percentagem(*r.factor[0], c.incidencia), c.imposto, r.codigo, lig))
-            return std::nullopt;
+        if (!positivo(r.factorReal[0])) return c;
+        if (!dentro(percentagemDe(*r.factorReal[0], c.incidencia), c.imposto, r.codigo, lig)) return std::nullopt;
         for (int i = 1; i < 3; ++i)
-            if (positivo(r.factor[i]) &&
-                !dentro(ContaExacta::percentagem(*r.factor[i], c.imposto), c.imposto, r.codigo, lig))
+            if (positivo(r.factorReal[i]) && !dentro(percentagemDe(*r.factorReal[i], c.imposto), c.imposto, r.codigo, lig))
                 return std::nullopt;
         return c;
     }

@@ -27,6 +27,8 @@ int inteiro(const QVariant& v);
 struct RegraImposto {
     QString codigo;
     std::optional<Moeda> valorUnitario, factor[3], convertePV[7];
+    // The factors as stored, for the percentage formula.
+    std::optional<double> factorReal[3];
     QVariant incidIliquido, incidDesconto, calculaPrecoZero;
     int sujeitoIva = 0;
 };

@@ -172,3 +172,24 @@ TEST_F(ImpostosLinha, ImpostosSemLinhaGuardada) {
     EXPECT_EQ(i.CalculaImposto_IRS_Integracao("C", "F9", M("1000")), M("0"));
     EXPECT_EQ(i.CalculaImposto_IRS_Integracao("F", "F0", M("1000")), M("0"));
 }
+
+// A percentage is applied with every digit of the stored factor.
+TEST_F(ImpostosLinha, PercentagemComTodosOsDigitos) {
+    executar("INSERT INTO ProdutosImpostos (Produto, Codigo, Incid_Iliquido, Factor1, Factor2, ValorResulSujeitoIVA, "
+             "CalculaPrecoZero) VALUES ('P5', 'A', 1, 33.333333, 0.00005, 0, 1);"
+             "INSERT INTO ProdutosImpostos (Produto, Codigo, Incid_Iliquido, Factor1, ValorResulSujeitoIVA, "
+             "CalculaPrecoZero) VALUES ('P6', 'A', 1, 33.333333, 0, 1);");
+    struct Caso {
+        const char *produto, *valor, *imposto;
+    } casos[] = {
+        {"P6", "1000000", "333333.33"},
+        {"P6", "-1000000", "-333333.33"},
+        {"P5", "1000000", "0.1667"}, // 333333.33 × 0.0000005 = 0.166666665
+    };
+    for (const Caso& c : casos) {
+        Moeda imposto, iva, naoSujeito;
+        ASSERT_TRUE(Impostos::instancia().CalculaImposto_Virtual("C", "C1", c.produto, M("1"), M(c.valor), M("0"),
+                                                                 M("23"), imposto, iva, naoSujeito));
+        EXPECT_EQ(naoSujeito, M(c.imposto)) << c.produto << " " << c.valor;
+    }
+}
