@@ -3,6 +3,7 @@
 // against the same texts drawn at the same places straight through cPrinter
 // into a PDF. Prints both times and the ratio of the best times last.
 #include "BaseBench.h"
+#include "Razao.h"
 #include "core/Sessao.h"
 #include "documents/PrintDoc_2004.h"
 #include "printing/cPrinter.h"
@@ -131,22 +132,9 @@ int main(int argc, char** argv)
                               "log_movcliente", "LOG_MovFornece", "cambios"},
                              ConnEmpresa) || !preparar(ConnEmpresa)) return 2;
     strSepDecimal = QStringLiteral(".");
-    qint64 melhorDoc = -1, melhorDireto = -1;
-    for (int i = 0; i < 3; ++i) {
-        const qint64 a = pelaImpressora(dir.filePath(QStringLiteral("doc%1.pdf").arg(i)));
-        const qint64 b = direto(dir.filePath(QStringLiteral("direto%1.pdf").arg(i)));
-        if (a < 0 || b < 0) {
-            std::printf("falhou: o documento não foi escrito\n");
-            return 2;
-        }
-        melhorDoc = melhorDoc < 0 ? a : std::min(melhorDoc, a);
-        melhorDireto = melhorDireto < 0 ? b : std::min(melhorDireto, b);
-    }
-    std::printf("documento pelo layout: %lld ms\n", melhorDoc);
-    std::printf("cPrinter direto: %lld ms\n", melhorDireto);
-    const double razao = double(std::max<qint64>(melhorDoc, 1)) / double(std::max<qint64>(melhorDireto, 1));
-    if (razao > kLimite) std::printf("ACIMA DO LIMITE de %.2f\n", kLimite);
-    std::printf("ratio %.2f\n", razao);
+    const int r = bench::razaoMelhores(
+        "documento pelo layout", [&](int i) { return pelaImpressora(dir.filePath(QStringLiteral("doc%1.pdf").arg(i))); },
+        "cPrinter direto", [&](int i) { return direto(dir.filePath(QStringLiteral("direto%1.pdf").arg(i))); }, kLimite);
     ConnEmpresa = db::Ligacao();
-    return 0;
+    return r;
 }

@@ -1,6 +1,7 @@
 // A 200-page listing (57 rows a page, 6 columns) rendered through cPrinter to
 // PDF, against the same texts drawn at the same positions straight onto a
 // QPdfWriter. Prints both times and the ratio of the best times last.
+#include "Razao.h"
 #include "printing/cPrinter.h"
 
 #include <QApplication>
@@ -66,21 +67,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    qint64 melhorClasse = -1, melhorDireto = -1;
-    for (int i = 0; i < 3; ++i) {
-        const qint64 a = pelaClasse(dir.filePath(QStringLiteral("classe.pdf")));
-        const qint64 b = direto(dir.filePath(QStringLiteral("direto.pdf")));
-        if (a < 0) {
-            std::printf("falhou: o documento não foi escrito\n");
-            return 2;
-        }
-        melhorClasse = melhorClasse < 0 ? a : std::min(melhorClasse, a);
-        melhorDireto = melhorDireto < 0 ? b : std::min(melhorDireto, b);
-    }
-    std::printf("cPrinter até PDF: %lld ms\n", melhorClasse);
-    std::printf("QPdfWriter direto: %lld ms\n", melhorDireto);
-    const double razao = double(std::max<qint64>(melhorClasse, 1)) / double(std::max<qint64>(melhorDireto, 1));
-    if (razao > kLimite) std::printf("ACIMA DO LIMITE de %.2f\n", kLimite);
-    std::printf("ratio %.2f\n", razao);
-    return 0;
+    return bench::razaoMelhores(
+        "cPrinter até PDF", [&](int) { return pelaClasse(dir.filePath(QStringLiteral("classe.pdf"))); },
+        "QPdfWriter direto", [&](int) { return direto(dir.filePath(QStringLiteral("direto.pdf"))); }, kLimite);
 }
