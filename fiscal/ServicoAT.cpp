@@ -243,9 +243,18 @@ size_t guardar(char* dados, size_t tam, size_t n, void* destino) {
     return tam * n;
 }
 
+// How to reach a service, read from the settings before the exchange.
+struct Ligacao {
+    QByteArray ca;        // certificates that vouch for the server; empty: the system's
+    long segundosLigacao; // to wait for the connection
+};
+Ligacao ligacao() {
+    return {definicao("FicheiroCA").toUtf8(), long(qBound(1, definicao("TempoLigacao", "10").toInt(), 300))};
+}
+
 // One POST; the reply's body and HTTP status, or the failure.
 std::optional<QByteArray> trocar(const QString& endereco, const QByteArray& pedido, const Cliente& cliente,
-                                 int32_t segundos, long& estado, FalhaAT& falha) {
+                                 const Ligacao& lig, int32_t segundos, long& estado, FalhaAT& falha) {
     static const bool iniciado = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     (void)iniciado;
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> h(curl_easy_init(), curl_easy_cleanup);
@@ -254,9 +263,9 @@ std::optional<QByteArray> trocar(const QString& endereco, const QByteArray& pedi
         return std::nullopt;
     }
     const QUrl url(endereco);
-    const QByteArray u = endereco.toUtf8(), ca = definicao("FicheiroCA").toUtf8(),
-                     pw = cliente.password.toUtf8();
-    const long ligacao = qBound(1, definicao("TempoLigacao", "10").toInt(), 300);
+    const QByteArray u = endereco.toUtf8(), pw = cliente.password.toUtf8();
+    const QByteArray& ca = lig.ca;
+    const long ligacao = lig.segundosLigacao;
     const long total = qBound(1, int(segundos), 3600);
     curl_slist* cab = nullptr;
     cab = curl_slist_append(cab, "Content-Type: text/xml; charset=utf-8");
@@ -354,7 +363,8 @@ std::optional<Retorno> enviar(const QString& endereco, const QString& ns, const 
     const QByteArray pedido = envelope(ns, corpo, cred.utilizador, *seg);
     std::optional<QByteArray> resposta;
     long estado = 0;
-    foraDaJanela([&] { resposta = trocar(endereco, pedido, *cliente, segundos, estado, falha); });
+    const Ligacao lig = ligacao();
+    foraDaJanela([&] { resposta = trocar(endereco, pedido, *cliente, lig, segundos, estado, falha); });
     if (!resposta) return std::nullopt;
     if (texto) *texto = QString::fromUtf8(*resposta);
     return lerResposta(*resposta, estado, falha);

@@ -118,6 +118,8 @@ TEST_F(EnvioGuiasTeste, OPedidoQueOServidorRecebe) {
     EXPECT_EQ(teste::passwordDecifrada(corpo), "segredo");
     EXPECT_FALSE(corpo.contains("segredo")) << "the password never travels in plain";
     EXPECT_EQ(saft(), QVariantList({1, 0, "Registado", "AT-123"}));
+    const QString quando = srv.lig().escalar("SELECT Saft_DataEnvio FROM MovCliente")->toString();
+    EXPECT_TRUE(QDateTime::fromString(quando, "yyyy-MM-dd HH:mm:ss").isValid()) << quando.toStdString();
     EXPECT_EQ(srv.lig().escalar("SELECT COUNT(*) FROM DadosTransporte")->toInt(), 1);
 }
 
