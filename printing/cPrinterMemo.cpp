@@ -193,6 +193,20 @@ int32_t cPrinter::m(const QVariant& StringToPrint, double Y, double X, const QVa
         mvPrinter->TextAlign = Align;
         L(StringToPrint, float(Y + alt), float(X), Width, height, Fil, true, Align);
         mvPrinter->TextAlign = guardado;
+        // The print position after a boxed text: below its wrapped lines,
+        // never below the box.
+        double w = 0;
+        if (numeroVar(Width, w) && w > 0) {
+            const double esq = mvPrinter->MarginLeft, dir = mvPrinter->MarginRight, recuo = mvPrinter->IndentFirst;
+            mvPrinter->MarginLeft = 0;
+            mvPrinter->MarginRight = mvPrinter->PageWidth - ConvertmmTW(w);
+            if (SetIndentFirstToZero) mvPrinter->IndentFirst = 0;
+            const double h = std::min(mvPrinter->ParagraphHeight(StringToPrint.toString()), double(ConvertmmTW(alt)));
+            mvPrinter->MarginLeft = esq;
+            mvPrinter->MarginRight = dir;
+            mvPrinter->IndentFirst = recuo;
+            mvPrinter->CurrentY = mvPrinter->MarginTop + ConvertmmTW(Y) + h;
+        }
     } else {
         const QString texto = StringToPrint.toString();
         const double H = mvPrinter->TextHeight(texto);
