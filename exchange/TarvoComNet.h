@@ -72,6 +72,12 @@ public:
     // The identity equivalence of a new product, when the company asks for it.
     QVariant CriaProdutoEquivalencia(const QString& strProduto);
 
+    // Prepares the tables of the salesman of a hand-held terminal's client
+    // (through the server's job), writes the file of the transaction type
+    // ("5014", "5016", "5025") and queues it; true once it is queued.
+    bool Enviar_Tabela_Para_TARVO_PDA_bln(QString& strEntidadeDestino, QString& strTransaccaoDestino,
+                                          bool& blnPedidoAutomatico);
+
     // The display the generator reports on. Without one, an internal recorder.
     void setExibicao(ExibicaoTarvoComNet* e) { m_exibicao = e; }
     ExibicaoTarvoComNet& exibicao();
