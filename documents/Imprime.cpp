@@ -12,7 +12,6 @@
 #include "ui/frmMsgBox.h"
 
 #include <QCoreApplication>
-#include <QThread>
 
 namespace documentos {
 
@@ -70,23 +69,22 @@ void mensagemConfiguracao(const db::Erro& erro, const QString& seccao)
                            QStringLiteral("informacao"));
 }
 
-// The print numbers are taken and written under a server-wide lock, in one
-// transaction: two workstations never share a number, and no counter is
+// The print numbers are taken and written in one transaction that first
+// locks the layout's row (a write to it, held until the end on both
+// engines): two workstations never share a number, and no counter is
 // stored without its document's number.
 class Numeracao {
 public:
-    Numeracao()
+    explicit Numeracao(const QString& layout)
     {
-        for (int i = 0; i < 50 && !m_travao; ++i) {
-            m_travao = ConnEmpresa.tomarTravao(QStringLiteral("PrintDoc_2004_Numeracao"));
-            if (!m_travao) QThread::msleep(100);
-        }
-        m_ok = m_travao && ConnEmpresa.iniciarTransacao();
+        m_ok = ConnEmpresa.iniciarTransacao();
+        if (m_ok)
+            m_ok = ConnEmpresa.executar(QStringLiteral("Update PDocumentos set Contador=Contador where Codigo=?"),
+                                        {layout});
     }
     ~Numeracao()
     {
-        if (m_ok) db::anularAposFalha(ConnEmpresa);
-        if (m_travao) ConnEmpresa.libertarTravao(QStringLiteral("PrintDoc_2004_Numeracao"));
+        if (ConnEmpresa.emTransacao()) db::anularAposFalha(ConnEmpresa);
     }
     Numeracao(const Numeracao&) = delete;
     Numeracao& operator=(const Numeracao&) = delete;
@@ -96,23 +94,24 @@ public:
         if (!m_ok) return false;
         m_ok = false;
         if (ConnEmpresa.confirmarTransacao()) return true;
+        m_erro = ConnEmpresa.lastError().mensagem;
         db::anularAposFalha(ConnEmpresa);
         return false;
     }
-    // Tells the user why the number was not written.
-    void falhou() const
+    // Tells the user why the number was not written (after the rollback).
+    void falhou()
     {
-        const QString causa = !m_travao ? QStringLiteral("Outro posto está a numerar um documento. Tente de novo.")
-                                        : ConnEmpresa.lastError().mensagem;
+        if (m_erro.isEmpty()) m_erro = ConnEmpresa.lastError().mensagem;
+        if (ConnEmpresa.emTransacao()) db::anularAposFalha(ConnEmpresa);
         CaixaMensagem::mostrar(QStringLiteral("A numeração da impressão não foi gravada; o documento não foi "
                                               "impresso.\r")
-                                   + causa,
+                                   + m_erro,
                                QStringLiteral("critico"));
     }
 
 private:
-    bool m_travao = false;
     bool m_ok = false;
+    QString m_erro;
 };
 
 QString proximoNumero(const QString& tabela, const QString& campo, const QString& colunaLayout, const QString& Config)
@@ -231,7 +230,7 @@ void PrintDoc_2004::Imprime(QString& Config, QString& sWhere, bool blnEcran, QSt
         if (resposta == 0) return;
         ampulheta = std::make_unique<Ampulheta>();
         if (resposta == 1) {
-            Numeracao num;
+            Numeracao num(Config);
             bool ok = num.ok();
             QString n;
             if (ok) n = proximoNumero(QStringLiteral("PDocumentos"), QStringLiteral("Contador"),
@@ -257,7 +256,7 @@ void PrintDoc_2004::Imprime(QString& Config, QString& sWhere, bool blnEcran, QSt
     } else if (!strTipoDOC.trimmed().isEmpty() && !strNumeroDOC.trimmed().isEmpty()
                && !strAnoDoc.trimmed().isEmpty()) {
         // 16: the print history keeps the first print number of the document with this layout
-        Numeracao num;
+        Numeracao num(Config);
         bool ok = num.ok();
         bool inserido = false;
         if (ok) {

@@ -127,3 +127,30 @@ TEST_F(ConsultasBase, ConsultasDaBaseCorrem)
 }
 
 } // namespace
+
+namespace {
+// The run's queries through the ODBC layer (the SQLite ODBC driver on the
+// same server folder, which has none of the server's functions that the
+// numbering uses: a document without number keeps no history).
+TEST_F(ConsultasBase, ImpressaoPelaCamadaOdbc)
+{
+    layout("L1", {{"ligacoes", "INNER JOIN MovProduto ON MovProduto.Tipo=MovCliente.Tipo AND "
+                               "MovProduto.Numero=MovCliente.Numero"}});
+    dado("L1", 0, "MovCliente.Numero", 60, 20);
+    dado("L1", 1, "MovProduto.Codigo", 10, 0);
+    documento(7, 3);
+    db::setDriverOdbc("SQLite3", "Pasta=" + srv.servidor());
+    db::ParamLigacao p = srv.params();
+    p.servidor = "SRVODBC";
+    db::Ligacao odbc;
+    ASSERT_TRUE(odbc.abrir(p)) << odbc.lastError().mensagem.toStdString();
+    ASSERT_EQ(odbc.motor(), db::Motor::Odbc);
+    ConnEmpresa = odbc;
+    const auto ps = imprimir("L1", "MovCliente.Tipo='FT' and MovCliente.Numero='7' order by MovProduto.Codigo",
+                             "MovCliente", "FT", "", "2014");
+    db::setDriverOdbc("FreeTDS");
+    for (const auto& r : respostas.pedidos()) ADD_FAILURE() << r.texto.toStdString();
+    EXPECT_TRUE(teste::procurar(ps, "P003"));
+    EXPECT_TRUE(teste::procurar(ps, "7"));
+}
+} // namespace

@@ -110,3 +110,23 @@ TEST_F(Corrida, PapelFixoDoLayout)
 }
 
 } // namespace
+
+namespace {
+// Another workstation numbering at the same moment: the run does not print
+// and writes nothing, and prints with the next number once it is free.
+TEST_F(Corrida, NumeracaoEmCursoNoutroPosto)
+{
+    sql("update PDocumentos set ActivaContador=1");
+    db::Ligacao outro = srv.ligar();
+    ASSERT_TRUE(outro.iniciarTransacao());
+    ASSERT_TRUE(outro.executar("update PDocumentos set Contador='00000050' where Codigo='L1'"));
+    respostas.responder(1);
+    EXPECT_TRUE(imprimir("L1", kWhere).empty());
+    ASSERT_EQ(respostas.pedidos().size(), 2u);
+    EXPECT_TRUE(respostas.pedidos()[1].texto.startsWith("A numeração da impressão não foi gravada"));
+    ASSERT_TRUE(outro.confirmarTransacao());
+    EXPECT_EQ(valor("select NumDocPsico from movcliente where Numero='7'"), QString());
+    respostas.responder(1);
+    EXPECT_TRUE(procurar(imprimir("L1", kWhere), "00000051"));
+}
+} // namespace
