@@ -62,11 +62,14 @@ bool Controlo_Doc_Vencidos(QString& strCliente, const QString& strTipoMov, bool 
                               " WHERE Cliente = ? AND CtrlDocVenc = 'CP' ORDER BY NumRegisto",
                           {cabeca});
         if (l.falhou()) return falha(QStringLiteral("Grupo do Cliente"), l.erro());
-        if (l.temLinha()) {
+        QStringList grupo{cabeca};
+        for (; !l.rs().eof(); l.rs().moveNext()) grupo << l.texto(QStringLiteral("SubCliente"));
+        if (!l.rs().erro().ok()) return falha(QStringLiteral("Grupo do Cliente"), l.rs().erro());
+        // The group counts for its head and its sub-clients marked "CP"; a
+        // sub-client not so marked answers for its own documents.
+        if (grupo.size() > 1 && grupo.contains(strCliente, Qt::CaseInsensitive)) {
             strCliente = cabeca;
-            codigos = QStringList{cabeca};
-            for (; !l.rs().eof(); l.rs().moveNext()) codigos << l.texto(QStringLiteral("SubCliente"));
-            if (!l.rs().erro().ok()) return falha(QStringLiteral("Grupo do Cliente"), l.rs().erro());
+            codigos = grupo;
         }
     }
 

@@ -11,8 +11,9 @@ namespace Kilmo {
 // The overdue-documents control: warns about a client's overdue documents
 // (chosen with no movement type) and refuses the movements its card blocks
 // while it has them, unless its authorised user unblocks the movement in the
-// alert. A client whose group counts its sub-clients' documents becomes the
-// head client, in the caller's variable too. Silent (`blnMostraMensagens`
+// alert. A head client whose group counts its sub-clients' documents (those
+// marked "CP"), or such a sub-client, becomes the head client, in the
+// caller's variable too; a sub-client not so marked answers for its own. Silent (`blnMostraMensagens`
 // false), a blocked movement is refused; a read that fails refuses and is
 // reported.
 bool Controlo_Doc_Vencidos(QString& strCliente, const QString& strTipoMov, bool blnMostraMensagens);

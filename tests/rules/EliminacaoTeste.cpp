@@ -15,19 +15,15 @@ protected:
         EXPECT_TRUE(db::Esquema::criarTabelas(
             lig(), {"PindraTipos", "MovBanco", "LorvetPublicidadeProdutos", "LorvetAssinaturasProdutos"}));
         inserir("ParamGeral", {{"ActivaHashAntes2011", 0}});
-        tipo("FAS", "FC", {{"ControloHash", 1}});
-        tipo("FCC", "FC", {{"IvaCaixa", 1}, {"ControloHash", 0}, {"CopiaDocumentoOriginal", QVariant()}});
-        tipo("FFC", "FF", {{"IvaCaixa", 1}, {"ControloHash", 0}});
-        tipo("CPY", "FC", {{"CopiaDocumentoOriginal", 1}});
-        tipo("CX", "CA", {});
-        tipo("BC", "BA", {});
+        tipoMov("FAS", "FC", {{"ControloHash", 1}});
+        tipoMov("FCC", "FC", {{"IvaCaixa", 1}, {"ControloHash", 0}, {"CopiaDocumentoOriginal", QVariant()}});
+        tipoMov("FFC", "FF", {{"IvaCaixa", 1}, {"ControloHash", 0}});
+        tipoMov("CPY", "FC", {{"CopiaDocumentoOriginal", 1}});
+        tipoMov("CX", "CA", {});
+        tipoMov("BC", "BA", {});
         inserir("movcliente", {{"Tipo", "FCC"}, {"Numero", "00000001"}, {"data", "2014-01-10"}, {"CtrlTFS", 1}});
         inserir("movcliente", {{"Tipo", "FCC"}, {"Numero", "00000002"}, {"data", "2014-01-10"}});
         inserir("MovFornece", {{"Tipo", "FFC"}, {"Numero", "00000001"}, {"Data", "2014-01-10"}, {"CtrlTFS", 1}});
-    }
-    void tipo(const QString& codigo, const QString& modulo, QVariantMap mais) {
-        mais.insert({{"Codigo", codigo}, {"Modulo", modulo}});
-        inserir("TabTipoMov", mais);
     }
     // The information window's text and caption, or the message box's text.
     QStringList mostrado() {

@@ -34,6 +34,11 @@ protected:
     void executar(const QString& sql, const QVariantList& p = {}) {
         ASSERT_TRUE(lig().executar(sql, p)) << lig().lastError().mensagem.toStdString();
     }
+    // A movement type of the module, with the other columns given.
+    void tipoMov(const QString& codigo, const QString& modulo, QVariantMap mais = {}) {
+        mais.insert({{"Codigo", codigo}, {"Modulo", modulo}});
+        inserir("TabTipoMov", mais);
+    }
     QString valor(const QString& sql, const QVariantList& p = {}) {
         return lig().escalar(sql, p).value_or(QVariant("<falhou>")).toString();
     }

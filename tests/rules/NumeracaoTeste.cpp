@@ -8,11 +8,7 @@ namespace {
 class Numeracao : public EmpresaControlos {
 protected:
     Numeracao() : EmpresaControlos({"TabTipoMov", "movcliente", "MovCaixa", "UtilConfGeral"}) {}
-    void tipo(const QString& codigo, const QVariantMap& mais) {
-        QVariantMap m = mais;
-        m.insert({{"Codigo", codigo}, {"Modulo", "FC"}});
-        inserir("TabTipoMov", m);
-    }
+    void tipo(const QString& codigo, const QVariantMap& mais) { tipoMov(codigo, "FC", mais); }
     void documento(const QString& tipo, const QString& numero, const QString& data, const QString& tabela = "movcliente") {
         inserir(tabela, {{"Tipo", tipo}, {"Numero", numero}, {"Data", data}, {"Ano", data.left(4)}});
     }

@@ -26,10 +26,6 @@ protected:
         Regras::instalarEncerramento(anterior);
         Kilmo::instalarArranqueMigracaoTipos({});
     }
-    void tipo(const QString& codigo, const QString& modulo, QVariantMap mais = {}) {
-        mais.insert({{"Codigo", codigo}, {"Modulo", modulo}});
-        inserir("TabTipoMov", mais);
-    }
     void jaActualizou(int v) {
         ASSERT_TRUE(Kilmo::UtilConfig_Div_Guarda_bln("", "frmTabTipoMovAltera2013", "JaUpdateTipos", v));
     }
@@ -45,13 +41,13 @@ protected:
 };
 
 TEST_F(ValidacaoTipoMov, AssinaturaDosTipos) {
-    tipo("TRA", "ST");
-    tipo("CLC", "CL", {{"AfectaCli", "C+"}, {"AfectaIva", "0"}});
-    tipo("CLI", "CL", {{"AfectaCli", "C+"}, {"AfectaIva", "1"}});
-    tipo("FCN", "FC", {{"AfectaCli", "C+"}, {"AfectaIva", "0"}});
-    tipo("FOX", "FO");
-    tipo("FAS", "FC", {{"ControloHash", 1}});
-    tipo("CPY", "FF", {{"CopiaDocumentoOriginal", 1}});
+    tipoMov("TRA", "ST");
+    tipoMov("CLC", "CL", {{"AfectaCli", "C+"}, {"AfectaIva", "0"}});
+    tipoMov("CLI", "CL", {{"AfectaCli", "C+"}, {"AfectaIva", "1"}});
+    tipoMov("FCN", "FC", {{"AfectaCli", "C+"}, {"AfectaIva", "0"}});
+    tipoMov("FOX", "FO");
+    tipoMov("FAS", "FC", {{"ControloHash", 1}});
+    tipoMov("CPY", "FF", {{"CopiaDocumentoOriginal", 1}});
     inserir("movcliente", {{"Tipo", "FAS"}, {"ano", "2013"}, {"Hash", ""}});
     inserir("movcliente", {{"Tipo", "FAS"}, {"ano", "2014"}, {"Hash", "AbCd"}});
     inserir("movcliente", {{"Tipo", "CPY"}, {"ano", "2013"}, {"Hash", QVariant()}});
@@ -99,10 +95,10 @@ TEST_F(ValidacaoTipoMov, AssinaturaDosTipos) {
 
 TEST_F(ValidacaoTipoMov, ClassificacaoPorAno) {
     jaActualizou(1);
-    tipo("FS", "FC", {{"TipoMovClassifica", "FS"}});
-    tipo("VD", "CL", {{"TipoMovClassifica", "VD"}});
-    tipo("SC", "FC", {{"TipoMovClassifica", " "}});
-    tipo("ST", "ST", {{"TipoMovClassifica", "VD"}});
+    tipoMov("FS", "FC", {{"TipoMovClassifica", "FS"}});
+    tipoMov("VD", "CL", {{"TipoMovClassifica", "VD"}});
+    tipoMov("SC", "FC", {{"TipoMovClassifica", " "}});
+    tipoMov("ST", "ST", {{"TipoMovClassifica", "VD"}});
     const QString semClassificacao =
         "Não definiu a Classificação do Movimento para SAF-T PT!\r\n(Tabela de Tipos de Movimento)!";
     const struct {
@@ -141,7 +137,7 @@ TEST_F(ValidacaoTipoMov, ClassificacaoPorAno) {
 
 TEST_F(ValidacaoTipoMov, MudancaDosTiposAindaPorFazer) {
     jaActualizou(0);
-    tipo("VD", "CL", {{"TipoMovClassifica", "VD"}});
+    tipoMov("VD", "CL", {{"TipoMovClassifica", "VD"}});
     const QString recusa = "Os documentos classificados como VD apenas podem ser movimentados até 31-12-2012!";
 
     EXPECT_FALSE(classifica("VD", "2013", false));

@@ -155,7 +155,7 @@ TEST_F(Vencidos, GrupoDeClientes) {
     inserir("SubClientes", {{"Cliente", "H1"}, {"SubCliente", "S1"}, {"CtrlDocVenc", "CP"}});
     movimento("S1", 10, dias(-1));
     movimento("S2", 10, dias(-1));
-    for (const char* chamado : {"H1", "S1", "S2"}) {
+    for (const char* chamado : {"H1", "S1", "h1"}) {
         alertas.clear();
         QString cliente = chamado;
         EXPECT_FALSE(Kilmo::Controlo_Doc_Vencidos(cliente, "FAC", true)) << chamado;
@@ -163,11 +163,21 @@ TEST_F(Vencidos, GrupoDeClientes) {
         ASSERT_EQ(alertas.size(), 1);
         EXPECT_EQ(alertas[0][2], "H1");
     }
-    // Only the sub-client's own overdue document: the head's group does not include it.
-    executar("DELETE FROM movcliente WHERE codigo = 'S1'");
+    // A sub-client not marked "CP" answers for its own documents only.
+    executar("DELETE FROM movcliente WHERE codigo = 'S2'");
     QString cliente = "S2";
     EXPECT_TRUE(Kilmo::Controlo_Doc_Vencidos(cliente, "FAC", true));
-    EXPECT_EQ(cliente, "H1");
+    EXPECT_EQ(cliente, "S2");
+    movimento("S2", 10, dias(-1));
+    alertas.clear();
+    EXPECT_FALSE(Kilmo::Controlo_Doc_Vencidos(cliente, "FAC", true));
+    EXPECT_EQ(cliente, "S2");
+    ASSERT_EQ(alertas.size(), 1);
+    EXPECT_EQ(alertas[0][2], "S2");
+    // The head's group does not include it.
+    executar("DELETE FROM movcliente WHERE codigo = 'S1'");
+    cliente = "H1";
+    EXPECT_TRUE(Kilmo::Controlo_Doc_Vencidos(cliente, "FAC", true));
 }
 
 TEST_F(Vencidos, LeituraQueFalhaRecusaEReporta) {
