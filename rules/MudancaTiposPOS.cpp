@@ -11,6 +11,7 @@
 #include <QVariantList>
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace Kilmo {
 
@@ -49,7 +50,10 @@ std::optional<QMap<QString, QVariantList>> tiposDosUtilizadores() {
 
 } // namespace
 
-void instalarArranqueMigracaoTipos(std::function<void()> f) { arranque() = std::move(f); }
+std::function<void()> instalarArranqueMigracaoTipos(std::function<void()> f) {
+    std::swap(arranque(), f);
+    return f;
+}
 
 bool MeiaNoite_MudaTiposPOS() {
     const std::optional<QMap<QString, QVariantList>> antes = tiposDosUtilizadores();

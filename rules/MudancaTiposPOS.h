@@ -6,9 +6,9 @@
 
 namespace Kilmo {
 
-// The migration's start-up entry (the wizard's ShowFormArranque), installed
-// by the program; tests install their own. Nothing runs while none is.
-void instalarArranqueMigracaoTipos(std::function<void()> arranque);
+// Replaces the migration's start-up entry (the wizard's ShowFormArranque)
+// and answers the one it replaces; tests install their own.
+std::function<void()> instalarArranqueMigracaoTipos(std::function<void()> arranque);
 
 // Notes every user's nine configured document types, runs the migration's
 // start-up entry (not in the terminal program), reads them again and, in one

@@ -17,12 +17,12 @@ protected:
         linha("VD", "C", "N", "08"); // another user
         linha("FAC", "C", "N", "07");
         // The migration, played by a recorder: re-points what the test says.
-        Kilmo::instalarArranqueMigracaoTipos([this] {
+        m_arranque = Kilmo::instalarArranqueMigracaoTipos([this] {
             ++chamadas;
             for (const QString& sql : migracao) executar(sql);
         });
     }
-    ~MudancaTiposPOS() override { Kilmo::instalarArranqueMigracaoTipos({}); }
+    ~MudancaTiposPOS() override { Kilmo::instalarArranqueMigracaoTipos(m_arranque); }
     void linha(const QString& tipo, const QString& cliFor, const QString& fechado, const QString& utilizador) {
         inserir("MovProduto", {{"Codigo", "P1"}, {"Tipo", tipo}, {"CliFor", cliFor}, {"Fechado", fechado},
                                {"Utilizador", utilizador}});
@@ -35,6 +35,9 @@ protected:
     }
     int chamadas = 0;
     QStringList migracao;
+
+private:
+    std::function<void()> m_arranque;
 };
 
 TEST_F(MudancaTiposPOS, LinhasAbertasDoUtilizadorSeguemONovoTipo) {
