@@ -152,3 +152,60 @@ TEST_F(Seccoes, MemoDoCabecalhoComoGuardado)
 }
 
 } // namespace
+
+namespace {
+// The rows (mm from the paper's top, one decimal) where page 1 has a
+// horizontal rule: more than half of the row dark.
+std::vector<double> reguas(const QString& pdf, const QString& pasta)
+{
+    correr("pdftoppm", {"-r", "254", "-gray", "-f", "1", "-l", "1", pdf, pasta + "/r"});
+    QDir d(pasta);
+    const QStringList fs = d.entryList({"r*.pgm"}, QDir::Files);
+    std::vector<double> linhas;
+    if (fs.isEmpty()) return linhas;
+    QImage img(d.filePath(fs.first()));
+    img = img.convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < img.height(); ++y) {
+        const uchar* l = img.constScanLine(y);
+        int escuros = 0;
+        for (int x = 0; x < img.width(); ++x) escuros += l[x] < 128;
+        if (escuros > img.width() / 2) linhas.push_back(y / 10.0);
+    }
+    return linhas;
+}
+
+bool temRegua(const std::vector<double>& rs, double mm)
+{
+    for (double r : rs)
+        if (std::abs(r - mm) < 0.6) return true;
+    return false;
+}
+
+class Desenhos : public Seccoes {};
+
+// A rule of the footer that follows the lines moves with them; a rule of
+// lines A stands relative to each line; `enabled` 2 is told once and skipped.
+TEST_F(Desenhos, ReguasNoRodapeENasLinhas)
+{
+    layout("L1", {{"SemQuebraPagina", 1}, {"ligacoes", kLigacao}});
+    dado("L1", 1, "MovProduto.Codigo", 10, 0);
+    const QVariantMap regua{{"drawtype", 2}, {"x1", 0}, {"x2", 190}, {"y1", 20}, {"y2", 20}, {"width", 3}};
+    elemento("L1", 2, 2, regua);
+    QVariantMap reguaLinha = regua;
+    reguaLinha["y1"] = reguaLinha["y2"] = 1;
+    elemento("L1", 1, 2, reguaLinha);
+    texto("L1", 0, "ESCONDIDO", 10, 40, {{"enabled", 2}});
+    documento(7, 2);
+    imprimir("L1", "MovCliente.Tipo='FT' and MovCliente.Numero='7' order by MovProduto.Codigo");
+    QTemporaryDir png;
+    const auto rs = reguas(pdf, png.path());
+    // lines at 100 and 105, each with its rule 1 mm below; the footer's after row 110
+    EXPECT_TRUE(temRegua(rs, 6.5 + 101));
+    EXPECT_TRUE(temRegua(rs, 6.5 + 106));
+    EXPECT_TRUE(temRegua(rs, 6.5 + 110 + 20));
+    EXPECT_FALSE(temRegua(rs, 6.5 + 20));
+    EXPECT_FALSE(procurar(palavrasPdf(pdf), "ESCONDIDO"));
+    ASSERT_EQ(respostas.pedidos().size(), 1u);
+    EXPECT_EQ(respostas.pedidos()[0].texto, QStringLiteral("Esta Função só deve ser utilizada com valores de 1 e 0"));
+}
+} // namespace
