@@ -180,6 +180,14 @@ TEST_F(Impressao, CarimbosDeUsoInternoEAnulado)
         EXPECT_TRUE(textoPagina(ps, pg).contains("DOCUMENTO EXCLUSIVAMENTE")) << pg;
         EXPECT_TRUE(textoPagina(ps, pg).contains("PARA USO INTERNO")) << pg;
     }
+    // centred across the printable width, at half its height and 15 mm lower
+    const auto* d = procurar(ps, "DOCUMENTO", 1);
+    const auto* e = procurar(ps, "EXCLUSIVAMENTE", 1);
+    const auto* u = procurar(ps, "PARA", 1);
+    ASSERT_TRUE(d && e && u);
+    EXPECT_NEAR((d->x0 + e->x1) / 2, 6.5 + (210 - 6.5 - 7) / 2, 1.5);
+    EXPECT_NEAR(d->y1, 6.5 + 290.0 / 2, 2.5);
+    EXPECT_NEAR(u->y1 - d->y1, 15, 0.5);
     const QString lista = correr("pdfimages", {"-list", pdf});
     // the cancelled stamp on both pages
     EXPECT_GE(lista.count(QRegularExpression("\\n\\s+[12]\\s+\\d+\\s+image")), 2) << lista.toStdString();
@@ -219,4 +227,40 @@ TEST_F(Impressao, CopiaParaAFilaTCN)
     EXPECT_TRUE(respostas.pedidos().empty());
 }
 
+} // namespace
+
+namespace {
+// The top of the first dark pixels of page 1 in a band of columns (mm from
+// the paper's left), searched between two rows (mm from its top).
+double topoEscuro(const QString& pdf, const QString& pasta, double x0, double x1, double yMin, double yMax)
+{
+    correr("pdftoppm", {"-r", "254", "-gray", "-f", "1", "-l", "1", pdf, pasta + "/b"});
+    const QStringList fs = QDir(pasta).entryList({"b*.pgm"}, QDir::Files);
+    if (fs.isEmpty()) return -1;
+    const QImage img = QImage(QDir(pasta).filePath(fs.first())).convertToFormat(QImage::Format_Grayscale8);
+    for (int y = int(yMin * 10); y < int(yMax * 10) && y < img.height(); ++y) {
+        const uchar* l = img.constScanLine(y);
+        for (int x = int(x0 * 10); x < int(x1 * 10) && x < img.width(); ++x)
+            if (l[x] < 128) return y / 10.0;
+    }
+    return -1;
+}
+
+// A barcode of the header stands at its own row, one of lines A 3 mm above
+// the line's row, one of the footer at its own (moved) row.
+TEST_F(Impressao, CodigosDeBarrasNasSuasLinhas)
+{
+    layout("L1", {{"ligacoes", "INNER JOIN MovProduto ON MovProduto.Tipo=MovCliente.Tipo AND "
+                               "MovProduto.Numero=MovCliente.Numero"},
+                  {"SemQuebraPagina", 0}});
+    dado("L1", 0, "'[#]123456'", 10, 20, {{"comprimento", 40}});
+    dado("L1", 1, "'[#]' || MovProduto.Codigo", 80, 0, {{"comprimento", 40}});
+    dado("L1", 2, "'[#]654321'", 150, 200, {{"comprimento", 40}});
+    documento(7, 1);
+    imprimir("L1", "MovCliente.Tipo='FT' and MovCliente.Numero='7'");
+    QTemporaryDir png;
+    EXPECT_NEAR(topoEscuro(pdf, png.path(), 6.5 + 10, 6.5 + 50, 10, 60), 6.5 + 20, 0.5);
+    EXPECT_NEAR(topoEscuro(pdf, png.path(), 6.5 + 80, 6.5 + 120, 80, 130), 6.5 + 97, 0.5);
+    EXPECT_NEAR(topoEscuro(pdf, png.path(), 6.5 + 150, 6.5 + 190, 180, 240), 6.5 + 200, 0.5);
+}
 } // namespace
