@@ -8,9 +8,13 @@ namespace {
 const QList<Pesquisa::Campo> kPadrao{{"Codigo", "Código"}, {"Descricao", "Descrição"}};
 } // namespace
 
+// The rows of the trades' own tables (DefinicoesVerticais.cpp).
+QList<Definicao> definicoesVerticais();
+
 const QList<Definicao>& definicoes() {
     // clang-format off
-    static const QList<Definicao> tabela{
+    static const QList<Definicao> tabela = [] {
+    QList<Definicao> t{
     {.membro = "Documentos", .tabela = "PDocumentos", .selectBrowse = "Select Codigo,Nome,MainTable from PDocumentos With (NoLock) ", .selectValida = "Select Codigo,Nome from PDocumentos Where Record>0 ", .colunas = "Código,1200/Descrição,5400/Tab. Principal,1650/", .campos = QList<Pesquisa::Campo>{{"Codigo", "Código"}, {"Nome", "Descrição"}, {"MainTable", "Tab. Principal"}}, .mensagem = "Tipo de Documento inexistente ou não se aplica a esta situação", .campoDescricao = "Nome", .lidoDescricao = "Nome", .preparacao = Preparacao::Zeros, .largura = 2},
     {.membro = "Cambios", .tabela = "Cambios", .selectBrowse = "Select Codigo,Abreviatura,Valor from Cambios With (NoLock) ", .selectValida = "Select Codigo,Abreviatura from Cambios Where NumRegisto>0 ", .colunas = "Código,1200/Abreviatura,5500/Val. Câmbio,1500,D,Valor/", .campos = QList<Pesquisa::Campo>{{"Codigo", "Código"}, {"Abreviatura", "Abreviatura"}, {"Valor", ""}}, .mensagem = "Câmbio Inexistente", .campoDescricao = "Abreviatura", .lidoDescricao = "Abreviatura", .preparacao = Preparacao::Nenhuma},
     {.membro = "Produtos", .tabela = "Produtos", .selectBrowse = "Select %D Produtos.Codigo,Produtos.Descricao,Produtos.Situacao,Produtos.DescricaoPindra from Produtos With (NoLock) %J", .selectValida = "Select %D Produtos.Codigo,Produtos.Descricao from Produtos %J Where Produtos.NumRegisto>0 ", .colunas = "Código,1800/Descrição,3600/Sit.,800,C/Descrição Extra,2000/", .campos = QList<Pesquisa::Campo>{{"Produtos.Codigo", "Código"}, {"Produtos.Descricao", "Descrição"}, {"Produtos.Situacao", "Situação"}, {"Produtos.DescricaoPindra", "Descrição Extra (Pindra)"}}, .mensagem = "Produto Inexistente ou não pode ser movimentado nesta Opção", .campoCodigo = "Produtos.Codigo", .campoDescricao = "Produtos.Descricao", .condicaoCodigo = " And Produtos.Codigo=?", .preparacao = Preparacao::Produto, .situacoes = "Produtos"},
@@ -69,6 +73,9 @@ const QList<Definicao>& definicoes() {
     {.membro = "Observacoes_str", .tabela = "HistoricoOBS", .selectBrowse = "Select Codigo,Observa from HistoricoOBS With (NoLock) ", .selectValida = "", .colunas = "Código,1200/Descrição,7000/", .campos = QList<Pesquisa::Campo>{{"Codigo", "Código"}, {"Observa", "Descrição"}}, .mensagem = "", .elementoCodigo = 2},
     {.membro = "Mails", .tabela = "TEMP_Emails", .selectBrowse = "Select * from TEMP_Emails With (NoLock) ", .selectValida = "", .colunas = "Entidade,4150/Mail,4100/", .campos = QList<Pesquisa::Campo>{{"Entidade", "Entidade"}, {"Email", "Email"}}, .mensagem = "", .campoCodigo = "Entidade", .elementoCodigo = 2},
     };
+    t << definicoesVerticais();
+    return t;
+    }();
     // clang-format on
     return tabela;
 }
@@ -76,6 +83,12 @@ const QList<Definicao>& definicoes() {
 const Definicao* definicao(const QString& membro) {
     for (const Definicao& d : definicoes())
         if (membro == QLatin1String(d.membro)) return &d;
+    return nullptr;
+}
+
+const Definicao* definicao(const QString& membro, const QString& tabela) {
+    for (const Definicao& d : definicoes())
+        if (membro == QLatin1String(d.membro) && tabela == QLatin1String(d.tabela)) return &d;
     return nullptr;
 }
 

@@ -4,34 +4,49 @@
 #include "core/Calculos.h"
 #include "core/EDivFormato.h"
 #include "core/Erros.h"
+#include "core/KilmoLigacaoOutras.h"
 #include "core/KilmoTexto.h"
 #include "core/Sessao.h"
 #include "lookups/PesquisaTabelas.h"
+#include "platform/Prompt.h"
 #include "ui/dialogos/WPesquisaNOVA.h"
 #include "ui/dialogos/frmTeclado.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaProperty>
+#include <QScopeGuard>
 #include <QWidget>
 
 namespace Lookups {
 
+namespace {
+// The property through which a control is read and written: its user
+// property, or else "text". Invalid when the control has neither.
+QMetaProperty valorDe(const QWidget* controlo) {
+    const QMetaObject* mo = controlo->metaObject();
+    const QMetaProperty utilizador = mo->userProperty();
+    if (utilizador.isValid()) return utilizador;
+    const int i = mo->indexOfProperty("text");
+    return i >= 0 ? mo->property(i) : QMetaProperty();
+}
+} // namespace
+
 QString texto(const QWidget* controlo) {
     if (!controlo) return {};
-    if (auto* t = qobject_cast<const QLineEdit*>(controlo)) return t->text();
-    if (auto* l = qobject_cast<const QLabel*>(controlo)) return l->text();
-    return controlo->property("text").toString();
+    const QMetaProperty p = valorDe(controlo);
+    return p.isValid() ? p.read(controlo).toString() : QString();
 }
 
 void escrever(QWidget* controlo, const QString& valor) {
     if (!controlo) return;
-    if (auto* t = qobject_cast<QLineEdit*>(controlo))
-        t->setText(valor);
-    else if (auto* l = qobject_cast<QLabel*>(controlo))
-        l->setText(valor);
-    else
-        controlo->setProperty("text", valor);
+    const QMetaProperty p = valorDe(controlo);
+    if (p.isValid() && p.isWritable()) p.write(controlo, valor);
+}
+
+void repintar(QWidget* controlo) {
+    if (controlo) controlo->repaint();
 }
 
 void pendentes() {
@@ -82,11 +97,27 @@ Direito& direitoAtual() {
     return d;
 }
 
-QString expandir(QString sql, const Chamada& c, const QString& tabela) {
+// A row's select for this call: the caller's DISTINCT word and join, the
+// table, the connection's no-lock hint and concatenation.
+QString expandir(QString sql, const Chamada& c, const QString& tabela, const Definicao& d,
+                 const db::Ligacao& lig) {
+    const db::Dialecto& dialecto = lig.dialecto();
+    if (d.concatenacao)
+        sql.replace(QLatin1String("%K"),
+                    dialecto.concatenar(QString::fromUtf8(d.concatenacao).split(u'|')));
+    sql.replace(QLatin1String("%N"), dialecto.semBloqueio());
     sql.replace(QLatin1String("%D"), c.distinct);
     sql.replace(QLatin1String("%J"), c.join);
     sql.replace(QLatin1String("%T"), tabela);
     return sql;
+}
+
+// The label of a call, a control or a variable of the caller.
+void rotulo(Chamada& c, const QVariant& valor) {
+    if (c.rotuloValor)
+        *c.rotuloValor = valor;
+    else
+        escrever(c.lblLabel, valor.toString());
 }
 
 // The user's rights; a refusal is told.
@@ -98,10 +129,39 @@ bool autorizado(const Definicao& d, const QString& codigo) {
 }
 
 // Clears the box, the label and the member's further controls.
-void limparTudo(Chamada& c) {
-    escrever(c.TXTtext, QString());
-    escrever(c.lblLabel, QString());
+void limparRotulo(const Definicao& d, Chamada& c) {
+    rotulo(c, QString());
+    if (d.lidoExtra) escrever(c.controloExtra, QString());
     if (c.aoLimpar) c.aoLimpar();
+}
+
+void limparTudo(const Definicao& d, Chamada& c) {
+    escrever(c.TXTtext, QString());
+    limparRotulo(d, c);
+}
+
+// Opens the connection of a row that reads another database. A failure is
+// told once: by the opening itself, or else here.
+bool abrirPropria(const Definicao& d, db::Ligacao& propria) {
+    int ditos = 0;
+    Prompt::Responder anterior = Prompt::instalar({});
+    Prompt::instalar([&ditos, &anterior](const Prompt::Pedido& p) {
+        ++ditos;
+        if (anterior) return anterior(p);
+        return p.tipo == Prompt::Tipo::Escolha ? 0 : p.botaoDefeito;
+    });
+    const bool manutencao = d.base == Base::Manutencao;
+    const bool ok = manutencao ? Kilmo::Abre_Connexao_WBrenvic(propria, false, 30)
+                               : Kilmo::Abre_Connexao_Contabilidade(propria, false, 30, true, false, nullptr);
+    Prompt::instalar(std::move(anterior));
+    if (!ok && ditos == 0) {
+        const QString causa = propria.lastError().mensagem;
+        mensagemCritica((manutencao ? QStringLiteral("Não foi possível abrir a base de dados do WBrenvic.")
+                                    : QStringLiteral("Não foi possível abrir a base de dados da "
+                                                     "Contabilidade (SNC) [Parâmetros Gerais].")) +
+                        (causa.isEmpty() ? QString() : QStringLiteral("\n") + causa));
+    }
+    return ok && propria.aberta();
 }
 
 } // namespace
@@ -179,6 +239,8 @@ QString preparar(const Definicao& d, const QString& t, int largura) {
     }
     case Preparacao::TiraPontos:
         return Kilmo::TiraPontos(aparado);
+    case Preparacao::Intacto:
+        return t;
     }
     return aparado;
 }
@@ -197,13 +259,29 @@ void instalarJanelas() {
 }
 
 Resultado executar(const Definicao& d, Chamada& c) {
-    bool browseLocal = false;
+    bool browseLocal = d.navegarPorDefeito;
     bool& mostra = c.Mostra_Browse ? *c.Mostra_Browse : browseLocal;
-    db::Ligacao& lig = c.ligacao ? *c.ligacao : ConnEmpresa;
+    const bool intacto = d.preparacao == Preparacao::Intacto;
     QString tabela = QString::fromUtf8(d.tabela);
+    const QString membro = QString::fromUtf8(d.membro);
+
+    // A row that reads another database opens it for the call and closes it
+    // on every way out. One that cannot be opened keeps the typed code.
+    db::Ligacao propria;
+    const auto fechar = qScopeGuard([&propria] { propria.fechar(); });
+    if (d.base != Base::Chamador) {
+        if (c.TXTtext && !intacto) escrever(c.TXTtext, texto(c.TXTtext).trimmed());
+        if (!abrirPropria(d, propria)) {
+            limparRotulo(d, c);
+            return Resultado::Erro;
+        }
+        c.ligacao = &propria;
+        if (c.aoLigar) c.aoLigar(propria);
+    }
+    db::Ligacao& lig = c.ligacao ? *c.ligacao : ConnEmpresa;
     const int largura = c.largura >= 0 ? c.largura : d.largura;
 
-    if (c.TXTtext) escrever(c.TXTtext, texto(c.TXTtext).trimmed());
+    if (c.TXTtext && !intacto) escrever(c.TXTtext, texto(c.TXTtext).trimmed());
     const QString digitado = texto(c.TXTtext);
 
     // A table named by the caller must be one of the database's.
@@ -213,13 +291,16 @@ Resultado executar(const Definicao& d, Chamada& c) {
             db::Erro e = lig.lastError();
             e.mensagem =
                 QStringLiteral("A tabela \"%1\" não existe nesta base de dados.").arg(c.tabela.trimmed());
-            reportarErro(QString::fromUtf8(d.membro), e);
-            escrever(c.lblLabel, QString());
-            if (c.aoLimpar) c.aoLimpar();
+            reportarErro(membro, e);
+            limparRotulo(d, c);
             return Resultado::Erro;
         }
         tabela = *nome;
     }
+    // "%T" in a field name of the row stands for its table.
+    const auto nome = [&tabela](const char* campoDaLinha) {
+        return QString::fromUtf8(campoDaLinha).replace(QLatin1String("%T"), tabela);
+    };
 
     QString chave, campo;
     bool browse = false;
@@ -231,7 +312,7 @@ Resultado executar(const Definicao& d, Chamada& c) {
         mostra = true;
     } else if (p.tem) {
         chave = p.chave;
-        campo = QString::fromUtf8(p.porDescricao ? d.campoDescricao : d.campoCodigo);
+        campo = nome(p.porDescricao ? d.campoDescricao : d.campoCodigo);
         mostra = true;
         browse = true;
     } else {
@@ -242,13 +323,13 @@ Resultado executar(const Definicao& d, Chamada& c) {
     Resultado r;
     if (browse) {
         if (campo.trimmed().isEmpty())
-            campo = QString::fromUtf8(d.campoDefeito ? d.campoDefeito : d.campoCodigo);
+            campo = nome(d.campoDefeito ? d.campoDefeito : d.campoCodigo);
         PedidoNavegacao pn;
         pn.chave = chave;
         pn.campo = campo;
         pn.colunas = QString::fromUtf8(d.colunas);
         pn.tabela = tabela;
-        pn.select = expandir(QString::fromUtf8(d.selectBrowse), c, tabela);
+        pn.select = expandir(QString::fromUtf8(d.selectBrowse), c, tabela, d, lig);
         pn.where = where;
         if (*d.situacoes) {
             QString t = QString::fromUtf8(d.situacoes);
@@ -257,6 +338,8 @@ Resultado executar(const Definicao& d, Chamada& c) {
         pn.parametros = c.extraParametros;
         pn.order = QStringLiteral(" Order by ") + campo;
         pn.campos = d.campos;
+        for (Pesquisa::Campo& cp : pn.campos)
+            cp.campo.replace(QLatin1String("%T"), tabela);
         pn.ligacao = c.ligacao;
         pn.legenda = QString::fromUtf8(d.legenda);
         pn.multiSeleccao = c.multiSeleccao;
@@ -265,12 +348,13 @@ Resultado executar(const Definicao& d, Chamada& c) {
         const QString codigo = ret.value(d.elementoCodigo).toString();
         const QString descricao = ret.value(d.elementoDescricao).toString();
         if (!codigo.isEmpty() && !c.multiSeleccao && !autorizado(d, codigo)) {
-            limparTudo(c);
+            limparTudo(d, c);
             focar(c.TXTtext);
             r = Resultado::Recusado;
         } else {
             escrever(c.TXTtext, codigo);
-            escrever(c.lblLabel, descricao);
+            rotulo(c, descricao);
+            if (d.elementoExtra > 0) escrever(c.controloExtra, ret.value(d.elementoExtra).toString());
             if (c.aoEscolher) c.aoEscolher(ret);
             focar(c.TXTtext);
             r = codigo.isEmpty() && descricao.isEmpty() ? Resultado::Cancelado : Resultado::Escolhido;
@@ -278,38 +362,48 @@ Resultado executar(const Definicao& d, Chamada& c) {
     } else {
         const QString codigo = preparar(d, digitado, largura);
         if (c.TXTtext && codigo != digitado) escrever(c.TXTtext, codigo);
-        if (!codigo.trimmed().isEmpty()) pendentes();
+        if (!codigo.trimmed().isEmpty() && !intacto) {
+            repintar(c.TXTtext);
+            pendentes();
+        }
         if (codigo.trimmed().isEmpty()) {
-            escrever(c.lblLabel, QString());
+            rotulo(c, QString());
+            if (d.lidoExtra) escrever(c.controloExtra, QString());
             if (c.aoLimpar && c.limparNoVazio) c.aoLimpar();
             r = Resultado::Vazio;
         } else {
-            const QString condicao = QString::fromUtf8(d.condicaoCodigo);
+            const QString condicao = nome(d.condicaoCodigo);
             QVariantList params = c.extraParametros;
             for (qsizetype i = condicao.count(u'?'); i > 0; --i)
                 params << codigo;
-            const QString sql = expandir(QString::fromUtf8(d.selectValida), c, tabela) + where + condicao;
+            const QString sql = expandir(QString::fromUtf8(d.selectValida), c, tabela, d, lig) + where + condicao;
             db::Recordset rs = lig.aberta() ? lig.abrirRs(sql, params) : db::Recordset();
             if (!rs.aberto() || !rs.erro().ok()) {
                 // Never an unchecked code beside an old description.
-                reportarErro(QString::fromUtf8(d.membro), rs.aberto() ? rs.erro() : lig.lastError());
-                escrever(c.lblLabel, QString());
-                if (c.aoLimpar) c.aoLimpar();
+                reportarErro(membro, rs.aberto() ? rs.erro() : lig.lastError());
+                limparRotulo(d, c);
                 r = Resultado::Erro;
             } else if (rs.eof()) {
                 mensagemCritica(QString::fromUtf8(d.mensagem).replace(QLatin1String("%1"), codigo));
-                limparTudo(c);
+                limparTudo(d, c);
                 focar(c.TXTtext);
                 r = Resultado::Inexistente;
             } else {
                 const QString guardado = rs.texto(QString::fromUtf8(d.lidoCodigo));
                 if (!autorizado(d, guardado)) {
-                    limparTudo(c);
+                    limparTudo(d, c);
                     focar(c.TXTtext);
                     r = Resultado::Recusado;
                 } else {
                     escrever(c.TXTtext, guardado);
-                    if (d.lidoDescricao) escrever(c.lblLabel, rs.texto(QString::fromUtf8(d.lidoDescricao)));
+                    if (d.lidoDescricao) {
+                        const QString campoRotulo = QString::fromUtf8(d.lidoDescricao);
+                        if (c.rotuloValor)
+                            *c.rotuloValor = rs.valor(campoRotulo);
+                        else
+                            escrever(c.lblLabel, rs.texto(campoRotulo));
+                    }
+                    if (d.lidoExtra) escrever(c.controloExtra, rs.texto(QString::fromUtf8(d.lidoExtra)));
                     if (c.aoEncontrar) c.aoEncontrar(rs);
                     r = Resultado::Encontrado;
                 }
@@ -317,8 +411,20 @@ Resultado executar(const Definicao& d, Chamada& c) {
         }
     }
 
-    aplicarDefeito(c.TXTtext, c.lblLabel, c.strDefault_Label);
+    if (c.rotuloValor) {
+        if (texto(c.TXTtext).trimmed().isEmpty() && c.rotuloValor->toString().trimmed().isEmpty())
+            *c.rotuloValor = c.strDefault_Label;
+    } else {
+        aplicarDefeito(c.TXTtext, c.lblLabel, c.strDefault_Label);
+    }
     return r;
+}
+
+bool vaiValidar(const Definicao& d, const Chamada& c) {
+    if (c.navegarSempre) return false;
+    const QString t = texto(c.TXTtext);
+    if (prefixo(d.preparacao == Preparacao::Intacto ? t : t.trimmed()).tem) return false;
+    return !(c.Mostra_Browse ? *c.Mostra_Browse : d.navegarPorDefeito);
 }
 
 void aplicarDefeito(QWidget* TXTtext, QWidget* lblLabel, const QString& strDefault_Label) {
@@ -334,6 +440,14 @@ Chamada chamada(QWidget* TXTtext, QWidget* lblLabel, bool& Mostra_Browse, const 
     c.Mostra_Browse = &Mostra_Browse;
     c.strSQL_Adicional = strSQL_Adicional;
     c.strDefault_Label = strDefault_Label;
+    return c;
+}
+
+Chamada chamada(QWidget* TXTtext, QWidget* lblLabel, Navegar& Mostra_Browse, const QString& strSQL_Adicional,
+                const QString& strDefault_Label) {
+    bool semVariavel = false;
+    Chamada c = chamada(TXTtext, lblLabel, semVariavel, strSQL_Adicional, strDefault_Label);
+    c.Mostra_Browse = Mostra_Browse.ponteiro();
     return c;
 }
 

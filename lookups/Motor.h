@@ -55,10 +55,15 @@ enum class Resultado {
     Multiplo     // a list of several codes was left as it stands
 };
 
-// The text of a control through its default property: a text box's text, a
-// label's caption, or the "text" property of any other control. Null: "".
+// The control adapter: the lookups reach any widget through its value
+// property (Qt's user property: a text box's text, a combo box's current
+// text, a spin box's value), or else its "text" property (a label's
+// caption). A control without either reads as "" and is not written; a null
+// control is absent.
 QString texto(const QWidget* controlo);
 void escrever(QWidget* controlo, const QString& texto);
+// Repaints a control at once (nothing for null).
+void repintar(QWidget* controlo);
 // Focus back into a control (nothing for null) after pending events run.
 void focar(QWidget* controlo);
 void pendentes();
@@ -108,7 +113,31 @@ enum class Preparacao {
     ZerarCliente, // the company's customer-code rule
     ZerarFornece, // the company's supplier-code rule
     Produto,      // product rule, then resolved (alternative code, barcode)
-    TiraPontos    // dots removed, also from an empty text
+    TiraPontos,   // dots removed, also from an empty text
+    Intacto       // as typed, blanks included: the box is neither trimmed nor rewritten
+};
+
+// Where a row's lookup reads.
+enum class Base {
+    Chamador,     // the call's connection: the main connection unless the caller gives one
+    Manutencao,   // the maintenance product's company database, opened for the call
+    Contabilidade // the accounting database (its "SNC" settings), opened for the call
+};
+
+// The browse flag of a member whose callers may leave it out: bound to the
+// caller's variable, a value of the call, or absent (the row's default).
+class Navegar {
+public:
+    Navegar() = default;
+    Navegar(bool& v) : m_p(&v) {}
+    Navegar(bool&& v) : m_copia(v), m_p(&m_copia) {}
+    Navegar(const Navegar&) = delete;
+    Navegar& operator=(const Navegar&) = delete;
+    bool* ponteiro() { return m_p; }
+
+private:
+    bool m_copia = false;
+    bool* m_p = nullptr;
 };
 
 // One lookup member that differs from the others only in data.
@@ -135,11 +164,24 @@ struct Definicao {
     // The message of a code the user's rights refuse ("%1": the code); null:
     // mensagemRecusado.
     const char* recusado = nullptr;
+    // The browse flag of a call that leaves it out.
+    bool navegarPorDefeito = true;
+    // The call's further control (a year, a series, a revision): the element
+    // of the dialog's answer it takes (0: none) and the field the validation
+    // reads into it (null: the validation leaves it alone).
+    int elementoExtra = 0;
+    const char* lidoExtra = nullptr;
+    // "%K" in a select: these expressions ("|" between them) joined by the
+    // connection's concatenation.
+    const char* concatenacao = nullptr;
+    Base base = Base::Chamador;
 };
 
 // The definitions table and a row by member name (null when none).
 const QList<Definicao>& definicoes();
 const Definicao* definicao(const QString& membro);
+// The row of a member that has one row per table.
+const Definicao* definicao(const QString& membro, const QString& tabela);
 
 // One call of a lookup.
 struct Chamada {
@@ -163,10 +205,19 @@ struct Chamada {
     std::function<void(const QVariantList&)> aoEscolher;
     std::function<void()> aoLimpar;
     bool limparNoVazio = true; // aoLimpar also when nothing was typed
+    // The further control of the row (elementoExtra, lidoExtra).
+    QWidget* controloExtra = nullptr;
+    // A label that is a variable of the caller: takes what the label would.
+    QVariant* rotuloValor = nullptr;
+    // Runs once the connection of the call is open, before the code is prepared.
+    std::function<void(db::Ligacao&)> aoLigar;
 };
 
 // A call with the five standard arguments.
 Chamada chamada(QWidget* TXTtext, QWidget* lblLabel, bool& Mostra_Browse, const QString& strSQL_Adicional,
+                const QString& strDefault_Label);
+// A call of a member whose browse flag may be left out (the row's default).
+Chamada chamada(QWidget* TXTtext, QWidget* lblLabel, Navegar& Mostra_Browse, const QString& strSQL_Adicional,
                 const QString& strDefault_Label);
 // Runs the row of that member (Erro when the table has none).
 Resultado correr(const char* membro, Chamada& c);
@@ -186,6 +237,8 @@ QString preparar(const Definicao& d, const QString& texto, int largura);
 
 // Runs the member's lookup.
 Resultado executar(const Definicao& d, Chamada& c);
+// True when the call will validate the typed code (no prefix, no browse).
+bool vaiValidar(const Definicao& d, const Chamada& c);
 
 // The class's return array: eleven values, element 0 unused.
 QVariantList& varRetorno();

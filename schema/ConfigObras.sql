@@ -8,5 +8,6 @@ CREATE TABLE ConfigObras (
     PapelAutos varchar(50) COLLATE CI_AS,
     Precario varchar(30) COLLATE CI_AS,
     Percentagem money,
+    MostrarApenasEmpregadosActivos smallint,
     DataSys datetime
 );

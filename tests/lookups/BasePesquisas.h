@@ -2,6 +2,7 @@
 // A company with every lookup table, the main connection on it, a form with
 // a code box and a label, a scripted search dialog that records what it was
 // asked and answers a prepared row, and a recorder of the messages shown.
+#include "core/EDivPassword.h"
 #include "core/Sessao.h"
 #include "lookups/Motor.h"
 #include "lookups/PesquisaTabelas.h"
@@ -58,6 +59,8 @@ protected:
     void TearDown() override {
         Lookups::instalarNavegador(anterior);
         Lookups::instalarDireito({});
+        brenvic.fechar();
+        contab.fechar();
         ConnEmpresa = db::Ligacao();
         strSessaoServidor.clear();
         strSessaoUtilizador.clear();
@@ -67,6 +70,40 @@ protected:
     void inserir(const QString& tabela, const QVariantMap& valores) {
         ASSERT_TRUE(srv.lig().inserirLinha(tabela, valores).has_value())
             << tabela.toStdString() << ": " << srv.lig().lastError().mensagem.toStdString();
+    }
+
+    // The maintenance product's company database ("Brenvic0001") and the
+    // accounting one ("Contab01"), beside the company's on the same server,
+    // with the company's settings that lead to them.
+    void outrasBases() {
+        for (const char* nome : {"Brenvic0001", "Contab01"}) {
+            db::Erro e;
+            ASSERT_TRUE(db::Embutido::criarBaseDados(srv.servidor(), QString::fromLatin1(nome), &e))
+                << e.mensagem.toStdString();
+        }
+        brenvic = ligarBase(QStringLiteral("Brenvic0001"));
+        contab = ligarBase(QStringLiteral("Contab01"));
+        ASSERT_TRUE(db::Esquema::criarTabelas(brenvic, {"TabClientes", "TabProdutos", "TabTecnico", "TabDepart"}));
+        ASSERT_TRUE(brenvic.executar(
+            QStringLiteral("CREATE TABLE ParamGeral (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, ZeraDepart smallint)")));
+        ASSERT_TRUE(db::Esquema::criarTabelas(contab, {"CRV_TabDepartamentos", "CRV_TabProgramas"}));
+        inserir("WBrenvic", {{"Servidor", srv.servidor()},
+                             {"Empresa", "0001"},
+                             {"Utilizador", ServidorTeste::login()},
+                             {"Password", EDiv::Encrypt(ServidorTeste::password())}});
+        inserir("ParamGeral", {{"ServerSNC", srv.servidor()},
+                               {"empresaSNC", "Contab01"},
+                               {"LoginSNC", ServidorTeste::login()},
+                               {"PasswordSNC", ServidorTeste::password()},
+                               {"ContabAutenticaSQLSNC", ""}});
+    }
+
+    db::Ligacao ligarBase(const QString& base) {
+        db::ParamLigacao p = srv.params();
+        p.baseDados = base;
+        db::Ligacao l;
+        EXPECT_TRUE(l.abrir(p)) << l.lastError().mensagem.toStdString();
+        return l;
     }
 
     // The texts of the messages shown since the last call.
@@ -86,6 +123,7 @@ protected:
     }
 
     ServidorTeste srv;
+    db::Ligacao brenvic, contab;
     Prompt::RespostasGravadas respostas;
     QWidget form;
     QLineEdit* txt = nullptr;

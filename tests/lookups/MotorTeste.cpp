@@ -14,6 +14,10 @@ struct Amostra {
     int largura = -1;
     QString digitado, guardado;
     QVariantMap extra; // further columns of the record
+    // Records the row's join needs, in the tables it joins.
+    QList<QPair<QString, QVariantMap>> antes;
+    bool descricaoNoRegisto = true; // the description is a column of the row's own table
+    QString descricaoLida;          // the description the lookup shows, when it is computed
 };
 
 Amostra amostra(const Definicao& d) {
@@ -52,9 +56,23 @@ Amostra amostra(const Definicao& d) {
         a.guardado = QStringLiteral("211");
         break;
     case Preparacao::Nenhuma:
+    case Preparacao::Intacto:
         a.digitado = a.guardado = QStringLiteral("K7");
         break;
     }
+    const QString descricao = QStringLiteral("Descrição em ") + a.tabela;
+    if (a.tabela == QLatin1String("PontosCartoes")) {
+        a.extra = {{"TipoCartao", "T1"}};
+        a.antes << qMakePair(QStringLiteral("PontosTiposCartoes"), QVariantMap{{"Codigo", "T1"}, {"Descricao", descricao}});
+        a.descricaoNoRegisto = false;
+    }
+    if (a.tabela == QLatin1String("CalculoDescontos")) {
+        a.extra = {{"Tipo", "FT"}, {"Numero", "1"}, {"Data", "2014"}};
+        a.descricaoNoRegisto = false;
+        a.descricaoLida = QStringLiteral("FT / 1 / 2014");
+    }
+    if (a.tabela == QLatin1String("Lotes"))
+        a.antes << qMakePair(QStringLiteral("Produtos"), QVariantMap{{"Codigo", descricao}, {"Descricao", "Acabado"}});
     if (a.tabela == QLatin1String("ContaBan")) a.extra = {{"Banco", "01"}};
     if (a.tabela == QLatin1String("ClientesMoradas")) a.extra = {{"Cliente", "C1"}};
     if (a.tabela == QLatin1String("ForneceMoradas")) a.extra = {{"Fornece", "F1"}};
@@ -66,6 +84,7 @@ Amostra amostra(const Definicao& d) {
 class MotorTabela : public teste::BasePesquisas {};
 
 TEST_F(MotorTabela, CadaLinhaDaTabela) {
+    outrasBases();
     inserir("Bancos", {{"Codigo", "01"}, {"Descricao", "Banco"}});
     db::Ligacao fechada;
     QStringList usadas;
@@ -78,15 +97,33 @@ TEST_F(MotorTabela, CadaLinhaDaTabela) {
         const Amostra a = amostra(d);
         QVariantMap registo = a.extra;
         registo.insert(QString::fromUtf8(d.lidoCodigo), a.guardado);
-        const QString descricao = QStringLiteral("Descrição em ") + a.tabela;
-        if (d.lidoDescricao) registo.insert(QString::fromUtf8(d.lidoDescricao), descricao);
-        if (!usadas.contains(a.tabela))
-            inserir(a.tabela, registo); // members that share a table share the record
+        const QString descricao =
+            a.descricaoLida.isEmpty() ? QStringLiteral("Descrição em ") + a.tabela : a.descricaoLida;
+        if (d.lidoDescricao && a.descricaoNoRegisto) registo.insert(QString::fromUtf8(d.lidoDescricao), descricao);
+        db::Ligacao& lig = d.base == Base::Manutencao      ? brenvic
+                           : d.base == Base::Contabilidade ? contab
+                                                           : srv.lig();
+        // A record whose NumRegisto is not above zero does not exist.
+        const QString apagado = QStringLiteral("Z8");
+        if (!usadas.contains(a.tabela)) {
+            // Members that share a table share the record.
+            for (const auto& [tabela, valores] : a.antes)
+                ASSERT_TRUE(lig.inserirLinha(tabela, valores).has_value()) << tabela.toStdString();
+            ASSERT_TRUE(lig.inserirLinha(a.tabela, registo).has_value())
+                << a.tabela.toStdString() << ": " << lig.lastError().mensagem.toStdString();
+            QVariantMap zero = registo;
+            zero.insert(QString::fromUtf8(d.lidoCodigo), preparar(d, apagado, a.largura >= 0 ? a.largura : d.largura));
+            zero.insert(a.tabela == QLatin1String("PDocumentos") ? QStringLiteral("Record") : QStringLiteral("NumRegisto"), 0);
+            ASSERT_TRUE(lig.inserirLinha(a.tabela, zero).has_value()) << lig.lastError().mensagem.toStdString();
+        }
         usadas << a.tabela;
+        const auto nome = [&a](const char* campo) { return QString::fromUtf8(campo).replace("%T", a.tabela); };
 
-        enum class Caso { Encontrado, Inexistente, Hostil, Erro, Recusado, Prefixo };
-        for (Caso caso :
-             {Caso::Encontrado, Caso::Inexistente, Caso::Hostil, Caso::Erro, Caso::Recusado, Caso::Prefixo}) {
+        enum class Caso { Encontrado, Inexistente, Apagado, Hostil, Erro, Recusado, Prefixo, Cancelado };
+        for (Caso caso : {Caso::Encontrado, Caso::Inexistente, Caso::Apagado, Caso::Hostil, Caso::Erro,
+                          Caso::Recusado, Caso::Prefixo, Caso::Cancelado}) {
+            // Rows on a database of their own open it for each call (tested apart).
+            if (caso == Caso::Erro && d.base != Base::Chamador) continue;
             SCOPED_TRACE(int(caso));
             bool browse = false;
             Chamada c = chamada(txt, lbl, browse, QString(), QStringLiteral("Nenhum"));
@@ -97,7 +134,8 @@ TEST_F(MotorTabela, CadaLinhaDaTabela) {
             pedidos.clear();
             switch (caso) {
             case Caso::Encontrado:
-                txt->setText(QStringLiteral(" ") + a.digitado + QStringLiteral(" "));
+                txt->setText(d.preparacao == Preparacao::Intacto ? a.digitado
+                                                                 : QStringLiteral(" ") + a.digitado + QStringLiteral(" "));
                 EXPECT_EQ(executar(d, c), Resultado::Encontrado);
                 EXPECT_EQ(txt->text(), a.guardado);
                 if (d.lidoDescricao) {
@@ -106,11 +144,16 @@ TEST_F(MotorTabela, CadaLinhaDaTabela) {
                 EXPECT_TRUE(mensagens().isEmpty());
                 break;
             case Caso::Inexistente:
+            case Caso::Apagado:
             case Caso::Hostil: {
-                txt->setText(caso == Caso::Hostil ? QStringLiteral("x' or '1'='1") : QStringLiteral("Z9"));
+                txt->setText(caso == Caso::Hostil    ? QStringLiteral("x' or '1'='1")
+                             : caso == Caso::Apagado ? apagado
+                                                     : QStringLiteral("Z9"));
                 EXPECT_EQ(executar(d, c), Resultado::Inexistente);
                 EXPECT_EQ(txt->text(), QString());
                 EXPECT_EQ(lbl->text(), QStringLiteral("Nenhum"));
+                ASSERT_FALSE(respostas.pedidos().empty());
+                EXPECT_EQ(respostas.pedidos().back().extra.value("icone").toString(), QStringLiteral("critico"));
                 const QStringList m = mensagens();
                 ASSERT_EQ(m.size(), 1);
                 EXPECT_TRUE(
@@ -141,10 +184,31 @@ TEST_F(MotorTabela, CadaLinhaDaTabela) {
                 EXPECT_TRUE(browse);
                 ASSERT_EQ(pedidos.size(), 1u);
                 EXPECT_EQ(pedidos[0].chave, QStringLiteral("de"));
-                EXPECT_EQ(pedidos[0].campo, QString::fromUtf8(d.campoDescricao));
-                EXPECT_EQ(pedidos[0].order,
-                          QStringLiteral(" Order by ") + QString::fromUtf8(d.campoDescricao));
+                {
+                    // The dialog's statement runs on the engine.
+                    Pesquisa::PedidoConsulta pc;
+                    pc.select = pedidos[0].select;
+                    pc.tabelaBase = pedidos[0].tabela;
+                    pc.order = pedidos[0].order;
+                    const Pesquisa::Consulta q = Pesquisa::compor(pc, lig.dialecto().sabor());
+                    db::Recordset rs = lig.abrirRs(q.sql, q.parametros);
+                    EXPECT_TRUE(rs.aberto() && rs.erro().ok()) << q.sql.toStdString() << ": "
+                                                                << lig.lastError().mensagem.toStdString();
+                }
+                EXPECT_EQ(pedidos[0].campo, nome(d.campoDescricao));
+                EXPECT_EQ(pedidos[0].order, QStringLiteral(" Order by ") + nome(d.campoDescricao));
                 EXPECT_EQ(txt->text(), d.elementoCodigo == 1 ? a.guardado : descricao);
+                if (d.lidoDescricao) {
+                    EXPECT_EQ(lbl->text(), descricao);
+                }
+                break;
+            case Caso::Cancelado:
+                browse = true;
+                txt->setText(a.digitado);
+                escolher({});
+                EXPECT_EQ(executar(d, c), Resultado::Cancelado);
+                EXPECT_EQ(txt->text(), QString());
+                EXPECT_EQ(lbl->text(), QStringLiteral("Nenhum"));
                 break;
             }
         }

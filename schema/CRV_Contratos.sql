@@ -1,0 +1,9 @@
+CREATE TABLE CRV_Contratos (
+    NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT,
+    Codigo varchar(10) COLLATE CI_AS NOT NULL,
+    Descricao varchar(60) COLLATE CI_AS,
+    Ano varchar(4) COLLATE CI_AS,
+    Utilizador varchar(2) COLLATE CI_AS,
+    DataSys datetime
+);
+CREATE UNIQUE INDEX IX_CRV_Contratos_Codigo ON CRV_Contratos (Codigo);

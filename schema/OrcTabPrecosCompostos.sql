@@ -1,0 +1,8 @@
+CREATE TABLE OrcTabPrecosCompostos (
+    NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT,
+    Codigo varchar(15) COLLATE CI_AS NOT NULL,
+    Descricao varchar(60) COLLATE CI_AS,
+    Utilizador varchar(2) COLLATE CI_AS,
+    DataSys datetime
+);
+CREATE INDEX IX_OrcTabPrecosCompostos_Codigo ON OrcTabPrecosCompostos (Codigo);

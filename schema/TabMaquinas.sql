@@ -1,0 +1,9 @@
+CREATE TABLE TabMaquinas (
+    NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT,
+    Codigo varchar(10) COLLATE CI_AS NOT NULL,
+    Descricao varchar(60) COLLATE CI_AS,
+    Ano varchar(4) COLLATE CI_AS,
+    Utilizador varchar(2) COLLATE CI_AS,
+    DataSys datetime
+);
+CREATE UNIQUE INDEX IX_TabMaquinas_Codigo ON TabMaquinas (Codigo);

@@ -1,0 +1,8 @@
+CREATE TABLE TransitProcedencias (
+    NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT,
+    Codigo varchar(10) COLLATE CI_AS NOT NULL,
+    Descricao varchar(60) COLLATE CI_AS,
+    Utilizador varchar(2) COLLATE CI_AS,
+    DataSys datetime
+);
+CREATE UNIQUE INDEX IX_TransitProcedencias_Codigo ON TransitProcedencias (Codigo);
