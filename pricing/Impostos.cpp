@@ -57,7 +57,9 @@ bool um(const QVariant& v) {
 bool zero(const QVariant& v) {
     return !v.isNull() && v.toInt() == 0;
 }
-bool positivo(const std::optional<double>& f) { return f && *f > 0; }
+bool positivo(const std::optional<double>& f) {
+    return f && *f > 0;
+}
 bool positivo(const std::optional<Moeda>& m) {
     return m && *m > Moeda();
 }
@@ -90,9 +92,11 @@ std::optional<Moeda> percentagemDe(double factor, Moeda valor) {
     const int casas = ponto < 0 ? 0 : int(t.size() - ponto - 1);
     t.remove(u'.');
     __int128 mantissa = 0, escala = 100;
-    for (QChar c : t) mantissa = mantissa * 10 + (c.unicode() - u'0');
+    for (QChar c : t)
+        mantissa = mantissa * 10 + (c.unicode() - u'0');
     if (mantissa > __int128(1'000'000'000'000'000'000)) return std::nullopt;
-    for (int i = 0; i < casas; ++i) escala *= 10;
+    for (int i = 0; i < casas; ++i)
+        escala *= 10;
     return ContaExacta::razao((negativo ? -mantissa : mantissa) * valor.raw(), escala);
 }
 
@@ -118,9 +122,11 @@ std::optional<CalculoImposto> calcular(const RegraImposto& r, const std::optiona
              !dentro(ContaExacta::diferenca(c.incidencia, v), c.incidencia, r.codigo, lig)))
             return std::nullopt;
         if (!positivo(r.factorReal[0])) return c;
-        if (!dentro(percentagemDe(*r.factorReal[0], c.incidencia), c.imposto, r.codigo, lig)) return std::nullopt;
+        if (!dentro(percentagemDe(*r.factorReal[0], c.incidencia), c.imposto, r.codigo, lig))
+            return std::nullopt;
         for (int i = 1; i < 3; ++i)
-            if (positivo(r.factorReal[i]) && !dentro(percentagemDe(*r.factorReal[i], c.imposto), c.imposto, r.codigo, lig))
+            if (positivo(r.factorReal[i]) &&
+                !dentro(percentagemDe(*r.factorReal[i], c.imposto), c.imposto, r.codigo, lig))
                 return std::nullopt;
         return c;
     }

@@ -175,7 +175,8 @@ TEST_F(ImpostosLinha, ImpostosSemLinhaGuardada) {
 
 // A percentage is applied with every digit of the stored factor.
 TEST_F(ImpostosLinha, PercentagemComTodosOsDigitos) {
-    executar("INSERT INTO ProdutosImpostos (Produto, Codigo, Incid_Iliquido, Factor1, Factor2, ValorResulSujeitoIVA, "
+    executar("INSERT INTO ProdutosImpostos (Produto, Codigo, Incid_Iliquido, Factor1, Factor2, "
+             "ValorResulSujeitoIVA, "
              "CalculaPrecoZero) VALUES ('P5', 'A', 1, 33.333333, 0.00005, 0, 1);"
              "INSERT INTO ProdutosImpostos (Produto, Codigo, Incid_Iliquido, Factor1, ValorResulSujeitoIVA, "
              "CalculaPrecoZero) VALUES ('P6', 'A', 1, 33.333333, 0, 1);");
@@ -188,8 +189,8 @@ TEST_F(ImpostosLinha, PercentagemComTodosOsDigitos) {
     };
     for (const Caso& c : casos) {
         Moeda imposto, iva, naoSujeito;
-        ASSERT_TRUE(Impostos::instancia().CalculaImposto_Virtual("C", "C1", c.produto, M("1"), M(c.valor), M("0"),
-                                                                 M("23"), imposto, iva, naoSujeito));
+        ASSERT_TRUE(Impostos::instancia().CalculaImposto_Virtual("C", "C1", c.produto, M("1"), M(c.valor),
+                                                                 M("0"), M("23"), imposto, iva, naoSujeito));
         EXPECT_EQ(naoSujeito, M(c.imposto)) << c.produto << " " << c.valor;
     }
 }
