@@ -4,6 +4,9 @@
 #include "BaseDocumentos.h"
 #include "printing/cPrinter.h"
 
+#include <QBuffer>
+#include <QRegularExpression>
+
 using namespace teste;
 
 namespace {
@@ -207,5 +210,44 @@ TEST_F(Desenhos, ReguasNoRodapeENasLinhas)
     EXPECT_FALSE(procurar(palavrasPdf(pdf), "ESCONDIDO"));
     ASSERT_EQ(respostas.pedidos().size(), 1u);
     EXPECT_EQ(respostas.pedidos()[0].texto, QStringLiteral("Esta Função só deve ser utilizada com valores de 1 e 0"));
+}
+} // namespace
+
+namespace {
+QByteArray png(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return b;
+}
+
+// What the earlier lines A print differently: dates always day first, and
+// a picture only from its file.
+TEST_F(Seccoes, LinhasAAntigasDatasEImagens)
+{
+    layout("L1");
+    const QString ficheiro = dir.filePath("logo.png");
+    {
+        QFile f(ficheiro);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(png(41, 19));
+    }
+    const int data = dado("L1", 1, "'2014-09-17'", 10, 0, {{"FormataDataAnoMesDia", 1}});
+    elemento("L1", 1, 4, {{"x", 100}, {"Imagem", png(37, 23)}, {"command", ficheiro}});
+    const QString dados = QStringLiteral("select '2014-09-17' AS ID%1").arg(data);
+    for (bool antigo : {false, true}) {
+        const auto ps = seccao("L1", dados, [&](cPrinter& p) {
+            if (antigo) impressora.Imprime_LinhasA_Antigo({}, p, cambio);
+            else impressora.Imprime_LinhasA({}, p, cambio);
+        });
+        EXPECT_TRUE(procurar(ps, antigo ? "17-09-2014" : "2014-09-17")) << antigo;
+        const QString lista = correr("pdfimages", {"-list", pdf});
+        EXPECT_TRUE(lista.contains(QRegularExpression(antigo ? "\\s41\\s+19\\s" : "\\s37\\s+23\\s")))
+            << antigo << lista.toStdString();
+    }
 }
 } // namespace
