@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QVBoxLayout>
 
@@ -43,12 +44,23 @@ QString pastaFicheirosPDA() {
 
 // Whether an export for the salesman is under way: the global temporary
 // table in TempDB on SQL Server, the named lock on the embedded engine.
-bool exportacaoEmCurso(const QString& nome) {
+// The lock's name on the embedded engine is the table's without "##" (names
+// of letters, digits and "_"; other codes go in hexadecimal).
+bool exportacaoEmCurso(const QString& vendedor, const QString& baseEmpresa) {
     if (ConnEmpresa.motor() == db::Motor::Embutido) {
-        if (!ConnEmpresa.tomarTravao(nome)) return true;
-        ConnEmpresa.libertarTravao(nome);
-        return false;
+        static const QRegularExpression simples(QStringLiteral("^[A-Za-z0-9_]+$"));
+        const QString resto = vendedor + baseEmpresa;
+        const QString nome = simples.match(resto).hasMatch()
+                                 ? QStringLiteral("PDA") + resto
+                                 : QStringLiteral("PDA_") + QString::fromLatin1(resto.toUtf8().toHex());
+        if (ConnEmpresa.tomarTravao(nome)) {
+            ConnEmpresa.libertarTravao(nome);
+            return false;
+        }
+        // Only a lock held elsewhere is an export under way.
+        return ConnEmpresa.lastError().tipo == db::TipoErro::ChaveDuplicada;
     }
+    const QString nome = QStringLiteral("##PDA") + vendedor + baseEmpresa;
     db::Ligacao tempdb;
     QString pwd = strSessaoPassword, tipo = strSessaoTipoAutentica;
     // A connection that does not open has shown its own message: no busy test.
@@ -64,7 +76,6 @@ void mostrar(frmProcessando* f, const QString& texto) {
     f->Label1->setText(texto);
     f->repaint();
     QCoreApplication::processEvents();
-    f->raise();
 }
 
 void avancar(frmProcessando* f, int passos = 1) { f->pgBar->setValue(f->pgBar->value() + passos); }
@@ -133,7 +144,7 @@ bool TarvoComNet::Enviar_Tabela_Para_TARVO_PDA_bln(QString& strEntidadeDestino, 
             .isEmpty())
         return false;
     const QString baseEmpresa = QStringLiteral("Quorvant") + strSessaoEmpresa;
-    if (exportacaoEmCurso(QStringLiteral("##PDA") + vendedor + baseEmpresa)) return false;
+    if (exportacaoEmCurso(vendedor, baseEmpresa)) return false;
 
     emCurso = true;
     bool resultado = false;
