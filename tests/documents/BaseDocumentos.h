@@ -8,6 +8,8 @@
 #include "core/Sessao.h"
 #include "platform/Prompt.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -92,6 +94,18 @@ protected:
 private:
     int m_n = 0;
 };
+
+// A picture of one colour as PNG bytes.
+inline QByteArray png(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return b;
+}
 
 // The words of a page, in reading order, joined by blanks.
 inline QString textoPagina(const std::vector<PalavraPdf>& ps, int pagina)

@@ -149,13 +149,7 @@ TEST_F(Impressao, CodigosDeBarrasLidosDeVolta)
 TEST_F(Impressao, ImagemGuardadaNoLayout)
 {
     layout("L1");
-    QImage img(37, 23, QImage::Format_RGB32);
-    img.fill(Qt::red);
-    QByteArray png;
-    QBuffer b(&png);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "PNG");
-    elemento("L1", 0, 4, {{"x", 10}, {"y", 40}, {"Imagem", png}});
+    elemento("L1", 0, 4, {{"x", 10}, {"y", 40}, {"Imagem", png(37, 23)}});
     dado("L1", 0, "MovCliente.Numero", 60, 20);
     documento(7, 1);
     imprimir("L1", "MovCliente.Tipo='FT' and MovCliente.Numero='7'");

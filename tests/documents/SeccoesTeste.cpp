@@ -214,16 +214,6 @@ TEST_F(Desenhos, ReguasNoRodapeENasLinhas)
 } // namespace
 
 namespace {
-QByteArray png(int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::blue);
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return b;
-}
 
 // What the earlier lines A print differently: dates always day first, and
 // a picture only from its file.
