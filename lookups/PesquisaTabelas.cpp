@@ -105,23 +105,32 @@ Resultado Situacoes(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse
     return correr("Situacoes", c);
 }
 
-Resultado Clientes(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse,
-                   const QString& strSQL_Adicional, const QString& strDefault_Label, int16_t,
-                   const QString& strInnerJoin, const QString& strDistinct, db::Ligacao* Connectta) {
-    Chamada c = chamada(TXTtext, lblLabel, *Mostra_Browse, strSQL_Adicional, strDefault_Label);
+namespace {
+// A customers' call: the caller's join, DISTINCT word and connection.
+Chamada chamadaClientes(QWidget* TXTtext, QWidget* lblLabel, bool& Mostra_Browse, const QString& strSQL_Adicional,
+                        const QString& strDefault_Label, const QString& strInnerJoin, const QString& strDistinct,
+                        db::Ligacao* Connectta) {
+    Chamada c = chamada(TXTtext, lblLabel, Mostra_Browse, strSQL_Adicional, strDefault_Label);
     c.join = strInnerJoin;
     c.distinct = strDistinct;
     c.ligacao = Connectta;
+    return c;
+}
+} // namespace
+
+Resultado Clientes(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse,
+                   const QString& strSQL_Adicional, const QString& strDefault_Label, int16_t,
+                   const QString& strInnerJoin, const QString& strDistinct, db::Ligacao* Connectta) {
+    Chamada c = chamadaClientes(TXTtext, lblLabel, *Mostra_Browse, strSQL_Adicional, strDefault_Label, strInnerJoin,
+                                strDistinct, Connectta);
     return correr("Clientes", c);
 }
 
 Resultado ClientesNuvrel(QWidget* TXTtext, QWidget* lblLabel, QWidget* lblNuvrel, Ref<bool> Mostra_Browse,
                          const QString& strSQL_Adicional, const QString& strDefault_Label, int16_t,
                          const QString& strInnerJoin, const QString& strDistinct, db::Ligacao* Connectta) {
-    Chamada c = chamada(TXTtext, lblLabel, *Mostra_Browse, strSQL_Adicional, strDefault_Label);
-    c.join = strInnerJoin;
-    c.distinct = strDistinct;
-    c.ligacao = Connectta;
+    Chamada c = chamadaClientes(TXTtext, lblLabel, *Mostra_Browse, strSQL_Adicional, strDefault_Label, strInnerJoin,
+                                strDistinct, Connectta);
     c.aoEncontrar = [lblNuvrel](const db::Recordset& rs) {
         escrever(lblNuvrel, rs.texto(QStringLiteral("NumNuvrel")));
     };
@@ -131,12 +140,21 @@ Resultado ClientesNuvrel(QWidget* TXTtext, QWidget* lblLabel, QWidget* lblNuvrel
     return correr("ClientesNuvrel", c);
 }
 
+namespace {
+// A member that reads on the caller's connection (null: the main one).
+Resultado naLigacao(const char* membro, QWidget* TXTtext, QWidget* lblLabel, bool& Mostra_Browse,
+                    const QString& strSQL_Adicional, const QString& strDefault_Label, db::Ligacao* Connectta) {
+    Chamada c = chamada(TXTtext, lblLabel, Mostra_Browse, strSQL_Adicional, strDefault_Label);
+    c.ligacao = Connectta;
+    return correr(membro, c);
+}
+} // namespace
+
 Resultado Fornecedores(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse,
                        const QString& strSQL_Adicional, const QString& strDefault_Label, int16_t,
                        db::Ligacao* Connectta) {
-    Chamada c = chamada(TXTtext, lblLabel, *Mostra_Browse, strSQL_Adicional, strDefault_Label);
-    c.ligacao = Connectta;
-    return correr("Fornecedores", c);
+    return naLigacao("Fornecedores", TXTtext, lblLabel, *Mostra_Browse, strSQL_Adicional, strDefault_Label,
+                     Connectta);
 }
 
 namespace {
@@ -280,9 +298,8 @@ Resultado OutUnidades(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Brow
 Resultado Armazens(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse,
                    const QString& strSQL_Adicional, const QString& strDefault_Label, int16_t,
                    db::Ligacao* Connectta) {
-    Chamada c = chamada(TXTtext, lblLabel, *Mostra_Browse, strSQL_Adicional, strDefault_Label);
-    c.ligacao = Connectta;
-    return correr("Armazens", c);
+    return naLigacao("Armazens", TXTtext, lblLabel, *Mostra_Browse, strSQL_Adicional, strDefault_Label,
+                     Connectta);
 }
 
 Resultado Localizacoes(QWidget* TXTtext, QWidget* lblLabel, Ref<bool> Mostra_Browse,
