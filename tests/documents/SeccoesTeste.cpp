@@ -241,3 +241,23 @@ TEST_F(Seccoes, LinhasAAntigasDatasEImagens)
     }
 }
 } // namespace
+
+namespace {
+// A memo of lines A starts LinhaInicialMEMO below the line's row and takes
+// its alignment from `align`; `align` 3 prints nothing.
+TEST_F(Seccoes, MemoDasLinhasADeslocadoEAlinhado)
+{
+    layout("L1");
+    const int a = dado("L1", 1, "'Direita'", 20, 0, {{"obsc", 1}, {"nlobs", 1}, {"comprimento", 80}, {"align", 1},
+                                                     {"LinhaInicialMEMO", 10}});
+    const int b = dado("L1", 1, "'Nada'", 120, 0, {{"obsc", 1}, {"nlobs", 1}, {"comprimento", 50}, {"align", 3}});
+    const auto ps = seccao("L1", QStringLiteral("select 'Direita' AS ID%1, 'Nada' AS ID%2").arg(a).arg(b),
+                           [&](cPrinter& p) { impressora.Imprime_LinhasA({}, p, cambio); });
+    const auto* d = procurar(ps, "Direita");
+    ASSERT_TRUE(d);
+    EXPECT_NEAR(d->x1, 6.5 + 20 + 80, 1.5);
+    EXPECT_GT(d->y0, 6.5 + 110 - 0.5);
+    EXPECT_LT(d->y1, 6.5 + 110 + 6);
+    EXPECT_FALSE(procurar(ps, "Nada"));
+}
+} // namespace
