@@ -238,10 +238,10 @@ bool TarvoComNet::Enviar_Tabela_Para_TARVO_PDA_bln(QString& strEntidadeDestino, 
         if (ficheiro) {
             for (const PDA::Passo& p : ficheiro->passos) {
                 QString contador;
+                // The salesman's rows, also for a table whose records are all its rows.
                 const int n = Kilmo::ContaRegistos_lng(QString::fromLatin1(p.tabela), contador,
-                                                       p.todasLinhas ? QString() : QStringLiteral(" and Vendedor=? "),
-                                                       &ConnEmpresa, QString(), false,
-                                                       p.todasLinhas ? QVariantList{} : QVariantList{vendedor});
+                                                       QStringLiteral(" and Vendedor=? "), &ConnEmpresa, QString(),
+                                                       false, {vendedor});
                 avancar(f);
                 mostrar(f, QString::fromUtf8(p.legenda) + QString::number(n) + QStringLiteral(")"));
                 Kilmo::prgMenu(true, n);

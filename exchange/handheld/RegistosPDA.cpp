@@ -108,6 +108,30 @@ const Layout camposObras{{"ObraNumero", 10, Lado::Depois},       {"ObraDescricao
                          {"ObraDataInicio", 10, Lado::Depois},   {"ObraDataPrevista", 10, Lado::Depois}};
 const Layout camposObrasEmpregados{{"Empregado", 4, Lado::Depois}, {"Descricao", 50, Lado::Depois}};
 
+const Layout camposAnimais{{"NumSanitario", 11, Lado::Depois},      {"Descricao", 50, Lado::Depois},
+                           {"Tipo", 50, Lado::Depois},              {"Raca", 50, Lado::Depois},
+                           {"Activo", 3, Lado::Depois},             {"ProprietarioActual", 10, Lado::Depois},
+                           {"DiasQuebraParto", 6, Lado::Depois},    {"DiasGestacao", 6, Lado::Depois}};
+const Layout camposSemen{{"NumSanitario", 11, Lado::Depois}, {"Descricao", 50, Lado::Depois},
+                         {"Tipo", 50, Lado::Depois},         {"Raca", 50, Lado::Depois},
+                         {"Activo", 3, Lado::Depois},        {"Fornecedor", 10, Lado::Depois},
+                         {"Produto", 15, Lado::Depois}};
+const Layout camposTiposMovimento{{"Tipo", 3, Lado::Depois},      {"Descricao", 30, Lado::Depois},
+                                  {"UltNumero", 8, Lado::Depois}, {"UltData", 10, Lado::Depois},
+                                  {"UltHash", 200, Lado::Depois}, {"AfectaCli", 2, Lado::Depois},
+                                  {"AfectaStk", 2, Lado::Depois}};
+const Layout camposVendedoresVet{{"Codigo", 2, Lado::Depois},
+                                 {"Descricao", 50, Lado::Depois},
+                                 {"ArmazemINS", 3, Lado::Depois},
+                                 {"CodigoInseminador", 3, Lado::Depois}};
+const Layout camposMovAnimais{{"Data", 10, Lado::Depois},                {"Cliente", 10, Lado::Depois},
+                              {"Movimento", 3, Lado::Depois},            {"NumSanitario_ANIMAl", 11, Lado::Depois},
+                              {"NumSanitario_Semen", 11, Lado::Depois},  {"Patologia", 50, Lado::Depois},
+                              {"Produto", 15, Lado::Depois},             {"ProdutoDescricao", 50, Lado::Depois},
+                              {"Quantidade", 15, Lado::Antes},           {"Preco", 15, Lado::Antes},
+                              {"DescontoPer1", 6, Lado::Antes},          {"DescontoPer2", 6, Lado::Antes},
+                              {"DescontoPer3", 6, Lado::Antes},          {"IvaTaxa", 6, Lado::Antes}};
+
 QString numeroCurto(double d) {
     if (d == 0) return QStringLiteral("0"); // also -0
     return QString::number(d, 'f', QLocale::FloatingPointShortest);
@@ -129,6 +153,11 @@ const Layout& layoutFormasPagamento() { return camposFormasPagamento; }
 const Layout& layoutClienteProdutos() { return camposClienteProdutos; }
 const Layout& layoutObras() { return camposObras; }
 const Layout& layoutObrasEmpregados() { return camposObrasEmpregados; }
+const Layout& layoutAnimais() { return camposAnimais; }
+const Layout& layoutSemen() { return camposSemen; }
+const Layout& layoutTiposMovimento() { return camposTiposMovimento; }
+const Layout& layoutVendedoresVet() { return camposVendedoresVet; }
+const Layout& layoutMovAnimais() { return camposMovAnimais; }
 
 const FicheiroPDA* ficheiroDoTipo(const QString& tipo) {
     static const std::vector<FicheiroPDA> ficheiros{
@@ -154,6 +183,21 @@ const FicheiroPDA* ficheiroDoTipo(const QString& tipo) {
          "Tabela para PDA (RecMovel)",
          {{'B', "PDA_Obras", "ObraNumero", "Tabela de Obras (", &camposObras},
           {'C', "PDA_ObrasEmpregados", "Empregado", "Tabela de Empregados (", &camposObrasEmpregados}}},
+        // The veterinary file reads the clients, products, payment methods
+        // and stock of the sales file in their own layouts.
+        {"5025",
+         "Tabelas_PDA_VET.txt",
+         "Tabela para PDA",
+         {{'B', "PDA_Clientes", "Descricao", "Tabela de Clientes (", &camposClientes},
+          {'C', "PDA_Produtos", "Descricao", "Tabela de Produtos (", &camposProdutos},
+          {'D', "PDA_PagaComo", "Codigo", "Tabela de Formas de Pagamento (", &camposFormasPagamento},
+          {'E', "PDA_Vet_TabAnimais", "NumSanitario", "Tabela de Animais (", &camposAnimais},
+          {'F', "PDA_Vet_TabSemen", "NumSanitario", "Tabela de Sémen (", &camposSemen},
+          {'G', "PDA_Vet_TabTipoMov", "Tipo", "Tabela de Tipos de Movimento (", &camposTiposMovimento},
+          {'H', "PDA_Vet_Vendedores", "Codigo", "Tabela de Vendedores VET (", &camposVendedoresVet, true},
+          {'I', "PDA_Vet_MovProduto", "NumSanitario_ANIMAl, Data", "Tabela de Movimentos de Animais (",
+           &camposMovAnimais},
+          {'J', "PDA_ArmazensExistencia", "Produto", "Tabela de Existências (", &camposExistencias}}},
     };
     for (const FicheiroPDA& f : ficheiros)
         if (tipo == QLatin1String(f.tipo)) return &f;

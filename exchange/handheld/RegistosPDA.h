@@ -39,6 +39,11 @@ const Layout& layoutFormasPagamento();
 const Layout& layoutClienteProdutos();
 const Layout& layoutObras();
 const Layout& layoutObrasEmpregados();
+const Layout& layoutAnimais();
+const Layout& layoutSemen();
+const Layout& layoutTiposMovimento();
+const Layout& layoutVendedoresVet();
+const Layout& layoutMovAnimais();
 
 // One table of a file: its records follow the configuration record in the
 // order of the steps.

@@ -43,6 +43,12 @@ const std::vector<CasoLayout>& casos() {
         {"clienteprodutos", 'M', PDA::layoutClienteProdutos, 26, {2, 12}},
         {"obras", 'B', PDA::layoutObras, 141, {2, 12, 62, 72, 122, 132}},
         {"empregados", 'C', PDA::layoutObrasEmpregados, 55, {2, 6}},
+        {"animais", 'E', PDA::layoutAnimais, 187, {2, 13, 63, 113, 163, 166, 176, 182}},
+        {"semen", 'F', PDA::layoutSemen, 190, {2, 13, 63, 113, 163, 166, 176}},
+        {"tiposmovimento", 'G', PDA::layoutTiposMovimento, 256, {2, 5, 35, 43, 53, 253, 255}},
+        {"vendedoresvet", 'H', PDA::layoutVendedoresVet, 59, {2, 4, 54, 57}},
+        {"movanimais", 'I', PDA::layoutMovAnimais, 215,
+         {2, 12, 22, 25, 36, 47, 97, 112, 162, 177, 192, 198, 204, 210}},
     };
     return c;
 }
@@ -174,4 +180,21 @@ TEST(RegistosPDA, QuebraDeLinhaNumValorFicaUmBranco) {
     std::vector<int> indices;
     ASSERT_FALSE(PDA::acrescentarRegisto(buf, 'L', l, rs, indices, "F.txt", "T", 1));
     EXPECT_EQ(buf, QStringLiteral("L1") + QStringLiteral("Cheque  visado").leftJustified(25) + QStringLiteral("\r\n"));
+}
+
+// The veterinary file reads four tables of the sales file in the very same layouts.
+TEST(RegistosPDA, FicheiroVeterinarioUsaOsLayoutsDeVendas) {
+    const auto passo = [](const char* tipo, char letra) -> const PDA::Passo& {
+        for (const PDA::Passo& p : PDA::ficheiroDoTipo(tipo)->passos)
+            if (p.letra == letra) return p;
+        throw std::runtime_error("sem passo");
+    };
+    for (const auto& [vet, vendas] : std::vector<std::pair<char, char>>{{'B', 'B'}, {'C', 'C'}, {'D', 'L'}, {'J', 'D'}}) {
+        EXPECT_EQ(passo("5025", vet).layout, passo("5014", vendas).layout) << vet;
+        EXPECT_STREQ(passo("5025", vet).tabela, passo("5014", vendas).tabela) << vet;
+    }
+    QString letras;
+    for (const PDA::Passo& p : PDA::ficheiroDoTipo("5025")->passos) letras += QLatin1Char(p.letra);
+    EXPECT_EQ(letras, "BCDEFGHIJ");
+    EXPECT_EQ(PDA::ficheiroDoTipo("5014 "), nullptr);
 }

@@ -53,10 +53,10 @@ struct AgenteTeste : PDA::AgenteServidor {
 QString tipoColuna(const QString& tabela, const PDA::Campo& c) {
     const QString n = QString::fromLatin1(c.coluna);
     if (c.lado == PDA::Lado::Numero) return "int";
-    if (n.startsWith("Data") || n.startsWith("ObraData")) return "datetime";
+    if (tabela != "PDA_Config" && n.contains("Data")) return "datetime";
     static const QRegularExpression numero(
         "^(Preco|PrecoVenda\\d|Desconto\\d|Desc\\dDigit|PrecoDigit|Saldo|LimiteCredito|TaxaIva|Existencia|Qty.*|"
-        "Ult.*|PrecoMedioCusto|ValorImposto|TotalDoc|SaldoDoc|Quantidade|Limite.*|BonusQuantidade)$");
+        "UltPreco.*|DescontoPer\\d|IvaTaxa|PrecoMedioCusto|ValorImposto|TotalDoc|SaldoDoc|Quantidade|Limite.*|BonusQuantidade)$");
     if (tabela != "PDA_Config" && c.largura >= 6 && numero.match(n).hasMatch()) return "numeric(18,4)";
     return "varchar(100)";
 }
@@ -70,7 +70,7 @@ protected:
         strSessaoLogin = srv.login();
         strSessaoPassword = srv.password();
         criar("PDA_Config", PDA::layoutConfiguracao());
-        for (const char* tipo : {"5014", "5016"})
+        for (const char* tipo : {"5014", "5016", "5025"})
             for (const PDA::Passo& p : PDA::ficheiroDoTipo(tipo)->passos) criar(p.tabela, *p.layout);
         EXPECT_TRUE(l().executar("CREATE TABLE TarvoComNetTabelasEnviar (NumRegisto INTEGER PRIMARY KEY "
                                  "AUTOINCREMENT, Chave varchar(100), Automatico varchar(1))"));
@@ -127,6 +127,7 @@ protected:
     // it can be) and one of another salesman, in every table of the file.
     void preencher(const char* tipo) {
         for (const PDA::Passo& p : PDA::ficheiroDoTipo(tipo)->passos) {
+            ASSERT_TRUE(l().executar(QStringLiteral("DELETE FROM ") + p.tabela));
             inserir(p.tabela, *p.layout, "V1", 2, {{"Descricao", "Zulmira"}});
             inserir(p.tabela, *p.layout, "V1", 1, {{"Descricao", "Alberto"}});
             inserir(p.tabela, *p.layout, "V2", 3);
@@ -156,7 +157,8 @@ TEST_F(Terminais, FicheirosByteAByteComOOuroEAFila) {
         const char* descricao;
     };
     const std::vector<Caso> casos{{"5014", "Tabelas_PDA.txt", "Tabela para PDA"},
-                                  {"5016", "Tabelas_PDA_REC.txt", "Tabela para PDA (RecMovel)"}};
+                                  {"5016", "Tabelas_PDA_REC.txt", "Tabela para PDA (RecMovel)"},
+                                  {"5025", "Tabelas_PDA_VET.txt", "Tabela para PDA"}};
     int n = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tipo);
