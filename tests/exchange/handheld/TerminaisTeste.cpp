@@ -11,6 +11,7 @@
 #include "support/Ficheiros.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
@@ -296,6 +297,23 @@ TEST_F(Terminais, SegundoEnvioDuranteAEsperaRecusado) {
     EXPECT_EQ(segundo, 0);
     EXPECT_EQ(fila().size(), 1u);
     EXPECT_TRUE(mensagens().contains("Já está em curso um envio de tabelas para PDA"));
+}
+
+// The wait can be stopped from the progress window: nothing is sent.
+TEST_F(Terminais, EsperaParadaNaJanelaDeProgresso) {
+    agente.repoeNaVerificacao = 0;
+    agente.aoEsperar = [&] {
+        if (agente.verificacoes != 3) return;
+        auto* b = frmProcessando::instancia()->findChild<QPushButton*>("cmdPararPDA");
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(b->isVisible());
+        b->click();
+    };
+    EXPECT_FALSE(enviar("PDA1", "5014"));
+    EXPECT_EQ(agente.verificacoes, 3);
+    EXPECT_TRUE(fila().empty());
+    EXPECT_TRUE(mensagens().contains("foi interrompida")) << mensagens().toStdString();
+    EXPECT_FALSE(frmProcessando::existe());
 }
 
 // A type that names no file: the job runs, nothing is written or sent.
