@@ -88,6 +88,9 @@ QString PrintDoc_2004::textoDoValor(const ElementoLayout& e, QString valor, QStr
         int16_t alinh = 1, comp = 3;
         QString smil = e.sepmil, sdec = e.sepdec;
         QString t = EDiv::FDNum(v, dec, alinh, comp, smil, sdec).trimmed();
+        // an amount wider than the 18-character field prints whole, every decimal kept
+        const QString inteiro = ConversaoTexto::formata(ConversaoTexto::deMoeda(v), dec, smil, sdec);
+        if (inteiro.size() > 18) t = inteiro;
         // no decimal mark without decimals
         if (dec <= 0 && t.endsWith(sdec)) t.chop(sdec.size());
         return t;

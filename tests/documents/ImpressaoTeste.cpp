@@ -91,6 +91,8 @@ TEST_F(Impressao, FormatosDosValores)
         {"'0.00'", pt, "0,00"},
         {"'1234.6'", com(pt, {{"decimais", 0}}), "1.235"},
         {"'1234.567891'", com(pt, {{"decimais", 6}}), "1234,567891"},
+        // wider than the 18-character field: printed whole
+        {"'123456789012345.5'", pt, "123.456.789.012.345,50"},
         {"'2014-09-17'", {}, "17-09-2014"},
         {"'2014-09-17'", {{"FormataDataAnoMesDia", 1}}, "2014-09-17"},
         {"'17/09/2014'", {}, "17/09/2014"},
