@@ -175,3 +175,36 @@ TEST_F(ValidacaoTipoMov, MudancaDosTiposAindaPorFazer) {
 
 } // namespace
 } // namespace teste
+
+namespace teste {
+namespace {
+
+// The same checks through the ODBC layer (the SQLite ODBC driver on the same
+// server folder): the server's quoting of the signature column and its row limit.
+TEST_F(ValidacaoTipoMov, PelaCamadaOdbc) {
+    tipoMov("FAS", "FC", {{"ControloHash", 1}, {"TipoMovClassifica", "FS"}});
+    inserir("movcliente", {{"Tipo", "FAS"}, {"ano", "2013"}, {"Hash", ""}});
+    inserir("movcliente", {{"Tipo", "FAS"}, {"ano", "2014"}, {"Hash", "AbCd"}});
+    db::setDriverOdbc("SQLite3", "Pasta=" + srv.servidor());
+    db::ParamLigacao p = srv.params();
+    p.servidor = "SRVODBC";
+    db::Ligacao odbc;
+    ASSERT_TRUE(odbc.abrir(p)) << odbc.lastError().mensagem.toStdString();
+    ASSERT_EQ(odbc.motor(), db::Motor::Odbc);
+    QString ano2013 = "2013", ano2014 = "2014";
+    const bool semAssinatura = Kilmo::ValidaTipoMov(odbc, "FAS", ano2013, false);
+    const bool assinados = Kilmo::ValidaTipoMov(odbc, "FAS", ano2014, false);
+    const bool antes2013 = Kilmo::ValidaTipoClassifica(odbc, "FAS", "2012", false);
+    const bool em2013 = Kilmo::ValidaTipoClassifica(odbc, "FAS", "2013", false);
+    db::setDriverOdbc("FreeTDS");
+    for (const auto& r : respostas.pedidos()) ADD_FAILURE() << r.texto.toStdString();
+    EXPECT_FALSE(semAssinatura);
+    EXPECT_TRUE(assinados);
+    EXPECT_FALSE(antes2013);
+    EXPECT_TRUE(em2013);
+    EXPECT_EQ(strMensagemValidacao,
+              "Os documentos classificados como Fatura Simplificada apenas podem ser movimentados a partir de 01-01-2013!");
+}
+
+} // namespace
+} // namespace teste
