@@ -7,6 +7,8 @@
 #include "core/ProcedimentosEmbutidos.h"
 #include "backup/frmSegurancas.h"
 #include "core/Sessao.h"
+#include "documents/ControloImpressao.h"
+#include "documents/PrintDoc_2004.h"
 #include "entities/frmMoradas.h"
 #include "fiscal/CertificadosAT.h"
 #include "lookups/Motor.h"
@@ -138,6 +140,11 @@ void ligarServicos() {
     // The direct entry into the main window applies the login's checks.
     static VerificacaoSessao verificacao;
     Kilmo::instalarVerificacaoEntrada(&verificacao);
+    // Commercial documents print only after the layout and signature checks.
+    documentos::PrintDoc_2004::setVerificaImpressao([](bool mensagens, const QString& tipo, const QString& numero,
+                                                       const QString& ano, const QString& layout) {
+        return Assinatura::Pode_Imprimir_Documento_bln(mensagens, tipo, numero, ano, layout);
+    });
 }
 
 int executar(QApplication& app) {

@@ -22,6 +22,7 @@ CREATE TABLE LOG_MovFornece (
     Saft_RetornoAT_Cod int,
     Saft_RetornoAT_Desc varchar(2000) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
+    ValorIRS money,
     DataSys datetime
 );
 CREATE INDEX IX_LOG_MovFornece_Documento ON LOG_MovFornece (Tipo, Numero, Ano);

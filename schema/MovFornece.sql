@@ -56,6 +56,10 @@ CREATE TABLE MovFornece (
     CtrlTFS smallint,
     Integrou varchar(1) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
+    Hash varchar(300) COLLATE CI_AS,
+    HashControl int,
+    ValorIRS money,
+    Estado varchar(1) COLLATE CI_AS,
     DataSys datetime
 );
 -- A document by its key.

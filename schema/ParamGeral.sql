@@ -176,5 +176,6 @@ CREATE TABLE ParamGeral (
     ImpSubsContrib_Origem varchar(20) COLLATE CI_AS,
     ImpSubsContrib_Destino varchar(20) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
+    Transp_NaoPermiteImpSemCodigo smallint,
     DataSys datetime
 );

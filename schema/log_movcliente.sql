@@ -28,6 +28,7 @@ CREATE TABLE log_movcliente (
     Saft_RetornoAT_Cod int,
     Saft_RetornoAT_Desc varchar(2000) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
+    ValorIRS money,
     DataSys datetime
 );
 -- One annulled document by type, number and year.

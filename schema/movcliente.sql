@@ -73,6 +73,7 @@ CREATE TABLE movcliente (
     CtrlTFS smallint,
     Integrou varchar(1) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
+    ValorIRS money,
     DataSys datetime
 );
 -- A document by its key.
