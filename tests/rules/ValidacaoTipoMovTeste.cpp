@@ -185,18 +185,16 @@ TEST_F(ValidacaoTipoMov, PelaCamadaOdbc) {
     tipoMov("FAS", "FC", {{"ControloHash", 1}, {"TipoMovClassifica", "FS"}});
     inserir("movcliente", {{"Tipo", "FAS"}, {"ano", "2013"}, {"Hash", ""}});
     inserir("movcliente", {{"Tipo", "FAS"}, {"ano", "2014"}, {"Hash", "AbCd"}});
-    db::setDriverOdbc("SQLite3", "Pasta=" + srv.servidor());
-    db::ParamLigacao p = srv.params();
-    p.servidor = "SRVODBC";
-    db::Ligacao odbc;
-    ASSERT_TRUE(odbc.abrir(p)) << odbc.lastError().mensagem.toStdString();
-    ASSERT_EQ(odbc.motor(), db::Motor::Odbc);
-    QString ano2013 = "2013", ano2014 = "2014";
-    const bool semAssinatura = Kilmo::ValidaTipoMov(odbc, "FAS", ano2013, false);
-    const bool assinados = Kilmo::ValidaTipoMov(odbc, "FAS", ano2014, false);
-    const bool antes2013 = Kilmo::ValidaTipoClassifica(odbc, "FAS", "2012", false);
-    const bool em2013 = Kilmo::ValidaTipoClassifica(odbc, "FAS", "2013", false);
-    db::setDriverOdbc("FreeTDS");
+    bool semAssinatura = true, assinados = false, antes2013 = true, em2013 = false;
+    {
+        LigacaoOdbcTeste odbc(srv);
+        ASSERT_TRUE(odbc.aberta()) << odbc.lig().lastError().mensagem.toStdString();
+        QString ano2013 = "2013", ano2014 = "2014";
+        semAssinatura = Kilmo::ValidaTipoMov(odbc.lig(), "FAS", ano2013, false);
+        assinados = Kilmo::ValidaTipoMov(odbc.lig(), "FAS", ano2014, false);
+        antes2013 = Kilmo::ValidaTipoClassifica(odbc.lig(), "FAS", "2012", false);
+        em2013 = Kilmo::ValidaTipoClassifica(odbc.lig(), "FAS", "2013", false);
+    }
     for (const auto& r : respostas.pedidos()) ADD_FAILURE() << r.texto.toStdString();
     EXPECT_FALSE(semAssinatura);
     EXPECT_TRUE(assinados);
