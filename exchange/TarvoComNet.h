@@ -72,6 +72,12 @@ public:
     // The identity equivalence of a new product, when the company asks for it.
     QVariant CriaProdutoEquivalencia(const QString& strProduto);
 
+    // Sends the queued rows of one table ("Produtos", "Clientes",
+    // "TabBonusPatamares", "TarvoComNetTabPortes", any case) to a client as an
+    // XML file (products: their stock refreshed first, and their pictures in
+    // a second file); true once a file is queued.
+    bool Enviar_Tabela_Para_TARVO_bln(QString& strTabelaPrincipal, QString& strEntidadeDestino,
+                                      bool& blnPedidoAutomatico);
     // Prepares the tables of the salesman of a hand-held terminal's client
     // (through the server's job), writes the file of the transaction type
     // ("5014", "5016", "5025") and queues it; true once it is queued.
