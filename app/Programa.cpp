@@ -15,6 +15,8 @@
 #include "partner/ImpressoraCPrinter.h"
 #include "partner/Parceiro.h"
 #include "partner/TabelasTmn.h"
+#include "exchange/TarvoComNet.h"
+#include "printing/FilaTCN.h"
 #include "printing/frmPrintDlg.h"
 #include "platform/Definicoes.h"
 #include "session/Arranque.h"
@@ -133,6 +135,17 @@ void ligarServicos() {
     Ganchos::registarJanela("frmPrintDlg", [](QWidget*) -> QWidget* {
         frmPrintDlg().ShowPrinters();
         return nullptr;
+    });
+    // A document printed for the exchange queue is filed as a message with
+    // its PDF attached.
+    impressao::instalarFilaTCN([](const impressao::PedidoTCN& p, QString& erro) {
+        QString numero = p.strNumDocumento;
+        const bool ok = TarvoComNet::instancia().Gera_Ficheiro_bln(
+            p.strTipoTransac, p.strTipoDocumento, numero, p.strGDataDocumento, QString(), p.strTexto,
+            p.strCodigoEntidade, p.strCliFor, p.blnModuloVendedores, p.ficheiroPDF,
+            QFileInfo(p.ficheiroPDF).fileName(), QString(), QString(), p.strCodigoEntidade_TCN);
+        if (!ok) erro = QStringLiteral("A mensagem do tipo %1 não foi guardada na fila de envio.").arg(p.strTipoTransac);
+        return ok;
     });
     // The backup offered on the user's schedule at entry and at exit.
     Ganchos::instalarVerificacaoCopias(&frmSegurancas::Abrir);
