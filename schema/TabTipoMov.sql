@@ -32,6 +32,8 @@ CREATE TABLE TabTipoMov (
     ControloHash smallint,
     Adiantamento smallint,
     Utilizador varchar(2) COLLATE CI_AS,
-    DataSys datetime
+    DataSys datetime,
+    Vias smallint,
+    ImpDoc varchar(5) COLLATE CI_AS
 );
 CREATE UNIQUE INDEX IX_TabTipoMov_Codigo ON TabTipoMov (Codigo);
