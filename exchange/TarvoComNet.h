@@ -83,6 +83,19 @@ public:
     // ("5014", "5016", "5025") and queues it; true once it is queued.
     bool Enviar_Tabela_Para_TARVO_PDA_bln(QString& strEntidadeDestino, QString& strTransaccaoDestino,
                                           bool& blnPedidoAutomatico);
+    // Whether the code is the exchange code of a client, supplier or
+    // delegate, or, with exactly ten characters, a client's or supplier's code.
+    bool Ver_Se_Existe_Entidade_bln(const QString& strCodigoTCN);
+    // Shows the communication alert while the exchange has error rows, with
+    // the first error's text, and closes it when there are none. Never modal.
+    void Actividade();
+    // Whether the hand-held terminal of the client that stands for a salesman
+    // still has receipts waiting, here or as unprocessed 5015 messages. False
+    // for an empty client, salesman or exchange code, and when a read fails
+    // (which is reported).
+    bool VerRecibosPendentes(const QString& strClienteVendedor);
+    // The same for the user's veterinary documents and 5026 messages.
+    bool VerVetPendentes(const QString& strClienteVendedor, const QString& strUtilizador);
 
     // The display the generator reports on. Without one, an internal recorder.
     void setExibicao(ExibicaoTarvoComNet* e) { m_exibicao = e; }
