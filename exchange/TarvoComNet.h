@@ -97,6 +97,10 @@ public:
     // The same for the user's veterinary documents and 5026 messages.
     bool VerVetPendentes(const QString& strClienteVendedor, const QString& strUtilizador);
 
+    // Sends the client's product table (its query, priced for the client)
+    // to the order partner as one "5019" message; true once it is queued.
+    bool Enviar_Tabela_Para_EncoTCN_bln(QString& strClienteDestino, QString& strTabelaEnviar);
+
     // The display the generator reports on. Without one, an internal recorder.
     void setExibicao(ExibicaoTarvoComNet* e) { m_exibicao = e; }
     ExibicaoTarvoComNet& exibicao();

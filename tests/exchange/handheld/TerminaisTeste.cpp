@@ -70,6 +70,7 @@ protected:
         strSessaoServidor = srv.servidor();
         strSessaoLogin = srv.login();
         strSessaoPassword = srv.password();
+        strSessaoTipoAutentica = "SQL";
         criar("PDA_Config", PDA::layoutConfiguracao());
         for (const char* tipo : {"5014", "5016", "5025"})
             for (const PDA::Passo& p : PDA::ficheiroDoTipo(tipo)->passos) criar(p.tabela, *p.layout);
@@ -94,6 +95,9 @@ protected:
     ~Terminais() override {
         PDA::instalarAgente(nullptr);
         qunsetenv("TMPDIR");
+        for (QString* s : {&strSessaoEmpresa, &strSessaoServidor, &strSessaoLogin, &strSessaoPassword,
+                           &strSessaoTipoAutentica})
+            s->clear();
     }
 
     db::Ligacao& l() { return srv.lig(); }

@@ -1,0 +1,224 @@
+// The order partner's product table ("5019"): one record per row of the
+// client's query, with its price for the client without and with VAT.
+#include "exchange/handheld/TabelaParceiro.h"
+
+#include "core/CaixaMensagem.h"
+#include "core/EDivFormato.h"
+#include "core/Erros.h"
+#include "core/KilmoConsultas.h"
+#include "core/KilmoLigacao.h"
+#include "core/KilmoProgresso.h"
+#include "core/ParametrosEmpresa.h"
+#include "core/Sessao.h"
+#include "exchange/TarvoComNet.h"
+#include "exchange/handheld/RegistosPDA.h"
+#include "platform/Relogio.h"
+#include "platform/db/Db.h"
+#include "pricing/GetUID.h"
+#include "pricing/KilmoDescontos.h"
+#include "pricing/KilmoPrecoProduto.h"
+#include "ui/dialogos/frmProcessando.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRegularExpression>
+
+namespace PDA {
+namespace {
+
+// price * (1 + rate/100) and price / (1 + rate/100), in the money type's
+// ten-thousandths, rounded half to even.
+Moeda comIva(Moeda preco, Moeda taxa) { return preco + preco * Moeda::fromRaw(taxa.raw() / 100); }
+
+Moeda semIva(Moeda preco, Moeda taxa) {
+    const __int128 den = __int128(Moeda::Escala) * 100 + taxa.raw(); // (100 + taxa) in 1e-4
+    const __int128 num = __int128(preco.raw()) * Moeda::Escala * 100;
+    __int128 q = num / den, r = num % den;
+    if (r < 0) r = -r;
+    const bool neg = (num < 0) != (den < 0);
+    if (2 * r > (den < 0 ? -den : den) || (2 * r == (den < 0 ? -den : den) && (q % 2 != 0))) q += neg ? -1 : 1;
+    return Moeda::fromRaw(int64_t(q));
+}
+
+QString montante(Moeda m) {
+    int32_t dec = 2;
+    int16_t align = 0, comp = 0;
+    QString mil, sep;
+    return EDiv::FDNum(m, dec, align, comp, mil, sep).trimmed();
+}
+
+QString campo(const QString& t, int largura, bool antes) {
+    const QString s = t.trimmed();
+    if (s.size() >= largura) return s;
+    const QString fill(largura - s.size(), u' ');
+    return antes ? fill + s : s + fill;
+}
+
+} // namespace
+
+PrecoParceiro precoParceiro(Moeda preco, Moeda d1, Moeda d2, Moeda d3, const PromocaoParceiro& promocao,
+                            const QString& incluido, Moeda taxaVenda, bool farmacia, Moeda taxaCompra) {
+    if (promocao.aplica.startsWith(u'S')) {
+        if (promocao.tipo == u"T" || promocao.tipo == u"P") preco = promocao.preco;
+        if (promocao.tipo == u"D" || promocao.tipo == u"T") {
+            d1 = promocao.desc1;
+            d2 = promocao.desc2;
+            d3 = promocao.desc3;
+        }
+    }
+    PrecoParceiro r{preco, preco, d1, d2, d3};
+    if (farmacia) {
+        r.liquido = semIva(preco, taxaCompra);
+    } else if (incluido == u"1") {
+        r.liquido = semIva(preco, taxaVenda);
+    } else {
+        r.bruto = comIva(preco, taxaVenda);
+    }
+    return r;
+}
+
+QString registoParceiro(const QString& entidade, const QString& codigo, const QString& descricao,
+                        const PrecoParceiro& p, const QString& ivaTab, const QString& ivaTaxa) {
+    return QStringLiteral("<Pro>") + campo(entidade, 10, false) + campo(codigo, 15, false) +
+           campo(descricao, 50, false) + campo(montante(p.liquido), 15, true) + campo(montante(p.bruto), 15, true) +
+           campo(montante(p.desc1), 6, true) + campo(montante(p.desc2), 6, true) + campo(montante(p.desc3), 6, true) +
+           campo(ivaTab, 1, false) + campo(ivaTaxa, 6, true);
+}
+
+} // namespace PDA
+
+namespace {
+struct FalhaParceiro {
+    QString mensagem;
+    int numero = 5;
+};
+// One read-only SELECT: no second statement, no SELECT ... INTO.
+bool soLeitura(const QString& sql) {
+    QString s = sql.trimmed();
+    while (s.endsWith(u';')) s.chop(1);
+    static const QRegularExpression inicio(QStringLiteral("^select\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression proibido(QStringLiteral("\\binto\\b"), QRegularExpression::CaseInsensitiveOption);
+    return inicio.match(s).hasMatch() && !s.contains(u';') && !proibido.match(s).hasMatch();
+}
+} // namespace
+
+bool TarvoComNet::Enviar_Tabela_Para_EncoTCN_bln(QString& strClienteDestino, QString& strTabelaEnviar) {
+    const QString cliente = strClienteDestino, tabela = strTabelaEnviar;
+    if (cliente.trimmed().isEmpty()) return false;
+    const QString id =
+        Procura_Campo(QStringLiteral("Clientes"), QStringLiteral("ID_TarvoComNet"), QStringLiteral("Codigo"), cliente);
+    if (id.trimmed().isEmpty()) return false;
+    const QString chave = cliente + tabela;
+    if (Procura_Campo(QStringLiteral("TarvoComNetTabelasEnviar_EncoTCN"), QStringLiteral("Activo"),
+                      QStringLiteral("Chave"), chave)
+            .toUpper() != u"SIM")
+        return false;
+    const QString sql = Procura_Campo(QStringLiteral("TarvoComNetTabelasEnviar_EncoTCN"),
+                                      QStringLiteral("SelectEnviar"), QStringLiteral("Chave"), chave);
+    bool resultado = false;
+    Ampulheta ampulheta;
+    frmProcessando* f = frmProcessando::instancia();
+    f->pgMin(0);
+    f->pgMax(5);
+    f->ShowForm();
+    f->setWindowTitle(QStringLiteral("Enviando dados para EncoTCN -> (") + id + QStringLiteral(")"));
+    const auto mostrar = [&](const QString& t) {
+        f->Label1->setText(t);
+        f->pgBar->setValue(f->pgBar->value() + 1);
+        f->repaint();
+        QCoreApplication::processEvents();
+    };
+    try {
+        // The count only where the name is a table of the company.
+        int n = 0;
+        if (const auto nome = ConnEmpresa.nomeTabela(tabela)) {
+            QString contador;
+            n = Kilmo::ContaRegistos_lng(*nome, contador, QString(), &ConnEmpresa);
+        }
+        mostrar(QStringLiteral("Tabela de ") + tabela);
+        Kilmo::prgMenu(true, n);
+        if (!sql.trimmed().isEmpty()) {
+            if (!soLeitura(sql))
+                throw FalhaParceiro{QStringLiteral("A consulta da tabela %1 do cliente %2 não é uma única leitura "
+                                                   "(SELECT): nada foi enviado.")
+                                        .arg(tabela, cliente)};
+            db::Ligacao lig;
+            if (Kilmo::Abre_Connexao_Local(lig, 120, 60, false, false)) {
+                QString texto;
+                if (tabela.toUpper() == u"PRODUTOS") {
+                    db::Recordset rs = lig.abrirRs(sql);
+                    if (!rs.aberto()) throw FalhaParceiro{lig.lastError().mensagem, lig.lastError().nativo};
+                    const auto valor = [&](const char* coluna) -> QVariant {
+                        const int i = rs.indice(QLatin1String(coluna));
+                        if (i < 0)
+                            throw FalhaParceiro{QStringLiteral("A consulta da tabela %1 não devolve a coluna %2.")
+                                                    .arg(tabela, QLatin1String(coluna))};
+                        return rs.valor(i);
+                    };
+                    const auto texto_ = [&](const char* coluna) {
+                        const auto t = PDA::textoPadrao(valor(coluna));
+                        if (!t)
+                            throw FalhaParceiro{QStringLiteral("Campo com conteúdo Nulo: a coluna %1 da consulta da "
+                                                               "tabela %2 não tem valor.")
+                                                    .arg(QLatin1String(coluna), tabela),
+                                                94};
+                        return *t;
+                    };
+                    const QString hoje = Relogio::agora().date().toString(QStringLiteral("dd-MM-yyyy"));
+                    for (; !rs.eof(); rs.moveNext()) {
+                        Kilmo::prgMenu_Value();
+                        const QString codigo = texto_("Codigo"), descricao = texto_("Descricao"),
+                                      ivaTab = texto_("IvaTabVenda"), ivaTaxa = texto_("IvaTaxaVenda");
+                        int16_t precario = 0;
+                        const Moeda preco = Kilmo::GET_PrecosProdutos_cur(QStringLiteral("C"), cliente, codigo,
+                                                                          precario, ConnEmpresa);
+                        Moeda d1, d2, d3;
+                        Kilmo::GET_DescontosProdutos(QStringLiteral("C"), cliente, codigo, QString(), Moeda(), d1, d2,
+                                                     d3, ConnEmpresa);
+                        PDA::PromocaoParceiro promo{QStringLiteral("N"), {}, {}, {}, {}, {}};
+                        QString precoPro;
+                        int16_t descontoValor = 0;
+                        GetUID::Calcula_Preco_TabDescontos(cliente, codigo, strArmazemDefeito, hoje, promo.aplica,
+                                                           promo.preco, promo.desc1, promo.desc2, promo.desc3,
+                                                           promo.tipo, precoPro, QString(), QString(), ConnEmpresa,
+                                                           descontoValor);
+                        const QString incluido = Procura_Campo(QStringLiteral("TabIva"), QStringLiteral("Incluido"),
+                                                               QStringLiteral("Codigo"), ivaTab);
+                        const QVariant medic = valor("Medic"), retira = valor("Medic_RetiraIvaCompras");
+                        const bool farmacia = medic.isValid() && !medic.isNull() && medic.toString() == u"1" &&
+                                              retira.isValid() && !retira.isNull() && retira.toDouble() == 1;
+                        Moeda taxaCompra;
+                        if (farmacia) taxaCompra = Moeda::fromString(texto_("IvaTaxaCompra")).value_or(Moeda());
+                        const auto taxaVenda = Moeda::fromString(ivaTaxa);
+                        if (!taxaVenda)
+                            throw FalhaParceiro{QStringLiteral("A taxa de IVA \"%1\" do produto %2 não é um número.")
+                                                    .arg(ivaTaxa, codigo)};
+                        const PDA::PrecoParceiro p = PDA::precoParceiro(preco, d1, d2, d3, promo, incluido, *taxaVenda,
+                                                                        farmacia, taxaCompra);
+                        texto += PDA::registoParceiro(id, codigo, descricao, p, ivaTab, ivaTaxa) +
+                                 QStringLiteral("\r\n");
+                    }
+                    if (!rs.erro().ok()) throw FalhaParceiro{rs.erro().mensagem, rs.erro().nativo};
+                }
+                Kilmo::prgMenu(false, 0);
+                mostrar(QStringLiteral("Enviando Ficheiros"));
+                if (!texto.trimmed().isEmpty()) {
+                    QString numero;
+                    resultado = Gera_Ficheiro_bln(QStringLiteral("5019"), {}, numero, {}, {}, texto, id,
+                                                  QStringLiteral("C"), false);
+                }
+                f->pgBar->setValue(f->pgBar->maximum());
+                mostrar(QStringLiteral("Fim de Envio"));
+            }
+        }
+    } catch (const FalhaParceiro& e) {
+        QString d = e.mensagem, caption = QStringLiteral("TarvoComNet"), opcao = QStringLiteral("Enviar Tabela para TARVO");
+        PesquisaTabelas::Erros(e.numero, d, caption, opcao);
+        resultado = false;
+    }
+    Kilmo::prgMenu(false, 0);
+    f->UnloadForm();
+    QCoreApplication::processEvents();
+    return resultado;
+}
