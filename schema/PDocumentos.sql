@@ -3,10 +3,10 @@ CREATE TABLE PDocumentos (
     Codigo varchar(5) COLLATE CI_AS NOT NULL,
     Nome varchar(60) COLLATE CI_AS,
     MainTable varchar(50) COLLATE CI_AS,
-    ligacoes text,
+    ligacoes text COLLATE CI_AS,
     agrupado smallint,
     MainTable2 varchar(50) COLLATE CI_AS,
-    ligacoes2 text,
+    ligacoes2 text COLLATE CI_AS,
     Ordem2 varchar(255) COLLATE CI_AS,
     agrupado2 smallint,
     linhainicial smallint,
@@ -23,7 +23,7 @@ CREATE TABLE PDocumentos (
     OriPort smallint,
     OriLand smallint,
     TPapelDef smallint,
-    Imagem text,
+    Imagem text COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );
