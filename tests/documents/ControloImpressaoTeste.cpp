@@ -6,6 +6,7 @@
 #include "platform/Definicoes.h"
 #include "platform/Prompt.h"
 #include "printing/SessaoTeste.h"
+#include "support/SessaoTeste.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -295,6 +296,28 @@ TEST_F(ControloImpressao, CodigoDaATNosDocumentosDeTransporte)
     sql("INSERT INTO DadosTransporte (Tipo, Numero, Ano, Carga_Pais, Descarga_Pais) VALUES ('GR','1','2013','PT','PT')");
     EXPECT_FALSE(pode("GR", "1"));
     EXPECT_EQ(respostas.pedidos().size(), 2u);
+}
+
+TEST_F(ControloImpressao, PelaLigacaoOdbc)
+{
+    sql("INSERT INTO PCampos (codigodoc, fieldid, x, comprimento) VALUES ('L1','Nome',20,12.5)");
+    sql("INSERT INTO PDocumentos (Codigo) VALUES ('L1')");
+    bool guardar = false;
+    ASSERT_TRUE(Assinatura::Controlo_Layout_bln(srv.lig(), "L1", guardar));
+    const QString h1 = documento("MovCliente", "FT", "00000001", "100.00", "");
+    documento("MovCliente", "FT", "00000002", "7.25", h1);
+    bool antes = false, depois = true;
+    {
+        teste::LigacaoOdbcTeste odbc(srv);
+        ASSERT_TRUE(odbc.aberta()) << odbc.lig().lastError().mensagem.toStdString();
+        ConnEmpresa = odbc.lig();
+        antes = pode("FT", "00000002", "2013", "L1");
+        sql("UPDATE MovCliente SET TotalDoc = 7.26 WHERE Numero = '00000002'");
+        depois = pode("FT", "00000002", "2013", "L1", false);
+        ConnEmpresa = srv.lig();
+    }
+    EXPECT_TRUE(antes) << mensagem().toStdString();
+    EXPECT_FALSE(depois);
 }
 
 } // namespace
