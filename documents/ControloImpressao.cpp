@@ -259,7 +259,7 @@ std::optional<QString> Assina_Nova(const QString& texto, const ChaveAssinatura& 
     return QString::fromLatin1(assinatura.toBase64());
 }
 
-QString Impressao_Digital_Layout(db::Ligacao& Conn, const QString& Layout)
+std::optional<QString> Impressao_Digital_Layout(db::Ligacao& Conn, const QString& Layout)
 {
     const auto& d = Conn.dialecto();
     QString sql = QStringLiteral("SELECT CodigoDoc");
@@ -269,7 +269,8 @@ QString Impressao_Digital_Layout(db::Ligacao& Conn, const QString& Layout)
         sql += QStringLiteral(", SUM(COALESCE(%1,0)) AS M_%1").arg(QLatin1String(c));
     sql += QStringLiteral(" FROM pcampos") + d.semBloqueio() + QStringLiteral(" WHERE codigodoc=? GROUP BY codigoDoc");
     db::Recordset rs = Conn.abrirRs(sql, {Layout});
-    if (!rs.aberto() || rs.eof()) return {};
+    if (!rs.aberto() || !rs.erro().ok()) return std::nullopt;
+    if (rs.eof()) return QString();
     QString texto = rs.texto(0);
     for (int i = 1; i < rs.numCampos(); ++i) texto += textoNumero(rs.valor(i));
     return texto;
@@ -278,16 +279,19 @@ QString Impressao_Digital_Layout(db::Ligacao& Conn, const QString& Layout)
 bool Controlo_Layout_bln(db::Ligacao& Conn, const QString& Layout, bool& blnVerifica)
 {
     if (Layout.trimmed().isEmpty()) return true;
-    const QString digital = Impressao_Digital_Layout(Conn, Layout);
+    // A layout that cannot be read is never taken as unchanged.
+    const auto digital = Impressao_Digital_Layout(Conn, Layout);
+    if (!digital) return false;
     if (!blnVerifica)
         return Conn.executar(QStringLiteral("UPDATE PDocumentos SET Imagem=? WHERE Codigo=?"),
-                             {EDiv::Encrypt_Novo(digital), Layout});
+                             {EDiv::Encrypt_Novo(*digital), Layout});
     const auto imagem = Conn.escalar(QStringLiteral("SELECT COALESCE(Imagem,'') AS Imagem FROM PDocumentos") +
                                          Conn.dialecto().semBloqueio() + QStringLiteral(" WHERE Codigo=?"),
                                      {Layout});
+    if (!imagem && !Conn.lastError().ok()) return false;
     // A stored value that does not decipher matches nothing but an empty layout.
     const QString guardada = imagem ? EDiv::Decrypt_Novo(imagem->toString()).value_or(QString()) : QString();
-    return guardada == digital;
+    return guardada == *digital;
 }
 
 std::optional<bool> Valida_Assinatura_Documento_bln(db::Ligacao& Conn, const QString& Hash, const QString& Tipo,
@@ -446,7 +450,12 @@ bool Pode_Imprimir_Documento_bln(bool& blnMensagens, const QString& Tipo, const 
                        "COALESCE(DocTranspEnviaAT,0) AS MDocTranspEnviaAT FROM TabTipoMov") +
             c.dialecto().semBloqueio() + QStringLiteral(" WHERE Codigo=?"),
         {Tipo});
-    const bool comTipo = tm.aberto() && !tm.eof();
+    if (!tm.aberto() || !tm.erro().ok()) {
+        avisar(blnMensagens, kTituloAssinaturas,
+               QStringLiteral("Não foi possível verificar o documento.\r\n") + erroLigacao(c));
+        return false;
+    }
+    const bool comTipo = !tm.eof();
     const QString modulo = comTipo ? tm.texto(0).trimmed().toUpper() : QString();
     const bool controlo = comTipo && tm.valor(1).toInt() == 1;
     const bool transporte =

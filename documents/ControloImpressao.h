@@ -27,11 +27,12 @@ bool Pode_Imprimir_Documento_bln(bool& blnMensagens, const QString& Tipo, const 
                                  const QString& Ano, const QString& Layout);
 
 // The layout's fingerprint: its code followed by the sums of its elements'
-// measures; empty for a layout without elements.
-QString Impressao_Digital_Layout(db::Ligacao& Conn, const QString& Layout);
+// measures; empty for a layout without elements; nullopt when unreadable.
+std::optional<QString> Impressao_Digital_Layout(db::Ligacao& Conn, const QString& Layout);
 
 // blnVerifica true: whether the layout's fingerprint equals the stored one.
-// False: stores the fingerprint (true unless the write fails).
+// False: stores the fingerprint (true unless the write fails). False too
+// when the layout's elements or its stored fingerprint cannot be read.
 bool Controlo_Layout_bln(db::Ligacao& Conn, const QString& Layout, bool& blnVerifica);
 
 // The text a document's signature is computed over.

@@ -153,7 +153,7 @@ TEST_F(ControloImpressao, ImpressaoDigitalDoLayout)
     sql("INSERT INTO PCampos (codigodoc, fieldid, command, fname, fsize, x, y, x1, y1, x2, y2, comprimento, enabled, "
         "decimais) VALUES ('L1','Nome','',  'Arial',10, 20, 30, 1, 2, 3, 4, 12.5, 1, 2), "
         "                 ('L1','Total ',NULL,'Arial',8, 150, 30, 0, 0, 0, 0, 30, 1, NULL)");
-    EXPECT_EQ(Assinatura::Impressao_Digital_Layout(srv.lig(), "L1"), "L190101817060123442.522");
+    EXPECT_EQ(Assinatura::Impressao_Digital_Layout(srv.lig(), "L1").value_or("?"), "L190101817060123442.522");
 
     sql("INSERT INTO PDocumentos (Codigo, Imagem) VALUES ('L1', ?)",
         {EDiv::Encrypt_Novo("L190101817060123442.522")});
@@ -194,6 +194,13 @@ TEST_F(ControloImpressao, ImpressaoDigitalDoLayout)
     // Nothing is checked without the document's key.
     sql("UPDATE PDocumentos SET Imagem = ''");
     EXPECT_TRUE(pode("FT", " ", "2013", "L1"));
+    // Elements that cannot be read never pass for an unchanged layout.
+    sql("DROP TABLE PCampos");
+    EXPECT_FALSE(pode("FT", "1", "2013", "ZZ"));
+    // Nor does a movement type that cannot be read let a document through.
+    sql("DROP TABLE TabTipoMov");
+    EXPECT_FALSE(pode("FT", "1"));
+    EXPECT_TRUE(mensagem().startsWith("Não foi possível verificar o documento.")) << mensagem().toStdString();
 }
 
 TEST_F(ControloImpressao, AssinaturaDosDocumentosEEncadeamento)
