@@ -16,27 +16,6 @@ using namespace Copias;
 namespace {
 const QString CR = QStringLiteral("\r");
 
-TipoRowset tipoRowset(const db::InfoCampo& c) {
-    switch (c.tipo) {
-    case db::TipoCampo::Inteiro: return TipoRowset::Inteiro;
-    case db::TipoCampo::Decimal: return c.escala > 0 ? TipoRowset::Decimal : TipoRowset::Real;
-    case db::TipoCampo::Moeda: return TipoRowset::Moeda;
-    case db::TipoCampo::DataHora: return TipoRowset::Data;
-    case db::TipoCampo::Booleano: return TipoRowset::Booleano;
-    case db::TipoCampo::Binario: return TipoRowset::Binario;
-    default: return TipoRowset::Texto;
-    }
-}
-
-// A value read for the XML file; texts of other storage in a typed column
-// travel as texts only when the column is a text one, so a mismatch is an error.
-QVariant valorXml(const db::Recordset& rs, int i, TipoRowset t) {
-    if (rs.nulo(i)) return {};
-    if (t == TipoRowset::Data) return rs.texto(i);
-    if (t == TipoRowset::Texto) return rs.texto(i);
-    return rs.valor(i);
-}
-
 bool textoXmlValido(const QString& s) {
     for (QChar c : s) {
         char16_t u = c.unicode();
@@ -64,12 +43,7 @@ bool CImportExportXML::ExportDataXML(bool blnShowMSG) {
         QStringList sel;
         QString chave;
         for (const db::InfoCampo& c : campos) {
-            ColunaRowset r;
-            r.nome = c.nome;
-            r.tipo = tipoRowset(c);
-            r.tamanho = c.tipo == db::TipoCampo::Texto ? c.tamanho : 0;
-            r.aceitaNulo = c.aceitaNulo;
-            r.identidade = c.identidade;
+            const ColunaRowset r = colunaRowset(c);
             if (c.identidade && chave.isEmpty()) chave = c.nome;
             cols << r;
             sel << dia.citar(c.nome);
@@ -83,7 +57,7 @@ bool CImportExportXML::ExportDataXML(bool blnShowMSG) {
         qint64 conta = 0;
         for (; !rs.eof(); rs.moveNext()) {
             for (int i = 0; i < cols.size(); ++i) {
-                linha[i] = valorXml(rs, i, cols[i].tipo);
+                linha[i] = valorRowset(rs, i, cols[i].tipo);
                 if (cols[i].tipo == TipoRowset::Texto && !textoXmlValido(linha[i].toString()))
                     return falhar(blnShowMSG, QStringLiteral("O texto da tabela %1, registo %2, coluna %3, tem "
                                                              "caracteres de controlo que o XML não aceita.\n"

@@ -2,6 +2,7 @@
 
 #include "core/DataAuto.h"
 #include "platform/Moeda.h"
+#include "platform/db/Db.h"
 
 #include <QRegularExpression>
 #include <charconv>
@@ -136,6 +137,42 @@ bool EscritorRowset::abrir(const QString& caminho, const QList<ColunaRowset>& co
     m_x.writeEndElement(); // Schema
     m_x.writeStartElement(kNsRs, QStringLiteral("data"));
     return !m_x.hasError();
+}
+
+ColunaRowset colunaRowset(const db::InfoCampo& c) {
+    ColunaRowset r;
+    r.nome = c.nome;
+    switch (c.tipo) {
+    case db::TipoCampo::Inteiro: r.tipo = TipoRowset::Inteiro; break;
+    case db::TipoCampo::Decimal: r.tipo = c.escala > 0 ? TipoRowset::Decimal : TipoRowset::Real; break;
+    case db::TipoCampo::Moeda: r.tipo = TipoRowset::Moeda; break;
+    case db::TipoCampo::DataHora: r.tipo = TipoRowset::Data; break;
+    case db::TipoCampo::Booleano: r.tipo = TipoRowset::Booleano; break;
+    case db::TipoCampo::Binario: r.tipo = TipoRowset::Binario; break;
+    default: r.tipo = TipoRowset::Texto; break;
+    }
+    r.tamanho = c.tipo == db::TipoCampo::Texto ? c.tamanho : 0;
+    r.aceitaNulo = c.aceitaNulo;
+    r.identidade = c.identidade;
+    return r;
+}
+
+QVariant valorRowset(const db::Recordset& rs, int i, TipoRowset t) {
+    if (rs.nulo(i)) return {};
+    if (t == TipoRowset::Data || t == TipoRowset::Texto) return rs.texto(i);
+    return rs.valor(i);
+}
+
+bool EscritorRowset::abrir(const QString& caminho, const db::Recordset& rs) {
+    QList<ColunaRowset> colunas;
+    for (int i = 0; i < rs.numCampos(); ++i) colunas << colunaRowset(rs.campo(i));
+    return abrir(caminho, colunas);
+}
+
+void EscritorRowset::linha(const db::Recordset& rs) {
+    QVariantList v;
+    for (int i = 0; i < m_colunas.size(); ++i) v << valorRowset(rs, i, m_colunas[i].tipo);
+    linha(v);
 }
 
 void EscritorRowset::linha(const QVariantList& valores) {

@@ -12,6 +12,11 @@
 #include <QXmlStreamWriter>
 #include <memory>
 
+namespace db {
+struct InfoCampo;
+class Recordset;
+} // namespace db
+
 namespace Copias {
 
 enum class TipoRowset { Texto, Inteiro, Real, Moeda, Decimal, Data, Booleano, Binario };
@@ -24,11 +29,20 @@ struct ColunaRowset {
     bool identidade = false; // the table's identity key (fixed, not updatable)
 };
 
+// A column of the database as the file describes it.
+ColunaRowset colunaRowset(const db::InfoCampo& c);
+// A value of the result's current row as the file keeps it (NULL invalid).
+QVariant valorRowset(const db::Recordset& rs, int i, TipoRowset t);
+
 class EscritorRowset {
 public:
     bool abrir(const QString& caminho, const QList<ColunaRowset>& colunas);
+    // Opened to the columns of a query result, whose rows linha(rs) writes.
+    bool abrir(const QString& caminho, const db::Recordset& rs);
     // One row, a value per column (an invalid QVariant for NULL).
     void linha(const QVariantList& valores);
+    // The result's current row.
+    void linha(const db::Recordset& rs);
     bool fechar(QString& erro);
 
 private:

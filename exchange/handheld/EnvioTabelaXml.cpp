@@ -22,18 +22,6 @@ struct FalhaXml {
     int numero = 5;
 };
 
-Copias::TipoRowset tipoRowset(db::TipoCampo t) {
-    switch (t) {
-    case db::TipoCampo::Inteiro: return Copias::TipoRowset::Inteiro;
-    case db::TipoCampo::Decimal: return Copias::TipoRowset::Real;
-    case db::TipoCampo::Moeda: return Copias::TipoRowset::Moeda;
-    case db::TipoCampo::DataHora: return Copias::TipoRowset::Data;
-    case db::TipoCampo::Booleano: return Copias::TipoRowset::Booleano;
-    case db::TipoCampo::Binario: return Copias::TipoRowset::Binario;
-    default: return Copias::TipoRowset::Texto;
-    }
-}
-
 Moeda comoMoeda(const QVariant& v) {
     return v.metaType() == QMetaType::fromType<Moeda>() ? v.value<Moeda>() : Moeda::fromDouble(v.toDouble());
 }
@@ -48,21 +36,12 @@ bool guardarXml(const QString& sql, const QVariantList& params, const QString& c
     db::Recordset rs = ConnEmpresa.abrirRs(sql, params);
     if (!rs.aberto()) throw FalhaXml{ConnEmpresa.lastError().mensagem, ConnEmpresa.lastError().nativo};
     if (rs.eof()) return false;
-    QList<Copias::ColunaRowset> colunas;
-    for (int i = 0; i < rs.numCampos(); ++i) {
-        const db::InfoCampo& c = rs.campo(i);
-        colunas.push_back(Copias::ColunaRowset{c.nome, tipoRowset(c.tipo), c.tamanho});
-    }
     const QString temporario = caminho + QStringLiteral(".tmp");
     QFile::remove(temporario);
     Copias::EscritorRowset w;
-    if (!w.abrir(temporario, colunas))
+    if (!w.abrir(temporario, rs))
         throw FalhaXml{QStringLiteral("Não foi possível criar o ficheiro \"%1\".").arg(temporario)};
-    for (; !rs.eof(); rs.moveNext()) {
-        QVariantList v;
-        for (int i = 0; i < rs.numCampos(); ++i) v << rs.valor(i);
-        w.linha(v);
-    }
+    for (; !rs.eof(); rs.moveNext()) w.linha(rs);
     QString erro;
     const bool lidas = rs.erro().ok();
     if (!w.fechar(erro) || !lidas) {
