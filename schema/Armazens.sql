@@ -15,6 +15,10 @@ CREATE TABLE Armazens (
     linha6 varchar(60) COLLATE CI_AS,
     linha7 varchar(60) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
-    DataSys datetime
+    DataSys datetime,
+    GR_Tipo6 varchar(5) COLLATE CI_AS,
+    GR_Tipo7 varchar(5) COLLATE CI_AS,
+    GR_Tipo8 varchar(5) COLLATE CI_AS,
+    GR_Tipo9 varchar(5) COLLATE CI_AS
 );
 CREATE UNIQUE INDEX IX_Armazens_Codigo ON Armazens (Codigo);

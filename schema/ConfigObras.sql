@@ -9,5 +9,6 @@ CREATE TABLE ConfigObras (
     Precario varchar(30) COLLATE CI_AS,
     Percentagem money,
     MostrarApenasEmpregadosActivos smallint,
-    DataSys datetime
+    DataSys datetime,
+    TipoResult varchar(5) COLLATE CI_AS
 );

@@ -7,6 +7,7 @@ CREATE TABLE LorvetAssinaturas (
     DataInicial datetime,
     DataFinal datetime,
     Utilizador varchar(2) COLLATE CI_AS,
-    DataSys datetime
+    DataSys datetime,
+    TipoFactura varchar(5) COLLATE CI_AS
 );
 CREATE UNIQUE INDEX IX_LorvetAssinaturas_NumContrato ON LorvetAssinaturas (NumContrato);

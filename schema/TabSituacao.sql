@@ -5,6 +5,8 @@ CREATE TABLE TabSituacao (
     Movimenta smallint,
     NotaBloqueio varchar(255) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
-    DataSys datetime
+    DataSys datetime,
+    NotaBloqueio varchar(255) COLLATE CI_AS,
+    Observa varchar(255) COLLATE CI_AS
 );
 CREATE UNIQUE INDEX IX_TabSituacao_Codigo ON TabSituacao (Codigo);

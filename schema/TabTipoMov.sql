@@ -34,6 +34,8 @@ CREATE TABLE TabTipoMov (
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime,
     Vias smallint,
-    ImpDoc varchar(5) COLLATE CI_AS
+    ImpDoc varchar(5) COLLATE CI_AS,
+    TipoSubstitui varchar(5) COLLATE CI_AS,
+    JaExistiaAntesEquivalencias smallint DEFAULT 1
 );
 CREATE UNIQUE INDEX IX_TabTipoMov_Codigo ON TabTipoMov (Codigo);

@@ -40,6 +40,17 @@ CREATE TABLE UtilConfGeral (
     ConfirmacaoEncerramento varchar(10) COLLATE CI_AS,
     PermiteEliminarMovCaixaReflectidos smallint,
     PermiteEliminarMovBancoReflectidos smallint,
-    DataSys datetime
+    DataSys datetime,
+    VendedorVPronto varchar(5) COLLATE CI_AS,
+    VendedorVCredito varchar(5) COLLATE CI_AS,
+    VendedorDVPronto varchar(5) COLLATE CI_AS,
+    VendedorDVCredito varchar(5) COLLATE CI_AS,
+    VendedorGTransp varchar(5) COLLATE CI_AS,
+    VendedorGRemessa varchar(5) COLLATE CI_AS,
+    VendedorQuebras varchar(5) COLLATE CI_AS,
+    VendedorRecibos varchar(5) COLLATE CI_AS,
+    VendedorVCreditoLoja varchar(5) COLLATE CI_AS,
+    VendedorVCreditoLojaR varchar(5) COLLATE CI_AS,
+    VendedorDVCreditoLoja varchar(5) COLLATE CI_AS
 );
 CREATE INDEX IX_UtilConfGeral_utilizador ON UtilConfGeral (utilizador);
