@@ -549,6 +549,12 @@ void frmTabTipoMovAltera2013::cmdFechar_Click() {
                  .isNull()) {
             const QVariant existe =
                 EDiv::GetFieldValue(connMigracao, "Select Codigo from TabTipoMov Where Codigo=?", "Codigo", {novo});
+            if (existe.isValid() && existe.isNull()) {
+                erro("cmdFechar", "Não foi possível verificar se o Tipo de Movimento " + novo + " existe.\n" +
+                                      connMigracao.lastError().mensagem);
+                Kilmo::Fecha_Conneccao(connMigracao);
+                return;
+            }
             if (!existe.isValid()) {
                 const QString desc = celula("TipoSubstituiDesc", i);
                 if (!criarSubstituto(connMigracao, antigo, novo, desc, celula("TipoSubstituiClassifica", i),
