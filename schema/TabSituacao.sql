@@ -6,7 +6,6 @@ CREATE TABLE TabSituacao (
     NotaBloqueio varchar(255) COLLATE CI_AS,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime,
-    NotaBloqueio varchar(255) COLLATE CI_AS,
     Observa varchar(255) COLLATE CI_AS
 );
 CREATE UNIQUE INDEX IX_TabSituacao_Codigo ON TabSituacao (Codigo);

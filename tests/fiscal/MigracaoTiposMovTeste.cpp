@@ -468,7 +468,7 @@ TEST_F(MigracaoTeste, ObrigatorioCriaERepontaTudo) {
                             "UltNumero || '|' || JaExistiaAntesEquivalencias || '|' || COALESCE(Observa,'-') || '|' || "
                             "COALESCE(IvaCaixa,'-') || '|' || AfectaStk";
     EXPECT_EQ(texto("SELECT " + colunas + " FROM TabTipoMov WHERE Codigo='FSA'"),
-              "FSA|Fatura Simplificada|CL|S+|FS||A|0|0|nota|1|S-")
+              "FSA|Fatura Simplificada|CL|S+|FS||A|00000000|0|nota|1|S-")
         << "a copy of VD1, blocked when created and made active by the re-pointing";
     EXPECT_EQ(valor("SELECT COUNT(*) FROM TabTipoMov").toInt(), 4) << "one substitute for two types";
     EXPECT_EQ(texto("SELECT group_concat(Codigo || ':' || TipoSubstitui || ':' || Situacao || ':' || "
