@@ -11,6 +11,7 @@
 #include "documents/PrintDoc_2004.h"
 #include "entities/frmMoradas.h"
 #include "fiscal/CertificadosAT.h"
+#include "fiscal/frmTabTipoMovAltera2013.h"
 #include "lookups/Motor.h"
 #include "partner/ImpressoraCPrinter.h"
 #include "partner/Parceiro.h"
@@ -18,6 +19,7 @@
 #include "exchange/TarvoComNet.h"
 #include "printing/FilaTCN.h"
 #include "printing/frmPrintDlg.h"
+#include "rules/MudancaTiposPOS.h"
 #include "platform/Definicoes.h"
 #include "session/Arranque.h"
 #include "session/Fluxo.h"
@@ -150,6 +152,8 @@ void ligarServicos() {
     // The backup offered on the user's schedule at entry and at exit.
     Ganchos::instalarVerificacaoCopias(&frmSegurancas::Abrir);
     Tmn::setRegistoErros([](const QString& mensagem) { LogGeral::Regista_Erro(mensagem, ConnEmpresa); });
+    // The day-switch rule of 2013 opens the movement-type wizard through its entry.
+    Kilmo::instalarArranqueMigracaoTipos(&frmTabTipoMovAltera2013::ShowFormArranque);
     // The direct entry into the main window applies the login's checks.
     static VerificacaoSessao verificacao;
     Kilmo::instalarVerificacaoEntrada(&verificacao);
