@@ -547,14 +547,14 @@ TEST_F(MigracaoTeste, RepontamentoDaConfiguracao) {
         bool comCodigo = false;
     } outras[] = {{"LancAutoProdutos", "Tipo"},   {"Armazens", "GR_Tipo6", true}, {"Armazens", "GR_Tipo7", true},
                   {"Armazens", "GR_Tipo8", true}, {"Armazens", "GR_Tipo9", true}, {"ConfigEnc", "TipoFacturaCli"},
-                  {"ConfigReq", "TipoFac"},       {"Falmor_TabItens", "Tipo"},    {"ConfigObras", "TipoResult"},
+                  {"ConfigReq", "TipoFac"},       {"Falmor_TabItens", "Tipo", true}, {"ConfigObras", "TipoResult"},
                   {"TabTipoObra", "TipoPrevisto", true}};
     int n = 0;
     for (const auto& o : outras)
         sql(QString("INSERT INTO %1 (%3%2) VALUES (%4'VD1')")
                 .arg(o.tabela, o.coluna, o.comCodigo ? "Codigo, " : "", o.comCodigo ? "'C" + QString::number(++n) + "', " : ""));
     for (const char* t : {"LorvetAssinaturas", "LorvetPublicidade"})
-        sql(QString("INSERT INTO %1 (Codigo, TipoFactura, DataFinal) VALUES ('velho', 'VD1', '2012-12-31'), "
+        sql(QString("INSERT INTO %1 (NumContrato, TipoFactura, DataFinal) VALUES ('velho', 'VD1', '2012-12-31'), "
                     "('novo', 'VD1', '2013-01-01')")
                 .arg(t));
     sql("INSERT INTO TabDescontos (Modelo, Tipo, DataInicial, DataFinal) VALUES "
@@ -584,7 +584,7 @@ TEST_F(MigracaoTeste, RepontamentoDaConfiguracao) {
         for (const auto& o : outras)
             r << texto(QString("SELECT group_concat(%2, ',') FROM %1 WHERE %2 IS NOT NULL").arg(o.tabela, o.coluna));
         for (const char* t : {"LorvetAssinaturas", "LorvetPublicidade"})
-            r << texto(QString("SELECT group_concat(Codigo || ':' || TipoFactura, ',') FROM %1").arg(t));
+            r << texto(QString("SELECT group_concat(NumContrato || ':' || TipoFactura, ',') FROM %1").arg(t));
         r << texto("SELECT group_concat(Modelo || ':' || Tipo, ',') FROM TabDescontos");
         r << texto("SELECT group_concat(Tipo || Util || Utilizador || (DataSys IS NOT NULL), ',') FROM "
                    "TabTipoMovUtilizador");
