@@ -27,18 +27,27 @@
 namespace PDA {
 namespace {
 
-// price * (1 + rate/100) and price / (1 + rate/100), in the money type's
-// ten-thousandths, rounded half to even.
-Moeda comIva(Moeda preco, Moeda taxa) { return preco + preco * Moeda::fromRaw(taxa.raw() / 100); }
-
-Moeda semIva(Moeda preco, Moeda taxa) {
-    const __int128 den = __int128(Moeda::Escala) * 100 + taxa.raw(); // (100 + taxa) in 1e-4
-    const __int128 num = __int128(preco.raw()) * Moeda::Escala * 100;
+// num / den in ten-thousandths, rounded half to even; 0 for a zero divisor
+// (a VAT rate of -100%).
+Moeda dividir(__int128 num, __int128 den) {
+    if (den == 0) return Moeda();
     __int128 q = num / den, r = num % den;
     if (r < 0) r = -r;
     const bool neg = (num < 0) != (den < 0);
     if (2 * r > (den < 0 ? -den : den) || (2 * r == (den < 0 ? -den : den) && (q % 2 != 0))) q += neg ? -1 : 1;
     return Moeda::fromRaw(int64_t(q));
+}
+
+// price * (1 + rate/100) and price / (1 + rate/100), exact in the money
+// type's ten-thousandths before the one rounding.
+Moeda comIva(Moeda preco, Moeda taxa) {
+    const __int128 cem = __int128(Moeda::Escala) * 100;
+    return dividir(__int128(preco.raw()) * (cem + taxa.raw()), cem);
+}
+
+Moeda semIva(Moeda preco, Moeda taxa) {
+    const __int128 cem = __int128(Moeda::Escala) * 100; // (100 + taxa) in 1e-4
+    return dividir(__int128(preco.raw()) * cem, cem + taxa.raw());
 }
 
 QString montante(Moeda m) {
@@ -48,8 +57,10 @@ QString montante(Moeda m) {
     return EDiv::FDNum(m, dec, align, comp, mil, sep).trimmed();
 }
 
+// A line break inside a value becomes a blank: it would split the record.
 QString campo(const QString& t, int largura, bool antes) {
-    const QString s = t.trimmed();
+    QString s = t.trimmed();
+    s.replace(u'\r', u' ').replace(u'\n', u' ');
     if (s.size() >= largura) return s;
     const QString fill(largura - s.size(), u' ');
     return antes ? fill + s : s + fill;
