@@ -159,6 +159,10 @@ QString TarvoComNet::mensagemDocumentoCliente(Pedido& p) {
     QString r = cabecalhoDocumento(p, v, Cauda::Longa) + CRLF;
 
     if (p.tipo != u"5002") {
+        const auto n = ConnEmpresa.escalar(
+            QStringLiteral("SELECT COUNT(*) FROM MovProduto WHERE Tipo=? AND Numero=? AND Ano=?"),
+            {p.tipoDoc, p.numero, p.ano});
+        if (n) r.reserve(r.size() + n->toLongLong() * (LarguraLinha + 2) + 100);
         db::Recordset linhas = abrir(
             QStringLiteral("SELECT * FROM MovProduto WHERE Tipo=? AND Numero=? AND Ano=?") + PorRegisto,
             {p.tipoDoc, p.numero, p.ano});
@@ -194,7 +198,8 @@ QString TarvoComNet::mensagemDocumentoCliente(Pedido& p) {
         }
         verificarLeitura(linhas);
     }
-    return r + totais(p.tipo, {col(doc, "Valor"), col(doc, "Desconto"), col(doc, "IVA"), col(doc, "TotalDoc")});
+    r += totais(p.tipo, {col(doc, "Valor"), col(doc, "Desconto"), col(doc, "IVA"), col(doc, "TotalDoc")});
+    return r;
 }
 
 // 0004: a supplier document, header and totals with its four VAT groups.

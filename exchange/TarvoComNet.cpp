@@ -14,6 +14,11 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using namespace MensagemTCN;
 
 namespace {
@@ -77,6 +82,22 @@ constexpr CampoLinhaDoc kLinha[39] = {
     {20, 'D', "Reservado"},
     {8, 'E', "Reservado"},
 };
+
+// A long message passes through several buffers of tens of megabytes (the
+// text, its bytes, the cipher, its hexadecimal text). With glibc's defaults
+// each is mapped afresh and faulted in page by page; from the first message
+// on, the program takes buffers below 64 MB from its heap and keeps up to
+// 128 MB of it free.
+void reservarMemoriaDeMensagens() {
+#ifdef __GLIBC__
+    static const bool feito = [] {
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 128 << 20);
+        return true;
+    }();
+    (void)feito;
+#endif
+}
 
 bool tipoEm(const QString& t, std::initializer_list<const char*> tipos) {
     for (const char* x : tipos)
@@ -157,6 +178,7 @@ bool TarvoComNet::Gera_Ficheiro_bln(const QString& strTipoTrans, const QString& 
                                     const QString& strNomeFicheiro1, const QString& strAnexo2,
                                     const QString& strNomeFicheiro2, const QString& strCodigoEntidade_TCN) {
     Ampulheta ampulheta;
+    reservarMemoriaDeMensagens();
     ExibicaoTarvoComNet& ex = exibicao();
     m_ultimaFalha.clear();
     m_codigoTMP.clear();
@@ -212,7 +234,7 @@ bool TarvoComNet::Gera_Ficheiro_bln(const QString& strTipoTrans, const QString& 
     const QString e = emissor.trimmed().toUpper(), r = receptor.trimmed().toUpper();
     if ((e == r && strTipoTrans != u"9000") || e.isEmpty() || r.isEmpty() || strTipoTrans.trimmed().isEmpty())
         texto.clear();
-    if (texto.trimmed().isEmpty()) {
+    if (std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isSpace(); })) {
         m_ultimaFalha = QStringLiteral("Processo não concluido. Registo sem Dados");
         ex.acrescentar(m_ultimaFalha);
         ex.marcarFalha();
