@@ -15,6 +15,7 @@ PKGS+=(locales)  # the pt-PT locale the tests run under a second time
 PKGS+=(fonts-liberation libxlsxwriter-dev libssl-dev openssl unzip)  # printing: Times New Roman/Arial metrics, spreadsheet export, PDF signing, tests reading .xlsx
 PKGS+=(openssl)  # certificates made by the tax-authority tests
 PKGS+=(libxml2-dev)  # the tax-authority tests parse the requests their HTTPS server gets
+PKGS+=(libxml2-utils)  # xmllint: the exchange tests read the XML table files with an outside parser
 PKGS+=(libfreexl-dev)  # spreadsheet import into lists (.xls files)
 PKGS+=(qt6-translations-l10n)  # Qt's own dialogs and context menus in Portuguese
 PKGS+=(libzint-dev zbar-tools)  # document barcodes (Code 128) and the tests that decode them back

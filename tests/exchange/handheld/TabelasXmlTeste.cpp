@@ -7,6 +7,7 @@
 #include "platform/Moeda.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -121,6 +122,33 @@ TEST_F(TabelasXml, OrdemSoManualTabelaDesconhecidaESaldoQueFalha) {
     EXPECT_TRUE(fila().empty());
     EXPECT_EQ(l().escalar("SELECT Existencia FROM TarvoComNetTabelasEnviarRegistos WHERE Codigo='P1'")->toDouble(), 5);
     EXPECT_FALSE(respostas.pedidos().empty());
+}
+
+// The files as an outside XML parser reads them: the rowset namespaces, one
+// row per product with the refreshed stock, and the picture's hexadecimal
+// text giving back the stored bytes.
+TEST_F(TabelasXml, FicheirosLidosPorXmllint) {
+    ASSERT_TRUE(enviar("Produtos", "C1"));
+    const auto fila = this->fila();
+    ASSERT_EQ(fila.size(), 2u);
+    const auto xpath = [&](int linha, const QString& expr) {
+        const QString f = QDir(temp.path()).filePath(QString("lido%1.xml").arg(linha));
+        escreverFicheiro(f, fila[linha].value("Anexo1").toByteArray());
+        QProcess p;
+        p.start("xmllint", {"--xpath", expr, f});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    };
+    const QString row = "//*[local-name()='data' and namespace-uri()='urn:schemas-microsoft-com:rowset']"
+                        "/*[local-name()='row' and namespace-uri()='#RowsetSchema']";
+    EXPECT_EQ(xpath(0, "count(" + row + ")"), "3");
+    EXPECT_EQ(xpath(0, "string(" + row + "[@Codigo='P1']/@Existencia)").toDouble(), 3.0);
+    EXPECT_EQ(xpath(0, "string(" + row + "[@Codigo='P2']/@Existencia)").toDouble(), 0.0);
+    EXPECT_EQ(xpath(0, "string(" + row + "[@Codigo='P1']/@EntidadeDestino)"), "LOJA1");
+    EXPECT_EQ(xpath(1, "count(" + row + ")"), "1");
+    EXPECT_EQ(QByteArray::fromHex(xpath(1, "string(" + row + "/@Imagem)").toLatin1()), QByteArray("\x89PNG\0\x01", 6));
+    EXPECT_EQ(xpath(1, "count(" + row + "/@ImagemReduzida)"), "0");
 }
 
 } // namespace
