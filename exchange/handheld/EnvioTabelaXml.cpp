@@ -109,6 +109,8 @@ bool TarvoComNet::Enviar_Tabela_Para_TARVO_bln(QString& strTabelaPrincipal, QStr
                 {chave}, db::Cursor::Estatico);
             if (!rs.aberto()) throw FalhaXml{ConnEmpresa.lastError().mensagem, ConnEmpresa.lastError().nativo};
             for (; !rs.eof(); rs.moveNext()) {
+                // A NULL or negative stock is left as queued.
+                if (rs.nulo(2)) continue;
                 const Moeda atual = comoMoeda(rs.valor(2));
                 if (atual < Moeda()) continue;
                 const auto saldo = SaldoProduto_SP_cur(rs.texto(1), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
@@ -123,7 +125,11 @@ bool TarvoComNet::Enviar_Tabela_Para_TARVO_bln(QString& strTabelaPrincipal, QStr
             }
         }
 
-        const QString pasta = QDir::tempPath();
+        // A folder of the user's own under the temporary folder.
+        const QString pasta = QDir::temp().filePath(QStringLiteral("TarvoComNetXML"));
+        if (!QDir().mkpath(pasta) ||
+            !QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+            throw FalhaXml{QStringLiteral("Não foi possível preparar a pasta \"%1\".").arg(pasta)};
         const auto enviar = [&](const QString& sqlFicheiro, const QVariantList& p, const QString& texto) {
             const QString nomeFicheiro = texto + QStringLiteral(".xml");
             const QString caminho = QDir(pasta).filePath(nomeFicheiro);

@@ -151,4 +151,16 @@ TEST_F(TabelasXml, FicheirosLidosPorXmllint) {
     EXPECT_EQ(xpath(1, "count(" + row + "/@ImagemReduzida)"), "0");
 }
 
+// The files are kept in a folder of the user's own; a queued NULL stock stays NULL.
+TEST_F(TabelasXml, PastaPropriaEExistenciaNula) {
+    ASSERT_TRUE(l().executar("UPDATE TarvoComNetTabelasEnviarRegistos SET Existencia=NULL WHERE Codigo='P1'"));
+    ASSERT_TRUE(enviar("Produtos", "C1"));
+    const QFileInfo pasta(QDir(temp.path()).filePath("TarvoComNetXML"));
+    EXPECT_TRUE(QFileInfo::exists(pasta.filePath() + "/Produtos.xml"));
+    EXPECT_EQ(pasta.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    EXPECT_FALSE(QFileInfo::exists(QDir(temp.path()).filePath("Produtos.xml")));
+    EXPECT_TRUE(l().escalar("SELECT Existencia FROM TarvoComNetTabelasEnviarRegistos WHERE Codigo='P1'")->isNull());
+}
+
 } // namespace
