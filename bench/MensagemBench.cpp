@@ -72,6 +72,16 @@ long lerDocumento(db::Ligacao& lig) {
     return n;
 }
 
+// The recorder notes when the built text arrives, which splits the message's
+// time into building and storing.
+struct RegistoComTempo : RegistoExibicao {
+    Relogio::time_point pronto;
+    void mostrarTexto(const QString& t) override {
+        RegistoExibicao::mostrarTexto(t);
+        if (!t.isEmpty()) pronto = Relogio::now();
+    }
+};
+
 } // namespace
 
 
@@ -102,7 +112,8 @@ int main(int argc, char** argv) {
     strSessaoUtilizador = "01";
 
     TarvoComNet troca;
-    RegistoExibicao registo;
+    RegistoComTempo registo;
+    double tConstrucao = 1e9;
     troca.setExibicao(&registo);
     troca.setMostrarErros(false);
 
@@ -117,6 +128,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         tMensagem = std::min(tMensagem, segundosDesde(t0));
+        tConstrucao = std::min(tConstrucao, std::chrono::duration<double>(registo.pronto - t0).count());
         tamanho = registo.texto.size();
 
         t0 = Relogio::now();
@@ -131,6 +143,7 @@ int main(int argc, char** argv) {
     const double razao = tMensagem / tLeitura;
     std::printf("mensagem 0002 de %d linhas (%lld caracteres) gerada e guardada: %.3f s\n", Linhas,
                 (long long)tamanho, tMensagem);
+    std::printf("  dos quais a construção do texto: %.3f s\n", tConstrucao);
     std::printf("leitura das mesmas linhas e cifra de texto igual: %.3f s (%ld)\n", tLeitura, lidos);
     if (razao > RazaoMaxima) std::printf("ACIMA DO LIMITE de %.2f\n", RazaoMaxima);
     std::printf("ratio %.2f\n", razao);
