@@ -3,6 +3,7 @@
 #include "core/KilmoConfigUtilizador.h"
 #include "core/ProgramaCorrente.h"
 #include "core/Sessao.h"
+#include "fiscal/frmTabTipoMovAltera2013.h"
 #include "rules/AuxiliaresRegras.h"
 #include "rules/ControloLeitura.h"
 
@@ -18,7 +19,7 @@ namespace Kilmo {
 namespace {
 
 std::function<void()>& arranque() {
-    static std::function<void()> f;
+    static std::function<void()> f = &frmTabTipoMovAltera2013::ShowFormArranque;
     return f;
 }
 

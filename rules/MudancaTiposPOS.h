@@ -6,8 +6,8 @@
 
 namespace Kilmo {
 
-// Replaces the migration's start-up entry (the wizard's ShowFormArranque)
-// and answers the one it replaces; tests install their own.
+// Replaces the migration's start-up entry (by default the wizard's
+// ShowFormArranque) and answers the one it replaces; tests install their own.
 std::function<void()> instalarArranqueMigracaoTipos(std::function<void()> arranque);
 
 // Notes every user's nine configured document types, runs the migration's
