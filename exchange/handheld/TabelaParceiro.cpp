@@ -104,13 +104,35 @@ struct FalhaParceiro {
     QString mensagem;
     int numero = 5;
 };
-// One read-only SELECT: no second statement, no SELECT ... INTO.
+// One read-only SELECT: outside its quoted texts no second statement (the
+// server runs "SELECT ... DELETE ..." as two even without ";"), no comment,
+// no SELECT ... INTO and no word that writes or runs something else.
 bool soLeitura(const QString& sql) {
     QString s = sql.trimmed();
     while (s.endsWith(u';')) s.chop(1);
-    static const QRegularExpression inicio(QStringLiteral("^select\\b"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression proibido(QStringLiteral("\\binto\\b"), QRegularExpression::CaseInsensitiveOption);
-    return inicio.match(s).hasMatch() && !s.contains(u';') && !proibido.match(s).hasMatch();
+    QString fora;
+    QChar aspa;
+    for (QChar c : s) {
+        if (!aspa.isNull()) {
+            if (c == aspa) aspa = QChar();
+            fora += u' ';
+        } else if (c == u'\'' || c == u'"' || c == u'[') {
+            aspa = c == u'[' ? QChar(u']') : c;
+            fora += u' ';
+        } else {
+            fora += c.toLower();
+        }
+    }
+    if (!aspa.isNull() || fora.contains(u';') || fora.contains(QStringLiteral("--")) || fora.contains(QStringLiteral("/*")))
+        return false;
+    static const QRegularExpression separador(QStringLiteral("[^a-z0-9_#@]+"));
+    const QStringList palavras = fora.split(separador, Qt::SkipEmptyParts);
+    if (palavras.isEmpty() || palavras.first() != u"select") return false;
+    for (const char* p : {"into", "insert", "update", "delete", "merge", "exec", "execute", "drop", "alter", "create",
+                          "truncate", "grant", "revoke", "attach", "detach", "pragma", "vacuum", "backup", "restore",
+                          "shutdown", "kill", "dbcc", "bulk", "openrowset", "opendatasource", "waitfor"})
+        if (palavras.contains(QLatin1String(p))) return false;
+    return true;
 }
 } // namespace
 

@@ -111,7 +111,8 @@ TEST_F(Parceiro, RecusasENadaAlemDeUmaLeitura) {
     ordem("Sim", kConsulta);
     EXPECT_FALSE(enviar("Clientes"));
     for (const char* sql : {"DELETE FROM Produtos", "SELECT * INTO Copia FROM Produtos",
-                            "SELECT Codigo FROM Produtos; DELETE FROM Produtos"}) {
+                            "SELECT Codigo FROM Produtos; DELETE FROM Produtos",
+                            "SELECT Codigo FROM Produtos DELETE FROM Produtos", "SELECT 1 -- comentário"}) {
         SCOPED_TRACE(sql);
         ordem("SIM", sql);
         respostas.limpar();
