@@ -44,4 +44,21 @@ inline bool criarEmpresa(const QString& pasta, const QStringList& tabelas, db::L
     return true;
 }
 
+// Creates the exchange database "TarvoComNet" beside the company, with its
+// outbound queue. False (told on stderr) on failure.
+inline bool criarFilaTroca(const QString& pasta) {
+    db::Erro e;
+    if (!db::Embutido::criarBaseDados(pasta, "TarvoComNet", &e)) {
+        std::fprintf(stderr, "troca: %s\n", e.mensagem.toUtf8().constData());
+        return false;
+    }
+    db::ParamLigacao p;
+    p.servidor = pasta;
+    p.baseDados = "TarvoComNet";
+    p.login = "sa";
+    p.password = "Bench#1";
+    db::Ligacao t;
+    return (t.abrir(p) && db::Esquema::criarTabelas(t, {"FicheirosEnviar"})) || falha("fila", t);
+}
+
 } // namespace bench

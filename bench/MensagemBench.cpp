@@ -94,17 +94,7 @@ int main(int argc, char** argv) {
                                      "TarvoComNet_TiposTransaccoes"},
                              lig))
         return 1;
-    db::Erro e;
-    if (!db::Embutido::criarBaseDados(pasta, "TarvoComNet", &e)) return std::fprintf(stderr, "troca\n"), 1;
-    {
-        db::ParamLigacao p;
-        p.servidor = pasta;
-        p.baseDados = "TarvoComNet";
-        p.login = "sa";
-        p.password = "Bench#1";
-        db::Ligacao t;
-        if (!t.abrir(p) || !db::Esquema::criarTabelas(t, {"FicheirosEnviar"})) return falha("fila", t), 1;
-    }
+    if (!bench::criarFilaTroca(pasta)) return 1;
     auto t0 = Relogio::now();
     if (!preparar(lig, pasta)) return 1;
     std::printf("preparação: %d linhas em %.1f s\n", Linhas, segundosDesde(t0));

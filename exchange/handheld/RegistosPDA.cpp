@@ -269,18 +269,23 @@ std::optional<FalhaRegisto> acrescentarRegisto(QString& buffer, char letra, cons
     buffer += QLatin1Char(letra);
     for (size_t k = 0; k < layout.size(); ++k) {
         const Campo& c = layout[k];
-        std::optional<QString> t = textoPadrao(rs.valor(indices[k]));
+        const int i = indices[k];
+        // Texts are read as they are, without a variant on the way.
+        std::optional<QString> t = rs.nulo(i)                                   ? std::nullopt
+                                   : rs.campo(i).tipo == db::TipoCampo::Texto ? std::optional<QString>(rs.texto(i))
+                                                                               : textoPadrao(rs.valor(i));
         if (!t) {
             buffer.truncate(inicio);
             return FalhaRegisto{QStringLiteral("Campo com conteúdo Nulo: %1 não tem valor.").arg(onde(c))};
         }
         QString s = *t;
         // A line break would split the record in two for the terminal.
-        for (QChar& ch : s)
-            if (ch == u'\r' || ch == u'\n') ch = u' ';
-        s = s.trimmed();
+        if (s.contains(u'\r') || s.contains(u'\n'))
+            for (QChar& ch : s)
+                if (ch == u'\r' || ch == u'\n') ch = u' ';
+        s = std::move(s).trimmed();
         for (QChar ch : s)
-            if (!Ansi::representable(ch.unicode())) {
+            if (ch.unicode() >= 0x80 && !Ansi::representable(ch.unicode())) {
                 buffer.truncate(inicio);
                 return FalhaRegisto{
                     QStringLiteral("O carácter \"%1\" de %2 não existe no código de página Windows-1252 do ficheiro.")
@@ -298,8 +303,9 @@ std::optional<FalhaRegisto> acrescentarRegisto(QString& buffer, char letra, cons
                                     .arg(s.size())
                                     .arg(c.largura)};
         }
-        const QString fill(c.largura - s.size(), u' ');
-        buffer += c.lado == Lado::Antes ? fill + s : s + fill;
+        if (c.lado == Lado::Antes) buffer.append(QString(c.largura - s.size(), u' '));
+        buffer += s;
+        if (c.lado == Lado::Depois) buffer.append(QString(c.largura - s.size(), u' '));
     }
     buffer += QStringLiteral("\r\n");
     return std::nullopt;

@@ -56,7 +56,14 @@ const std::vector<CasoLayout>& casos() {
 // A row of the layout's columns holding `valores`, as the table would give it.
 db::Recordset linhaDe(const Layout& l, const QVariantList& valores) {
     QList<db::InfoCampo> campos;
-    for (const PDA::Campo& c : l) campos.push_back(db::InfoCampo{QString::fromLatin1(c.coluna)});
+    for (size_t k = 0; k < l.size(); ++k) {
+        const QVariant& v = valores.value(qsizetype(k));
+        const db::TipoCampo tipo = v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime
+                                       ? db::TipoCampo::DataHora
+                                   : v.typeId() == QMetaType::Double ? db::TipoCampo::Decimal
+                                                                     : db::TipoCampo::Texto;
+        campos.push_back(db::InfoCampo{QString::fromLatin1(l[k].coluna), tipo});
+    }
     return db::Recordset::deLinhas(campos, {valores});
 }
 
