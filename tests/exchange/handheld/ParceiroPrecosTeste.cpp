@@ -187,4 +187,14 @@ TEST_F(ParceiroPrecos, NuloTerminaSemEnviar) {
     }
 }
 
+// A ";" or a writing word inside a quoted text is no second statement.
+TEST_F(ParceiroPrecos, TextosEntreAspasNaoContam) {
+    produto("IvaTabVenda='N'");
+    executar("UPDATE TarvoComNetTabelasEnviar_EncoTCN SET SelectEnviar='SELECT Codigo, Descricao, IvaTabVenda, "
+             "IvaTaxaVenda, Medic, Medic_RetiraIvaCompras, IvaTaxaCompra FROM Produtos WHERE Descricao <> ''a; delete'' "
+             "ORDER BY Codigo;'");
+    ASSERT_TRUE(enviar()) << mensagens().toStdString();
+    EXPECT_EQ(registos().size(), 1);
+}
+
 } // namespace
