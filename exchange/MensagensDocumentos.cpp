@@ -75,13 +75,14 @@ public:
             const int i = rs.indice(QLatin1String(c.coluna));
             if (i < 0) throw Falha{QStringLiteral("Campo Inexistente na Tabela: %1").arg(QLatin1String(c.coluna))};
             m_indices.push_back(i);
+            m_nomes.push_back(QLatin1String(c.coluna));
         }
     }
     void preencher(const db::Recordset& rs, std::array<QString, 39>& linha, const QString& tipo) const {
         for (size_t k = 0; k < m_tabela.size(); ++k) {
             const CampoLinha& c = m_tabela[k];
             const QVariant v = rs.valor(m_indices[k]);
-            const QString coluna = QLatin1String(c.coluna);
+            const QString& coluna = m_nomes[k];
             QString& destino = linha[size_t(c.campo - 1)];
             switch (c.fonte) {
             case Fonte::Texto: destino = textoLinha(v, tipo, coluna); break;
@@ -94,6 +95,7 @@ public:
 private:
     const std::vector<CampoLinha>& m_tabela;
     std::vector<int> m_indices;
+    std::vector<QString> m_nomes;
 };
 
 void zerosEncomenda(std::array<QString, 39>& linha) {

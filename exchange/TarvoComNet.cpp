@@ -124,14 +124,19 @@ ExibicaoTarvoComNet& TarvoComNet::exibicao() {
 QString TarvoComNet::Linha_Documento_str() {
     QString r;
     r.reserve(LarguraLinha);
+    static const std::array<QString, 39> nomes = [] {
+        std::array<QString, 39> n;
+        for (int i = 0; i < 39; ++i) n[size_t(i)] = QString::fromUtf8(kLinha[i].nome);
+        return n;
+    }();
     for (int i = 0; i < 39; ++i) {
         const CampoLinhaDoc& c = kLinha[i];
         const QString& v = linha[size_t(i)];
         if (c.alinhamento == 'E') {
             QString copia = v;
-            r += campoRef(copia, c.largura, m_tipoEmCurso, QString::fromUtf8(c.nome));
+            r += campoRef(copia, c.largura, m_tipoEmCurso, nomes[size_t(i)]);
         } else {
-            r += campo(v, c.largura, c.alinhamento, m_tipoEmCurso, QString::fromUtf8(c.nome));
+            r += campo(v, c.largura, c.alinhamento, m_tipoEmCurso, nomes[size_t(i)]);
         }
     }
     for (QString& s : linha) s.clear();
