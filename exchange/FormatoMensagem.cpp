@@ -1,5 +1,6 @@
 #include "exchange/FormatoMensagem.h"
 
+#include "core/ConversaoTexto.h"
 #include "core/EDivFormato.h"
 #include "core/KilmoTexto.h"
 
@@ -17,6 +18,13 @@ QString aparaEspacos(const QString& s) {
     while (i < f && s.at(i) == u' ') ++i;
     while (f > i && s.at(f - 1) == u' ') --f;
     return s.mid(i, f - i);
+}
+
+// Appends n blanks without making a text of them each time.
+void acrescentaEspacos(QString& r, qsizetype n) {
+    static const QString espacos(256, u' ');
+    for (; n > espacos.size(); n -= espacos.size()) r += espacos;
+    r += QStringView(espacos).first(n);
 }
 
 QString numeroSimples(double d) {
@@ -90,6 +98,30 @@ QString campoRef(QString& valor, int largura, const QString& tipo, const QString
     return *r;
 }
 
+void acrescentaCampo(QString& r, const QString& valor, int largura, char alinhamento, const QString& tipo,
+                     const QString& nomeCampo) {
+    QStringView s(valor);
+    while (!s.isEmpty() && s.front() == u' ') s = s.sliced(1);
+    while (!s.isEmpty() && s.back() == u' ') s.chop(1);
+    const qsizetype w = std::max<int>(int16_t(largura), 0);
+    const bool quebras = s.contains(u'\r') || s.contains(u'\n');
+    if (alinhamento == 'E' && !quebras) {
+        if (s.size() > w) {
+            s = s.first(w);
+            while (!s.isEmpty() && s.back() == u' ') s.chop(1);
+        }
+        r += s;
+        acrescentaEspacos(r, w - s.size());
+        return;
+    }
+    if (alinhamento == 'D' && s.size() <= w) {
+        acrescentaEspacos(r, w - s.size());
+        r += s;
+        return;
+    }
+    r += campo(valor, largura, alinhamento, tipo, nomeCampo);
+}
+
 QString textoLinha(const QVariant& valor, const QString& tipo, const QString& coluna) {
     if (!valor.isValid() || valor.isNull())
         throw Falha{QStringLiteral("A mensagem do tipo %1 não foi gerada: a coluna %2 de uma linha está vazia (Nulo).")
@@ -115,10 +147,9 @@ QString numeroLinha(const QVariant& valor, int decimais, const QString& tipo, co
         throw Falha{QStringLiteral("A mensagem do tipo %1 não foi gerada: a coluna %2 de uma linha tem \"%3\", que "
                                    "não é um valor.")
                         .arg(tipo, coluna, textoGuardado(valor))};
-    int32_t nd = decimais;
-    int16_t al = 0, comp = 0;
-    QString mil = QStringLiteral(","), dec = QStringLiteral(".");
-    const QString t = aparaEspacos(EDiv::FDNum(*m, nd, al, comp, mil, dec));
+    // The 18-character number field: thousands by ",", decimals by ".".
+    static const QString mil = QStringLiteral(","), dec = QStringLiteral(".");
+    const QString t = aparaEspacos(ConversaoTexto::formata(ConversaoTexto::deMoeda(*m), decimais, mil, dec));
     const qsizetype ponto = t.lastIndexOf(u'.');
     const bool decimaisCertos = decimais == 0 ? ponto < 0 || ponto == t.size() - 1 : ponto == t.size() - 1 - decimais;
     if (t.size() > 18 || !decimaisCertos)

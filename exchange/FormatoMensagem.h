@@ -44,6 +44,10 @@ QString campo(const QVariant& valor, int largura, char alinhamento, const QStrin
 // The same for a text the caller keeps: the value comes back trimmed, with
 // its line breaks made blanks and cut to the width, as the formatter leaves it.
 QString campoRef(QString& valor, int largura, const QString& tipo, const QString& nomeCampo);
+// Appends the text field `valor` to `r` exactly as campo() formats it, without
+// the intermediate copies; a value too long for a right-aligned field throws.
+void acrescentaCampo(QString& r, const QString& valor, int largura, char alinhamento, const QString& tipo,
+                     const QString& nomeCampo);
 
 // A number of a line record: the value as an amount with `decimais`
 // decimals, "," between thousands and "." before the decimals, trimmed

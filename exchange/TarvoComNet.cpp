@@ -131,13 +131,7 @@ QString TarvoComNet::Linha_Documento_str() {
     }();
     for (int i = 0; i < 39; ++i) {
         const CampoLinhaDoc& c = kLinha[i];
-        const QString& v = linha[size_t(i)];
-        if (c.alinhamento == 'E') {
-            QString copia = v;
-            r += campoRef(copia, c.largura, m_tipoEmCurso, nomes[size_t(i)]);
-        } else {
-            r += campo(v, c.largura, c.alinhamento, m_tipoEmCurso, nomes[size_t(i)]);
-        }
+        acrescentaCampo(r, linha[size_t(i)], c.largura, c.alinhamento, m_tipoEmCurso, nomes[size_t(i)]);
     }
     for (QString& s : linha) s.clear();
     return r;
@@ -246,7 +240,7 @@ bool TarvoComNet::Gera_Ficheiro_bln(const QString& strTipoTrans, const QString& 
         return false;
     }
     for (QChar c : texto)
-        if (!Ansi::representable(c.unicode()))
+        if (c.unicode() >= 0x80 && !Ansi::representable(c.unicode()))
             return falhar(QStringLiteral("A mensagem do tipo %1 não foi guardada: o carácter \"%2\" (U+%3) não existe "
                                          "no código de página Windows-1252 em que as mensagens viajam.")
                               .arg(strTipoTrans, QString(c))
