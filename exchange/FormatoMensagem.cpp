@@ -27,6 +27,33 @@ void acrescentaEspacos(QString& r, qsizetype n) {
     r += QStringView(espacos).first(n);
 }
 
+// An amount with `casas` decimals (0 to 4, halves away from zero), its integer
+// digits grouped in threes by "," and "." before the decimals; no sign when it
+// rounds to zero.
+QString numeroAgrupado(Moeda m, int casas) {
+    static constexpr uint64_t potencias[] = {1, 10, 100, 1000, 10000};
+    const bool negativo = m.raw() < 0;
+    const uint64_t absoluto = negativo ? uint64_t(0) - uint64_t(m.raw()) : uint64_t(m.raw());
+    const uint64_t divisor = potencias[4 - casas];
+    uint64_t q = absoluto / divisor;
+    if (divisor > 1 && (absoluto % divisor) * 2 >= divisor) ++q;
+    const uint64_t inteiro = q / potencias[casas], fracao = q % potencias[casas];
+    char buf[48];
+    int n = sizeof buf;
+    for (int k = 0; k < casas; ++k) buf[--n] = char('0' + (fracao / potencias[k]) % 10);
+    buf[--n] = '.';
+    uint64_t v = inteiro;
+    int digitos = 0;
+    do {
+        if (digitos && digitos % 3 == 0) buf[--n] = ',';
+        buf[--n] = char('0' + v % 10);
+        v /= 10;
+        ++digitos;
+    } while (v);
+    if (negativo && q != 0) buf[--n] = '-';
+    return QString::fromLatin1(buf + n, qsizetype(sizeof buf) - n);
+}
+
 QString numeroSimples(double d) {
     if (d == 0) return QStringLiteral("0");
     return QString::number(d, 'g', QLocale::FloatingPointShortest);
@@ -149,7 +176,9 @@ QString numeroLinha(const QVariant& valor, int decimais, const QString& tipo, co
                         .arg(tipo, coluna, textoGuardado(valor))};
     // The 18-character number field: thousands by ",", decimals by ".".
     static const QString mil = QStringLiteral(","), dec = QStringLiteral(".");
-    const QString t = aparaEspacos(ConversaoTexto::formata(ConversaoTexto::deMoeda(*m), decimais, mil, dec));
+    const QString t = decimais >= 0 && decimais <= 4
+                          ? numeroAgrupado(*m, decimais)
+                          : aparaEspacos(ConversaoTexto::formata(ConversaoTexto::deMoeda(*m), decimais, mil, dec));
     const qsizetype ponto = t.lastIndexOf(u'.');
     const bool decimaisCertos = decimais == 0 ? ponto < 0 || ponto == t.size() - 1 : ponto == t.size() - 1 - decimais;
     if (t.size() > 18 || !decimaisCertos)

@@ -1,4 +1,5 @@
 // The field formatter, the line record writer and the field reader.
+#include "core/ConversaoTexto.h"
 #include "exchange/Construcao.h"
 #include "exchange/TarvoComNet.h"
 #include "platform/Prompt.h"
@@ -76,6 +77,22 @@ TEST(Formato, NumerosDasLinhas) {
             EXPECT_TRUE(f.mensagem.contains("5000") && f.mensagem.contains("Quantidade")) << f.mensagem.toStdString();
         }
     }
+}
+
+// Every amount a line carries is written as the general number formatter
+// writes it: halves away from zero, no sign on what rounds to zero, groups of
+// three, the largest amounts that fit.
+TEST(Formato, NumerosDasLinhasComoOFormatadorGeral) {
+    const int64_t brutos[] = {0,      1,        -1,       49,        50,         -50,        -49,     5000,
+                              -5000,  12345,    -12345,   9999,      -9999,      99995,      -99995,  10000000,
+                              999999999999999, -999999999999999, 1234567890123, -123456789012345, 7};
+    for (int64_t b : brutos)
+        for (int casas : {0, 2, 4}) {
+            const Moeda m = Moeda::fromRaw(b);
+            const QString geral = ConversaoTexto::formata(ConversaoTexto::deMoeda(m), casas, ",", ".");
+            if (geral.size() > 18) continue;
+            EXPECT_EQ(numeroLinha(QVariant::fromValue(m), casas, "0002", "Preco"), geral) << b << " " << casas;
+        }
 }
 
 TEST(Formato, CampoADireitaLongoParaAConstrucaoComTipoECampo) {
