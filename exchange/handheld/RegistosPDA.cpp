@@ -278,36 +278,46 @@ std::optional<FalhaRegisto> acrescentarRegisto(QString& buffer, char letra, cons
             buffer.truncate(inicio);
             return FalhaRegisto{QStringLiteral("Campo com conteúdo Nulo: %1 não tem valor.").arg(onde(c))};
         }
-        QString s = *t;
-        // A line break would split the record in two for the terminal.
-        if (s.contains(u'\r') || s.contains(u'\n'))
+        QString& s = *t;
+        // One pass: a line break would split the record in two for the
+        // terminal (it becomes a blank); only a character past ASCII needs
+        // the code page's check.
+        bool quebra = false, alto = false;
+        for (const QChar ch : std::as_const(s)) {
+            const char16_t u = ch.unicode();
+            quebra |= (u == u'\r' || u == u'\n');
+            alto |= (u >= 0x80);
+        }
+        if (quebra)
             for (QChar& ch : s)
                 if (ch == u'\r' || ch == u'\n') ch = u' ';
-        s = std::move(s).trimmed();
-        for (QChar ch : s)
-            if (ch.unicode() >= 0x80 && !Ansi::representable(ch.unicode())) {
-                buffer.truncate(inicio);
-                return FalhaRegisto{
-                    QStringLiteral("O carácter \"%1\" de %2 não existe no código de página Windows-1252 do ficheiro.")
-                        .arg(QString(ch), onde(c))};
-            }
+        const QStringView v = QStringView(s).trimmed();
+        if (alto)
+            for (QChar ch : v)
+                if (ch.unicode() >= 0x80 && !Ansi::representable(ch.unicode())) {
+                    buffer.truncate(inicio);
+                    return FalhaRegisto{
+                        QStringLiteral("O carácter \"%1\" de %2 não existe no código de página Windows-1252 do ficheiro.")
+                            .arg(QString(ch), onde(c))};
+                }
         if (c.lado == Lado::Numero) {
-            buffer += numeroInicial(s);
+            buffer += numeroInicial(v.toString());
             continue;
         }
-        if (s.size() > c.largura) {
+        if (v.size() > c.largura) {
             buffer.truncate(inicio);
             return FalhaRegisto{QStringLiteral("O valor \"%1\" de %2 tem %3 caracteres e o campo só tem %4: o registo "
                                                "deslocaria todos os campos seguintes.")
-                                    .arg(s, onde(c))
-                                    .arg(s.size())
+                                    .arg(v.toString(), onde(c))
+                                    .arg(v.size())
                                     .arg(c.largura)};
         }
-        if (c.lado == Lado::Antes) buffer.append(QString(c.largura - s.size(), u' '));
-        buffer += s;
-        if (c.lado == Lado::Depois) buffer.append(QString(c.largura - s.size(), u' '));
+        const qsizetype brancos = c.largura - v.size();
+        if (c.lado == Lado::Antes) buffer.resize(buffer.size() + brancos, u' ');
+        buffer.append(v);
+        if (c.lado == Lado::Depois) buffer.resize(buffer.size() + brancos, u' ');
     }
-    buffer += QStringLiteral("\r\n");
+    buffer.append(QLatin1String("\r\n"));
     return std::nullopt;
 }
 
