@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
+#include <algorithm>
 
 namespace documentos {
 
@@ -46,7 +47,7 @@ bool numerico(const QString& t)
         QStringLiteral("^\\s*[-+]?\\s*(\\d{1,3}(,\\d{3})+|\\d+)?(\\.\\d*)?\\s*$"));
     const QString s = t.trimmed();
     if (s.isEmpty() || s == u"." || s == u"-" || s == u"+") return false;
-    if (!s.contains(QRegularExpression(QStringLiteral("\\d")))) return false;
+    if (std::none_of(s.cbegin(), s.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) return false;
     return re.match(s).hasMatch();
 }
 
