@@ -18,7 +18,7 @@
 #include "session/WMenu.h"
 #include "session/frmLogin.h"
 #include "support/BaseTeste.h"
-#include "Capturar.h"
+#include "support/Capturar.h"
 
 #include <QApplication>
 #include <QDir>

@@ -8,6 +8,7 @@
 #include "printing/Impressora.h"
 #include "printing/SessaoTeste.h"
 #include "ui/listas/ListView.h"
+#include "support/Capturar.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -57,6 +58,7 @@ protected:
     {
         frmImpVias& f = frmImpVias::Instancia();
         f.Carregar(tipo, ecran, tabela, documento, mostrar);
+        capturar(&f, "frmImpVias");
         return f;
     }
     static QString selecionada(frmImpVias& f)

@@ -1,6 +1,7 @@
 // The entity check, the pending hand-held documents and the communication alert.
 #include "BaseTroca.h"
 #include "exchange/frmComNet_ALERT.h"
+#include "support/Capturar.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -68,6 +69,7 @@ TEST_F(Actividade, AlertaApareceSemSerModalPiscaEFechaSemErros) {
     QPointer<frmComNet_ALERT> a = frmComNet_ALERT::aberta();
     ASSERT_NE(a, nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(a->isVisible(), 10000);
+    capturar(a, "frmComNet_ALERT");
     EXPECT_FALSE(a->isModal());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(a->lblMensagem->text(), "Servidor em baixo");

@@ -9,6 +9,7 @@
 #include "platform/Relogio.h"
 #include "support/BaseTeste.h"
 #include "ui/listas/ListView.h"
+#include "support/Capturar.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -80,6 +81,7 @@ protected:
             if (!f || !f->isVisible() || f->blnProcessoOcupado) return; // the refusal closes it by itself
             t.stop();
             mostrado = true;
+            capturar(f, "frmTabTipoMovAltera2013");
             if (acao) acao(*f);
             if (frmTabTipoMovAltera2013::instancia() == f && f->isVisible()) f->done(0);
         });
