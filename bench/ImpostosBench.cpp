@@ -133,16 +133,5 @@ int main() {
         }
         return limpar(lig);
     };
-    double tDocumento = 1e9, tDireto = 1e9;
-    for (int r = 0; r < Rondas; ++r) {
-        tDocumento = std::min(tDocumento, bench::melhorRonda(1, Linhas, documento));
-        tDireto = std::min(tDireto, bench::melhorRonda(1, Linhas, direto));
-        if (tDocumento < 0 || tDireto < 0) return 1;
-    }
-    const double razao = tDocumento / tDireto;
-    std::printf("impostos, totais e leitura de uma linha: %.2f us (soma %.0f)\n", tDocumento * 1e6, soma);
-    std::printf("inserção e leitura das mesmas linhas: %.2f us\n", tDireto * 1e6);
-    if (razao > RazaoMaxima) std::printf("ACIMA DO LIMITE de %.0f\n", RazaoMaxima);
-    std::printf("ratio %.2f\n", razao);
-    return 0;
+    return bench::razaoAlternada(Rondas, Linhas, "impostos, totais e leitura de uma linha", documento, "inserção e leitura das mesmas linhas", direto, RazaoMaxima, soma);
 }

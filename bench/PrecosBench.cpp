@@ -98,16 +98,5 @@ int main() {
         }
         return true;
     };
-    double tTransmissao = 1e9, tLeitura = 1e9;
-    for (int r = 0; r < Rondas; ++r) {
-        tTransmissao = std::min(tTransmissao, bench::melhorRonda(1, Produtos, transmissao));
-        tLeitura = std::min(tLeitura, bench::melhorRonda(1, Produtos, leitura));
-        if (tTransmissao < 0 || tLeitura < 0) return 1;
-    }
-    const double razao = tTransmissao / tLeitura;
-    std::printf("preço, descontos e promoção de um produto: %.2f us (soma %.0f)\n", tTransmissao * 1e6, soma);
-    std::printf("leitura da linha do produto pela chave: %.2f us\n", tLeitura * 1e6);
-    if (razao > RazaoMaxima) std::printf("ACIMA DO LIMITE de %.0f\n", RazaoMaxima);
-    std::printf("ratio %.2f\n", razao);
-    return 0;
+    return bench::razaoAlternada(Rondas, Produtos, "preço, descontos e promoção de um produto", transmissao, "leitura da linha do produto pela chave", leitura, RazaoMaxima, soma);
 }

@@ -40,4 +40,25 @@ template <class F> double melhorRonda(int rondas, int n, F fn) {
     return melhor;
 }
 
+// The measured road and its reference alternated `rondas` times, so that a
+// passing burst of load falls on both, each timed per item. Prints both
+// times in microseconds (with the checksum the roads add to) and, last,
+// their ratio, with a note when above `limite`. 1 when either road failed.
+template <class A, class B>
+int razaoAlternada(int rondas, int n, const char* nomeA, A a, const char* nomeB, B b, double limite,
+                   const double& soma) {
+    double tA = 1e9, tB = 1e9;
+    for (int r = 0; r < rondas; ++r) {
+        tA = std::min(tA, melhorRonda(1, n, a));
+        tB = std::min(tB, melhorRonda(1, n, b));
+        if (tA < 0 || tB < 0) return 1;
+    }
+    const double razao = tA / tB;
+    std::printf("%s: %.2f us (soma %.0f)\n", nomeA, tA * 1e6, soma);
+    std::printf("%s: %.2f us\n", nomeB, tB * 1e6);
+    if (razao > limite) std::printf("ACIMA DO LIMITE de %.0f\n", limite);
+    std::printf("ratio %.2f\n", razao);
+    return 0;
+}
+
 } // namespace bench
