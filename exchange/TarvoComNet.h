@@ -103,6 +103,8 @@ public:
 
     // The display the generator reports on. Without one, an internal recorder.
     void setExibicao(ExibicaoTarvoComNet* e) { m_exibicao = e; }
+    // The display installed with setExibicao, or null.
+    ExibicaoTarvoComNet* exibicaoInstalada() const { return m_exibicao; }
     ExibicaoTarvoComNet& exibicao();
     // Whether the generator shows its failures in a window (true) or only on
     // the display.

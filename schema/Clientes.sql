@@ -69,6 +69,7 @@ CREATE TABLE Clientes (
     DocVencBloqueiaDevolucoes smallint,
     DocVencVPronto_NA smallint,
     DocVencRecebimentos smallint,
+    EnviarEstadoEncomendaEncoTCN smallint,
     Utilizador varchar(2) COLLATE CI_AS,
     DataSys datetime
 );
