@@ -20,6 +20,7 @@ public:
     virtual QVariant valor(int i) const = 0;
     virtual QString texto(int i) const = 0;
     virtual bool nulo(int i) const = 0;
+    virtual ValorDirecto valorDirecto(int) const { return {}; }
     virtual bool estatico() const { return false; }
     virtual bool irPara(long) { return false; }
     virtual long contagem() const { return -1; }

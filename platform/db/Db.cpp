@@ -428,6 +428,10 @@ QString Recordset::texto(int i) const {
     return m_c->texto(i);
 }
 QString Recordset::texto(const QString& nome) const { return texto(indice(nome)); }
+ValorDirecto Recordset::valorDirecto(int i) const {
+    if (!m_c || m_c->m_eof || i < 0 || i >= m_c->numCampos()) return {};
+    return m_c->valorDirecto(i);
+}
 const Erro& Recordset::erro() const {
     static const Erro nenhum;
     return m_c ? m_c->erro() : nenhum;

@@ -9,6 +9,7 @@
 //
 // No exception leaves this layer: operations report through bool/optional
 // results and the connection's lastError().
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
 #include <QMetaType>
@@ -103,6 +104,19 @@ enum class Cursor {
 
 class Recordset;
 class Dialecto;
+
+// A value as the engine holds it, read without QVariant: a whole number, a
+// real number or the UTF-8 bytes of a text (valid until the cursor moves or
+// the value is read in another form). `Outro` when the engine has no such
+// form for it: read it through valor(). Each kind answers what valor() would:
+// Inteiro a qint64, Real a double, Texto a QString of these bytes.
+struct ValorDirecto {
+    enum class Tipo { Outro, Nulo, Inteiro, Real, Texto };
+    Tipo tipo = Tipo::Outro;
+    qint64 inteiro = 0;
+    double real = 0;
+    QByteArrayView utf8;
+};
 class Ligacao;
 class Instrucao;
 
@@ -165,6 +179,8 @@ public:
     // Text of a value without going through QVariant ("" for NULL).
     QString texto(int i) const;
     QString texto(const QString& nome) const;
+    // The value without QVariant, where the engine allows (see ValorDirecto).
+    ValorDirecto valorDirecto(int i) const;
 
     // The error that ended the reading, if any (eof() is then true).
     const Erro& erro() const;

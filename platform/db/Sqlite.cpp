@@ -257,6 +257,28 @@ public:
         return QString::fromUtf8(reinterpret_cast<const char*>(t), n);
     }
 
+    ValorDirecto valorDirecto(int i) const override {
+        using T = ValorDirecto::Tipo;
+        ValorDirecto d;
+        if (m_memoria || !m_st) return d;
+        const int st = sqlite3_column_type(m_st, i);
+        if (st == SQLITE_NULL) {
+            d.tipo = T::Nulo;
+        } else if (m_tipos[i] == TipoCampo::Texto) {
+            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
+            if (!t) return d; // an empty blob, or out of memory: valor() answers
+            d.tipo = T::Texto;
+            d.utf8 = QByteArrayView(t, sqlite3_column_bytes(m_st, i));
+        } else if (m_tipos[i] == TipoCampo::Inteiro && st == SQLITE_INTEGER) {
+            d.tipo = T::Inteiro;
+            d.inteiro = sqlite3_column_int64(m_st, i);
+        } else if (m_tipos[i] == TipoCampo::Decimal && (st == SQLITE_INTEGER || st == SQLITE_FLOAT)) {
+            d.tipo = T::Real;
+            d.real = sqlite3_column_double(m_st, i);
+        }
+        return d;
+    }
+
     QVariant valor(int i) const override {
         if (m_memoria) return i < int(m_atual.size()) ? m_atual[i].valor : QVariant();
         if (!m_st) return {};

@@ -135,6 +135,35 @@ TEST_P(Valores, DataHoraNaMudancaDeHoraMantemAHora) {
     EXPECT_EQ(lig.escalar("SELECT Codigo FROM Mov WHERE DataSys = '2024-03-31 01:30:00'")->toString(), "H");
 }
 
+// A value read without QVariant answers what valor() answers; the embedded
+// engine reads texts, whole numbers and reals so, and leaves the rest to valor().
+TEST_P(Valores, ValorDirectoIgualAoValor) {
+    using T = db::ValorDirecto::Tipo;
+    ASSERT_TRUE(lig.executar("INSERT INTO Mov (Codigo, TotalDoc, Quant, Stock, DataSys, Foto) VALUES (?, ?, ?, ?, ?, ?)",
+                             {QString("Ação ✓ "), QVariant::fromValue(Moeda::fromDouble(1.5)), 2.75,
+                              qint64(12345678901234), QDateTime(QDate(2024, 3, 5), QTime(9, 0)), QByteArray("\x01", 1)}));
+    db::Recordset rs = lig.abrirRs("SELECT Codigo, Afecta, Quant, Stock, TotalDoc, DataSys, Foto FROM Mov");
+    ASSERT_FALSE(rs.eof()) << lig.lastError().mensagem.toStdString();
+    const std::vector<T> embutido{T::Texto, T::Nulo, T::Real, T::Inteiro, T::Outro, T::Outro, T::Outro};
+    for (int i = 0; i < rs.numCampos(); ++i) {
+        SCOPED_TRACE(rs.campo(i).nome.toStdString());
+        const db::ValorDirecto d = rs.valorDirecto(i);
+        const QVariant v = rs.valor(i);
+        if (!GetParam().odbc) {
+            EXPECT_EQ(d.tipo, embutido[size_t(i)]);
+        }
+        switch (d.tipo) {
+        case T::Outro: break;
+        case T::Nulo: EXPECT_TRUE(v.isNull()); break;
+        case T::Inteiro: EXPECT_EQ(v, QVariant(d.inteiro)); break;
+        case T::Real: EXPECT_EQ(v, QVariant(d.real)); break;
+        case T::Texto: EXPECT_EQ(v, QVariant(QString::fromUtf8(d.utf8))); break;
+        }
+    }
+    rs.moveNext();
+    EXPECT_EQ(rs.valorDirecto(0).tipo, T::Outro); // past the end
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, Valores, ::testing::Values(kEmbutido, kOdbcSqlite),
                          [](const auto& i) { return std::string(i.param.nome); });
 
