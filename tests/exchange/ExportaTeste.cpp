@@ -77,7 +77,7 @@ TEST_F(Exporta, RecusaSilenciosaSemJanela) {
 TEST_F(Exporta, ExportacaoModalComClique) {
     const QString anexo = ficheiro("nota.txt", "conteúdo do anexo");
     bool viu = false;
-    quandoAbrir([&](QDialog* d) {
+    esperarModal([&](QDialog* d) {
         auto* f = qobject_cast<frmTarvoComNet_Exporta*>(d);
         ASSERT_NE(f, nullptr);
         viu = true;
@@ -112,7 +112,7 @@ TEST_F(Exporta, ExportacaoModalComClique) {
 }
 
 TEST_F(Exporta, FechaJanelaFicaGuardadoEFechaAposExportar) {
-    quandoAbrir([&](QDialog* d) {
+    esperarModal([&](QDialog* d) {
         auto* f = qobject_cast<frmTarvoComNet_Exporta*>(d);
         ASSERT_NE(f, nullptr);
         f->chkFechaJanela->setChecked(true);

@@ -5,7 +5,7 @@
 #include "BaseTroca.h"
 #include "platform/Definicoes.h"
 #include "support/SessaoTeste.h"
-#include "ui/Modal.h"
+#include "ui/EsperaModal.h"
 
 #include <QApplication>
 #include <QCoreApplication>
