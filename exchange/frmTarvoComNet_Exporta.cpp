@@ -15,7 +15,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -99,6 +98,12 @@ bool AceitaExporta(const QString& tipo, const QString& entidade, const QString& 
         if (afecta != u"S+" && afecta != u"D+") return false;
     }
     return true;
+}
+
+QString AnoDoDocumento(const QString& strData) {
+    if (strData.isEmpty()) return QString::number(ConversaoTexto::hoje().year());
+    const auto d = ConversaoTexto::lerData(strData);
+    return d ? QString::number(d->year()) : QString();
 }
 
 frmTarvoComNet_Exporta* frmTarvoComNet_Exporta::aberta() { return partilhada().data(); }
@@ -272,11 +277,7 @@ void frmTarvoComNet_Exporta::Exporta_Documento(const QString& strTipoTransac, co
 void frmTarvoComNet_Exporta::cmdExportar_Click() {
     const QString tipo = cmbTipo->currentText();
     if (tipo.trimmed().isEmpty()) return;
-    QString ano;
-    if (lblData->text().isEmpty())
-        ano = QString::number(ConversaoTexto::hoje().year());
-    else if (const auto d = ConversaoTexto::lerData(lblData->text()))
-        ano = QString::number(d->year());
+    const QString ano = AnoDoDocumento(lblData->text());
 
     TarvoComNet& troca = TarvoComNet::instancia();
     ExibicaoTarvoComNet* anterior = troca.exibicaoInstalada();

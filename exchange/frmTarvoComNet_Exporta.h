@@ -28,6 +28,10 @@ class QTabWidget;
 bool AceitaExporta(const QString& strTipoTransac, const QString& strCodigoEntidade,
                    const QString& strTipoDocumento, const QString& strCliFor);
 
+// The year a document's date text gives the message: today's year for an
+// empty text, empty for a text that is no date.
+QString AnoDoDocumento(const QString& strData);
+
 class frmTarvoComNet_Exporta : public QDialog, public ExibicaoTarvoComNet {
     Q_OBJECT
 public:

@@ -65,6 +65,14 @@ TEST_F(Exporta, RegrasDeAceitacao) {
     EXPECT_FALSE(AceitaExporta("1006", "C1", "", "C"));
 }
 
+TEST_F(Exporta, AnoDoDocumento) {
+    const struct {
+        const char* data;
+        const char* ano;
+    } casos[] = {{"", "2014"}, {"17-09-2013", "2013"}, {"2012-01-31", "2012"}, {"31-02-2013", ""}, {"amanhã", ""}};
+    for (const auto& c : casos) EXPECT_EQ(AnoDoDocumento(QString::fromUtf8(c.data)), c.ano) << c.data;
+}
+
 TEST_F(Exporta, RecusaSilenciosaSemJanela) {
     nenhumaJanelaModal();
     frmTarvoComNet_Exporta::instancia()->Exporta_Documento("1006", "C2", "", "", "17-09-2014", "x", "C", false,
