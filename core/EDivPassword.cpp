@@ -66,6 +66,11 @@ QString Encrypt_Novo(const QString& Conteudo) {
     return cifra.EncryptString(Conteudo, ChaveConteudos(), true).value_or(QString());
 }
 
+QByteArray CifraConteudoAnsi(const QByteArray& ansi) {
+    clsCrypBlowfish cifra;
+    return cifra.cifraParaHex(ansi, ChaveConteudos()).value_or(QByteArray());
+}
+
 std::optional<QString> Decrypt_Novo(const QString& Conteudo) {
     clsCrypBlowfish cifra;
     return cifra.DecryptString(Conteudo, ChaveConteudos(), true);

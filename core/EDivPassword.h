@@ -29,6 +29,10 @@ std::optional<int16_t> BinToDec(const QString& Binario);
 // upper-case hexadecimal text (Envelope_Encripta); a new cipher object each
 // call, so the same text gives a different result each time.
 QString Encrypt_Novo(const QString& Conteudo);
+// The same cipher over a text's Windows-1252 bytes, answered as the ASCII
+// bytes of Encrypt_Novo's digits (also their UTF-8 text): no second copy of
+// a large content as text. Empty when the cipher fails.
+QByteArray CifraConteudoAnsi(const QByteArray& ansi);
 // The plain text of such a hexadecimal text; nothing when it is not one
 // enciphered under the contents key.
 std::optional<QString> Decrypt_Novo(const QString& Conteudo);

@@ -38,10 +38,31 @@ bool CifraBase::transformaBytes(QByteArray& bytes, const QString& Key, bool cifr
     return true;
 }
 
+bool CifraBase::cifraBytesParaHex(const QByteArray& dados, QByteArray& hex, cifra::Progresso& progresso) {
+    QByteArray bytes = dados;
+    if (!cifraBytes(bytes, progresso)) return false;
+    hex = cifra::bytesParaHexAscii(bytes);
+    return true;
+}
+
+std::optional<QByteArray> CifraBase::cifraParaHex(const QByteArray& bytes, const QString& Key) {
+    if (!preparaOperacao(Key)) return std::nullopt;
+    cifra::Progresso progresso(Progress, bytes.size());
+    QByteArray hex;
+    if (!cifraBytesParaHex(bytes, hex, progresso)) return std::nullopt;
+    progresso.fecha();
+    return hex;
+}
+
 std::optional<QString> CifraBase::EncryptString(const QString& Text, const QString& Key, bool OutputInHex) {
+    if (OutputInHex) {
+        const std::optional<QByteArray> hex = cifraParaHex(Ansi::fromUnicode(Text), Key);
+        if (!hex) return std::nullopt;
+        return QString::fromLatin1(*hex);
+    }
     QByteArray bytes = Ansi::fromUnicode(Text);
     if (!EncryptByte(bytes, Key)) return std::nullopt;
-    return OutputInHex ? cifra::bytesParaHex(bytes) : Ansi::toUnicode(bytes);
+    return Ansi::toUnicode(bytes);
 }
 
 std::optional<QString> CifraBase::DecryptString(const QString& Text, const QString& Key, bool IsTextInHex) {

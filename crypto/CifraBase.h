@@ -47,6 +47,11 @@ public:
     bool DecryptFile(const QString& InFile, const QString& OutFile, bool Overwrite,
                      const QString& Key = QString());
 
+    // The bytes enciphered under Key as upper-case hexadecimal ASCII, the
+    // digits EncryptString gives in hexadecimal, without the text in between;
+    // progress as EncryptByte. No value on failure.
+    std::optional<QByteArray> cifraParaHex(const QByteArray& bytes, const QString& Key = QString());
+
     std::optional<QString> EncryptString(const QString& Text, const QString& Key = QString(),
                                          bool OutputInHex = false) override;
     std::optional<QString> DecryptString(const QString& Text, const QString& Key = QString(),
@@ -83,6 +88,9 @@ protected:
     // false the array must be left as it was and falha() called.
     virtual bool cifraBytes(QByteArray& dados, cifra::Progresso& progresso) = 0;
     virtual bool decifraBytes(QByteArray& dados, cifra::Progresso& progresso) = 0;
+    // The encipherment of dados written as hexadecimal ASCII into hex; by
+    // default cifraBytes on a copy, then its digits.
+    virtual bool cifraBytesParaHex(const QByteArray& dados, QByteArray& hex, cifra::Progresso& progresso);
 
     // Records the reason of a failure; returns false for the caller's return.
     bool falha(const QString& motivo);

@@ -22,7 +22,15 @@ int digitoHex(char16_t c) {
 } // namespace
 
 QString bytesParaHex(const QByteArray& bytes) {
-    return QString::fromLatin1(bytes.toHex().toUpper());
+    QString hex(2 * bytes.size(), Qt::Uninitialized);
+    escreveHex(dadosDe(bytes), bytes.size(), reinterpret_cast<char16_t*>(hex.data()));
+    return hex;
+}
+
+QByteArray bytesParaHexAscii(const QByteArray& bytes) {
+    QByteArray hex(2 * bytes.size(), Qt::Uninitialized);
+    escreveHex(dadosDe(bytes), bytes.size(), hex.data());
+    return hex;
 }
 
 QByteArray hexParaBytes(const QString& hex) {

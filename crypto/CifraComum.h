@@ -14,6 +14,19 @@ namespace cifra {
 
 // Each byte as two upper-case hexadecimal digits, high digit first.
 QString bytesParaHex(const QByteArray& bytes);
+// The same digits as ASCII bytes (which are also their UTF-8 text).
+QByteArray bytesParaHexAscii(const QByteArray& bytes);
+
+// Writes the digits of n bytes from `saida` on (2n characters) and answers
+// where they end.
+template <class Caracter> Caracter* escreveHex(const uint8_t* bytes, qsizetype n, Caracter* saida) {
+    constexpr char kDigitos[] = "0123456789ABCDEF";
+    for (qsizetype i = 0; i < n; ++i) {
+        *saida++ = Caracter(kDigitos[bytes[i] >> 4]);
+        *saida++ = Caracter(kDigitos[bytes[i] & 0x0F]);
+    }
+    return saida;
+}
 
 // Reads the text in pairs from the first character (a last single character
 // alone). A pair is read as a hexadecimal number, either letter case,

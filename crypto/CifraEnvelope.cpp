@@ -13,32 +13,66 @@ int64_t CifraEnvelope::tamanhoEnvelope(int64_t tamanhoTexto, int tamanhoBloco) {
     return c % tamanhoBloco == 0 ? c : c + tamanhoBloco - c % tamanhoBloco;
 }
 
-bool CifraEnvelope::cifraBytes(QByteArray& dados, cifra::Progresso& progresso) {
-    CifraBloco& b = bloco();
+int64_t CifraEnvelope::envelopeACifrar(const QByteArray& dados) {
+    const int64_t total = tamanhoEnvelope(dados.size(), bloco().tamanhoBloco());
+    if (total <= std::numeric_limits<int32_t>::max()) return total;
+    falha(QStringLiteral("Os dados são demasiado grandes para cifrar."));
+    return -1;
+}
+
+template <class Entrega>
+void CifraEnvelope::cifraEnvelope(const QByteArray& dados, int64_t total, cifra::Progresso& progresso,
+                                  Entrega&& entrega) {
+    const CifraBloco& b = bloco();
     const int tb = b.tamanhoBloco();
     const int64_t n = dados.size();
-    const int64_t total = tamanhoEnvelope(n, tb);
-    if (total > std::numeric_limits<int32_t>::max())
-        return falha(QStringLiteral("Os dados são demasiado grandes para cifrar."));
-
     progresso.defineTotal(total);
-    QByteArray env(qsizetype(total), '\0');
-    uint8_t* p = cifra::dadosDe(env);
-    std::copy_n(cifra::dadosDe(std::as_const(dados)), n, p + kCabecalho);
-    cifra::escrevePalavraLE(uint32_t(n), p + 8);
-    cifra::escrevePalavraLE(cifra::palavraAleatoria(), p);
-    cifra::escrevePalavraLE(cifra::palavraAleatoria(), p + 4);
 
-    std::array<uint8_t, kBlocoMaximo> cadeia{};
+    std::array<uint8_t, kCabecalho> cabecalho{};
+    cifra::escrevePalavraLE(uint32_t(n), cabecalho.data() + 8);
+    cifra::escrevePalavraLE(cifra::palavraAleatoria(), cabecalho.data());
+    cifra::escrevePalavraLE(cifra::palavraAleatoria(), cabecalho.data() + 4);
+    const uint8_t* claro = cifra::dadosDe(dados);
+
+    // `blk` keeps the previous enciphered block: the chaining value.
+    std::array<uint8_t, kBlocoMaximo> blk{};
     for (int64_t k = 0; k < total; k += tb) {
-        uint8_t* blk = p + k;
-        for (int i = 0; i < tb; ++i)
-            blk[i] ^= cadeia[i];
-        b.cifraBloco(blk);
-        std::copy_n(blk, tb, cadeia.begin());
+        if (k >= kCabecalho && k + tb <= kCabecalho + n) {
+            const uint8_t* q = claro + (k - kCabecalho);
+            for (int i = 0; i < tb; ++i)
+                blk[i] ^= q[i];
+        } else {
+            // Across the header, or the last plain bytes and the zero padding.
+            for (int i = 0; i < tb; ++i) {
+                const int64_t pos = k + i;
+                blk[i] ^= pos < kCabecalho ? cabecalho[pos] : pos - kCabecalho < n ? claro[pos - kCabecalho] : 0;
+            }
+        }
+        b.cifraBloco(blk.data());
+        entrega(blk.data(), k);
         progresso.posicao(k);
     }
+}
+
+bool CifraEnvelope::cifraBytes(QByteArray& dados, cifra::Progresso& progresso) {
+    const int64_t total = envelopeACifrar(dados);
+    if (total < 0) return false;
+    const int tb = bloco().tamanhoBloco();
+    QByteArray env(qsizetype(total), Qt::Uninitialized);
+    uint8_t* p = cifra::dadosDe(env);
+    cifraEnvelope(dados, total, progresso, [&](const uint8_t* blk, int64_t k) { std::copy_n(blk, tb, p + k); });
     dados = std::move(env);
+    return true;
+}
+
+bool CifraEnvelope::cifraBytesParaHex(const QByteArray& dados, QByteArray& hex, cifra::Progresso& progresso) {
+    const int64_t total = envelopeACifrar(dados);
+    if (total < 0) return false;
+    const int tb = bloco().tamanhoBloco();
+    QByteArray digitos(qsizetype(2 * total), Qt::Uninitialized);
+    char* saida = digitos.data();
+    cifraEnvelope(dados, total, progresso, [&](const uint8_t* blk, int64_t) { saida = cifra::escreveHex(blk, tb, saida); });
+    hex = std::move(digitos);
     return true;
 }
 

@@ -36,6 +36,14 @@ protected:
 private:
     bool preparaChave(const QByteArray& chave) override { return bloco().defineChave(chave); }
     bool cifraBytes(QByteArray& dados, cifra::Progresso& progresso) override;
+    bool cifraBytesParaHex(const QByteArray& dados, QByteArray& hex, cifra::Progresso& progresso) override;
+    // The envelope's length for dados; -1 (reported) when too large.
+    int64_t envelopeACifrar(const QByteArray& dados);
+    // Enciphers the envelope of dados (`total` bytes) block by block, handing
+    // each enciphered block and its offset to `entrega`, without building
+    // the envelope whole.
+    template <class Entrega>
+    void cifraEnvelope(const QByteArray& dados, int64_t total, cifra::Progresso& progresso, Entrega&& entrega);
     bool decifraBytes(QByteArray& dados, cifra::Progresso& progresso) override;
 
     QString m_erroTamanho;

@@ -99,6 +99,25 @@ void reservarMemoriaDeMensagens() {
 #endif
 }
 
+// The Windows-1252 bytes of a text; nothing, with the first character the
+// code page lacks in `semByte`, when there is one.
+std::optional<QByteArray> bytesWindows1252(const QString& texto, QChar& semByte) {
+    QByteArray bytes(texto.size(), Qt::Uninitialized);
+    char* b = bytes.data();
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            *b++ = char(u);
+        } else if (Ansi::representable(u)) {
+            *b++ = char(Ansi::charToByte(u));
+        } else {
+            semByte = c;
+            return std::nullopt;
+        }
+    }
+    return bytes;
+}
+
 bool tipoEm(const QString& t, std::initializer_list<const char*> tipos) {
     for (const char* x : tipos)
         if (t == QLatin1String(x)) return true;
@@ -239,12 +258,15 @@ bool TarvoComNet::Gera_Ficheiro_bln(const QString& strTipoTrans, const QString& 
         ex.marcarFalha();
         return false;
     }
-    for (QChar c : texto)
-        if (c.unicode() >= 0x80 && !Ansi::representable(c.unicode()))
-            return falhar(QStringLiteral("A mensagem do tipo %1 não foi guardada: o carácter \"%2\" (U+%3) não existe "
-                                         "no código de página Windows-1252 em que as mensagens viajam.")
-                              .arg(strTipoTrans, QString(c))
-                              .arg(c.unicode(), 4, 16, QChar(u'0')));
+    // The text travels as its Windows-1252 bytes, made here in the same pass
+    // that checks every character has one.
+    QChar semByte;
+    std::optional<QByteArray> ansi = bytesWindows1252(texto, semByte);
+    if (!ansi)
+        return falhar(QStringLiteral("A mensagem do tipo %1 não foi guardada: o carácter \"%2\" (U+%3) não existe "
+                                     "no código de página Windows-1252 em que as mensagens viajam.")
+                          .arg(strTipoTrans, QString(semByte))
+                          .arg(semByte.unicode(), 4, 16, QChar(u'0')));
 
     // The attachments are read before anything is stored.
     QVariantMap linhaFila;
@@ -275,7 +297,10 @@ bool TarvoComNet::Gera_Ficheiro_bln(const QString& strTipoTrans, const QString& 
         return false;
     }
     const auto dataSys = Kilmo::Get_DataSysServer(lig);
-    const QString cifrado = EDiv::Encrypt_Novo(texto);
+    // The cipher's digits are ASCII, so their bytes are stored as the text
+    // Encrypt_Novo would give, without a copy as text in between.
+    QByteArray cifrado = EDiv::CifraConteudoAnsi(*ansi);
+    ansi.reset();
     if (!dataSys || cifrado.isEmpty()) {
         lig.fechar();
         return falhar(QStringLiteral("A mensagem do tipo %1 não foi guardada: %2")
@@ -288,7 +313,7 @@ bool TarvoComNet::Gera_Ficheiro_bln(const QString& strTipoTrans, const QString& 
     linhaFila.insert(QStringLiteral("Data"), hojeAMD());
     linhaFila.insert(QStringLiteral("NumDocumento"), strNumeroDOC);
     linhaFila.insert(QStringLiteral("Tipo"), strTipoTrans);
-    linhaFila.insert(QStringLiteral("Conteudo"), cifrado);
+    linhaFila.insert(QStringLiteral("Conteudo"), QVariant::fromValue(db::TextoUtf8{std::move(cifrado)}));
     linhaFila.insert(QStringLiteral("Enviada"), QStringLiteral("N"));
     linhaFila.insert(QStringLiteral("EnviadaData"), QString(""));
     linhaFila.insert(QStringLiteral("EnviadaNomeFicheiro"), QString(""));

@@ -69,7 +69,9 @@ bool valorGuardavel(const QVariant& v, int posicao, Erro& erro) {
     case QMetaType::QChar:
     case QMetaType::QTime:
     case QMetaType::Nullptr: return true;
-    default: break;
+    default:
+        if (v.typeId() == qMetaTypeId<TextoUtf8>()) return true;
+        break;
     }
     erro = erroDe(TipoErro::NaoSuportado, 0,
                   QString("O valor do parâmetro %1 é de um tipo (%2) que a base de dados não guarda.")
@@ -451,8 +453,18 @@ Motor Ligacao::motorDoServidor(const QString& servidor) {
     return Motor::Odbc;
 }
 
+namespace {
+// Messages and readers that take a bound value's text get the bytes' text.
+void registarTextoUtf8() {
+    static const bool feito = QMetaType::registerConverter<TextoUtf8, QString>(
+        [](const TextoUtf8& t) { return QString::fromUtf8(t.bytes); });
+    static_cast<void>(feito);
+}
+} // namespace
+
 bool Ligacao::abrir(const ParamLigacao& p) {
     MoedaMeta::registar();
+    registarTextoUtf8();
     if (m_impl && m_impl->aberta()) m_impl->fechar();
     switch (motorDoServidor(p.servidor)) {
     case Motor::Nenhum:
@@ -936,7 +948,7 @@ bool tiposAceites(const EscritaChave& e, const std::vector<const QVariant*>& val
         if (i >= valores.size()) break;
         const QVariant& v = *valores[i];
         const int id = v.data_ptr().type().id();
-        if (id == QMetaType::QString || id == QMetaType::QChar) {
+        if (id == QMetaType::QString || id == QMetaType::QChar || id == qMetaTypeId<TextoUtf8>()) {
             erro = erroDe(TipoErro::Restricao, 8114,
                           QString("O texto '%1' não pode ser guardado na coluna numérica '%2' da tabela '%3'.")
                               .arg(v.toString().left(50), e.nomes[qsizetype(i)], e.tabela));

@@ -62,6 +62,14 @@ Erro erroDe(TipoErro tipo, int nativo, const QString& mensagem);
 // Field types as callers see them.
 enum class TipoCampo { Nulo, Inteiro, Decimal, Moeda, Texto, DataHora, Booleano, Binario };
 
+// A text already in UTF-8 (plain ASCII is UTF-8 too), for large values built
+// as bytes. In a QVariant (QVariant::fromValue) it is written wherever a
+// QString is, as a text, without being converted or copied again; it reads
+// back as a QString.
+struct TextoUtf8 {
+    QByteArray bytes;
+};
+
 struct InfoCampo {
     QString nome;
     TipoCampo tipo = TipoCampo::Texto;
@@ -434,3 +442,5 @@ QString nomeDriverOdbc(); // the ODBC driver used for SQL Server ("FreeTDS" unle
 void setDriverOdbc(const QString& driver, const QString& extraLigacao = QString());
 
 } // namespace db
+
+Q_DECLARE_METATYPE(db::TextoUtf8)

@@ -886,6 +886,14 @@ void LigacaoOdbc::devolver(SQLHSTMT st, bool emCache) {
         if (e.st == st) e.emUso = false;
 }
 
+namespace {
+// The driver only reads an input parameter's bytes: they are handed over
+// shared with the caller's value, never detached into a copy.
+SQLPOINTER bytesDoParametro(QByteArray& dados, bool saida) {
+    return saida ? dados.data() : const_cast<char*>(dados.constData());
+}
+} // namespace
+
 bool LigacaoOdbc::ligarUm(SQLHSTMT st, int pos, const QVariant& v, SQLSMALLINT io, TipoCampo tipo,
                           int tamanho, Buffer& b) {
     const bool servidor = m_dialecto.sabor() == Sabor::SqlServer;
@@ -982,7 +990,9 @@ bool LigacaoOdbc::ligarUm(SQLHSTMT st, int pos, const QVariant& v, SQLSMALLINT i
     case TipoCampo::Texto:
     case TipoCampo::Nulo:
         if (tipo != TipoCampo::DataHora && !nulo)
-            b.dados = (v.typeId() == QMetaType::QTime ? v.toTime().toString("HH:mm:ss") : v.toString()).toUtf8();
+            b.dados = v.typeId() == qMetaTypeId<TextoUtf8>()
+                          ? static_cast<const TextoUtf8*>(v.constData())->bytes
+                          : (v.typeId() == QMetaType::QTime ? v.toTime().toString("HH:mm:ss") : v.toString()).toUtf8();
         if (saida) b.dados.reserve(std::max(tamanho, 1) * 4 + 1);
         tc = SQL_C_CHAR;
         coluna = SQLULEN(std::max<qsizetype>({qsizetype(1), qsizetype(tamanho), b.dados.size()}));
@@ -990,7 +1000,7 @@ bool LigacaoOdbc::ligarUm(SQLHSTMT st, int pos, const QVariant& v, SQLSMALLINT i
         if (!nulo) b.ind = SQLLEN(b.dados.size());
         capacidade = saida ? SQLLEN(b.dados.capacity()) : SQLLEN(b.dados.size());
         if (b.dados.isNull()) b.dados = QByteArray("", 0);
-        dados = b.dados.data();
+        dados = bytesDoParametro(b.dados, saida);
         break;
     case TipoCampo::Binario:
         if (!nulo) b.dados = v.toByteArray();
@@ -1001,7 +1011,7 @@ bool LigacaoOdbc::ligarUm(SQLHSTMT st, int pos, const QVariant& v, SQLSMALLINT i
         ts = coluna > 8000 ? SQL_LONGVARBINARY : SQL_VARBINARY;
         if (!nulo) b.ind = SQLLEN(b.dados.size());
         capacidade = saida ? SQLLEN(b.dados.capacity()) : SQLLEN(b.dados.size());
-        dados = b.dados.data();
+        dados = bytesDoParametro(b.dados, saida);
         break;
     }
     SQLRETURN rc = SQLBindParameter(st, SQLUSMALLINT(pos), io == SQL_RETURN_VALUE ? SQL_PARAM_OUTPUT : io, tc,

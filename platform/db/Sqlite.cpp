@@ -104,8 +104,11 @@ public:
     // it does not compile or is blank.
     sqlite3_stmt* compilar(const QString& sql);
     void devolver(sqlite3_stmt* st, Entrada* entrada);
-    // Binds params[i] (a QVariant, or a pointer to one) to the statement's i-th placeholder.
-    template <class Valores> bool ligar(sqlite3_stmt* st, const Valores& params);
+    // Binds params[i] (a QVariant, or a pointer to one) to the statement's
+    // i-th placeholder. `valoresVivos`: the values stay in place until the
+    // statement is given back, so large texts and blobs go in without a copy
+    // (and are let go when it is).
+    template <class Valores> bool ligar(sqlite3_stmt* st, const Valores& params, bool valoresVivos);
     // Steps a bound statement to its end (the command time limit and the
     // retry on a stale snapshot included); false with the error recorded.
     bool correr(sqlite3_stmt* st, long* afetadas);
@@ -901,7 +904,7 @@ const QVariant& valorEm(const QVariantList& l, int i) { return l[i]; }
 const QVariant& valorEm(const std::vector<const QVariant*>& l, int i) { return *l[size_t(i)]; }
 } // namespace
 
-template <class Valores> bool LigacaoSqlite::ligar(sqlite3_stmt* st, const Valores& params) {
+template <class Valores> bool LigacaoSqlite::ligar(sqlite3_stmt* st, const Valores& params, bool valoresVivos) {
     int n = sqlite3_bind_parameter_count(st);
     if (n != qsizetype(params.size())) {
         m_erro = erroDe(TipoErro::Sintaxe, 8144,
@@ -913,14 +916,16 @@ template <class Valores> bool LigacaoSqlite::ligar(sqlite3_stmt* st, const Valor
         const QVariant& v = valorEm(params, i);
         const int id = v.data_ptr().type().id();
         // Texts and numbers go in as they are; anything else is checked first.
+        bool grande = false;
         if (id == QMetaType::QString) {
-            if (static_cast<const QString*>(v.constData())->size() > 4096) m_ligacaoGrande = true;
+            grande = static_cast<const QString*>(v.constData())->size() > 4096;
         } else if (id != QMetaType::Double && id != QMetaType::Int && id != QMetaType::LongLong) {
             if (!valorGuardavel(v, i + 1, m_erro)) return false;
-            if (id == QMetaType::QByteArray && static_cast<const QByteArray*>(v.constData())->size() > 8192)
-                m_ligacaoGrande = true;
+            if (id == QMetaType::QByteArray) grande = static_cast<const QByteArray*>(v.constData())->size() > 8192;
+            else if (id == qMetaTypeId<TextoUtf8>()) grande = static_cast<const TextoUtf8*>(v.constData())->bytes.size() > 4096;
         }
-        int rc = ligarValorSqlite(st, i + 1, v);
+        m_ligacaoGrande = m_ligacaoGrande || grande;
+        int rc = ligarValorSqlite(st, i + 1, v, valoresVivos && grande);
         if (rc != SQLITE_OK) {
             registarErro(rc);
             return false;
@@ -942,7 +947,7 @@ template <class Valores> bool LigacaoSqlite::executarCom(const QString& sql, con
     Entrada* entrada = nullptr;
     sqlite3_stmt* st = preparar(sql, entrada);
     if (!st) return false;
-    const bool ligado = ligar(st, params);
+    const bool ligado = ligar(st, params, true);
     // Whatever went in before a failed binding is let go.
     if (entrada) entrada->ligacaoGrande = !ligado || m_ligacaoGrande;
     if (!ligado) {
@@ -1059,7 +1064,7 @@ std::unique_ptr<CursorImpl> LigacaoSqlite::consultar(const QString& sql, const Q
     Entrada* entrada = nullptr;
     sqlite3_stmt* st = preparar(sql, entrada);
     if (!st) return nullptr;
-    const bool ligado = ligar(st, params);
+    const bool ligado = ligar(st, params, false);
     if (entrada) entrada->ligacaoGrande = !ligado || m_ligacaoGrande;
     if (!ligado) {
         devolver(st, entrada);

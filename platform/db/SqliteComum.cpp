@@ -200,7 +200,7 @@ void prepararLigacaoSqlite(sqlite3* db) {
     sqlite3_create_function(db, "WT_SOMA_MOEDA", 1, f, nullptr, nullptr, fSomaMoedaPasso, fSomaMoedaFim);
 }
 
-int ligarValorSqlite(sqlite3_stmt* st, int pos, const QVariant& v) {
+int ligarValorSqlite(sqlite3_stmt* st, int pos, const QVariant& v, bool semCopia) {
     // The type and the null mark read once, in place (QVariant::isNull()
     // would look the type up again).
     const QVariant::Private& d = v.data_ptr();
@@ -228,6 +228,11 @@ int ligarValorSqlite(sqlite3_stmt* st, int pos, const QVariant& v) {
     default:
         if (id == qMetaTypeId<Moeda>())
             return sqlite3_bind_double(st, pos, static_cast<const Moeda*>(v.constData())->toDouble());
+        if (id == qMetaTypeId<TextoUtf8>()) {
+            const QByteArray& b = static_cast<const TextoUtf8*>(v.constData())->bytes;
+            return sqlite3_bind_text64(st, pos, b.isNull() ? "" : b.constData(), sqlite3_uint64(b.size()),
+                                       semCopia ? SQLITE_STATIC : SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
         break;
     }
     switch (tipoDoValor(v)) {
@@ -237,7 +242,7 @@ int ligarValorSqlite(sqlite3_stmt* st, int pos, const QVariant& v) {
     case TipoCampo::Moeda: return sqlite3_bind_double(st, pos, v.value<Moeda>().toDouble());
     case TipoCampo::Binario: {
         const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
-        return sqlite3_bind_blob(st, pos, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return sqlite3_bind_blob(st, pos, b.constData(), int(b.size()), semCopia ? SQLITE_STATIC : SQLITE_TRANSIENT);
     }
     case TipoCampo::DataHora: {
         if (v.typeId() == QMetaType::QDate) return texto(textoData(v.toDate()));

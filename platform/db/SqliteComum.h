@@ -11,7 +11,10 @@ namespace db::detalhe {
 // Text comparisons as on the suite's server (case-insensitive, trailing
 // blanks ignored) and the server functions that portable SQL may use.
 void prepararLigacaoSqlite(sqlite3* db);
-int ligarValorSqlite(sqlite3_stmt* st, int pos, const QVariant& v);
+// Binds v to the placeholder at pos. `semCopia`: the engine keeps a pointer
+// to a text's bytes (TextoUtf8) or a blob instead of copying them; the value
+// must then stay in place until the statement's bindings are cleared.
+int ligarValorSqlite(sqlite3_stmt* st, int pos, const QVariant& v, bool semCopia = false);
 QStringList listarLoginsEmbutidos(const QString& pasta);
 
 // What marks the embedded engine's files: the application id of company

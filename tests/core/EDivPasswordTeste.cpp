@@ -1,4 +1,5 @@
 #include "core/EDivPassword.h"
+#include "crypto/CifraComum.h"
 #include "crypto/clsCrypBlowfish.h"
 #include "platform/Ansi.h"
 #include "platform/Definicoes.h"
@@ -86,4 +87,21 @@ TEST(Encrypt_Novo, EnvelopeComAChaveDosConteudos) {
     Definicoes::SaveSetting("WQuorvant", "Cifra", "ChaveConteudos", "outra chave");
     EXPECT_NE(EDiv::Decrypt_Novo(a), std::optional<QString>(texto));
     EXPECT_EQ(EDiv::Decrypt_Novo(EDiv::Encrypt_Novo(texto)), texto);
+}
+
+// The contents of a large message go in as Windows-1252 bytes and come out as
+// the ASCII bytes of the very digits Encrypt_Novo writes.
+TEST(Encrypt_Novo, DosBytesAnsiOsMesmosDigitos) {
+    teste::DefinicoesTeste definicoes;
+    const auto fixo = [] { return [n = 7u]() mutable { return n++; }; };
+    const auto anterior = cifra::defineGeradorAleatorio(fixo());
+    for (const QString& texto : {QString(), QString("Ação €; ‘aspas’"), QString("x").repeated(70001)}) {
+        SCOPED_TRACE(texto.size());
+        cifra::defineGeradorAleatorio(fixo());
+        const QByteArray hex = EDiv::CifraConteudoAnsi(Ansi::fromUnicode(texto));
+        cifra::defineGeradorAleatorio(fixo());
+        EXPECT_EQ(QString::fromLatin1(hex), EDiv::Encrypt_Novo(texto));
+        EXPECT_EQ(EDiv::Decrypt_Novo(QString::fromLatin1(hex)), texto);
+    }
+    cifra::defineGeradorAleatorio(anterior);
 }

@@ -10,6 +10,7 @@
 #include "crypto/clsCrypSkipjack.h"
 #include "crypto/clsCrypTEA.h"
 #include "crypto/clsCrypTwofish.h"
+#include "platform/Ansi.h"
 
 #include <QRegularExpression>
 #include <functional>
@@ -75,6 +76,29 @@ TEST(Cifras, IdaEVoltaEmHexadecimal) {
                 ASSERT_TRUE(bruto.has_value());
                 EXPECT_EQ(c->DecryptString(*bruto, chave, false), texto);
             }
+}
+
+// The digits written block by block are those of the enciphered bytes, with
+// the same progress; a key missing is refused as there.
+TEST(Cifras, HexadecimalDosBytesIgualAoDoTexto) {
+    teste::GeradorFixo fixo;
+    for (const Familia& f : kFamilia)
+        for (const QString& texto : kTextos) {
+            SCOPED_TRACE(testing::Message() << f.nome << " texto=" << texto.size());
+            std::vector<int32_t> vistosBytes, vistosHex;
+            auto a = f.cria(), b = f.cria();
+            a->Progress = [&](int32_t& p) { vistosBytes.push_back(p); };
+            b->Progress = [&](int32_t& p) { vistosHex.push_back(p); };
+            QByteArray bytes = Ansi::fromUnicode(texto);
+            fixo.reinicia();
+            const auto hex = b->cifraParaHex(bytes, "SolBarunEfti");
+            fixo.reinicia();
+            ASSERT_TRUE(a->EncryptByte(bytes, "SolBarunEfti"));
+            ASSERT_TRUE(hex.has_value());
+            EXPECT_EQ(*hex, bytes.toHex().toUpper());
+            EXPECT_EQ(vistosHex, vistosBytes);
+        }
+    EXPECT_FALSE(kFamilia[0].cria()->cifraParaHex("texto").has_value());
 }
 
 TEST(Cifras, FalhasClaras) {

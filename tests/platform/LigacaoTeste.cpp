@@ -139,6 +139,47 @@ TEST_P(Ligacao, ParametrosLigadosVoltamIguais) {
     EXPECT_TRUE(lig.existeTabela("Artigo"));
 }
 
+// A text handed over as its UTF-8 bytes is stored as the same text would be,
+// by every way a value goes in; the bytes of a large one are not copied, and
+// the statement that held them runs again with other values.
+TEST_P(Ligacao, TextoEmBytesUtf8GuardadoComoTexto) {
+    QString hex;
+    for (int i = 0; i < 30000; ++i)
+        hex += QString::number(i * 2654435761u % 256, 16).toUpper().rightJustified(2, u'0');
+    const QString textos[] = {"", "ABC012", "Ação € ç", QString("ação;'€").repeated(1500), hex};
+    const auto valor = [](const QString& t) { return QVariant::fromValue(db::TextoUtf8{t.toUtf8()}); };
+    const std::function<bool(const QString&, const QString&)> formas[] = {
+        [&](const QString& codigo, const QString& t) {
+            return lig.executar("INSERT INTO Artigo (Codigo, Descricao) VALUES (?, ?)", {codigo, valor(t)});
+        },
+        [&](const QString& codigo, const QString& t) {
+            return lig.inserirLinha("Artigo", {{"Codigo", codigo}, {"Descricao", valor(t)}}).has_value();
+        },
+        [&](const QString& codigo, const QString& t) {
+            db::Instrucao ins = lig.preparar("INSERT INTO Artigo (Codigo, Descricao) VALUES (?, ?)");
+            ins.ligarValor(0, codigo);
+            ins.ligarValor(1, valor(t)); // its bytes are gone before the run
+            return ins.executar();
+        },
+    };
+    int n = 0;
+    for (const auto& forma : formas)
+        for (const QString& t : textos) {
+            const QString codigo = QString("T%1").arg(++n);
+            SCOPED_TRACE(codigo.toStdString());
+            ASSERT_TRUE(forma(codigo, t)) << lig.lastError().mensagem.toStdString();
+            db::Recordset rs = lig.abrirRs("SELECT Descricao, typeof(Descricao) FROM Artigo WHERE Codigo = ?", {codigo});
+            ASSERT_FALSE(rs.eof()) << lig.lastError().mensagem.toStdString();
+            EXPECT_EQ(rs.valor(0).typeId(), QMetaType::QString);
+            EXPECT_EQ(rs.texto(0), t);
+            EXPECT_EQ(rs.texto(1), "text");
+        }
+    // Nor does it go into a numeric column.
+    EXPECT_FALSE(lig.inserirLinha("Artigo", {{"Codigo", "N1"}, {"Stock", valor("12")}}));
+    EXPECT_EQ(lig.lastError().nativo, 8114);
+    EXPECT_EQ(contar(), n);
+}
+
 TEST_P(Ligacao, InstrucaoPreparadaReutilizada) {
     for (int i = 0; i < 50; ++i)
         inserir(QString("A%1").arg(i), QString("Artigo %1").arg(i), i);
