@@ -30,18 +30,44 @@ unsigned char charToByte(char16_t c) {
     return '?';
 }
 
+namespace {
+// Writes the bytes of `text` at `out`, ASCII as it is. A character the code
+// page lacks becomes '?', or stops the writing (its position answered) when
+// `parar`.
+template <bool parar> qsizetype codificar(QStringView text, char* out) {
+    const char16_t* c = text.utf16();
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        if (c[i] < 0x80) {
+            out[i] = char(c[i]);
+            continue;
+        }
+        const unsigned char b = charToByte(c[i]);
+        if (parar && b == '?') return i; // '?' itself is ASCII
+        out[i] = char(b);
+    }
+    return -1;
+}
+} // namespace
+
 QByteArray fromUnicode(const QString& text) {
-    QByteArray out;
-    out.resize(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) out[i] = static_cast<char>(charToByte(text[i].unicode()));
+    QByteArray out(text.size(), Qt::Uninitialized);
+    codificar<false>(text, out.data());
     return out;
 }
 
+qsizetype anexar(QByteArray& destino, QStringView text) {
+    const qsizetype antes = destino.size();
+    destino.resize(antes + text.size());
+    const qsizetype falta = codificar<true>(text, destino.data() + antes);
+    if (falta >= 0) destino.truncate(antes);
+    return falta;
+}
+
 QString toUnicode(const QByteArray& bytes) {
-    QString out;
-    out.resize(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        out[i] = QChar(byteToChar(static_cast<unsigned char>(bytes[i])));
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    const char* b = bytes.constData();
+    for (qsizetype i = 0; i < bytes.size(); ++i) o[i] = byteToChar(static_cast<unsigned char>(b[i]));
     return out;
 }
 } // namespace Ansi

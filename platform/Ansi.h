@@ -6,9 +6,14 @@
 // code page become "?".
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace Ansi {
 QByteArray fromUnicode(const QString& text);
+// Appends the bytes of `text` to `destino`. When the code page lacks one of
+// its characters nothing is appended and the answer is that character's
+// position; -1 otherwise.
+qsizetype anexar(QByteArray& destino, QStringView text);
 QString toUnicode(const QByteArray& bytes);
 char16_t byteToChar(unsigned char b);
 // The byte of a character, or '?' when the code page has none.

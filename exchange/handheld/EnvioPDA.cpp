@@ -11,7 +11,6 @@
 #include "exchange/TarvoComNet.h"
 #include "exchange/handheld/AgentePDA.h"
 #include "exchange/handheld/RegistosPDA.h"
-#include "platform/Ansi.h"
 #include "platform/db/Db.h"
 #include "ui/dialogos/frmProcessando.h"
 
@@ -82,7 +81,7 @@ void avancar(frmProcessando* f, int passos = 1) { f->pgBar->setValue(f->pgBar->v
 
 // Writes the file under a temporary name in its folder and renames it; a
 // link in its place is replaced, never followed.
-void escreverFicheiro(const QString& caminho, const QString& texto) {
+void escreverFicheiro(const QString& caminho, const QByteArray& bytes) {
     const QFileInfo fi(caminho);
     if (fi.isSymLink() && !QFile::remove(caminho))
         throw FalhaEnvio{QStringLiteral("Não foi possível substituir a ligação simbólica \"%1\".").arg(caminho)};
@@ -90,7 +89,6 @@ void escreverFicheiro(const QString& caminho, const QString& texto) {
     f.setDirectWriteFallback(false);
     if (!f.open(QIODevice::WriteOnly))
         throw FalhaEnvio{QStringLiteral("Não foi possível criar o ficheiro \"%1\": %2").arg(caminho, f.errorString())};
-    const QByteArray bytes = Ansi::fromUnicode(texto);
     if (f.write(bytes) != bytes.size() || !f.commit())
         throw FalhaEnvio{QStringLiteral("Não foi possível gravar o ficheiro \"%1\": %2").arg(caminho, f.errorString())};
 }
@@ -203,7 +201,7 @@ bool TarvoComNet::Enviar_Tabela_Para_TARVO_PDA_bln(QString& strEntidadeDestino, 
         const QString nomeFicheiro = ficheiro ? QString::fromLatin1(ficheiro->nome) : QString();
 
         const auto lerTabela = [&](const char* tabela, char letra, const PDA::Layout& layout, const char* ordem,
-                                   bool todas, QString& buffer) {
+                                   bool todas, QByteArray& buffer) {
             const QString t = QString::fromLatin1(tabela);
             QString sql = QStringLiteral("SELECT * FROM ") + t + ConnEmpresa.dialecto().semBloqueio();
             QVariantList params;
@@ -232,7 +230,7 @@ bool TarvoComNet::Enviar_Tabela_Para_TARVO_PDA_bln(QString& strEntidadeDestino, 
 
         mostrar(f, QStringLiteral("Tabela de Configurações"));
         f->pgBar->setValue(1);
-        QString texto;
+        QByteArray texto; // the file's bytes, Windows-1252
         lerTabela(PDA::TabelaConfiguracao, 'A', PDA::layoutConfiguracao(), nullptr, false, texto);
 
         if (ficheiro) {
@@ -250,7 +248,8 @@ bool TarvoComNet::Enviar_Tabela_Para_TARVO_PDA_bln(QString& strEntidadeDestino, 
             }
             avancar(f);
             mostrar(f, QStringLiteral("Enviando Ficheiros"));
-            if (!texto.trimmed().isEmpty()) {
+            // Every record begins with its letter: a file with one is not blank.
+            if (!texto.isEmpty()) {
                 const QString caminho = QDir(pastaFicheirosPDA()).filePath(nomeFicheiro);
                 escreverFicheiro(caminho, texto);
                 if (QFileInfo::exists(caminho)) {

@@ -7,7 +7,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace PDA {
 namespace {
@@ -132,9 +134,49 @@ const Layout camposMovAnimais{{"Data", 10, Lado::Depois},                {"Clien
                               {"DescontoPer1", 6, Lado::Antes},          {"DescontoPer2", 6, Lado::Antes},
                               {"DescontoPer3", 6, Lado::Antes},          {"IvaTaxa", 6, Lado::Antes}};
 
+// A number in its shortest form with "." and no exponent. Below 1e15 the
+// standard library's shortest fixed form is the same text, and quicker.
+void anexarNumero(QByteArray& buffer, double d) {
+    if (d == 0) { // also -0
+        buffer += '0';
+    } else if (std::fabs(d) < 1e15) {
+        char t[400]; // the smallest numbers have some 330 digits
+        const auto r = std::to_chars(t, t + sizeof t, d, std::chars_format::fixed);
+        buffer.append(t, r.ptr - t);
+    } else {
+        buffer += QByteArray::number(d, 'f', QLocale::FloatingPointShortest);
+    }
+}
+
+void anexarNumero(QByteArray& buffer, qint64 n) {
+    char t[24];
+    const auto r = std::to_chars(t, t + sizeof t, n);
+    buffer.append(t, r.ptr - t);
+}
+
 QString numeroCurto(double d) {
-    if (d == 0) return QStringLiteral("0"); // also -0
-    return QString::number(d, 'f', QLocale::FloatingPointShortest);
+    QByteArray b;
+    anexarNumero(b, d);
+    return QString::fromLatin1(b);
+}
+
+bool espacoAscii(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Appends an ASCII text trimmed, a line break inside it as a blank; false,
+// with nothing appended, when the text has other characters.
+bool anexarAscii(QByteArray& buffer, QByteArrayView utf8) {
+    const char* a = utf8.data();
+    const char* b = a + utf8.size();
+    unsigned char alto = 0;
+    for (const char* x = a; x < b; ++x) alto |= static_cast<unsigned char>(*x);
+    if (alto & 0x80) return false;
+    while (a < b && espacoAscii(*a)) ++a;
+    while (b > a && espacoAscii(b[-1])) --b;
+    const qsizetype p = buffer.size();
+    buffer.resize(p + (b - a));
+    char* o = buffer.data() + p;
+    for (; a < b; ++a, ++o) *o = (*a == '\r' || *a == '\n') ? ' ' : *a;
+    return true;
 }
 
 } // namespace
@@ -245,7 +287,7 @@ QString numeroInicial(const QString& texto) {
     return numeroCurto(n.toDouble());
 }
 
-std::optional<FalhaRegisto> acrescentarRegisto(QString& buffer, char letra, const Layout& layout,
+std::optional<FalhaRegisto> acrescentarRegisto(QByteArray& buffer, char letra, const Layout& layout,
                                                const db::Recordset& rs, std::vector<int>& indices,
                                                const QString& ficheiro, const QString& tabela, long registo) {
     const auto onde = [&](const Campo& c) {
@@ -266,58 +308,71 @@ std::optional<FalhaRegisto> acrescentarRegisto(QString& buffer, char letra, cons
         }
     }
     const qsizetype inicio = buffer.size();
-    buffer += QLatin1Char(letra);
+    const auto falha = [&](const QString& mensagem) {
+        buffer.truncate(inicio);
+        return FalhaRegisto{mensagem};
+    };
+    const auto nulo = [&](const Campo& c) {
+        return falha(QStringLiteral("Campo com conteúdo Nulo: %1 não tem valor.").arg(onde(c)));
+    };
+    buffer += letra;
     for (size_t k = 0; k < layout.size(); ++k) {
         const Campo& c = layout[k];
         const int i = indices[k];
-        // Texts are read as they are, without a variant on the way.
-        std::optional<QString> t = rs.nulo(i)                                   ? std::nullopt
-                                   : rs.campo(i).tipo == db::TipoCampo::Texto ? std::optional<QString>(rs.texto(i))
-                                                                               : textoPadrao(rs.valor(i));
-        if (!t) {
-            buffer.truncate(inicio);
-            return FalhaRegisto{QStringLiteral("Campo com conteúdo Nulo: %1 não tem valor.").arg(onde(c))};
+        // The value's bytes go in at `p`, trimmed, a line break as a blank
+        // (it would split the record in two for the terminal); the blanks
+        // of the field are added around them afterwards.
+        const qsizetype p = buffer.size();
+        const db::ValorDirecto d = rs.valorDirecto(i);
+        bool escrito = true;
+        switch (d.tipo) {
+        case db::ValorDirecto::Tipo::Nulo: return nulo(c);
+        case db::ValorDirecto::Tipo::Inteiro: anexarNumero(buffer, d.inteiro); break;
+        case db::ValorDirecto::Tipo::Real: anexarNumero(buffer, d.real); break;
+        case db::ValorDirecto::Tipo::Texto: escrito = anexarAscii(buffer, d.utf8); break;
+        case db::ValorDirecto::Tipo::Outro: escrito = false; break;
         }
-        QString& s = *t;
-        // One pass: a line break would split the record in two for the
-        // terminal (it becomes a blank); only a character past ASCII needs
-        // the code page's check.
-        bool quebra = false, alto = false;
-        for (const QChar ch : std::as_const(s)) {
-            const char16_t u = ch.unicode();
-            quebra |= (u == u'\r' || u == u'\n');
-            alto |= (u >= 0x80);
+        if (!escrito) {
+            // Texts are read as they are, without a variant on the way.
+            std::optional<QString> t = d.tipo == db::ValorDirecto::Tipo::Texto ? QString::fromUtf8(d.utf8)
+                                       : rs.nulo(i)                            ? std::nullopt
+                                       : rs.campo(i).tipo == db::TipoCampo::Texto
+                                           ? std::optional<QString>(rs.texto(i))
+                                           : textoPadrao(rs.valor(i));
+            if (!t) return nulo(c);
+            t->replace(u'\r', u' ').replace(u'\n', u' ');
+            const QStringView v = QStringView(*t).trimmed();
+            const qsizetype falta = Ansi::anexar(buffer, v);
+            if (falta >= 0)
+                return falha(
+                    QStringLiteral("O carácter \"%1\" de %2 não existe no código de página Windows-1252 do ficheiro.")
+                        .arg(v[falta], onde(c)));
         }
-        if (quebra)
-            for (QChar& ch : s)
-                if (ch == u'\r' || ch == u'\n') ch = u' ';
-        const QStringView v = QStringView(s).trimmed();
-        if (alto)
-            for (QChar ch : v)
-                if (ch.unicode() >= 0x80 && !Ansi::representable(ch.unicode())) {
-                    buffer.truncate(inicio);
-                    return FalhaRegisto{
-                        QStringLiteral("O carácter \"%1\" de %2 não existe no código de página Windows-1252 do ficheiro.")
-                            .arg(QString(ch), onde(c))};
-                }
         if (c.lado == Lado::Numero) {
-            buffer += numeroInicial(v.toString());
+            // Only ASCII counts in a number: the code page's other letters read as any other.
+            const QString n = numeroInicial(QString::fromLatin1(QByteArrayView(buffer).sliced(p)));
+            buffer.truncate(p);
+            buffer += n.toLatin1();
             continue;
         }
-        if (v.size() > c.largura) {
-            buffer.truncate(inicio);
-            return FalhaRegisto{QStringLiteral("O valor \"%1\" de %2 tem %3 caracteres e o campo só tem %4: o registo "
-                                               "deslocaria todos os campos seguintes.")
-                                    .arg(v.toString(), onde(c))
-                                    .arg(v.size())
-                                    .arg(c.largura)};
+        const qsizetype tamanho = buffer.size() - p;
+        if (tamanho > c.largura)
+            return falha(QStringLiteral("O valor \"%1\" de %2 tem %3 caracteres e o campo só tem %4: o registo "
+                                        "deslocaria todos os campos seguintes.")
+                             .arg(Ansi::toUnicode(buffer.sliced(p)), onde(c))
+                             .arg(tamanho)
+                             .arg(c.largura));
+        const qsizetype brancos = c.largura - tamanho;
+        buffer.resize(p + c.largura);
+        char* campo = buffer.data() + p;
+        if (c.lado == Lado::Antes) {
+            std::memmove(campo + brancos, campo, size_t(tamanho));
+            std::memset(campo, ' ', size_t(brancos));
+        } else {
+            std::memset(campo + tamanho, ' ', size_t(brancos));
         }
-        const qsizetype brancos = c.largura - v.size();
-        if (c.lado == Lado::Antes) buffer.resize(buffer.size() + brancos, u' ');
-        buffer.append(v);
-        if (c.lado == Lado::Depois) buffer.resize(buffer.size() + brancos, u' ');
     }
-    buffer.append(QLatin1String("\r\n"));
+    buffer += "\r\n";
     return std::nullopt;
 }
 

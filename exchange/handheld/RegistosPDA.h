@@ -85,12 +85,12 @@ struct FalhaRegisto {
     QString mensagem;
 };
 
-// Appends the record of the current row: the letter, the fields and CR LF.
-// A line break inside a value becomes a blank. NULL, a value longer than its
+// Appends the record of the current row in Windows-1252: the letter, the
+// fields and CR LF. A line break inside a value becomes a blank. NULL, a value longer than its
 // field, a character outside Windows-1252 or a missing column fail with a
 // sentence naming the file, the table, the column and the record number
 // (1-based within the table). `indices` caches the columns' positions.
-std::optional<FalhaRegisto> acrescentarRegisto(QString& buffer, char letra, const Layout& layout,
+std::optional<FalhaRegisto> acrescentarRegisto(QByteArray& buffer, char letra, const Layout& layout,
                                                const db::Recordset& rs, std::vector<int>& indices,
                                                const QString& ficheiro, const QString& tabela, long registo);
 

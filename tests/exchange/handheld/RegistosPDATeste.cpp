@@ -86,15 +86,15 @@ TEST(RegistosPDA, CadaLayoutTemOComprimentoEOsIniciosDoTerminal) {
             esperados << v;
         }
         db::Recordset rs = linhaDe(l, valores);
-        QString buf = QStringLiteral("antes\r\n");
+        QByteArray buf = "antes\r\n";
         std::vector<int> indices;
         ASSERT_FALSE(PDA::acrescentarRegisto(buf, c.letra, l, rs, indices, "F.txt", "T", 1));
-        const QString r = buf.mid(7);
+        const QByteArray r = buf.mid(7);
         EXPECT_EQ(r.size(), c.comprimento + 2);
-        EXPECT_TRUE(r.endsWith(QStringLiteral("\r\n")));
-        EXPECT_EQ(r[0], QLatin1Char(c.letra));
+        EXPECT_TRUE(r.endsWith("\r\n"));
+        EXPECT_EQ(r[0], c.letra);
         for (size_t k = 0; k < l.size(); ++k)
-            EXPECT_EQ(r.mid(c.inicios[k] - 1, esperados[k].size()), esperados[k]) << l[k].coluna;
+            EXPECT_EQ(r.mid(c.inicios[k] - 1, esperados[k].size()), esperados[k].toLatin1()) << l[k].coluna;
     }
 }
 
@@ -102,11 +102,11 @@ TEST(RegistosPDA, CadaLayoutTemOComprimentoEOsIniciosDoTerminal) {
 TEST(RegistosPDA, OsBrancosFicamDoLadoDoCampo) {
     const Layout& l = PDA::layoutObjectivos();
     db::Recordset rs = linhaDe(l, {QDate(2014, 3, 5), QDateTime(QDate(2014, 12, 31), QTime(0, 0)), " P1 ", 1500.5});
-    QString buf;
+    QByteArray buf;
     std::vector<int> indices;
     ASSERT_FALSE(PDA::acrescentarRegisto(buf, 'J', l, rs, indices, "F.txt", "T", 1));
-    EXPECT_EQ(buf, QStringLiteral("J05-03-201431-12-2014") + QStringLiteral("P1").leftJustified(15) +
-                       QStringLiteral("1500.5").rightJustified(15) + QStringLiteral("\r\n"));
+    EXPECT_EQ(buf, "J05-03-201431-12-2014" + QByteArray("P1").leftJustified(15) +
+                       QByteArray("1500.5").rightJustified(15) + "\r\n");
 }
 
 TEST(RegistosPDA, TextoPadraoNaoDependeDoIdioma) {
@@ -129,6 +129,9 @@ TEST(RegistosPDA, TextoPadraoNaoDependeDoIdioma) {
         {QDateTime(QDate(2014, 3, 5), QTime(14, 5, 9)), "05-03-2014 14:05:09"},
         {true, "True"},
         {false, "False"},
+        {1e20, "100000000000000000000"},
+        {-1.25e-7, "-0.000000125"},
+        {999999999999999.9, "999999999999999.9"},
     };
     for (const Caso& k : c) EXPECT_EQ(PDA::textoPadrao(k.v), QString::fromUtf8(k.texto)) << k.texto;
     EXPECT_FALSE(PDA::textoPadrao(QVariant()));
@@ -157,7 +160,7 @@ TEST(RegistosPDA, RecusasNomeiamTabelaColunaERegisto) {
     for (const Caso& k : c) {
         SCOPED_TRACE(k.inicio);
         db::Recordset rs = linhaDe(l, k.valores);
-        QString buf = QStringLiteral("L1X\r\n");
+        QByteArray buf = "L1X\r\n";
         std::vector<int> indices;
         const auto f = PDA::acrescentarRegisto(buf, 'L', l, rs, indices, "Tabelas_PDA.txt", "PDA_PagaComo", 7);
         ASSERT_TRUE(f);
@@ -166,12 +169,12 @@ TEST(RegistosPDA, RecusasNomeiamTabelaColunaERegisto) {
                                                         "ficheiro \"Tabelas_PDA.txt\")")
                                              .arg(k.coluna)))
             << f->mensagem.toStdString();
-        EXPECT_EQ(buf, QStringLiteral("L1X\r\n"));
+        EXPECT_EQ(buf, "L1X\r\n");
     }
     // A missing column.
     QList<db::InfoCampo> campos{db::InfoCampo{"Codigo"}};
     db::Recordset rs = db::Recordset::deLinhas(campos, {{"1"}});
-    QString buf;
+    QByteArray buf;
     std::vector<int> indices;
     const auto f = PDA::acrescentarRegisto(buf, 'L', l, rs, indices, "Tabelas_PDA.txt", "PDA_PagaComo", 1);
     ASSERT_TRUE(f);
@@ -179,14 +182,56 @@ TEST(RegistosPDA, RecusasNomeiamTabelaColunaERegisto) {
                                           "\"Tabelas_PDA.txt\" precisa."));
 }
 
+// The values the engine hands over as they are stored make the very record
+// (or refusal) that the same values make through the general value.
+TEST(RegistosPDA, ValoresDaBaseComoOsDoValorGeral) {
+    teste::ServidorTeste srv({"ParamGeral"});
+    db::Ligacao lig = srv.ligar();
+    ASSERT_TRUE(lig.executarScript("CREATE TABLE T (Texto varchar(100), Valor numeric(18,4), Quant float, Stock int, "
+                                   "Data datetime, Preco money, Casas int)"));
+    const Layout l{{"Texto", 8, PDA::Lado::Depois}, {"Valor", 22, PDA::Lado::Antes}, {"Quant", 12, PDA::Lado::Depois},
+                   {"Stock", 15, PDA::Lado::Antes},  {"Data", 19, PDA::Lado::Depois},  {"Preco", 8, PDA::Lado::Antes},
+                   {"Casas", 0, PDA::Lado::Numero}};
+    const std::vector<QVariantList> linhas{
+        {" Ação ", 1500.5, 2.75, -12, "2014-03-05 00:00:00", 1.5, 2},
+        {"a\r\nb\t", 0.1, -0.0, qint64(12345678901234), "2014-03-05 14:05:09", 0, 12},
+        {"\t x\n", 1e20, 1e-7, 0, "2014-03-05", -3, -1},
+        {"€uro", 2.0, 0.3, 7, "2014-03-05", 2, 0},
+        {"✓", 1, 1, 1, "2014-03-05", 1, 1},
+        {"comprido demais", 1, 1, 1, "2014-03-05", 1, 1},
+        {"x", 1, 1, QVariant(), "2014-03-05", 1, 1},
+        {QVariant(), 1, 1, 1, "2014-03-05", 1, 1},
+    };
+    for (const QVariantList& v : linhas)
+        ASSERT_TRUE(lig.executar("INSERT INTO T VALUES (?, ?, ?, ?, ?, ?, ?)", v)) << lig.lastError().mensagem.toStdString();
+    db::Recordset rs = lig.abrirRs("SELECT * FROM T ORDER BY rowid");
+    QList<db::InfoCampo> campos;
+    for (int i = 0; i < rs.numCampos(); ++i) campos << rs.campo(i);
+    std::vector<int> indices, indicesGeral;
+    for (long n = 1; !rs.eof(); rs.moveNext(), ++n) {
+        SCOPED_TRACE(n);
+        QVariantList valores;
+        for (int i = 0; i < rs.numCampos(); ++i) valores << rs.valor(i);
+        QByteArray direto = "antes", geral = "antes";
+        const auto f = PDA::acrescentarRegisto(direto, 'X', l, rs, indices, "F.txt", "T", n);
+        const auto g = PDA::acrescentarRegisto(geral, 'X', l, db::Recordset::deLinhas(campos, {valores}), indicesGeral,
+                                               "F.txt", "T", n);
+        EXPECT_EQ(direto, geral);
+        EXPECT_EQ(f.has_value(), g.has_value());
+        if (f && g) {
+            EXPECT_EQ(f->mensagem, g->mensagem);
+        }
+    }
+}
+
 // A line break inside a value would split the record: it becomes a blank.
 TEST(RegistosPDA, QuebraDeLinhaNumValorFicaUmBranco) {
     const Layout& l = PDA::layoutFormasPagamento();
     db::Recordset rs = linhaDe(l, {"1", "Cheque\r\nvisado"});
-    QString buf;
+    QByteArray buf;
     std::vector<int> indices;
     ASSERT_FALSE(PDA::acrescentarRegisto(buf, 'L', l, rs, indices, "F.txt", "T", 1));
-    EXPECT_EQ(buf, QStringLiteral("L1") + QStringLiteral("Cheque  visado").leftJustified(25) + QStringLiteral("\r\n"));
+    EXPECT_EQ(buf, "L1" + QByteArray("Cheque  visado").leftJustified(25) + "\r\n");
 }
 
 // The veterinary file reads four tables of the sales file in the very same layouts.
