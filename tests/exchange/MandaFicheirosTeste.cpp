@@ -5,6 +5,7 @@
 #include "exchange/frmComNetMandaFicheiros.h"
 #include "exchange/frmTarvoComNet_Exporta.h"
 #include "support/Capturar.h"
+#include "ui/dialogos/WPesquisaNOVA.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 
 using namespace teste;
 
@@ -127,6 +129,36 @@ TEST_F(MandaFicheiros, EscolhaDoDestinatarioEDoFicheiro) {
     frmComNetMandaFicheiros::dlgFiles = [](QWidget*, const QString&) { return QString(); };
     f->cmdFicheiroTXT_Click();
     EXPECT_EQ(f->txtCaminho->text(), ""); // a cancelled dialog empties the path
+}
+
+TEST_F(MandaFicheiros, PesquisasDoDestinatarioEDaObservacao) {
+    frmComNetMandaFicheiros* f = frmComNetMandaFicheiros::instancia();
+    QStringList vistos;
+    esperarModal([&](QDialog* d) {
+        auto* w = qobject_cast<WPesquisaNOVA*>(d);
+        ASSERT_NE(w, nullptr);
+        for (int i = 0; i < w->lvwTabela->model()->rowCount(); ++i)
+            vistos << w->lvwTabela->model()->index(i, 0).data().toString();
+        w->lvwTabela->setFocus();
+        tecla(Qt::Key_Down);
+        tecla(Qt::Key_Return);
+    });
+    f->cmdCliente_Click();
+    EXPECT_EQ(vistos, (QStringList{"C1", "C3"}));
+    EXPECT_EQ(f->txtCliente->text(), "C3");
+    EXPECT_EQ(f->lblCliente->text(), "Cliente Três");
+
+    // A stored observation text replaces the message's.
+    ASSERT_TRUE(srv.lig().inserirLinha("HistoricoOBS", {{"Codigo", "01"}, {"Observa", "Entregar até sexta"}}));
+    f->txtObservacao->setPlainText("antes");
+    esperarModal([](QDialog* d) {
+        auto* w = qobject_cast<WPesquisaNOVA*>(d);
+        ASSERT_NE(w, nullptr);
+        w->lvwTabela->setFocus();
+        tecla(Qt::Key_Return);
+    });
+    f->cmdObserva_Click();
+    EXPECT_EQ(f->txtObservacao->toPlainText(), "Entregar até sexta");
 }
 
 TEST_F(MandaFicheiros, EnvioPelaJanelaDeExportacaoEGuardaOCaminho) {
