@@ -22,14 +22,20 @@ namespace ProcedimentosEmbutidos::detalhe {
 
 namespace {
 
-// The stock effect is read once per line, upper-cased, and compared as plain
-// text: the codes are ASCII, and the column's own collation would be called
-// for every code of the lists. The result has a short name, which the reader
-// copies on every call.
-const QString somaStock =
-    QStringLiteral("SELECT COALESCE(SUM(CASE UPPER(AfectaStk) WHEN 'E+' THEN QuantNormal WHEN 'S-' THEN QuantNormal "
-                   "WHEN 'E-' THEN -QuantNormal WHEN 'S+' THEN -QuantNormal ELSE 0 END), 0) AS Existencia "
-                   "FROM MovProduto WHERE ");
+// The stock effect of a line: its code compared byte for byte first, the
+// upper-case codes the program writes; any other spelling ("e+") is upper-cased
+// and compared again. Neither calls the column's collation for every code of
+// the list. The quantities are summed exactly, as every sum of amounts. The
+// result has a short name, which the reader copies on every call.
+const QString somaStock = [] {
+    const QString efeito = QStringLiteral("WHEN 'E+' THEN QuantNormal WHEN 'S-' THEN QuantNormal "
+                                          "WHEN 'E-' THEN -QuantNormal WHEN 'S+' THEN -QuantNormal");
+    return "SELECT COALESCE(" +
+           db::Dialecto(db::Sabor::Sqlite)
+               .somaMoeda("CASE AfectaStk COLLATE BINARY " + efeito + " WHEN 'NA' THEN 0 ELSE CASE UPPER(AfectaStk) " +
+                          efeito + " ELSE 0 END END") +
+           ", 0) AS Existencia FROM MovProduto WHERE ";
+}();
 
 // A date filter as "yyyy-mm-dd"; it may come as "yyyy-mm-dd" or "dd-mm-yyyy".
 std::optional<QString> dataIso(const QString& texto) {
@@ -41,8 +47,7 @@ std::optional<QString> dataIso(const QString& texto) {
     return std::nullopt;
 }
 
-// Quantities carry at most four decimals, so a sum is a whole number of
-// ten-thousandths but for the binary fraction's error.
+// The exact sum comes as a whole number of ten-thousandths over 10,000.
 Moeda moeda(double v) {
     const double d = v * double(Moeda::Escala);
     const double inteiro = std::nearbyint(d);
@@ -73,8 +78,10 @@ db::Procedimento saldo(const DefProcedimento& def) {
             quint32 vazios = 0;
             for (qsizetype i = 0; i < def.filtros.size(); ++i) {
                 const QVariant& bruto = ps[i]->valor;
-                const QString v = bruto.typeId() == QMetaType::QString ? *static_cast<const QString*>(bruto.constData())
-                                                                         : bruto.toString();
+                QString convertido;
+                const QString& v = bruto.typeId() == QMetaType::QString
+                                       ? *static_cast<const QString*>(bruto.constData())
+                                       : (convertido = bruto.toString());
                 const bool produto = def.filtros[i] == Produto;
                 if (!produto && v.size() == 1 && v[0] == u'%') continue;
                 dados |= 1u << i;

@@ -3,37 +3,38 @@
 namespace SaldoProdutoDef {
 
 const DefParametro& parametro(Filtro f) {
-    static const QList<DefParametro> t = [] {
-        const struct {
-            const char* coluna;
-            int tamanho;
-        } linhas[NumFiltros] = {{"Produto", 15},     {"Armazem", 3},      {"Localizacao", 5}, {"Lote", 10},
-                                {"Estacao", 1},      {"Sexo", 1},         {"Referencia", 20}, {"Modelo", 10},
-                                {"Cor", 10},         {"Tamanho", 5},      {"Comprimento", 5}, {"Fornece", 10},
-                                {"DataFabrico", 10}, {"DataValidade", 10}};
-        QList<DefParametro> r;
-        for (int i = 0; i < NumFiltros; ++i) {
-            QString c = QString::fromLatin1(linhas[i].coluna);
-            // The movement lines keep the product in their Codigo column.
-            r << DefParametro{i == Produto ? QString("Codigo") : c, "@" + c, linhas[i].tamanho,
-                              i == DataFabrico || i == DataValidade};
-        }
-        return r;
-    }();
+    // Texts of the program's own data, never counted when a call copies them.
+    // The movement lines keep the product in their Codigo column.
+    static const DefParametro t[NumFiltros] = {
+        {QStringLiteral("Codigo"), QStringLiteral("@Produto"), 15, false},
+        {QStringLiteral("Armazem"), QStringLiteral("@Armazem"), 3, false},
+        {QStringLiteral("Localizacao"), QStringLiteral("@Localizacao"), 5, false},
+        {QStringLiteral("Lote"), QStringLiteral("@Lote"), 10, false},
+        {QStringLiteral("Estacao"), QStringLiteral("@Estacao"), 1, false},
+        {QStringLiteral("Sexo"), QStringLiteral("@Sexo"), 1, false},
+        {QStringLiteral("Referencia"), QStringLiteral("@Referencia"), 20, false},
+        {QStringLiteral("Modelo"), QStringLiteral("@Modelo"), 10, false},
+        {QStringLiteral("Cor"), QStringLiteral("@Cor"), 10, false},
+        {QStringLiteral("Tamanho"), QStringLiteral("@Tamanho"), 5, false},
+        {QStringLiteral("Comprimento"), QStringLiteral("@Comprimento"), 5, false},
+        {QStringLiteral("Fornece"), QStringLiteral("@Fornece"), 10, false},
+        {QStringLiteral("DataFabrico"), QStringLiteral("@DataFabrico"), 10, true},
+        {QStringLiteral("DataValidade"), QStringLiteral("@DataValidade"), 10, true},
+    };
     return t[f];
 }
 
 const QList<DefProcedimento>& procedimentos() {
     static const QList<DefProcedimento> t = {
-        {"SaldoProduto",
+        {QStringLiteral("SaldoProduto"),
          {Produto, Armazem, Localizacao, Lote, Estacao, Sexo, Referencia, Modelo, Cor, Tamanho, Comprimento,
           Fornece}},
-        {"SaldoProduto_Pro", {Produto}},
-        {"SaldoProduto_ProLote", {Produto, Lote}},
-        {"SaldoProduto_ProArm", {Produto, Armazem}},
-        {"SaldoProduto_ProArmLoc", {Produto, Armazem, Localizacao}},
-        {"SaldoProduto_ProArmLocLote", {Produto, Armazem, Localizacao, Lote}},
-        {"SaldoProduto_ProArmLocLote_DtFabricoValidade",
+        {QStringLiteral("SaldoProduto_Pro"), {Produto}},
+        {QStringLiteral("SaldoProduto_ProLote"), {Produto, Lote}},
+        {QStringLiteral("SaldoProduto_ProArm"), {Produto, Armazem}},
+        {QStringLiteral("SaldoProduto_ProArmLoc"), {Produto, Armazem, Localizacao}},
+        {QStringLiteral("SaldoProduto_ProArmLocLote"), {Produto, Armazem, Localizacao, Lote}},
+        {QStringLiteral("SaldoProduto_ProArmLocLote_DtFabricoValidade"),
          {Produto, Armazem, Localizacao, Lote, DataFabrico, DataValidade}},
     };
     return t;

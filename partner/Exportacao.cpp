@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QHash>
 #include <QSaveFile>
+#include <memory>
 
 namespace Tmn {
 
@@ -117,6 +118,72 @@ QString textoFalhaLeitura(const db::Erro& e) {
            e.mensagem + " ]";
 }
 
+QString textoFalhaGravacao(const QString& caminho, const QString& causa) {
+    return "Não foi possível gravar o ficheiro \"" + QDir::toNativeSeparators(caminho) +
+           "\".\nVerifique se a localização para exportação existe e se pode escrever nela.\n[ " + causa + " ]";
+}
+
+// One partner file as the run writes it. Its lines are kept in a buffer of
+// fixed room that goes to the file's temporary name whenever it fills, so a
+// large day is never held whole in memory; the file takes its name only once
+// the whole run went well. A file without lines is never created.
+class Saida {
+public:
+    explicit Saida(QString caminho) : m_caminho(std::move(caminho)) {}
+
+    // A line of "|"-separated fields, in Windows-1252, ended by CR LF.
+    void linha(std::initializer_list<QStringView> campos) {
+        if (m_buf.capacity() < Bloco) m_buf.reserve(Bloco + 1024);
+        bool primeiro = true;
+        for (QStringView campo : campos) {
+            if (!primeiro) m_buf.append('|');
+            primeiro = false;
+            const qsizetype n = m_buf.size();
+            m_buf.resize(n + campo.size());
+            char* p = m_buf.data() + n;
+            for (QChar c : campo)
+                *p++ = static_cast<char>(Ansi::charToByte(c.unicode()));
+        }
+        m_buf.append("\r\n", 2);
+        if (m_buf.size() >= Bloco) despejar();
+    }
+
+    bool temLinhas() const { return m_ficheiro || !m_buf.isEmpty(); }
+    const QString& caminho() const { return m_caminho; }
+
+    // Writes what is left and gives the file its name; a failure is told in `erro`.
+    bool concluir(QString& erro) {
+        try {
+            despejar();
+        } catch (const Falha& f) {
+            erro = f.mensagem;
+            return false;
+        }
+        if (m_ficheiro->commit()) return true;
+        erro = textoFalhaGravacao(m_caminho, m_ficheiro->errorString());
+        return false;
+    }
+
+private:
+    static constexpr qsizetype Bloco = 256 * 1024;
+
+    void despejar() {
+        if (m_buf.isEmpty() && m_ficheiro) return;
+        if (!m_ficheiro) {
+            m_ficheiro = std::make_unique<QSaveFile>(m_caminho);
+            if (!m_ficheiro->open(QIODevice::WriteOnly))
+                throw Falha(textoFalhaGravacao(m_caminho, m_ficheiro->errorString()));
+        }
+        if (m_ficheiro->write(m_buf) != m_buf.size())
+            throw Falha(textoFalhaGravacao(m_caminho, m_ficheiro->errorString()));
+        m_buf.resize(0); // the room stays for the next lines
+    }
+
+    QString m_caminho;
+    QByteArray m_buf;
+    std::unique_ptr<QSaveFile> m_ficheiro; // opened with the first full buffer; discarded unless committed
+};
+
 class Execucao {
 public:
     Execucao(db::Ligacao& lig, const QString& agente, const QString& dataSql, const ProgressoExportacao& pr)
@@ -159,7 +226,7 @@ public:
     // The stock-movement (M) and sales (V) lines of the day, in one reading:
     // product by product in the order of their codes, each product's lines
     // by date and entry; a line goes to each file whose flag its type has.
-    void seccoesMV(bool comM, bool comV, QByteArray& bufM, QByteArray& bufV) {
+    void seccoesMV(bool comM, bool comV, Saida& saidaM, Saida& saidaV) {
         Equivalencias tiposM, tiposV;
         QStringList tipos;
         if (comM) {
@@ -204,14 +271,11 @@ public:
                         origem = m_clientes.valor(terceiro);
                         destino = m_armazens.valor(armazem);
                     }
-                    bufM += Ansi::fromUnicode(u'|' + serie + u'|' + tipoParceiro + u'|' + origem + u'|' +
-                                              destino + "|||" + quando + "||" + rs.texto(1) + "||\r\n");
+                    saidaM.linha({{}, serie, tipoParceiro, origem, destino, {}, {}, quando, {}, rs.texto(1), {}, {}});
                 }
                 if (v)
-                    bufV += Ansi::fromUnicode(u'|' + serie + u'|' + tipoParceiro + u'|' +
-                                              m_armazens.valor(armazem) + u'|' + m_clientes.valor(terceiro) +
-                                              u'|' + rs.texto(9) + u'|' + rs.texto(10) + u'|' + quando +
-                                              "||" + rs.texto(1) + "||\r\n");
+                    saidaV.linha({{}, serie, tipoParceiro, m_armazens.valor(armazem), m_clientes.valor(terceiro),
+                                  rs.texto(9), rs.texto(10), quando, {}, rs.texto(1), {}, {}});
             }
             verificar(rs);
         }
@@ -219,8 +283,7 @@ public:
         if (comV) fim('V');
     }
 
-    QByteArray seccaoI(const QString& carimbo) {
-        QByteArray buf;
+    void seccaoI(const QString& carimbo, Saida& saida) {
         inicio('I');
         // Every warehouse and serial number a product moved in up to the date,
         // with its balance over all its lines (the sum the balance service
@@ -238,7 +301,7 @@ public:
             " WHERE e.Tabela = ? AND e.Equivalencia <> ''"
             " GROUP BY e.Codigo, e.NumRegisto, e.Equivalencia, m.Armazem, m.Referencia"
             " HAVING SUM(CASE WHEN m.Data <= ? AND m.AfectaStk <> 'NA' THEN 1 ELSE 0 END) > 0"
-            " ORDER BY e.Codigo, e.NumRegisto, m.Armazem, m.Referencia";
+            " ORDER BY e.Codigo, e.NumRegisto, e.Equivalencia, m.Armazem, m.Referencia";
         // On the suite's server the balance comes from its own procedures,
         // row by row; the rows are then read whole first.
         const bool saldoDoServico = m_lig.motor() != db::Motor::Embutido;
@@ -272,14 +335,11 @@ public:
             }
             if (saldo <= Moeda()) continue;
             const QString ultima = textoData(rs, 5);
-            const QString linha = "|" + serie + "|4|" + m_armazens.valor(armazem) + "||||" + carimbo + "|" +
-                                  (ultima.isEmpty() ? QString() : ultima + " 00:00:00") + "|" + rs.texto(1) +
-                                  "||\r\n";
-            buf += Ansi::fromUnicode(linha);
+            saida.linha({{}, serie, u"4", m_armazens.valor(armazem), {}, {}, {}, carimbo,
+                         ultima.isEmpty() ? QString() : ultima + " 00:00:00", rs.texto(1), {}, {}});
         }
         verificar(rs);
         fim('I');
-        return buf;
     }
 
 private:
@@ -435,12 +495,15 @@ ResultadoExportacao Exportar(db::Ligacao& lig, ParametrosExportacao& p, const Re
         }
     } repor{lig, cache};
 
-    QByteArray m, v, i;
+    QString pasta = p.strLocalizacaoExporta;
+    pasta.replace(u'\\', u'/');
+    Saida m(pasta + p.strFicheiro_M + p.strExtensao_M), v(pasta + p.strFicheiro_V + p.strExtensao_V),
+        i(pasta + p.strFicheiro_I + p.strExtensao_I);
     try {
         Execucao ex(lig, p.strCodigoAgente, data.toString("yyyy-MM-dd"), progresso);
         ex.carregarEquivalencias();
         ex.seccoesMV(p.blnMovimentos, p.blnVendas, m, v);
-        if (p.blnStock) i = ex.seccaoI(carimbo);
+        if (p.blnStock) ex.seccaoI(carimbo, i);
     } catch (const Falha& f) {
         r.mensagem = f.mensagem;
         return r;
@@ -449,23 +512,10 @@ ResultadoExportacao Exportar(db::Ligacao& lig, ParametrosExportacao& p, const Re
         return r;
     }
 
-    QString pasta = p.strLocalizacaoExporta;
-    pasta.replace(u'\\', u'/');
-    const std::pair<const QByteArray*, QString> ficheiros[] = {
-        {&m, pasta + p.strFicheiro_M + p.strExtensao_M},
-        {&v, pasta + p.strFicheiro_V + p.strExtensao_V},
-        {&i, pasta + p.strFicheiro_I + p.strExtensao_I}};
-    for (const auto& [dados, caminho] : ficheiros) {
-        if (dados->trimmed().isEmpty()) continue;
-        QSaveFile f(caminho);
-        if (!f.open(QIODevice::WriteOnly) || f.write(*dados) != dados->size() || !f.commit()) {
-            r.mensagem =
-                "Não foi possível gravar o ficheiro \"" + QDir::toNativeSeparators(caminho) +
-                "\".\nVerifique se a localização para exportação existe e se pode escrever nela.\n[ " +
-                f.errorString() + " ]";
-            return r;
-        }
-        r.ficheirosEscritos << caminho;
+    for (Saida* s : {&m, &v, &i}) {
+        if (!s->temLinhas()) continue;
+        if (!s->concluir(r.mensagem)) return r;
+        r.ficheirosEscritos << s->caminho();
     }
     r.ok = true;
     return r;

@@ -4,6 +4,7 @@
 #include "partner/Exportacao.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace teste;
@@ -112,6 +113,40 @@ TEST_F(ExportacaoTeste, DiaCompletoDaOsTresFicheirosByteAByte) {
     EXPECT_EQ(lerTudo(caminho('I')), ouro("dia_I.txt"));
     // Only the three files: nothing left under a temporary name.
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(ExportacaoTeste, DiaGrandeFicaInteiroENaOrdem) {
+    // Several hundred kilobytes of lines: more than the run keeps in memory at once.
+    equivalencia("TabTipoMov", "CFT", "T-COMPRA", "S", "N");
+    equivalencia("Armazens", "001", "ARM-A");
+    equivalencia("Fornece", "F1", "FOR-1");
+    equivalencia("Produtos", "P1", "PRD-Ç");
+    inserir("Produtos", {{"Codigo", "P1"}, {"Descricao", "Telemóvel"}, {"Referencia", 1}});
+    constexpr int Linhas = 6000;
+    ASSERT_TRUE(lig().iniciarTransacao());
+    QByteArray esperadoM, esperadoI;
+    for (int n = 0; n < Linhas; ++n) {
+        const QString serie = QString("SNÁ%1").arg(n, 5, 10, QChar('0'));
+        const QString hora = QString("%1:%2:%3").arg(8 + n / 3600, 2, 10, QChar('0'))
+                                 .arg(n / 60 % 60, 2, 10, QChar('0'))
+                                 .arg(n % 60, 2, 10, QChar('0'));
+        ASSERT_TRUE(lig().executar("INSERT INTO MovProduto (Codigo, Tipo, Data, AfectaStk, Terceiro, QuantNormal, "
+                                   "Armazem, Referencia, DataSys) VALUES ('P1', 'CFT', '2026-03-10', 'E+', 'F1', 1, "
+                                   "'001', ?, ?)",
+                                   {serie, "2026-03-10 " + hora}));
+        esperadoM += "|SN\xC1" + serie.mid(3).toLatin1() + "|T-COMPRA|FOR-1|AG01|||10-03-2026 " + hora.toLatin1() +
+                     "||PRD-\xC7||\r\n";
+        esperadoI += "|SN\xC1" + serie.mid(3).toLatin1() +
+                     "|4|ARM-A||||2026-03-11 09:05:07|10-03-2026 00:00:00|PRD-\xC7||\r\n";
+    }
+    ASSERT_TRUE(lig().confirmarTransacao());
+    Tmn::ResultadoExportacao r = exportar();
+    ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+    EXPECT_EQ(r.ficheirosEscritos, QStringList({caminho('M'), caminho('I')}));
+    EXPECT_EQ(lerTudo(caminho('M')), esperadoM);
+    EXPECT_EQ(lerTudo(caminho('I')), esperadoI);
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList({QFileInfo(caminho('I')).fileName(),
+                                                                        QFileInfo(caminho('M')).fileName()}));
 }
 
 TEST_F(ExportacaoTeste, NomesExtensoesEPastaCompletados) {
