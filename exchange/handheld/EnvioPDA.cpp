@@ -25,6 +25,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -79,9 +81,9 @@ void mostrar(frmProcessando* f, const QString& texto) {
 
 void avancar(frmProcessando* f, int passos = 1) { f->pgBar->setValue(f->pgBar->value() + passos); }
 
-// Writes the file under a temporary name in its folder and renames it; a
-// link in its place is replaced, never followed.
-void escreverFicheiro(const QString& caminho, const QByteArray& bytes) {
+// Writes the file from its parts under a temporary name in its folder and
+// renames it; a link in its place is replaced, never followed.
+void escreverFicheiro(const QString& caminho, const std::vector<QByteArray>& partes) {
     const QFileInfo fi(caminho);
     if (fi.isSymLink() && !QFile::remove(caminho))
         throw FalhaEnvio{QStringLiteral("Não foi possível substituir a ligação simbólica \"%1\".").arg(caminho)};
@@ -89,7 +91,9 @@ void escreverFicheiro(const QString& caminho, const QByteArray& bytes) {
     f.setDirectWriteFallback(false);
     if (!f.open(QIODevice::WriteOnly))
         throw FalhaEnvio{QStringLiteral("Não foi possível criar o ficheiro \"%1\": %2").arg(caminho, f.errorString())};
-    if (f.write(bytes) != bytes.size() || !f.commit())
+    bool escrito = true;
+    for (const QByteArray& bytes : partes) escrito = escrito && f.write(bytes) == bytes.size();
+    if (!escrito || !f.commit())
         throw FalhaEnvio{QStringLiteral("Não foi possível gravar o ficheiro \"%1\": %2").arg(caminho, f.errorString())};
 }
 
@@ -230,8 +234,11 @@ bool TarvoComNet::Enviar_Tabela_Para_TARVO_PDA_bln(QString& strEntidadeDestino, 
 
         mostrar(f, QStringLiteral("Tabela de Configurações"));
         f->pgBar->setValue(1);
-        QByteArray texto; // the file's bytes, Windows-1252
-        lerTabela(PDA::TabelaConfiguracao, 'A', PDA::layoutConfiguracao(), nullptr, false, texto);
+        // The file's bytes, Windows-1252: the configuration record, then
+        // each step's records in a part of its own, made to its row count
+        // so that a large file is never copied as it grows.
+        std::vector<QByteArray> partes(1);
+        lerTabela(PDA::TabelaConfiguracao, 'A', PDA::layoutConfiguracao(), nullptr, false, partes[0]);
 
         if (ficheiro) {
             for (const PDA::Passo& p : ficheiro->passos) {
@@ -244,14 +251,17 @@ bool TarvoComNet::Enviar_Tabela_Para_TARVO_PDA_bln(QString& strEntidadeDestino, 
                 mostrar(f, QString::fromUtf8(p.legenda) + QString::number(n) + QStringLiteral(")"));
                 Kilmo::prgMenu(true, n);
                 // Each step's records follow the previous ones in the file.
-                lerTabela(p.tabela, p.letra, *p.layout, p.ordem, p.todasLinhas, texto);
+                QByteArray& parte = partes.emplace_back();
+                parte.reserve(qsizetype(n) * PDA::comprimentoRegisto(*p.layout));
+                lerTabela(p.tabela, p.letra, *p.layout, p.ordem, p.todasLinhas, parte);
             }
             avancar(f);
             mostrar(f, QStringLiteral("Enviando Ficheiros"));
             // Every record begins with its letter: a file with one is not blank.
-            if (!texto.isEmpty()) {
+            if (std::any_of(partes.begin(), partes.end(), [](const QByteArray& b) { return !b.isEmpty(); })) {
                 const QString caminho = QDir(pastaFicheirosPDA()).filePath(nomeFicheiro);
-                escreverFicheiro(caminho, texto);
+                escreverFicheiro(caminho, partes);
+                partes.clear(); // the queue reads the file
                 if (QFileInfo::exists(caminho)) {
                     QString numero;
                     resultado = Gera_Ficheiro_bln(tipo, QString(), numero, QString(), QString(),

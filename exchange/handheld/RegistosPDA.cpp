@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -134,49 +135,51 @@ const Layout camposMovAnimais{{"Data", 10, Lado::Depois},                {"Clien
                               {"DescontoPer1", 6, Lado::Antes},          {"DescontoPer2", 6, Lado::Antes},
                               {"DescontoPer3", 6, Lado::Antes},          {"IvaTaxa", 6, Lado::Antes}};
 
-// A number in its shortest form with "." and no exponent. Below 1e15 the
-// standard library's shortest fixed form is the same text, and quicker.
-void anexarNumero(QByteArray& buffer, double d) {
-    if (d == 0) { // also -0
-        buffer += '0';
-    } else if (std::fabs(d) < 1e15) {
-        char t[400]; // the smallest numbers have some 330 digits
-        const auto r = std::to_chars(t, t + sizeof t, d, std::chars_format::fixed);
-        buffer.append(t, r.ptr - t);
-    } else {
-        buffer += QByteArray::number(d, 'f', QLocale::FloatingPointShortest);
+// Room for a number's text: the smallest ones have some 330 digits.
+using TextoNumero = std::array<char, 400>;
+
+// A number in its shortest form with "." and no exponent, written at `t`.
+// Below 1e15 the standard library's shortest fixed form is the same text,
+// and quicker.
+QByteArrayView numeroEm(TextoNumero& t, double d) {
+    if (d == 0) return "0"; // also -0
+    if (std::fabs(d) < 1e15) {
+        const auto r = std::to_chars(t.data(), t.data() + t.size(), d, std::chars_format::fixed);
+        return QByteArrayView(t.data(), r.ptr - t.data());
     }
+    const QByteArray q = QByteArray::number(d, 'f', QLocale::FloatingPointShortest);
+    std::memcpy(t.data(), q.constData(), size_t(q.size()));
+    return QByteArrayView(t.data(), q.size());
 }
 
-void anexarNumero(QByteArray& buffer, qint64 n) {
-    char t[24];
-    const auto r = std::to_chars(t, t + sizeof t, n);
-    buffer.append(t, r.ptr - t);
+QByteArrayView numeroEm(TextoNumero& t, qint64 n) {
+    const auto r = std::to_chars(t.data(), t.data() + t.size(), n);
+    return QByteArrayView(t.data(), r.ptr - t.data());
 }
 
 QString numeroCurto(double d) {
-    QByteArray b;
-    anexarNumero(b, d);
-    return QString::fromLatin1(b);
+    TextoNumero t;
+    return QString::fromLatin1(numeroEm(t, d));
 }
 
 bool espacoAscii(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// Appends an ASCII text trimmed, a line break inside it as a blank; false,
-// with nothing appended, when the text has other characters.
-bool anexarAscii(QByteArray& buffer, QByteArrayView utf8) {
+// An ASCII text trimmed; nothing when the text has other characters.
+std::optional<QByteArrayView> asciiAparado(QByteArrayView utf8) {
     const char* a = utf8.data();
     const char* b = a + utf8.size();
     unsigned char alto = 0;
     for (const char* x = a; x < b; ++x) alto |= static_cast<unsigned char>(*x);
-    if (alto & 0x80) return false;
+    if (alto & 0x80) return std::nullopt;
     while (a < b && espacoAscii(*a)) ++a;
     while (b > a && espacoAscii(b[-1])) --b;
-    const qsizetype p = buffer.size();
-    buffer.resize(p + (b - a));
-    char* o = buffer.data() + p;
-    for (; a < b; ++a, ++o) *o = (*a == '\r' || *a == '\n') ? ' ' : *a;
-    return true;
+    return QByteArrayView(a, b - a);
+}
+
+// Copies a value's bytes, a line break as a blank.
+char* copiarSemQuebras(char* o, QByteArrayView v) {
+    for (const char c : v) *o++ = (c == '\r' || c == '\n') ? ' ' : c;
+    return o;
 }
 
 } // namespace
@@ -287,6 +290,12 @@ QString numeroInicial(const QString& texto) {
     return numeroCurto(n.toDouble());
 }
 
+int comprimentoRegisto(const Layout& layout) {
+    int n = 3; // the letter, CR LF
+    for (const Campo& c : layout) n += c.lado == Lado::Numero ? 4 : c.largura;
+    return n;
+}
+
 std::optional<FalhaRegisto> acrescentarRegisto(QByteArray& buffer, char letra, const Layout& layout,
                                                const db::Recordset& rs, std::vector<int>& indices,
                                                const QString& ficheiro, const QString& tabela, long registo) {
@@ -307,7 +316,15 @@ std::optional<FalhaRegisto> acrescentarRegisto(QByteArray& buffer, char letra, c
             indices.push_back(i);
         }
     }
+    // The whole record's room at once (a number in its own length may ask
+    // for more); what a number leaves unused goes at the end.
     const qsizetype inicio = buffer.size();
+    qsizetype pos = inicio;
+    buffer.resize(inicio + comprimentoRegisto(layout));
+    const auto espaco = [&](qsizetype n) {
+        if (pos + n > buffer.size()) buffer.resize(pos + n);
+        return buffer.data() + pos;
+    };
     const auto falha = [&](const QString& mensagem) {
         buffer.truncate(inicio);
         return FalhaRegisto{mensagem};
@@ -315,24 +332,29 @@ std::optional<FalhaRegisto> acrescentarRegisto(QByteArray& buffer, char letra, c
     const auto nulo = [&](const Campo& c) {
         return falha(QStringLiteral("Campo com conteúdo Nulo: %1 não tem valor.").arg(onde(c)));
     };
-    buffer += letra;
+    *espaco(1) = letra;
+    ++pos;
+    TextoNumero numero;
+    QByteArray geral;
     for (size_t k = 0; k < layout.size(); ++k) {
         const Campo& c = layout[k];
         const int i = indices[k];
-        // The value's bytes go in at `p`, trimmed, a line break as a blank
-        // (it would split the record in two for the terminal); the blanks
-        // of the field are added around them afterwards.
-        const qsizetype p = buffer.size();
+        // The value's bytes, trimmed; a line break inside becomes a blank
+        // when they are copied (it would split the record for the terminal).
+        QByteArrayView v;
+        bool lido = true;
         const db::ValorDirecto d = rs.valorDirecto(i);
-        bool escrito = true;
         switch (d.tipo) {
         case db::ValorDirecto::Tipo::Nulo: return nulo(c);
-        case db::ValorDirecto::Tipo::Inteiro: anexarNumero(buffer, d.inteiro); break;
-        case db::ValorDirecto::Tipo::Real: anexarNumero(buffer, d.real); break;
-        case db::ValorDirecto::Tipo::Texto: escrito = anexarAscii(buffer, d.utf8); break;
-        case db::ValorDirecto::Tipo::Outro: escrito = false; break;
+        case db::ValorDirecto::Tipo::Inteiro: v = numeroEm(numero, d.inteiro); break;
+        case db::ValorDirecto::Tipo::Real: v = numeroEm(numero, d.real); break;
+        case db::ValorDirecto::Tipo::Texto:
+            if (const auto a = asciiAparado(d.utf8)) v = *a;
+            else lido = false;
+            break;
+        case db::ValorDirecto::Tipo::Outro: lido = false; break;
         }
-        if (!escrito) {
+        if (!lido) {
             // Texts are read as they are, without a variant on the way.
             std::optional<QString> t = d.tipo == db::ValorDirecto::Tipo::Texto ? QString::fromUtf8(d.utf8)
                                        : rs.nulo(i)                            ? std::nullopt
@@ -341,38 +363,43 @@ std::optional<FalhaRegisto> acrescentarRegisto(QByteArray& buffer, char letra, c
                                            : textoPadrao(rs.valor(i));
             if (!t) return nulo(c);
             t->replace(u'\r', u' ').replace(u'\n', u' ');
-            const QStringView v = QStringView(*t).trimmed();
-            const qsizetype falta = Ansi::anexar(buffer, v);
+            const QStringView u = QStringView(*t).trimmed();
+            geral.resize(0);
+            const qsizetype falta = Ansi::anexar(geral, u);
             if (falta >= 0)
                 return falha(
                     QStringLiteral("O carácter \"%1\" de %2 não existe no código de página Windows-1252 do ficheiro.")
-                        .arg(v[falta], onde(c)));
+                        .arg(QString(u[falta]), onde(c)));
+            v = geral;
         }
         if (c.lado == Lado::Numero) {
             // Only ASCII counts in a number: the code page's other letters read as any other.
-            const QString n = numeroInicial(QString::fromLatin1(QByteArrayView(buffer).sliced(p)));
-            buffer.truncate(p);
-            buffer += n.toLatin1();
+            const QByteArray n = numeroInicial(QString::fromLatin1(v)).toLatin1();
+            std::memcpy(espaco(n.size()), n.constData(), size_t(n.size()));
+            pos += n.size();
             continue;
         }
-        const qsizetype tamanho = buffer.size() - p;
-        if (tamanho > c.largura)
+        if (v.size() > c.largura) {
+            QString texto = Ansi::toUnicode(v.toByteArray());
+            texto.replace(u'\r', u' ').replace(u'\n', u' ');
             return falha(QStringLiteral("O valor \"%1\" de %2 tem %3 caracteres e o campo só tem %4: o registo "
                                         "deslocaria todos os campos seguintes.")
-                             .arg(Ansi::toUnicode(buffer.sliced(p)), onde(c))
-                             .arg(tamanho)
+                             .arg(texto, onde(c))
+                             .arg(v.size())
                              .arg(c.largura));
-        const qsizetype brancos = c.largura - tamanho;
-        buffer.resize(p + c.largura);
-        char* campo = buffer.data() + p;
-        if (c.lado == Lado::Antes) {
-            std::memmove(campo + brancos, campo, size_t(tamanho));
-            std::memset(campo, ' ', size_t(brancos));
-        } else {
-            std::memset(campo + tamanho, ' ', size_t(brancos));
         }
+        const size_t brancos = size_t(c.largura - v.size());
+        char* o = espaco(c.largura);
+        if (c.lado == Lado::Antes) {
+            std::memset(o, ' ', brancos);
+            copiarSemQuebras(o + brancos, v);
+        } else {
+            std::memset(copiarSemQuebras(o, v), ' ', brancos);
+        }
+        pos += c.largura;
     }
-    buffer += "\r\n";
+    std::memcpy(espaco(2), "\r\n", 2);
+    buffer.resize(pos + 2);
     return std::nullopt;
 }
 

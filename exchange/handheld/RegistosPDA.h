@@ -80,6 +80,10 @@ std::optional<QString> textoPadrao(const QVariant& v);
 // when the text has no leading number.
 QString numeroInicial(const QString& texto);
 
+// The length of a record of the layout with its CR LF, a number written in
+// its own length counted as a few characters.
+int comprimentoRegisto(const Layout& layout);
+
 // Why a record could not be written, in a sentence for the user.
 struct FalhaRegisto {
     QString mensagem;
