@@ -26,6 +26,7 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <sys/mman.h>
 #include <vector>
 
 namespace {
@@ -71,6 +72,20 @@ bool exportacaoEmCurso(const QString& vendedor, const QString& baseEmpresa) {
     const auto v = tempdb.escalar(QStringLiteral("SELECT Name FROM SysObjects WHERE Name=?"), {nome});
     tempdb.fechar();
     return v.has_value();
+}
+
+// Room for a table's records. The large middle of it is offered huge pages:
+// on a virtual machine every fresh 4 KB page costs a fault, and a file of
+// tens of megabytes would pay thousands of them.
+void reservar(QByteArray& parte, qsizetype n) {
+    parte.reserve(n);
+#ifdef MADV_HUGEPAGE
+    constexpr quintptr grande = quintptr(2) << 20;
+    const quintptr p = quintptr(parte.data());
+    const quintptr inicio = (p + grande - 1) & ~(grande - 1);
+    const quintptr fim = (p + quintptr(parte.capacity())) & ~(grande - 1);
+    if (fim > inicio) madvise(reinterpret_cast<void*>(inicio), fim - inicio, MADV_HUGEPAGE); // only a hint
+#endif
 }
 
 void mostrar(frmProcessando* f, const QString& texto) {
@@ -252,7 +267,7 @@ bool TarvoComNet::Enviar_Tabela_Para_TARVO_PDA_bln(QString& strEntidadeDestino, 
                 Kilmo::prgMenu(true, n);
                 // Each step's records follow the previous ones in the file.
                 QByteArray& parte = partes.emplace_back();
-                parte.reserve(qsizetype(n) * PDA::comprimentoRegisto(*p.layout));
+                reservar(parte, qsizetype(n) * PDA::comprimentoRegisto(*p.layout));
                 lerTabela(p.tabela, p.letra, *p.layout, p.ordem, p.todasLinhas, parte);
             }
             avancar(f);
