@@ -264,14 +264,20 @@ public:
         using T = ValorDirecto::Tipo;
         ValorDirecto d;
         if (m_memoria || !m_st) return d;
+        if (m_tipos[i] == TipoCampo::Texto) {
+            // Only a value without text needs its type asked: NULL, or an
+            // empty blob or no memory, which valor() answers.
+            if (const char* t = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i))) {
+                d.tipo = T::Texto;
+                d.utf8 = QByteArrayView(t, sqlite3_column_bytes(m_st, i));
+            } else if (sqlite3_column_type(m_st, i) == SQLITE_NULL) {
+                d.tipo = T::Nulo;
+            }
+            return d;
+        }
         const int st = sqlite3_column_type(m_st, i);
         if (st == SQLITE_NULL) {
             d.tipo = T::Nulo;
-        } else if (m_tipos[i] == TipoCampo::Texto) {
-            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
-            if (!t) return d; // an empty blob, or out of memory: valor() answers
-            d.tipo = T::Texto;
-            d.utf8 = QByteArrayView(t, sqlite3_column_bytes(m_st, i));
         } else if (m_tipos[i] == TipoCampo::Inteiro && st == SQLITE_INTEGER) {
             d.tipo = T::Inteiro;
             d.inteiro = sqlite3_column_int64(m_st, i);
