@@ -6,6 +6,13 @@ namespace ProcedimentosEmbutidos {
 
 namespace detalhe {
 
+namespace {
+// The same name, told at once when both are the one static text the callers share.
+bool mesmoTexto(const QString& a, const QString& b) {
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+} // namespace
+
 bool parametros(const QString& procedimento, QList<db::ParamProc>& params, const QStringList& nomes,
                 QList<db::ParamProc*>& saida, db::Erro& erro) {
     saida = QList<db::ParamProc*>(nomes.size(), nullptr);
@@ -17,7 +24,7 @@ bool parametros(const QString& procedimento, QList<db::ParamProc>& params, const
             continue;
         }
         // Callers mostly pass the parameters in the declared order and spelling; any order and case will do.
-        qsizetype i = posicao < nomes.size() && nomes[posicao] == p.nome ? posicao : nomes.indexOf(p.nome);
+        qsizetype i = posicao < nomes.size() && mesmoTexto(nomes[posicao], p.nome) ? posicao : nomes.indexOf(p.nome);
         ++posicao;
         for (qsizetype k = 0; k < nomes.size() && i < 0; ++k)
             if (nomes[k].compare(p.nome.trimmed(), Qt::CaseInsensitive) == 0) i = k;

@@ -271,6 +271,10 @@ namespace {
 struct Registo {
     QMutex mutex;
     QHash<QString, Procedimento> procs;
+    // The names as callers spelled them, each with the procedure it found: a
+    // name asked again is not folded to lower case again. Emptied whenever a
+    // procedure is registered (its place may change).
+    QHash<QString, const Procedimento*> grafias;
 };
 Registo& registo() {
     static Registo r;
@@ -279,11 +283,15 @@ Registo& registo() {
 } // namespace
 
 const Procedimento* procurarProcedimento(const QString& nome) {
-    QMutexLocker l(&registo().mutex);
+    Registo& r = registo();
+    QMutexLocker l(&r.mutex);
+    if (auto g = r.grafias.constFind(nome); g != r.grafias.constEnd()) return *g;
     QString chave = nome.trimmed().toLower();
     if (chave.startsWith("dbo.")) chave = chave.mid(4);
-    auto it = registo().procs.constFind(chave);
-    return it == registo().procs.constEnd() ? nullptr : &it.value();
+    auto it = r.procs.constFind(chave);
+    if (it == r.procs.constEnd()) return nullptr;
+    if (r.grafias.size() < 1024) r.grafias.insert(nome, &it.value());
+    return &it.value();
 }
 
 bool chamarRegistado(Ligacao& self, const QString& nome, QList<ParamProc>& params, Recordset* linhas, Erro& erro) {
@@ -376,6 +384,7 @@ using namespace detalhe;
 void registarProcedimento(const QString& nome, Procedimento fn) {
     QMutexLocker l(&registo().mutex);
     registo().procs.insert(nome.trimmed().toLower(), std::move(fn));
+    registo().grafias.clear();
 }
 bool procedimentoRegistado(const QString& nome) { return procurarProcedimento(nome) != nullptr; }
 

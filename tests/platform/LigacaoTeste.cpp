@@ -727,6 +727,16 @@ TEST_P(Ligacao, ProcedimentoRegistado) {
     EXPECT_FALSE(lig.chamarProcedimento("NaoExiste", ps));
     EXPECT_EQ(lig.lastError().nativo, 2812);
     EXPECT_EQ(lig.lastError().tipo, db::TipoErro::ObjetoInexistente);
+
+    // Registered again under another spelling, the new one answers to every spelling already asked.
+    db::registarProcedimento("saldoteste ", [](db::Ligacao&, QList<db::ParamProc>& ps, db::Recordset*, db::Erro&) {
+        ps[1].valor = QVariant::fromValue(Moeda::fromRaw(70000));
+        return true;
+    });
+    for (const char* nome : {"SaldoTeste", "dbo.SALDOTESTE"}) {
+        ASSERT_TRUE(lig.chamarProcedimento(nome, ps)) << nome;
+        EXPECT_EQ(ps[1].valor.value<Moeda>().toString(), "7") << nome;
+    }
 }
 
 TEST_P(Ligacao, FuncoesEComparacoesDoServidor) {
