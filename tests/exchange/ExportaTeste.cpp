@@ -119,6 +119,29 @@ TEST_F(Exporta, ExportacaoModalComClique) {
     EXPECT_TRUE(decifrado(q[0]).endsWith("Olá" + QString(197, ' ')));
 }
 
+TEST_F(Exporta, ExportacaoFalhadaDeixaTentarDeNovo) {
+    const QString anexo = pasta.filePath("ainda-nao-existe.txt");
+    esperarModal([&](QDialog* d) {
+        auto* f = qobject_cast<frmTarvoComNet_Exporta*>(d);
+        ASSERT_NE(f, nullptr);
+        f->chkFechaJanela->setChecked(true);
+        QTest::mouseClick(f->cmdExportar, Qt::LeftButton);
+        EXPECT_TRUE(fila().empty());
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(f->cmdExportar->isEnabled());
+        EXPECT_TRUE(f->lblCabecalho->text().contains("ainda-nao-existe.txt")) << f->lblCabecalho->text().toStdString();
+        EXPECT_TRUE(f->lblCabecalho->styleSheet().contains("red"));
+        // The file appears; the second try files it and closes the window.
+        ficheiro("ainda-nao-existe.txt", "agora sim");
+        QTest::mouseClick(f->cmdExportar, Qt::LeftButton);
+    });
+    frmTarvoComNet_Exporta::instancia()->Exporta_Documento("1006", "C1", "", "", "", "", "C", false, nullptr, anexo,
+                                                           "nota.txt", {}, {}, {}, true);
+    QTRY_VERIFY_WITH_TIMEOUT(frmTarvoComNet_Exporta::aberta() == nullptr, 10000);
+    ASSERT_EQ(fila().size(), 1u);
+    EXPECT_EQ(fila()[0].value("Anexo1").toByteArray(), QByteArray("agora sim"));
+}
+
 TEST_F(Exporta, FechaJanelaFicaGuardadoEFechaAposExportar) {
     esperarModal([&](QDialog* d) {
         auto* f = qobject_cast<frmTarvoComNet_Exporta*>(d);
