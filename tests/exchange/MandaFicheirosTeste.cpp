@@ -223,6 +223,9 @@ TEST_F(MandaFicheiros, ModoVerMostraQuemEnviou) {
                  {"1006", "DEL1", "D1", "Delegado Um"},
                  {"1006", "NINGUEM", "", ""},
                  {"5019", "CLI1", "", ""}};
+    // The suite's import window, when loaded, waits while a message is shown.
+    QWidget importa;
+    importa.setObjectName("frmTarvoComNet_Importa");
     bool capturado = false;
     for (const auto& c : casos) {
         const qint64 n = receber(c.tipo, c.emissor, cifra(c.emissor, "EMP1"), "a.txt", QByteArray("a"));
@@ -239,10 +242,12 @@ TEST_F(MandaFicheiros, ModoVerMostraQuemEnviou) {
             EXPECT_TRUE(f->fraCaminho->isHidden());
             EXPECT_TRUE(f->cmdEnviar->isHidden());
             EXPECT_TRUE(f->cmdVisualizar->isVisible());
+            EXPECT_FALSE(importa.isEnabled());
             if (!capturado) capturar(f, "frmComNetMandaFicheiros_Ver");
             capturado = true;
         });
         EXPECT_EQ(recebida(n).value("Processada").toString(), "N");
+        EXPECT_TRUE(importa.isEnabled());
     }
 }
 
