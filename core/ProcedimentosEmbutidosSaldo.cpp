@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QMutex>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 
@@ -66,6 +67,11 @@ db::Procedimento saldo(const DefProcedimento& def) {
     struct Textos {
         QMutex mutex;
         QHash<quint64, QString> porFiltros; // by filters given and filters empty
+        const quint64 id = proximoId();     // never the same for two procedures, even one after the other
+        static quint64 proximoId() {
+            static std::atomic<quint64> n{0};
+            return ++n;
+        }
     };
     auto textos = std::make_shared<Textos>();
     return
@@ -104,24 +110,35 @@ db::Procedimento saldo(const DefProcedimento& def) {
                 }
             }
             const quint64 forma = quint64(dados) | quint64(vazios) << 32;
+            // The statement this thread ran last, found again without the lock.
+            struct Ultima {
+                quint64 textos = 0, forma = 0;
+                QString sql;
+            };
+            thread_local Ultima ultima;
             QString sql;
-            {
-                QMutexLocker l(&textos->mutex);
-                sql = textos->porFiltros.value(forma);
-            }
-            if (sql.isEmpty()) {
-                QStringList condicoes;
-                for (qsizetype i = 0; i < def.filtros.size(); ++i) {
-                    if (!(dados & (1u << i))) continue;
-                    const DefParametro& p = parametro(def.filtros[i]);
-                    if (vazios & (1u << i))
-                        condicoes << "COALESCE(" + p.coluna + ", '') = ''";
-                    else
-                        condicoes << (p.data ? "substr(" + p.coluna + ", 1, 10) = ?" : p.coluna + " = ?");
+            if (ultima.textos == textos->id && ultima.forma == forma) {
+                sql = ultima.sql;
+            } else {
+                {
+                    QMutexLocker l(&textos->mutex);
+                    sql = textos->porFiltros.value(forma);
                 }
-                sql = somaStock + condicoes.join(" AND ");
-                QMutexLocker l(&textos->mutex);
-                textos->porFiltros.insert(forma, sql);
+                if (sql.isEmpty()) {
+                    QStringList condicoes;
+                    for (qsizetype i = 0; i < def.filtros.size(); ++i) {
+                        if (!(dados & (1u << i))) continue;
+                        const DefParametro& p = parametro(def.filtros[i]);
+                        if (vazios & (1u << i))
+                            condicoes << "COALESCE(" + p.coluna + ", '') = ''";
+                        else
+                            condicoes << (p.data ? "substr(" + p.coluna + ", 1, 10) = ?" : p.coluna + " = ?");
+                    }
+                    sql = somaStock + condicoes.join(" AND ");
+                    QMutexLocker l(&textos->mutex);
+                    textos->porFiltros.insert(forma, sql);
+                }
+                ultima = {textos->id, forma, sql};
             }
             std::optional<QVariant> soma = lig.escalar(sql, valores);
             if (!soma) {

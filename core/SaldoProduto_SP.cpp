@@ -51,7 +51,7 @@ Chamada montar(const Valores& v, bool blnVariantesVazias) {
         if (proc == Geral && f != Produto && !preenchido(*valor))
             valor = (f >= Estacao && blnVariantesVazias) ? &vazio : &qualquer;
         const DefParametro& p = parametro(f);
-        c.parametros << db::ParamProc{p.nome, *valor, db::Direcao::Entrada, db::TipoCampo::Texto, p.tamanho};
+        c.parametros.emplaceBack(p.nome, *valor, db::Direcao::Entrada, db::TipoCampo::Texto, p.tamanho);
     }
     c.parametros << db::ParamProc{ParamExistencia, QVariant::fromValue<qint16>(0), db::Direcao::EntradaSaida,
                                   db::TipoCampo::Moeda, 0};
