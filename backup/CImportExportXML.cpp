@@ -1136,19 +1136,17 @@ bool ImportacaoBin::correr() {
         return x.falhar(mostrar, "Erro ao ler as tabelas de " + x.SQLDataBase + CR + lig.lastError().mensagem);
 
     // Only the speed of the restore depends on these settings. The pages it
-    // writes are kept in memory until the commit, up to 512 MB (cache_spill):
-    // a page written out early is read back for each index and the log
-    // rewritten at the commit. The pages it only reads (the old rows and
-    // indexes, read to free them) take no more than a small cache
-    // (cache_size) and are reused for the next ones, instead of one new page
-    // of memory each, which was most of what the first restore of a run
-    // spent freeing them. Those pages are not zeroed one by one
-    // (secure_delete): the restored rows overwrite them. Sorts and the
-    // statement journals stay in memory (temp_store). The old rows and
-    // indexes are read through a mapping of the file (mmap_size).
+    // reads and writes are kept in memory until the commit, up to 512 MB
+    // (cache_size): a page written out early is read back for each index
+    // and the log rewritten at the commit, and the pages of the old rows,
+    // read to free them, are written again with the new ones. Those pages
+    // are not zeroed one by one (secure_delete): the restored rows overwrite
+    // them. Sorts and the statement journals stay in memory (temp_store).
+    // The old rows and indexes are read through a mapping of the file
+    // (mmap_size), not copied into the cache: the first restore of a run
+    // no longer pays for a cache page per page it only reads to free it.
     if (lig.motor() == db::Motor::Embutido)
-        afinar(lig, QStringLiteral("PRAGMA cache_size=-8192; PRAGMA cache_spill=-524288; PRAGMA temp_store=MEMORY; "
-                                   "PRAGMA secure_delete=FAST; PRAGMA mmap_size=4294967296"));
+        afinar(lig, QStringLiteral("PRAGMA cache_size=-524288; PRAGMA temp_store=MEMORY; PRAGMA secure_delete=FAST; PRAGMA mmap_size=4294967296"));
     if (!lig.iniciarTransacao())
         return x.falhar(mostrar, "Não foi possível iniciar a transacção" + CR + lig.lastError().mensagem + CR +
                                      "Transferência Abortada!");
