@@ -41,11 +41,6 @@ const QString kCaminhoDEF = QStringLiteral("CaminhoDEF");
 const QString kImporta = QStringLiteral("frmTarvoComNet_Importa");
 constexpr int kMaxObservacao = 200;
 
-QPointer<frmComNetMandaFicheiros>& partilhada() {
-    static QPointer<frmComNetMandaFicheiros> f;
-    return f;
-}
-
 template <class W> W* nomear(W* w, const char* nome) {
     w->setObjectName(QString::fromLatin1(nome));
     return w;
@@ -66,16 +61,9 @@ void ativarImporta(bool sim) {
 
 frmComNetMandaFicheiros::DialogoFicheiro frmComNetMandaFicheiros::dlgFiles = &dialogoPadrao;
 
-frmComNetMandaFicheiros* frmComNetMandaFicheiros::aberta() { return partilhada().data(); }
+frmComNetMandaFicheiros* frmComNetMandaFicheiros::aberta() { return JanelaPartilhada<frmComNetMandaFicheiros>::aberta(); }
 
-frmComNetMandaFicheiros* frmComNetMandaFicheiros::instancia() {
-    if (!partilhada()) {
-        auto* f = new frmComNetMandaFicheiros;
-        partilhada() = f;
-        f->Form_Load();
-    }
-    return partilhada().data();
-}
+frmComNetMandaFicheiros* frmComNetMandaFicheiros::instancia() { return JanelaPartilhada<frmComNetMandaFicheiros>::instancia(); }
 
 frmComNetMandaFicheiros::frmComNetMandaFicheiros() {
     setObjectName(kNome);
@@ -454,7 +442,7 @@ void frmComNetMandaFicheiros::Descarregar() {
     if (!txtCaminho->text().trimmed().isEmpty())
         Definicoes::SaveSetting(QCoreApplication::applicationName(), kNome, kCaminhoDEF, txtCaminho->text());
     ativarImporta(true);
-    if (partilhada() == this) partilhada() = nullptr;
+    JanelaPartilhada<frmComNetMandaFicheiros>::esquecer(this);
     if (isVisible()) done(QDialog::Rejected);
     if (!m_emAbertura) deleteLater();
 }

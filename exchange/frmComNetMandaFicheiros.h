@@ -4,6 +4,7 @@
 // opened on a received message with AbrirRegisto, shows who sent it, opens
 // its attached file and, when it closes, asks whether the reception is
 // confirmed. One shared instance, released when it unloads.
+#include "ui/JanelaPartilhada.h"
 #include <QDialog>
 #include <array>
 #include <cstdint>
@@ -73,6 +74,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    friend struct JanelaPartilhada<frmComNetMandaFicheiros>;
     frmComNetMandaFicheiros();
     void Form_Load();
     void Descarregar();

@@ -29,11 +29,6 @@ namespace {
 const QString kNome = QStringLiteral("frmTarvoComNet_Exporta");
 const QString kFechaJanela = QStringLiteral("FechaJanela");
 
-QPointer<frmTarvoComNet_Exporta>& partilhada() {
-    static QPointer<frmTarvoComNet_Exporta> f;
-    return f;
-}
-
 bool umDe(const QString& t, std::initializer_list<const char*> tipos) {
     for (const char* x : tipos)
         if (t == QLatin1String(x)) return true;
@@ -106,16 +101,9 @@ QString AnoDoDocumento(const QString& strData) {
     return d ? QString::number(d->year()) : QString();
 }
 
-frmTarvoComNet_Exporta* frmTarvoComNet_Exporta::aberta() { return partilhada().data(); }
+frmTarvoComNet_Exporta* frmTarvoComNet_Exporta::aberta() { return JanelaPartilhada<frmTarvoComNet_Exporta>::aberta(); }
 
-frmTarvoComNet_Exporta* frmTarvoComNet_Exporta::instancia() {
-    if (!partilhada()) {
-        auto* f = new frmTarvoComNet_Exporta;
-        partilhada() = f;
-        f->Form_Load();
-    }
-    return partilhada().data();
-}
+frmTarvoComNet_Exporta* frmTarvoComNet_Exporta::instancia() { return JanelaPartilhada<frmTarvoComNet_Exporta>::instancia(); }
 
 frmTarvoComNet_Exporta::frmTarvoComNet_Exporta() {
     setObjectName(kNome);
@@ -308,7 +296,7 @@ void frmTarvoComNet_Exporta::Descarregar() {
     m_descarregado = true;
     Definicoes::SaveSetting(QCoreApplication::applicationName(), kNome, kFechaJanela,
                             chkFechaJanela->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    if (partilhada() == this) partilhada() = nullptr;
+    JanelaPartilhada<frmTarvoComNet_Exporta>::esquecer(this);
     if (isVisible()) done(QDialog::Rejected);
 }
 

@@ -6,6 +6,7 @@
 // window is the generator's display: progress in lblCabecalho, the built text
 // in rtfFicheiro, the document lines it carries in lvwListaTMP(). One shared
 // instance, created on first use and released when it unloads.
+#include "ui/JanelaPartilhada.h"
 #include "exchange/ExibicaoTarvoComNet.h"
 
 #include <QDialog>
@@ -82,6 +83,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    friend struct JanelaPartilhada<frmTarvoComNet_Exporta>;
     frmTarvoComNet_Exporta();
     void Form_Load();
     // Saves the setting and releases the shared instance; the window is
