@@ -1,8 +1,10 @@
 #include "core/EDivSistema.h"
 
+#include "core/ModosEcra.h"
 #include "platform/Ansi.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QPageSize>
 #include <QPrinterInfo>
 #include <QSysInfo>
@@ -29,6 +31,21 @@ bool GetPrinterSettings(const QString& szPrinterName, int32_t, int16_t& PaperSiz
 QString FillListaPrinterPaperSize() {
     return QStringLiteral(
         "9:A4 210x297mm;40:Letter 8.5x12;1:Letter 8.5x11;3:Tabloid 11x17;11:A5 148x210;256:Definido;");
+}
+
+bool MudaResolucao(int32_t Comprimento, int32_t Altura, QString* erro) {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 && x11->display())
+        return ModosEcra::mudar(ModosEcra::nomeDoEcra(x11->display()), Comprimento, Altura, erro);
+    if (erro)
+        *erro =
+            app && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
+                ? QStringLiteral("Sob Wayland só o ambiente de trabalho muda a resolução do ecrã; o programa "
+                                 "não a pode mudar.")
+                : QStringLiteral("O programa não está a ser mostrado num ecrã X: não pode mudar a resolução "
+                                 "do ecrã.");
+    return false;
 }
 
 void GetArg(const QString& MCommand, QStringList& Argv, int16_t& Argc) {

@@ -1,6 +1,7 @@
 #pragma once
-// EDiv's members that ask the machine: printers' paper sizes, a command text
-// split into words, the folder picker and the computer's name.
+// EDiv's members that ask the machine: printers' paper sizes, the display's
+// resolution, a command text split into words, the folder picker and the
+// computer's name.
 #include "core/EDiv.h"
 #include <QByteArray>
 #include <QString>
@@ -20,6 +21,13 @@ bool GetPrinterSettings(const QString& szPrinterName, int32_t hdc, int16_t& Pape
 
 // The paper sizes offered to users, as an option list "key:text;...".
 QString FillListaPrinterPaperSize();
+
+// Switches the display the program is shown on to its mode of exactly
+// Comprimento x Altura pixels (an X display, through RandR) and answers
+// whether it was applied; nothing is put back later. Under Wayland, on a
+// display without RandR or without such a mode nothing changes: false, with
+// the cause in `erro` when the caller asks for it.
+bool MudaResolucao(int32_t Comprimento, int32_t Altura, QString* erro = nullptr);
 
 // Splits a command text at every blank: Argv[1] .. Argv[Argc] receive the
 // pieces, trimmed (each extra adjacent blank gives one empty piece); Argv[0]

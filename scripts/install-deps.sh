@@ -19,6 +19,7 @@ PKGS+=(libxml2-utils)  # xmllint: the exchange tests read the XML table files wi
 PKGS+=(libfreexl-dev)  # spreadsheet import into lists (.xls files)
 PKGS+=(qt6-translations-l10n)  # Qt's own dialogs and context menus in Portuguese
 PKGS+=(libzint-dev zbar-tools)  # document barcodes (Code 128) and the tests that decode them back
+PKGS+=(libxrandr-dev libx11-dev xvfb xserver-xorg-core xserver-xorg-video-dummy)  # the screen resolution over RandR; the tests switch modes on an Xvfb and on Xorg's dummy driver
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
