@@ -6,6 +6,7 @@
 #include "platform/Prompt.h"
 #include "platform/Relogio.h"
 #include "support/BaseTeste.h"
+#include "support/Ficheiros.h"
 #include "ui/EDivFormularios.h"
 #include "ui/dialogos/frmAbout.h"
 #include "ui/dialogos/frmAguardar.h"
@@ -16,6 +17,8 @@
 #include "ui/dialogos/frmTeclado.h"
 
 #include <QCalendarWidget>
+#include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +27,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -222,6 +227,50 @@ TEST(AAA_frm_Suport, ImagemGuardadaELidaNumaColuna) {
     EXPECT_FALSE(
         AAA_frm_Suport::lerImagem("picNada", s.lig(), "Fotos", "Imagem", "Nome=?", {QString("logo")}));
     EXPECT_TRUE(respostas.pedidos().empty());
+    AAA_frm_Suport::descarregar();
+}
+
+// Each worker control does its work: rich text, the file chooser's answers,
+// an archive made and unpacked.
+TEST(AAA_frm_Suport, ControlosDeTrabalho) {
+    AAA_frm_Suport* s = AAA_frm_Suport::instancia();
+    for (QObject* c : std::initializer_list<QObject*>{s->rtfTEMP, s->dlgFiles, s->Zip, s->UnZip})
+        EXPECT_EQ(s->findChild<QObject*>(c->objectName(), Qt::FindDirectChildrenOnly), c);
+
+    s->rtfTEMP->setHtml("<p><b>Anulado</b> em 2014</p>");
+    EXPECT_EQ(s->rtfTEMP->toPlainText(), "Anulado em 2014");
+    QTextCursor cursor(s->rtfTEMP->document());
+    cursor.movePosition(QTextCursor::NextCharacter);
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+
+    QTemporaryDir dir;
+    teste::escrever(dir.filePath("a.txt"), "primeiro");
+    // The user types a name in the chooser and presses Enter, or cancels it.
+    auto responder = [](const QString& titulo, const QString& nome) {
+        esperarModal([titulo, nome](QDialog* d) {
+            EXPECT_NE(qobject_cast<QFileDialog*>(d), nullptr);
+            EXPECT_EQ(d->windowTitle(), titulo);
+            QTest::keyClicks(QApplication::focusWidget(), nome);
+            tecla(Qt::Key_Return);
+        });
+    };
+    responder("Escolha o ficheiro", "a.txt");
+    EXPECT_EQ(s->dlgFiles->abrir(nullptr, "Escolha o ficheiro", dir.path(), "Texto (*.txt)"),
+              dir.filePath("a.txt"));
+    esperarModal([](QDialog* d) { d->reject(); });
+    EXPECT_EQ(s->dlgFiles->gravar(nullptr, "Gravar como", dir.path()), "");
+    responder("Gravar como", "novo.zip");
+    const QString arquivo = s->dlgFiles->gravar(nullptr, "Gravar como", dir.path());
+    EXPECT_EQ(arquivo, dir.filePath("novo.zip"));
+
+    QString erro;
+    ASSERT_TRUE(s->Zip->comprimir(arquivo, {{"pasta/a.txt", dir.filePath("a.txt")}}, &erro))
+        << erro.toStdString();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("saida"));
+    QStringList extraidos;
+    ASSERT_TRUE(s->UnZip->extrair(arquivo, dir.filePath("saida"), &extraidos, &erro)) << erro.toStdString();
+    EXPECT_EQ(extraidos, QStringList{dir.filePath("saida/pasta/a.txt")});
+    EXPECT_EQ(teste::lerTudo(dir.filePath("saida/pasta/a.txt")), "primeiro");
     AAA_frm_Suport::descarregar();
 }
 

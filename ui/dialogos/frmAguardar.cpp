@@ -6,11 +6,13 @@
 #include "ui/dialogos/Comum.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QStyle>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -193,6 +195,14 @@ AAA_frm_Suport::AAA_frm_Suport(QWidget* parent) : QWidget(parent) {
     nova(QStringLiteral("picTMP"), QPixmap());
     nova(QStringLiteral("PicGrafico"), QPixmap());
     nova(QStringLiteral("imgImagem"), QPixmap());
+    rtfTEMP = new QTextEdit(this);
+    rtfTEMP->setObjectName("rtfTEMP");
+    dlgFiles = new DialogoFicheiros(this);
+    dlgFiles->setObjectName("dlgFiles");
+    Zip = new ControloZip(this);
+    Zip->setObjectName("Zip");
+    UnZip = new ControloUnZip(this);
+    UnZip->setObjectName("UnZip");
     CarregaImagemViatura();
 }
 
@@ -224,4 +234,24 @@ bool AAA_frm_Suport::gravarImagem(const QString& nomeControlo, const QString& fi
 
 QVariant AAA_frm_Suport::CarregaImagemViatura() {
     return QVariant();
+}
+
+QString DialogoFicheiros::abrir(QWidget* dono, const QString& titulo, const QString& pasta,
+                                const QString& filtro) const {
+    return QFileDialog::getOpenFileName(dono, titulo, pasta, filtro);
+}
+
+QString DialogoFicheiros::gravar(QWidget* dono, const QString& titulo, const QString& pasta,
+                                 const QString& filtro) const {
+    return QFileDialog::getSaveFileName(dono, titulo, pasta, filtro);
+}
+
+bool ControloZip::comprimir(const QString& arquivo, const QList<Zip::Entrada>& entradas,
+                            QString* erro) const {
+    return Zip::comprimir(arquivo, entradas, erro);
+}
+
+bool ControloUnZip::extrair(const QString& arquivo, const QString& pasta, QStringList* extraidos,
+                            QString* erro) const {
+    return Zip::extrair(arquivo, pasta, extraidos, erro);
 }

@@ -3,6 +3,7 @@
 // bar, shown while a long task runs. One window for the program, created on
 // first use; its owner unloads it. Its caption is the company's name, or
 // "Em Processamento" when no company is open.
+#include "platform/Zip.h"
 #include "platform/db/Db.h"
 
 #include <QDialog>
@@ -10,6 +11,7 @@
 
 class QLabel;
 class QProgressBar;
+class QTextEdit;
 
 class frmAguardar : public QDialog {
     Q_OBJECT
@@ -33,10 +35,39 @@ private:
     explicit frmAguardar(QWidget* parent = nullptr);
 };
 
+// The picture store's file dialog: Qt's file chooser, opened on each call.
+class DialogoFicheiros : public QObject {
+public:
+    using QObject::QObject;
+    // The file the user picks to read, or empty when cancelled; `filtro` as
+    // "Imagens (*.png *.jpg)".
+    QString abrir(QWidget* dono, const QString& titulo, const QString& pasta = {},
+                  const QString& filtro = {}) const;
+    // The name the user gives to a file to write, or empty when cancelled.
+    QString gravar(QWidget* dono, const QString& titulo, const QString& pasta = {},
+                   const QString& filtro = {}) const;
+};
+
+// The picture store's zip and unzip controls, over the program's archive layer.
+class ControloZip : public QObject {
+public:
+    using QObject::QObject;
+    bool comprimir(const QString& arquivo, const QList<Zip::Entrada>& entradas,
+                   QString* erro = nullptr) const;
+};
+class ControloUnZip : public QObject {
+public:
+    using QObject::QObject;
+    bool extrair(const QString& arquivo, const QString& pasta, QStringList* extraidos = nullptr,
+                 QString* erro = nullptr) const;
+};
+
 // AAA_frm_Suport: the picture store, never shown. Holds the button pictures
 // (picAdicionar ... picFicheiro, 16 x 16), the stamp of cancelled documents
 // (picAnulado), the car picture (picCarro) and two scratch pictures, read by
-// control name. Created on the first read, kept until unloaded.
+// control name, and a few worker controls that nothing here uses: a rich-text
+// box, a file dialog, a zip and an unzip. Created on the first read, kept
+// until unloaded.
 class AAA_frm_Suport : public QWidget {
     Q_OBJECT
 public:
@@ -57,6 +88,11 @@ public:
                              const QVariantList& params = {});
     // Does nothing; answers an empty value.
     QVariant CarregaImagemViatura();
+
+    QTextEdit* rtfTEMP; // scratch rich text
+    DialogoFicheiros* dlgFiles;
+    ControloZip* Zip;
+    ControloUnZip* UnZip;
 
 private:
     explicit AAA_frm_Suport(QWidget* parent = nullptr);
