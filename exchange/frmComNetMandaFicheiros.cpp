@@ -47,7 +47,8 @@ template <class W> W* nomear(W* w, const char* nome) {
 }
 
 QString dialogoPadrao(QWidget* pai, const QString& pastaInicial) {
-    return QFileDialog::getOpenFileName(pai, QString(), pastaInicial, QStringLiteral("Seleccione um ficheiro (*)"));
+    return QFileDialog::getOpenFileName(pai, QString(), pastaInicial,
+                                        QStringLiteral("Seleccione um ficheiro (*)"));
 }
 
 // The import window of the suite, when this program has it loaded.
@@ -61,15 +62,20 @@ void ativarImporta(bool sim) {
 
 frmComNetMandaFicheiros::DialogoFicheiro frmComNetMandaFicheiros::dlgFiles = &dialogoPadrao;
 
-frmComNetMandaFicheiros* frmComNetMandaFicheiros::aberta() { return JanelaPartilhada<frmComNetMandaFicheiros>::aberta(); }
+frmComNetMandaFicheiros* frmComNetMandaFicheiros::aberta() {
+    return JanelaPartilhada<frmComNetMandaFicheiros>::aberta();
+}
 
-frmComNetMandaFicheiros* frmComNetMandaFicheiros::instancia() { return JanelaPartilhada<frmComNetMandaFicheiros>::instancia(); }
+frmComNetMandaFicheiros* frmComNetMandaFicheiros::instancia() {
+    return JanelaPartilhada<frmComNetMandaFicheiros>::instancia();
+}
 
 frmComNetMandaFicheiros::frmComNetMandaFicheiros() {
     setObjectName(kNome);
     setWindowTitle(QStringLiteral("Envio/Recepção de ficheiros entre Clientes TCN"));
 
-    const char* legendas[] = {"Entidade", "Caminho Origem (Ficheiro)", "Tipo Entid.", "Observações da Mensagem"};
+    const char* legendas[] = {"Entidade", "Caminho Origem (Ficheiro)", "Tipo Entid.",
+                              "Observações da Mensagem"};
     for (int i = 0; i < 4; ++i) {
         Label2[size_t(i)] = nomear(new QLabel(QString::fromUtf8(legendas[i])), "Label2");
         Label2[size_t(i)]->setProperty("Index", i);
@@ -78,7 +84,8 @@ frmComNetMandaFicheiros::frmComNetMandaFicheiros() {
     optFornecedor = nomear(new QRadioButton(QStringLiteral("Fornecedor")), "optFornecedor");
     optDelegados = nomear(new QRadioButton(QStringLiteral("Delegados")), "optDelegados");
     auto* grupo = new QButtonGroup(this);
-    for (QRadioButton* o : {optCliente, optFornecedor, optDelegados}) grupo->addButton(o);
+    for (QRadioButton* o : {optCliente, optFornecedor, optDelegados})
+        grupo->addButton(o);
     txtCliente = nomear(new QLineEdit, "txtCliente");
     txtCliente->setMaximumWidth(120);
     cmdCliente = nomear(new QPushButton(QStringLiteral("...")), "cmdCliente");
@@ -102,7 +109,8 @@ frmComNetMandaFicheiros::frmComNetMandaFicheiros() {
 
     auto* grelha = new QGridLayout;
     auto* tipos = new QHBoxLayout;
-    for (QRadioButton* o : {optCliente, optFornecedor, optDelegados}) tipos->addWidget(o);
+    for (QRadioButton* o : {optCliente, optFornecedor, optDelegados})
+        tipos->addWidget(o);
     tipos->addStretch(1);
     grelha->addWidget(Label2[2], 0, 0);
     grelha->addLayout(tipos, 0, 1, 1, 4);
@@ -132,8 +140,9 @@ frmComNetMandaFicheiros::frmComNetMandaFicheiros() {
     raiz->addLayout(botoes);
     resize(620, 300);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{txtCliente, txtObservacao, txtCaminho, optCliente, optFornecedor,
-                                                      optDelegados, cmdEnviar, cmdVisualizar, cmdFechar})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{txtCliente, txtObservacao, txtCaminho, optCliente, optFornecedor,
+                                         optDelegados, cmdEnviar, cmdVisualizar, cmdFechar})
         EDiv::setTag(w, QStringLiteral("1"));
     setTabOrder(optCliente, optFornecedor);
     setTabOrder(optFornecedor, optDelegados);
@@ -175,7 +184,8 @@ void frmComNetMandaFicheiros::Form_Load() {
     EDiv::CenterForm(this);
     cmdVisualizar->hide();
     optCliente->setChecked(true);
-    txtCaminho->setText(Definicoes::GetSetting(QCoreApplication::applicationName(), kNome, kCaminhoDEF, QString()));
+    txtCaminho->setText(
+        Definicoes::GetSetting(QCoreApplication::applicationName(), kNome, kCaminhoDEF, QString()));
 }
 
 bool frmComNetMandaFicheiros::eventFilter(QObject* obj, QEvent* ev) {
@@ -190,7 +200,9 @@ bool frmComNetMandaFicheiros::eventFilter(QObject* obj, QEvent* ev) {
     return QDialog::eventFilter(obj, ev);
 }
 
-void frmComNetMandaFicheiros::avisar(const QString& texto) const { CaixaMensagem::mostrar(texto, QStringLiteral("critico")); }
+void frmComNetMandaFicheiros::avisar(const QString& texto) const {
+    CaixaMensagem::mostrar(texto, QStringLiteral("critico"));
+}
 
 // ---------------------------------------------------------------- receiver
 
@@ -201,7 +213,7 @@ const char* frmComNetMandaFicheiros::tabelaEntidade() const {
 }
 
 QString frmComNetMandaFicheiros::letraEntidade() const {
-    const QString palavra = optFornecedor->isChecked()   ? QStringLiteral("Fornecedor")
+    const QString palavra = optFornecedor->isChecked()  ? QStringLiteral("Fornecedor")
                             : optDelegados->isChecked() ? QStringLiteral("Delegados")
                                                         : QStringLiteral("Cliente");
     return palavra.left(1);
@@ -236,13 +248,16 @@ void frmComNetMandaFicheiros::txtCliente_LostFocus() {
     QPointer<frmComNetMandaFicheiros> eu(this);
     QCoreApplication::processEvents();
     if (!eu) return;
-    lblID_TarvoComNet->setText(Procura_Campo(QLatin1String(tabelaEntidade()), QStringLiteral("ID_TarvoComNet"),
-                                             QStringLiteral("Codigo"), txtCliente->text()));
+    lblID_TarvoComNet->setText(Procura_Campo(QLatin1String(tabelaEntidade()),
+                                             QStringLiteral("ID_TarvoComNet"), QStringLiteral("Codigo"),
+                                             txtCliente->text()));
 }
 
 // ---------------------------------------------------------------- text and file
 
-void frmComNetMandaFicheiros::cmdObserva_Click() { PesquisaTabelas::Observacoes_str(txtObservacao, true); }
+void frmComNetMandaFicheiros::cmdObserva_Click() {
+    PesquisaTabelas::Observacoes_str(txtObservacao, true);
+}
 
 void frmComNetMandaFicheiros::cmdFicheiroTXT_Click() {
     const QString inicial = txtCaminho->text().trimmed().isEmpty() ? QString() : txtCaminho->text();
@@ -270,9 +285,9 @@ void frmComNetMandaFicheiros::cmdEnviar_Click() {
     QString dia, mes, ano;
     QPointer<frmComNetMandaFicheiros> eu(this);
     frmTarvoComNet_Exporta::instancia()->Exporta_Documento(
-        QStringLiteral("1006"), txtCliente->text(), QString(), QString(), Kilmo::Data_Defeito_edat(dia, mes, ano),
-        txtObservacao->toPlainText(), letra, false, nullptr, txtCaminho->text(), nome, QString(), QString(), QString(),
-        true);
+        QStringLiteral("1006"), txtCliente->text(), QString(), QString(),
+        Kilmo::Data_Defeito_edat(dia, mes, ano), txtObservacao->toPlainText(), letra, false, nullptr,
+        txtCaminho->text(), nome, QString(), QString(), QString(), true);
     if (!eu) return;
     QCoreApplication::processEvents();
     if (!eu) return;
@@ -296,11 +311,13 @@ void frmComNetMandaFicheiros::AbrirRegisto(int32_t lngNumReGGG) {
     db::Ligacao lig;
     if (Kilmo::Abre_Conn_TarvoComNet_bln(lig, true)) {
         db::Recordset rs = lig.abrirRs(
-            QStringLiteral("SELECT Tipo, Emissor, Receptor, Conteudo, NomeFicheiro1 FROM FicheirosRecebe WHERE "
-                           "NumRegisto=?"),
+            QStringLiteral(
+                "SELECT Tipo, Emissor, Receptor, Conteudo, NomeFicheiro1, CASE WHEN Anexo1 IS NULL THEN 0 "
+                "ELSE 1 END AS ComAnexo FROM FicheirosRecebe WHERE NumRegisto=?"),
             {qint64(m_lngNumRegisto)});
         if (rs.aberto() && !rs.eof()) {
-            for (QRadioButton* o : {optCliente, optFornecedor, optDelegados}) o->setEnabled(false);
+            for (QRadioButton* o : {optCliente, optFornecedor, optDelegados})
+                o->setEnabled(false);
             const QString tipo = rs.texto(0), emissor = rs.texto(1), receptor = rs.texto(2);
             if (tipo == u"1006") {
                 for (const char* t : {"Clientes", "Fornece", "Delegados"}) {
@@ -315,22 +332,28 @@ void frmComNetMandaFicheiros::AbrirRegisto(int32_t lngNumReGGG) {
             }
             lblID_TarvoComNet->setText(emissor);
             // A message that is not what its row says, or whose file could
-            // never be written, is left unprocessed.
+            // never be written (a name that is none, an attachment without a
+            // name), is left unprocessed.
             QString motivo;
             const QString nome = rs.texto(4);
+            const bool comAnexo = rs.valor(5).toInt() != 0;
             if (!RecepcaoTCN::textoDaMensagem(m_lngNumRegisto, rs.texto(3), emissor, receptor, motivo) ||
-                (!nome.trimmed().isEmpty() && !(motivo = RecepcaoTCN::motivoNomeRecusado(nome)).isEmpty())) {
+                ((comAnexo || !nome.trimmed().isEmpty()) &&
+                 !(motivo = RecepcaoTCN::motivoNomeRecusado(nome)).isEmpty())) {
                 m_motivoRecusa = motivo;
-                avisar(motivo + QStringLiteral("\nO ficheiro anexo não será gravado nem aberto e a mensagem fica por "
-                                               "processar."));
+                avisar(motivo +
+                       QStringLiteral("\nO ficheiro anexo não será gravado nem aberto e a mensagem fica por "
+                                      "processar."));
             }
         } else if (rs.aberto()) {
-            m_motivoRecusa =
-                QStringLiteral("A mensagem n.º %1 não existe na base de dados TarvoComNet.").arg(m_lngNumRegisto);
+            m_motivoRecusa = QStringLiteral("A mensagem n.º %1 não existe na base de dados TarvoComNet.")
+                                 .arg(m_lngNumRegisto);
             avisar(m_motivoRecusa);
         } else {
             m_motivoRecusa = lig.lastError().mensagem;
-            QString d = QStringLiteral("A mensagem n.º %1 não se pode ler: %2").arg(m_lngNumRegisto).arg(m_motivoRecusa),
+            QString d = QStringLiteral("A mensagem n.º %1 não se pode ler: %2")
+                            .arg(m_lngNumRegisto)
+                            .arg(m_motivoRecusa),
                     c = windowTitle(), o = QStringLiteral("Abrir Registo");
             PesquisaTabelas::Erros(lig.lastError().nativo, d, c, o);
         }
@@ -360,9 +383,10 @@ void frmComNetMandaFicheiros::cmdVisualizar_Click() {
         Ampulheta ampulheta;
         db::Ligacao lig;
         if (!Kilmo::Abre_Conn_TarvoComNet_bln(lig, true)) return; // it has told the user
-        db::Recordset rs = lig.abrirRs(QStringLiteral("SELECT Emissor, Receptor, Conteudo, NomeFicheiro1, Anexo1 FROM "
-                                                      "FicheirosRecebe WHERE NumRegisto=?"),
-                                       {qint64(m_lngNumRegisto)});
+        db::Recordset rs =
+            lig.abrirRs(QStringLiteral("SELECT Emissor, Receptor, Conteudo, NomeFicheiro1, Anexo1 FROM "
+                                       "FicheirosRecebe WHERE NumRegisto=?"),
+                        {qint64(m_lngNumRegisto)});
         if (!rs.aberto()) {
             QString d = lig.lastError().mensagem, c = windowTitle(), o = QStringLiteral("Visualizar");
             const int32_t n = lig.lastError().nativo;
@@ -372,7 +396,8 @@ void frmComNetMandaFicheiros::cmdVisualizar_Click() {
         }
         if (rs.eof()) {
             lig.fechar();
-            return falha(QStringLiteral("A mensagem n.º %1 não existe na base de dados TarvoComNet.").arg(m_lngNumRegisto));
+            return falha(QStringLiteral("A mensagem n.º %1 não existe na base de dados TarvoComNet.")
+                             .arg(m_lngNumRegisto));
         }
         QString motivo;
         if (!RecepcaoTCN::textoDaMensagem(m_lngNumRegisto, rs.texto(2), rs.texto(0), rs.texto(1), motivo)) {
@@ -390,31 +415,39 @@ void frmComNetMandaFicheiros::cmdVisualizar_Click() {
     }
     QString motivo;
     const std::optional<QString> caminho = RecepcaoTCN::gravarAnexo(nome, dados, motivo);
-    if (!caminho) return falha(motivo);
+    // A file the user did not get is not confirmed as received.
+    m_anexoNaoGravado = caminho ? QString() : motivo;
+    if (!caminho)
+        return avisar(motivo +
+                      QStringLiteral("\nNenhum ficheiro foi gravado; enquanto não for, a recepção não pode "
+                                     "ser confirmada e a mensagem fica por processar."));
     if (RecepcaoTCN::executavel(*caminho)) {
-        avisar(QStringLiteral("O ficheiro \"%1\" foi gravado em %2, mas não é aberto: é um programa ou um atalho, que "
-                              "correria ao abrir.")
+        avisar(QStringLiteral(
+                   "O ficheiro \"%1\" foi gravado em %2, mas não é aberto: é um programa ou um atalho, que "
+                   "correria ao abrir.")
                    .arg(nome, *caminho));
         return;
     }
     if (!RecepcaoTCN::abridor().abrir(*caminho))
-        avisar(QStringLiteral("O ficheiro \"%1\" foi gravado em %2, mas o ambiente de trabalho não o abriu: não há "
-                              "aplicação associada ao seu tipo.")
+        avisar(QStringLiteral(
+                   "O ficheiro \"%1\" foi gravado em %2, mas o ambiente de trabalho não o abriu: não há "
+                   "aplicação associada ao seu tipo.")
                    .arg(nome, *caminho));
 }
 
 // ---------------------------------------------------------------- close
 
 void frmComNetMandaFicheiros::cmdFechar_Click() {
-    if (m_lngNumRegisto != 0 && m_motivoRecusa.isEmpty() &&
+    if (m_lngNumRegisto != 0 && m_motivoRecusa.isEmpty() && m_anexoNaoGravado.isEmpty() &&
         frmMsgBox::Mensagem_int(QStringLiteral("Confirma a recepção do ficheiro?"), 2, QStringLiteral("&Sim"),
                                 QStringLiteral("&Não"), false, QString(), QString(), nullptr, 0) == 1) {
         db::Ligacao lig;
         if (Kilmo::Abre_Conn_TarvoComNet_bln(lig, true)) {
             const auto agora = Kilmo::Get_DataSysServer(lig);
-            if (!agora || !lig.executar(QStringLiteral("UPDATE FicheirosRecebe SET Processada=?, Utilizador=?, "
-                                                       "DataSys=? WHERE NumRegisto=?"),
-                                        {QStringLiteral("S"), strSessaoUtilizador, *agora, qint64(m_lngNumRegisto)})) {
+            if (!agora ||
+                !lig.executar(QStringLiteral("UPDATE FicheirosRecebe SET Processada=?, Utilizador=?, "
+                                             "DataSys=? WHERE NumRegisto=?"),
+                              {QStringLiteral("S"), strSessaoUtilizador, *agora, qint64(m_lngNumRegisto)})) {
                 QString d = QStringLiteral("A recepção da mensagem n.º %1 não ficou confirmada: %2")
                                 .arg(m_lngNumRegisto)
                                 .arg(lig.lastError().mensagem),

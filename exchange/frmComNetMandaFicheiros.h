@@ -88,6 +88,8 @@ private:
     int32_t m_lngNumRegisto = 0;
     bool m_blnEnviando = false;
     QString m_motivoRecusa;
+    // Why the last "&Visualizar" wrote no file; empty once one was written.
+    QString m_anexoNaoGravado;
     bool m_descarregado = false;
     bool m_emAbertura = false;
 };

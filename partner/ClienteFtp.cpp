@@ -6,12 +6,15 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <curl/curl.h>
+#include <memory>
+#include <utility>
 
 namespace Tmn {
 
 namespace {
-enum Modo { Entrar, MudarPasta, Enviar, Receber, Listar, Tamanho };
-}
+// Comandos: makes the folder current, then sends the given commands.
+enum Modo { Entrar, MudarPasta, Enviar, Receber, Listar, Tamanho, Comandos };
+} // namespace
 
 // How long a cancelled operation that only waits for the server to confirm
 // a whole file is given before it is stopped all the same.
@@ -22,7 +25,7 @@ struct ClienteFtpDetalhe {
     QFile* ficheiro = nullptr;
     QByteArray listagem;
     int64_t base = 0;
-    bool tolerante = false;  // the operation only confirms what was sent
+    bool tolerante = false; // the operation only confirms what was sent
     QElapsedTimer desdeCancelar;
 
     // True when a cancel stops the operation now.
@@ -97,18 +100,30 @@ void ClienteFtp::falha(int codigo, const QString& texto) {
     if (onErro) onErro(codigo, texto);
 }
 
-bool ClienteFtp::executar(const QString& caminho, int modo, const QString& local, bool tolerante) {
+bool ClienteFtp::executar(const QString& caminho, int modo, const QString& local, bool tolerante,
+                          const QStringList& comandos) {
     auto* curl = static_cast<CURL*>(m_curl);
     if (!curl) return false;
     curl_easy_reset(curl);
     ClienteFtpDetalhe d;
     d.cliente = this;
     d.tolerante = tolerante;
+    // Transfers tell their own failures; the other operations leave that to their callers.
+    const bool diz = modo == Enviar || modo == Receber || modo == Listar;
     if (m_cancelar && !tolerante) {
         // Cancelled before it began: nothing is asked of the server.
         m_ultimoCodigo = CURLE_ABORTED_BY_CALLBACK;
-        if (modo != Entrar && modo != MudarPasta) falha(CURLE_ABORTED_BY_CALLBACK, "Transferência cancelada.");
+        if (diz) falha(CURLE_ABORTED_BY_CALLBACK, "Transferência cancelada.");
         return false;
+    }
+    // A command is one line: a name that would end it is never sent.
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> lista(nullptr, &curl_slist_free_all);
+    for (const QString& c : comandos) {
+        if (c.contains(u'\r') || c.contains(u'\n')) {
+            m_ultimoCodigo = CURLE_BAD_FUNCTION_ARGUMENT;
+            return false;
+        }
+        lista.reset(curl_slist_append(lista.release(), c.toUtf8().constData()));
     }
     QFile f(local);
     if (modo == Enviar || modo == Receber) {
@@ -137,6 +152,9 @@ bool ClienteFtp::executar(const QString& caminho, int modo, const QString& local
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &ClienteFtpDetalhe::escrever);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &d);
     switch (modo) {
+    case Comandos:
+        curl_easy_setopt(curl, CURLOPT_POSTQUOTE, lista.get());
+        [[fallthrough]];
     case Entrar:
     case MudarPasta:
     case Tamanho:
@@ -151,13 +169,15 @@ bool ClienteFtp::executar(const QString& caminho, int modo, const QString& local
     default:
         break;
     }
-    m_bytes = 0;
     const bool transferencia = modo == Enviar || modo == Receber;
-    if (transferencia) m_estado = Transferindo;
+    if (transferencia) {
+        m_bytes = 0;
+        m_estado = Transferindo;
+    }
     const CURLcode rc = curl_easy_perform(curl);
     if (m_estado == Transferindo) m_estado = Ligado;
     if (rc != CURLE_OK) {
-        if (modo != Entrar && modo != MudarPasta)
+        if (diz)
             falha(rc, rc == CURLE_ABORTED_BY_CALLBACK ? QStringLiteral("Transferência cancelada.")
                                                       : QString::fromUtf8(curl_easy_strerror(rc)));
         m_ultimoCodigo = rc;
@@ -206,7 +226,6 @@ bool ClienteFtp::ChangeDirectory(const QString& pasta) {
 bool ClienteFtp::PutFile(const QString& local, const QString& remoto) {
     if (m_estado == SemSessao) return false;
     if (!executar(remoto, Enviar, local)) return false;
-    const int64_t enviados = m_bytes;
     const int64_t tamanho = QFileInfo(local).size();
     m_tamanhoRemoto = -1;
     if (!executar(remoto, Tamanho, {}, true) || m_tamanhoRemoto != tamanho) {
@@ -214,16 +233,39 @@ bool ClienteFtp::PutFile(const QString& local, const QString& remoto) {
                                       .arg(m_tamanhoRemoto < 0 ? 0 : m_tamanhoRemoto)
                                       .arg(tamanho)
                                       .arg(QFileInfo(local).fileName()));
-        m_bytes = enviados;
         return false;
     }
-    m_bytes = enviados;
     return true;
 }
 
 bool ClienteFtp::GetFile(const QString& local, const QString& remoto) {
     if (m_estado == SemSessao) return false;
     return executar(remoto, Receber, local);
+}
+
+// A remote path's folder (with its final "/") and its name.
+static std::pair<QString, QString> pastaENome(const QString& remoto) {
+    const qsizetype barra = remoto.lastIndexOf(u'/');
+    return {remoto.left(barra + 1), remoto.mid(barra + 1)};
+}
+
+// Both run also after a cancel, given the same moment as the confirmation of
+// a whole file: a file sent whole still gets its name, a partial one is removed.
+bool ClienteFtp::Rename(const QString& de, const QString& para) {
+    if (m_estado == SemSessao) return false;
+    const auto [pasta, nomeDe] = pastaENome(de);
+    const QString nomePara = pastaENome(para).second;
+    if (executar(pasta, Comandos, {}, true, {"RNFR " + nomeDe, "RNTO " + nomePara})) return true;
+    falha(m_ultimoCodigo, "O servidor não deu ao ficheiro \"" + nomeDe + "\" o nome \"" + nomePara + "\".");
+    return false;
+}
+
+bool ClienteFtp::Delete(const QString& remoto) {
+    if (m_estado == SemSessao) return false;
+    const auto [pasta, nome] = pastaENome(remoto);
+    if (executar(pasta, Comandos, {}, true, {"DELE " + nome})) return true;
+    // Refused: the file is gone all the same when the server has none such.
+    return !executar(remoto, Tamanho, {}, true) && m_ultimoCodigo == CURLE_REMOTE_FILE_NOT_FOUND;
 }
 
 bool ClienteFtp::ListDirectory() {

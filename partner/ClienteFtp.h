@@ -9,6 +9,7 @@
 // any other (the window's), and a cancel takes effect within about a second
 // even while the server does not answer.
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -41,6 +42,12 @@ public:
     // failed, was cancelled or the server holds another size afterwards.
     bool PutFile(const QString& local, const QString& remoto);
     bool GetFile(const QString& local, const QString& remoto);
+    // Gives the remote file `de` the name of `para` (RNFR/RNTO), both in the
+    // folder of `de`; false when the server refuses either.
+    bool Rename(const QString& de, const QString& para);
+    // Removes a remote file (DELE). True when it is gone: deleted, or never
+    // there; false when it may still be on the server.
+    bool Delete(const QString& remoto);
     // Lists the current remote folder through onEntrada.
     bool ListDirectory();
     int64_t BytesTransferred() const { return m_bytes; }
@@ -63,7 +70,8 @@ public:
 
 private:
     friend struct ClienteFtpDetalhe;
-    bool executar(const QString& caminho, int modo, const QString& local, bool tolerante = false);
+    bool executar(const QString& caminho, int modo, const QString& local, bool tolerante = false,
+                  const QStringList& comandos = {});
     QString url(const QString& caminho) const;
     void falha(int codigo, const QString& texto);
 

@@ -5,6 +5,9 @@
 
 namespace Tmn {
 
+// Added to a file's name while it is on its way to the server.
+const QString kSufixoParcial = QStringLiteral(".part");
+
 QStringList Separa_Lista_str(const QString& texto, const QString& separador) {
     if (separador.isEmpty() || !texto.contains(separador)) return {texto.trimmed()};
     QStringList r;
@@ -77,8 +80,8 @@ void SessaoFtp::registarCancelamento(ResultadoFtp& r, const QString& texto, cons
     for (const QString& n : pedidos)
         if (!r.enviados.contains(n)) falta << n;
     const auto lista = [](const QStringList& l) { return l.isEmpty() ? QString("nenhum") : l.join(", "); };
-    registarFalha(r, texto + "\n" + feitos + ": " + lista(r.enviados) + ".\n" + naoFeitos + ": " + lista(falta) +
-                         ".");
+    registarFalha(r, texto + "\n" + feitos + ": " + lista(r.enviados) + ".\n" + naoFeitos + ": " +
+                         lista(falta) + ".");
 }
 
 bool SessaoFtp::ligar(const QString& host, const QString& login, const QString& password,
@@ -140,12 +143,27 @@ ResultadoFtp SessaoFtp::Upload(const QString& host, const QString& login, const 
         for (const QString& n : locais) {
             if (m_cancelado) break;
             const QString remoto = pastaRemota.endsWith(u'/') ? pastaRemota + n : pastaRemota + "/" + n;
-            if (Ftp.PutFile(pasta.filePath(n), remoto))
+            // The file goes under a temporary name and takes its own only when
+            // whole: a partner that takes whatever lands in its folder never
+            // takes part of one.
+            const QString parcial = remoto + kSufixoParcial;
+            const bool inteiro = Ftp.PutFile(pasta.filePath(n), parcial);
+            {
+                QMutexLocker l(&m_mutex);
+                bytesFeitos += Ftp.BytesTransferred();
+            }
+            if (inteiro && Ftp.Rename(parcial, remoto)) {
                 r.enviados << n;
-            else if (!m_cancelado)
-                registarFalha(r, "O ficheiro \"" + n + "\" não foi enviado por inteiro.");
-            QMutexLocker l(&m_mutex);
-            bytesFeitos += Ftp.BytesTransferred();
+                continue;
+            }
+            if (!m_cancelado)
+                registarFalha(r, inteiro ? "O servidor não deu ao ficheiro \"" + n + kSufixoParcial +
+                                               "\" o seu nome final; \"" + n + "\" não foi enviado."
+                                         : "O ficheiro \"" + n + "\" não foi enviado por inteiro.");
+            if (!Ftp.Delete(parcial))
+                registarFalha(
+                    r, "O ficheiro remoto \"" + parcial +
+                           "\" pode ter ficado incompleto e o servidor não o apagou: apague-o no servidor.");
         }
         barra(100);
     }
@@ -208,7 +226,8 @@ ResultadoFtp SessaoFtp::Download(const QString& host, const QString& login, cons
         barra(100);
     }
     Ftp.onEntrada = nullptr;
-    if (m_cancelado) registarCancelamento(r, "A transferência foi cancelada.", nomes, "Recebidos", "Não recebidos");
+    if (m_cancelado)
+        registarCancelamento(r, "A transferência foi cancelada.", nomes, "Recebidos", "Não recebidos");
     r.resultado = ligado && !m_cancelado;
     Ftp.Disconnect();
     mudou();

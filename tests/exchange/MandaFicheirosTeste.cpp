@@ -57,8 +57,8 @@ protected:
         return n.value_or(0);
     }
     QVariantMap recebida(qint64 n) {
-        db::Recordset rs = tcn.abrirRs("SELECT Processada, Utilizador, DataSys FROM FicheirosRecebe WHERE NumRegisto=?",
-                                       {n});
+        db::Recordset rs = tcn.abrirRs(
+            "SELECT Processada, Utilizador, DataSys FROM FicheirosRecebe WHERE NumRegisto=?", {n});
         return {{"Processada", rs.texto(0)}, {"Utilizador", rs.texto(1)}, {"DataSys", rs.valor(2)}};
     }
     // The questions asked, by text.
@@ -123,7 +123,9 @@ TEST_F(MandaFicheiros, EscolhaDoDestinatarioEDoFicheiro) {
     EXPECT_EQ(f->txtCaminho->text(), existe);
     EXPECT_EQ(respostas.pedidos().size(), 1u);
 
-    frmComNetMandaFicheiros::dlgFiles = [](QWidget*, const QString& inicial) { return inicial + ".escolhido"; };
+    frmComNetMandaFicheiros::dlgFiles = [](QWidget*, const QString& inicial) {
+        return inicial + ".escolhido";
+    };
     f->cmdFicheiroTXT_Click();
     EXPECT_EQ(f->txtCaminho->text(), existe + ".escolhido");
     frmComNetMandaFicheiros::dlgFiles = [](QWidget*, const QString&) { return QString(); };
@@ -149,7 +151,8 @@ TEST_F(MandaFicheiros, PesquisasDoDestinatarioEDaObservacao) {
     EXPECT_EQ(f->lblCliente->text(), "Cliente Três");
 
     // A stored observation text replaces the message's.
-    ASSERT_TRUE(srv.lig().inserirLinha("HistoricoOBS", {{"Codigo", "01"}, {"Observa", "Entregar até sexta"}}));
+    ASSERT_TRUE(
+        srv.lig().inserirLinha("HistoricoOBS", {{"Codigo", "01"}, {"Observa", "Entregar até sexta"}}));
     f->txtObservacao->setPlainText("antes");
     esperarModal([](QDialog* d) {
         auto* w = qobject_cast<WPesquisaNOVA*>(d);
@@ -305,24 +308,32 @@ TEST_F(MandaFicheiros, VerificacoesDaRecepcao) {
         const char* caso;
         QString conteudo;
         const char* nome;
-        QByteArray anexo;
+        QVariant anexo;
         qint64 livre; // -1: the disk's own
         const char* aviso;
         bool pergunta; // the close still asks for the confirmation
         bool gravado;
     } casos[] = {
         {"cifra", "00FF00FF", "c1.txt", "x", -1, "não se pode decifrar", false, false},
-        {"emissor", cifra("OUTRO", "EMP1"), "c2.txt", "x", -1, "diz ser de \"OUTRO\" para \"EMP1\"", false, false},
-        {"receptor", cifra("CLI1", "EMP9"), "c3.txt", "x", -1, "diz ser de \"CLI1\" para \"EMP9\"", false, false},
+        {"emissor", cifra("OUTRO", "EMP1"), "c2.txt", "x", -1, "diz ser de \"OUTRO\" para \"EMP1\"", false,
+         false},
+        {"receptor", cifra("CLI1", "EMP9"), "c3.txt", "x", -1, "diz ser de \"CLI1\" para \"EMP9\"", false,
+         false},
         {"barra", cifra("CLI1", "EMP1"), "../c4.txt", "x", -1, "barra de pastas", false, false},
         {"contrabarra", cifra("CLI1", "EMP1"), "a\\c5.txt", "x", -1, "barra de pastas", false, false},
         {"pontos", cifra("CLI1", "EMP1"), "..", "x", -1, "contém \"..\"", false, false},
-        {"sem nome", cifra("CLI1", "EMP1"), " ", "x", -1, "não dá nome", true, false},
-        {"espaço", cifra("CLI1", "EMP1"), "grande.bin", "0123456789", 3, "só há", true, false},
+        // A file the user never got is not confirmed.
+        {"sem nome", cifra("CLI1", "EMP1"), "   ", "x", -1, "não dá nome", false, false},
+        {"espaço", cifra("CLI1", "EMP1"), "grande.bin", "0123456789", 3, "só há", false, false},
+        // A message without a file has none to get.
+        {"sem anexo", cifra("CLI1", "EMP1"), "   ", QVariant(), -1, "não traz ficheiro anexo", true, false},
         {"script", cifra("CLI1", "EMP1"), "instalar.sh", "echo", -1, "não é aberto", true, true},
-        {"atalho", cifra("CLI1", "EMP1"), "atalho.desktop", "[Desktop Entry]", -1, "não é aberto", true, true},
-        {"binário", cifra("CLI1", "EMP1"), "leia-me", QByteArray("\x7f" "ELF\x02\x01", 6), -1, "não é aberto", true, true},
-        {"programa", cifra("CLI1", "EMP1"), "notas.txt", "#!/bin/sh\nrm -rf ~", -1, "não é aberto", true, true},
+        {"atalho", cifra("CLI1", "EMP1"), "atalho.desktop", "[Desktop Entry]", -1, "não é aberto", true,
+         true},
+        {"binário", cifra("CLI1", "EMP1"), "leia-me", QByteArray::fromHex("7f454c460201"), -1, "não é aberto",
+         true, true},
+        {"programa", cifra("CLI1", "EMP1"), "notas.txt", "#!/bin/sh\nrm -rf ~", -1, "não é aberto", true,
+         true},
     };
     for (const auto& c : casos) {
         RecepcaoTCN::instalarSondaEspaco(c.livre < 0 ? RecepcaoTCN::SondaEspaco()
@@ -330,16 +341,37 @@ TEST_F(MandaFicheiros, VerificacoesDaRecepcao) {
         const qint64 n = receber("1006", "CLI1", c.conteudo, c.nome, c.anexo);
         abridor.caminhos.clear();
         respostas.limpar();
-        respostas.responder(2);
+        for (int i = 0; i < 3; ++i)
+            respostas.responder(1); // whatever is asked: "&Sim"
         ver(n, [](frmComNetMandaFicheiros* f) { QTest::mouseClick(f->cmdVisualizar, Qt::LeftButton); });
         EXPECT_TRUE(abridor.caminhos.isEmpty()) << c.caso;
-        EXPECT_TRUE(mensagens().contains(QString::fromUtf8(c.aviso))) << c.caso << ": " << mensagens().toStdString();
+        EXPECT_TRUE(mensagens().contains(QString::fromUtf8(c.aviso)))
+            << c.caso << ": " << mensagens().toStdString();
         EXPECT_EQ(perguntas().size(), c.pergunta ? 1 : 0) << c.caso;
-        EXPECT_EQ(recebida(n).value("Processada").toString(), "N") << c.caso;
+        EXPECT_EQ(recebida(n).value("Processada").toString(), QString(c.pergunta ? "S" : "N")) << c.caso;
         const QString nome = QString::fromUtf8(c.nome);
-        if (!nome.contains('/') && !nome.contains('\\') && !nome.trimmed().isEmpty() && nome != "..")
+        if (!nome.contains('/') && !nome.contains('\\') && !nome.trimmed().isEmpty() && nome != "..") {
             EXPECT_EQ(QFileInfo::exists(RecepcaoTCN::pastaPrivada() + "/" + nome), c.gravado) << c.caso;
+        }
     }
+}
+
+TEST_F(MandaFicheiros, RecepcaoConfirmadaSoDepoisDeGravarOFicheiro) {
+    const qint64 n = receber("1006", "CLI1", cifra("CLI1", "EMP1"), "grande.dat", QByteArray("0123456789"));
+    for (int i = 0; i < 3; ++i)
+        respostas.responder(1); // whatever is asked: "&Sim"
+    ver(n, [](frmComNetMandaFicheiros* f) {
+        RecepcaoTCN::instalarSondaEspaco([](const QString&) { return qint64(3); });
+        QTest::mouseClick(f->cmdVisualizar, Qt::LeftButton); // no room: nothing written
+        RecepcaoTCN::instalarSondaEspaco({});
+        QTest::mouseClick(f->cmdVisualizar, Qt::LeftButton); // room again: written and opened
+    });
+    EXPECT_TRUE(mensagens().contains("Nenhum ficheiro foi gravado; enquanto não for, a recepção não pode ser "
+                                     "confirmada"))
+        << mensagens().toStdString();
+    EXPECT_EQ(abridor.caminhos, QStringList{RecepcaoTCN::pastaPrivada() + "/grande.dat"});
+    EXPECT_EQ(perguntas(), QStringList{"Confirma a recepção do ficheiro?"});
+    EXPECT_EQ(recebida(n).value("Processada").toString(), "S");
 }
 
 TEST_F(MandaFicheiros, VisualizarSemRegistoNaoAbreNada) {

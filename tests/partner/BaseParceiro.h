@@ -63,6 +63,20 @@ public:
         if (!mov.isEmpty()) v.insert({{"Movimento", mov}, {"Venda", venda}, {"Inventario", "S"}});
         inserir("Tmn_Equivalencias", v);
     }
+    // One sale (type "VD") of "P1", serial "S1", on 10-03-2026, which sells the
+    // serial out, so that no stock line follows. The type goes to the movement
+    // file, and to the sales file when `venda` is "S".
+    void vendaDoDia(const QString& venda) {
+        equivalencia("TabTipoMov", "VD", "T-V", "S", venda);
+        equivalencia("Produtos", "P1", "PRD-1");
+        inserir("MovProduto", {{"Codigo", "P1"},
+                               {"Tipo", "VD"},
+                               {"Data", QDate(2026, 3, 10)},
+                               {"AfectaStk", "S+"},
+                               {"Referencia", "S1"},
+                               {"QuantNormal", 1},
+                               {"Armazem", "001"}});
+    }
     int contar(const QString& sql) { return lig().escalar(sql).value_or(QVariant(-1)).toInt(); }
 
     ServidorTeste srv;

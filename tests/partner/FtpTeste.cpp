@@ -2,9 +2,9 @@
 #include "ServidorFtp.h"
 #include "partner/SessaoFtp.h"
 #include "partner/frmFtpClientDirect.h"
-#include "ui/listas/ListView.h"
 #include "platform/Prompt.h"
 #include "support/Ficheiros.h"
+#include "ui/listas/ListView.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,6 +20,11 @@
 using namespace teste;
 
 namespace {
+
+// The files in the server's folder "entrada", hidden ones too.
+QStringList remotos(const ServidorFtp& srv) {
+    return QDir(srv.raiz.path() + "/entrada").entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
 
 class FtpTeste : public ::testing::Test {
 protected:
@@ -46,7 +51,7 @@ TEST_F(FtpTeste, EnviaOsFicheirosQueExistemPorOrdemDoNome) {
     EXPECT_EQ(r.enviados, QStringList({"XNET_A_I_1.TXT", "XNET_A_M_1.TXT"}));
     EXPECT_EQ(lerTudo(remoto("XNET_A_M_1.TXT")), "|M|\r\n");
     EXPECT_EQ(lerTudo(remoto("XNET_A_I_1.TXT")).size(), 300000);
-    EXPECT_FALSE(QFile::exists(remoto("OUTRO.TXT")));
+    EXPECT_EQ(remotos(srv), r.enviados); // under their own names, nothing else left
     EXPECT_TRUE(s.log.startsWith("Efectuando Ligação com " + srv.host() + "\r\n220 - "))
         << s.log.toStdString();
     EXPECT_FALSE(s.log.contains("Chave#9"));
@@ -155,23 +160,32 @@ TEST_F(FtpTeste, NomesSaoFicheirosNuncaPadroes) {
 // The window against a server that takes the connection and never answers,
 // and against one that takes an upload slowly: the window keeps processing
 // events and showing what it knows (the log; the bytes still to go),
-// "Cancelar" works at once, and the outcome names the files not sent.
+// "Cancelar" works at once, and the outcome names the files not sent. The
+// server keeps the files sent whole, under their names, and nothing of the
+// one cancelled on its way.
 TEST(FtpServidorLentoOuMudo, JanelaFicaVivaECancela) {
+    const QByteArray pequeno = "|I|\r\n";
     struct Caso {
         const char* modo;
         std::function<bool(frmFtpClientDirect&)> mostra;
+        QStringList enviados;
     } casos[] = {{"mudo",
                   [](frmFtpClientDirect& w) {
                       return w.txtStatus->toPlainText().startsWith("Efectuando Ligação com");
-                  }},
-                 {"lento", [](frmFtpClientDirect& w) {
-                      return w.pgBar1->value() > 0 && w.pnlFaltam->text().startsWith("Faltam ");
-                  }}};
+                  },
+                  {}},
+                 {"lento",
+                  [&](frmFtpClientDirect& w) {
+                      // Past the small first file: the large one is on its way.
+                      return w.pgBar1->value() > pequeno.size() && w.pnlFaltam->text().startsWith("Faltam ");
+                  },
+                  {"XNET_A_I_1.TXT"}}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.modo);
         ServidorFtp srv(c.modo);
         ASSERT_GT(srv.porta, 0);
         QTemporaryDir local;
+        escrever(local.filePath("XNET_A_I_1.TXT"), pequeno);
         escrever(local.filePath("XNET_A_M_1.TXT"), QByteArray(4 * 1024 * 1024, 'm')); // 40 s at that speed
         escrever(local.filePath("XNET_A_V_1.TXT"), "|V|\r\n");
         Prompt::RespostasGravadas respostas;
@@ -186,16 +200,22 @@ TEST(FtpServidorLentoOuMudo, JanelaFicaVivaECancela) {
         utilizador.start(10);
         QElapsedTimer relogio;
         relogio.start();
-        EXPECT_FALSE(w.ShowUpLoad(srv.host(), "tmn", "Chave#9", "/entrada", "XNET_A_M_1.TXT;XNET_A_V_1.TXT",
-                                  local.path()));
+        EXPECT_FALSE(w.ShowUpLoad(srv.host(), "tmn", "Chave#9", "/entrada",
+                                  "XNET_A_I_1.TXT;XNET_A_M_1.TXT;XNET_A_V_1.TXT", local.path()));
         EXPECT_GE(voltas, 5);
         EXPECT_LT(relogio.elapsed(), 15000) << "cancelled long before the time-out or the end of the file";
         ASSERT_EQ(respostas.pedidos().size(), 1u);
         EXPECT_EQ(respostas.pedidos()[0].texto, "Transferencia em curso!\rPretende cancelar?");
-        EXPECT_EQ(w.resultado().mensagem, "O envio foi cancelado.\nEnviados: nenhum.\n"
-                                          "Não enviados: XNET_A_M_1.TXT, XNET_A_V_1.TXT.");
+        QStringList naoEnviados = {"XNET_A_I_1.TXT", "XNET_A_M_1.TXT", "XNET_A_V_1.TXT"};
+        for (const QString& n : c.enviados)
+            naoEnviados.removeAll(n);
+        EXPECT_EQ(w.resultado().mensagem, "O envio foi cancelado.\nEnviados: " +
+                                              (c.enviados.isEmpty() ? "nenhum" : c.enviados.join(", ")) +
+                                              ".\nNão enviados: " + naoEnviados.join(", ") + ".");
         EXPECT_FALSE(w.isVisible());
-        EXPECT_FALSE(QFile::exists(srv.raiz.path() + "/entrada/XNET_A_V_1.TXT"));
+        EXPECT_EQ(remotos(srv), c.enviados);
+        for (const QString& n : c.enviados)
+            EXPECT_EQ(lerTudo(srv.raiz.path() + "/entrada/" + n), pequeno);
     }
 }
 
@@ -215,6 +235,43 @@ TEST(FtpServidorQueCai, EnvioParcialEDito) {
     ASSERT_FALSE(perguntas.isEmpty());
     EXPECT_TRUE(
         perguntas.first().startsWith("Ocorreu um Erro durante a transferência!\rPretende cancelar?\r"));
+    // What arrived of the file is not left on the server, under any name.
+    EXPECT_EQ(remotos(srv), QStringList());
+}
+
+// A server that will not rename the whole file to its name, nor perhaps
+// delete it: the file counts as not sent, and a file left behind is named.
+TEST(FtpServidorQueRecusa, FicheiroQueFicaENomeado) {
+    struct Caso {
+        const char* modo;
+        QStringList ficam;
+        QStringList trechos;
+    } casos[] = {
+        {"recusa-f", {}, {"não deu ao ficheiro \"XNET_A_M_1.TXT.part\" o seu nome final"}},
+        {"recusa-fd",
+         {"XNET_A_M_1.TXT.part"},
+         {"não deu ao ficheiro \"XNET_A_M_1.TXT.part\" o seu nome final",
+          "O ficheiro remoto \"/entrada/XNET_A_M_1.TXT.part\" pode ter ficado incompleto e o servidor não o "
+          "apagou"}}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.modo);
+        ServidorFtp srv(c.modo);
+        ASSERT_GT(srv.porta, 0);
+        QTemporaryDir local;
+        escrever(local.filePath("XNET_A_M_1.TXT"), "|M|\r\n");
+        Tmn::SessaoFtp s;
+        int perguntas = 0;
+        s.perguntarCancelar = [&](const QString&) { return ++perguntas, false; };
+        Tmn::ResultadoFtp r =
+            s.Upload(srv.host(), "tmn", "Chave#9", "/entrada", "XNET_A_M_1.TXT", local.path());
+        EXPECT_TRUE(r.resultado);
+        EXPECT_FALSE(r.completo);
+        EXPECT_TRUE(r.enviados.isEmpty());
+        for (const QString& t : c.trechos)
+            EXPECT_TRUE(r.mensagem.contains(t)) << r.mensagem.toStdString();
+        EXPECT_EQ(perguntas, 1); // the refused rename
+        EXPECT_EQ(remotos(srv), c.ficam);
+    }
 }
 
 TEST(FtpLista, SeparaLista) {

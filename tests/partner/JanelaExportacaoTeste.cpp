@@ -78,12 +78,9 @@ TEST_F(JanelaExportacaoTeste, ExportacaoAutomaticaDoDiaDeDemonstracaoComEnvio) {
 }
 
 TEST_F(JanelaExportacaoTeste, ExportacaoManualMostraOResultadoENomeiaSoOsFicheirosEscritos) {
-    // One sale of the day, of a type flagged for the movement file only: no
-    // sales file, and the serial is sold out, so no stock file either.
-    equivalencia("TabTipoMov", "VD", "T-V", "S", "N");
-    equivalencia("Produtos", "P1", "PRD-1");
-    inserir("MovProduto", {{"Codigo", "P1"}, {"Tipo", "VD"}, {"Data", QDate(2026, 3, 10)}, {"AfectaStk", "S+"},
-                           {"Referencia", "S1"}, {"QuantNormal", 1}, {"Armazem", "001"}});
+    // The sale's type is flagged for the movement file only: no sales file,
+    // and no stock file either.
+    vendaDoDia("N");
     frmTmn_Exportacao w;
     prepararJanelaExportacao(w, pasta.path());
     const QString anteriorV = w.txtFicheiro_V->text(), anteriorI = w.txtFicheiro_I->text();
@@ -95,8 +92,9 @@ TEST_F(JanelaExportacaoTeste, ExportacaoManualMostraOResultadoENomeiaSoOsFicheir
         const char* data;
         QString resultado;
         bool escreveM;
-    } casos[] = {{"10-03-2026", "Ficheiros gravados: " + pasta.path() + "/XNET_AG_M_20260311080000.TXT.", true},
-                 {"09-03-2026", "Não havia dados a exportar.", false}};
+    } casos[] = {
+        {"10-03-2026", "Ficheiros gravados: " + pasta.path() + "/XNET_AG_M_20260311080000.TXT.", true},
+        {"09-03-2026", "Não havia dados a exportar.", false}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.data);
         w.edatData->setConteudo(c.data);
@@ -119,6 +117,32 @@ TEST_F(JanelaExportacaoTeste, ExportacaoManualMostraOResultadoENomeiaSoOsFicheir
         EXPECT_EQ(w.size(), tamanho);
     }
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList({"XNET_AG_M_20260311080000.TXT"}));
+}
+
+TEST_F(JanelaExportacaoTeste, EnvioQueOServidorNaoAcabaNomeiaOFicheiroRemotoQueFicou) {
+    // A server that neither renames nor deletes what it received.
+    ServidorFtp ftp("recusa-fd");
+    ASSERT_GT(ftp.porta, 0);
+    vendaDoDia("N");
+    frmTmn_Exportacao w;
+    prepararJanelaExportacao(w, pasta.path());
+    w.chkEnviaFTP->setChecked(true);
+    w.txtFTPServer->setText(ftp.host());
+    w.txtFTPUser->setText("tmn");
+    w.txtFTPPwd->setText("Chave#9");
+    w.txtFTPPath->setText("/entrada");
+    Prompt::RespostasGravadas respostas;
+    respostas.responder(1); // "&Sim": export; the error question then gets "&Não", go on
+    w.cmdExportar_Click();
+    const QString ficou = "\"/entrada/XNET_AG_M_20260311080000.TXT.part\" pode ter ficado incompleto";
+    EXPECT_TRUE(w.lblResultado->text().contains("O envio por FTP falhou"))
+        << w.lblResultado->text().toStdString();
+    EXPECT_TRUE(w.lblResultado->text().contains(ficou)) << w.lblResultado->text().toStdString();
+    ASSERT_FALSE(respostas.pedidos().empty());
+    EXPECT_TRUE(respostas.pedidos().back().texto.contains(ficou))
+        << respostas.pedidos().back().texto.toStdString();
+    EXPECT_EQ(QDir(ftp.raiz.path() + "/entrada").entryList(QDir::Files),
+              QStringList({"XNET_AG_M_20260311080000.TXT.part"}));
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 #include "BaseParceiro.h"
 #include "JanelaExportacao.h"
 #include "ServidorFtp.h"
-#include "partner/frmFtpClientDirect.h"
 #include "lookups/KilmoTipoMov.h"
 #include "lookups/frmProdutosEquivalentes.h"
+#include "partner/frmFtpClientDirect.h"
 #include "partner/frmLocalizarRegisto.h"
 #include "partner/frmTmn_Exportacao.h"
 #include "platform/Prompt.h"
@@ -46,15 +46,7 @@ public:
 };
 
 TEST_F(JanelaExportacaoBotao, PerguntaAntesEFaltaDeCampoNaoPergunta) {
-    equivalencia("TabTipoMov", "VD", "T-V", "S", "S");
-    equivalencia("Produtos", "P1", "PRD-1");
-    inserir("MovProduto", {{"Codigo", "P1"},
-                           {"Tipo", "VD"},
-                           {"Data", QDate(2026, 3, 10)},
-                           {"AfectaStk", "S+"},
-                           {"Referencia", "S1"},
-                           {"QuantNormal", 1},
-                           {"Armazem", "001"}});
+    vendaDoDia("S");
     frmTmn_Exportacao w;
     prepararJanelaExportacao(w, pasta.path());
     Prompt::RespostasGravadas respostas;

@@ -2,7 +2,8 @@
 # A loopback FTP server for the transfer tests: one user with write rights on
 # a folder. With "cai", it drops the connection once 64 KiB of an upload have
 # arrived; with "lento", it takes uploads at 100 KiB a second; with "mudo",
-# it takes connections and never answers. Prints
+# it takes connections and never answers; with "recusa-<letters>", the user
+# lacks those pyftpdlib rights ("f": rename, "d": delete). Prints
 # "PORTA <n>" when it listens.
 import logging
 import socket
@@ -36,7 +37,10 @@ class DTPQueCai(DTPHandler):
 
 
 autorizador = DummyAuthorizer()
-autorizador.add_user(utilizador, password, raiz, perm="elradfmw")
+direitos = "elradfmw"
+if modo.startswith("recusa-"):
+    direitos = "".join(d for d in direitos if d not in modo[len("recusa-"):])
+autorizador.add_user(utilizador, password, raiz, perm=direitos)
 FTPHandler.authorizer = autorizador
 FTPHandler.auth_failed_timeout = 0.1
 if modo == "cai":
