@@ -206,7 +206,7 @@ TEST_F(EnvioFacturasServicoTeste, ReenvioComAHoraDoServidorDeHoras) {
         teste::ServidorHoras::Modo modo;
         QStringList respostas;
         int16_t resultado;
-        qint64 segundoPedido; // seconds ahead of the first
+        qint64 segundoPedido; // seconds the resend's clock is ahead
         const char* noRelatorio;
     } casos[] = {
         {"servidor uma hora adiantado",
@@ -233,14 +233,13 @@ TEST_F(EnvioFacturasServicoTeste, ReenvioComAHoraDoServidorDeHoras) {
         teste::ServidorHoras servidor(c.modo, 3600);
         ASSERT_TRUE(servidor.aCorrer()) << c.caso;
         at.respostas(c.respostas);
+        const QDateTime antes = QDateTime::currentDateTimeUtc();
         EXPECT_EQ(mandar(), c.resultado) << c.caso;
+        const QDateTime depois = QDateTime::currentDateTimeUtc();
         const auto pedidos = at.pedidos();
         ASSERT_EQ(pedidos.size(), 2) << c.caso;
-        const QDateTime primeiro = teste::horaDoPedido(pedidos[0].corpo),
-                        segundo = teste::horaDoPedido(pedidos[1].corpo);
-        ASSERT_TRUE(primeiro.isValid() && segundo.isValid()) << c.caso;
-        EXPECT_NEAR(primeiro.secsTo(segundo), c.segundoPedido, 5) << c.caso;
-        EXPECT_NEAR(primeiro.secsTo(QDateTime::currentDateTimeUtc()), 0, 5) << c.caso;
+        EXPECT_TRUE(teste::horaDoPedido(pedidos[0].corpo, antes, depois, 0)) << c.caso;
+        EXPECT_TRUE(teste::horaDoPedido(pedidos[1].corpo, antes, depois, c.segundoPedido * 1000)) << c.caso;
         EXPECT_TRUE(relatorio.contains(QString::fromUtf8(c.noRelatorio)))
             << c.caso << ": " << relatorio.toStdString();
         EXPECT_EQ(relatorio.contains("servidor de horas"), *c.noRelatorio != 0) << c.caso;

@@ -381,13 +381,13 @@ TEST_F(EnvioGuiasTeste, ReenvioComAHoraDoServidorDeHoras) {
     teste::ServidorHoras adiantado(teste::ServidorHoras::Modo::Responder, 3600);
     ASSERT_TRUE(adiantado.aCorrer());
     at.respostas({R"({"codigo": 10})", R"({"codigo": 0, "codigoAT": "AT-2"})"});
+    const QDateTime antes = QDateTime::currentDateTimeUtc();
     EXPECT_EQ(mandar(), 1);
+    const QDateTime depois = QDateTime::currentDateTimeUtc();
     const auto pedidos = at.pedidos();
     ASSERT_EQ(pedidos.size(), 2);
-    const QDateTime primeiro = teste::horaDoPedido(pedidos[0].corpo),
-                    segundo = teste::horaDoPedido(pedidos[1].corpo);
-    ASSERT_TRUE(primeiro.isValid() && segundo.isValid());
-    EXPECT_NEAR(primeiro.secsTo(segundo), 3600, 5);
+    EXPECT_TRUE(teste::horaDoPedido(pedidos[0].corpo, antes, depois, 0));
+    EXPECT_TRUE(teste::horaDoPedido(pedidos[1].corpo, antes, depois, 3600 * 1000));
     EXPECT_EQ(saft().mid(0, 2), QVariantList({1, 0}));
 }
 

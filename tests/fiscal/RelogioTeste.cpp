@@ -15,26 +15,19 @@ class RelogioTeste : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(at.aCorrer()); }
 
-    // Sends one invoice through `ws`; how far the time of its request is from
-    // this computer's clock while it was sent (0 when it matches).
-    qint64 desvioDoPedido(WSFacturasAT& ws) {
+    // Sends one invoice through `ws`: its request's time is this computer's
+    // clock plus `desvioMs`.
+    ::testing::AssertionResult pedidoComDesvio(WSFacturasAT& ws, qint64 desvioMs) {
         at.respostas({R"({"codigo": 0})"});
         const QDateTime antes = QDateTime::currentDateTimeUtc();
         const auto r =
             ws.EnviaFactura({false, "76D81F20888794977407", "0FDECBC7326999119910", "1", "pw", "N", "FT",
                              "FR", "7", "2013-02-05", "500000000", "999999990", 173.0, "PT"});
         const QDateTime depois = QDateTime::currentDateTimeUtc();
-        EXPECT_TRUE(r.has_value()) << ws.falha().descricao.toStdString();
+        if (!r) return ::testing::AssertionFailure() << ws.falha().descricao.toStdString();
         const auto pedidos = at.pedidos();
-        if (pedidos.size() != 1) {
-            ADD_FAILURE() << pedidos.size() << " requests";
-            return -1;
-        }
-        const QDateTime hora = teste::horaDoPedido(pedidos[0].corpo);
-        EXPECT_TRUE(hora.isValid());
-        if (hora < antes) return antes.msecsTo(hora);
-        if (hora > depois) return depois.msecsTo(hora);
-        return 0;
+        if (pedidos.size() != 1) return ::testing::AssertionFailure() << pedidos.size() << " requests";
+        return teste::horaDoPedido(pedidos[0].corpo, antes, depois, desvioMs);
     }
 
     teste::DefinicoesTeste definicoes;
@@ -42,8 +35,6 @@ protected:
 };
 
 constexpr qint64 kHora = 3600 * 1000;
-// What the exchange on loopback may add to the offset either way.
-constexpr qint64 kFolga = 1000;
 
 TEST_F(RelogioTeste, DesvioDoServidorDeHoras) {
     const struct {
@@ -61,7 +52,7 @@ TEST_F(RelogioTeste, DesvioDoServidorDeHoras) {
     WSFacturasAT ws;
     int32_t segundos = 1;
     ws.DefineTimeOut(segundos);
-    EXPECT_LE(std::abs(desvioDoPedido(ws)), kFolga) << "never synchronised";
+    EXPECT_TRUE(pedidoComDesvio(ws, 0)) << "never synchronised";
     for (const auto& c : casos) {
         teste::ServidorHoras horas(c.modo, c.desvio == 0 ? 0 : 3600);
         ASSERT_TRUE(horas.aCorrer()) << c.caso;
@@ -73,11 +64,11 @@ TEST_F(RelogioTeste, DesvioDoServidorDeHoras) {
             EXPECT_TRUE(ws.falha().descricao.contains(QString::fromUtf8(c.naFalha)))
                 << c.caso << ": " << ws.falha().descricao.toStdString();
         }
-        EXPECT_NEAR(desvioDoPedido(ws), c.desvio, kFolga) << c.caso;
-        EXPECT_NEAR(desvioDoPedido(ws), c.desvio, kFolga) << c.caso << ": every following request";
+        EXPECT_TRUE(pedidoComDesvio(ws, c.desvio)) << c.caso;
+        EXPECT_TRUE(pedidoComDesvio(ws, c.desvio)) << c.caso << ": every following request";
     }
     WSFacturasAT outro;
-    EXPECT_LE(std::abs(desvioDoPedido(outro)), kFolga) << "the offset belongs to the object that asked";
+    EXPECT_TRUE(pedidoComDesvio(outro, 0)) << "the offset belongs to the object that asked";
 }
 
 } // namespace

@@ -334,8 +334,17 @@ QString passwordDecifrada(const QByteArray& xml) {
     return decifrado(xml, "Password");
 }
 
-QDateTime horaDoPedido(const QByteArray& xml) {
-    return QDateTime::fromString(decifrado(xml, "Created"), Qt::ISODateWithMs);
+::testing::AssertionResult horaDoPedido(const QByteArray& xml, const QDateTime& antes,
+                                        const QDateTime& depois, qint64 desvioMs) {
+    const QString texto = decifrado(xml, "Created");
+    const QDateTime hora = QDateTime::fromString(texto, Qt::ISODateWithMs);
+    if (!hora.isValid()) return ::testing::AssertionFailure() << "time " << texto.toStdString();
+    const qint64 desde = antes.msecsTo(hora) - desvioMs, ate = depois.msecsTo(hora) - desvioMs;
+    if (desde < -1000 || ate > 1000)
+        return ::testing::AssertionFailure()
+               << "the request's time is " << desde << " ms from the start and " << ate
+               << " ms from the end of the sending, the offset taken away";
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace teste

@@ -83,8 +83,10 @@ QString elemento(const QByteArray& xml, const QString& nome);
 // The password of the security header, deciphered as the authority would
 // (the key with the public key's private half).
 QString passwordDecifrada(const QByteArray& xml);
-// The time of the request in the security header ("Created"), deciphered
-// likewise; invalid when it does not decipher.
-QDateTime horaDoPedido(const QByteArray& xml);
+// Whether the time of the request in the security header ("Created"),
+// deciphered likewise, was this computer's clock plus `desvioMs` at a moment
+// between `antes` and `depois` (give or take a second).
+::testing::AssertionResult horaDoPedido(const QByteArray& xml, const QDateTime& antes,
+                                        const QDateTime& depois, qint64 desvioMs);
 
 } // namespace teste
