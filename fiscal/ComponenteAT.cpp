@@ -26,8 +26,8 @@ void instalarFabricas(std::function<std::unique_ptr<WSFacturasAT>()> facturas,
     fabricaFacturas() = std::move(facturas);
     fabricaGuias() = std::move(guias);
 }
-FalhaAT semTransporte() {
-    // The number the component gave for a service it could not reach.
-    return {-2147012867, "Não há ligação configurada ao serviço da AT (endereço e certificado do envio)."};
+FalhaAT naoCriado(const QString& classe) {
+    // The number of an object that cannot be created.
+    return {429, "O componente de comunicação com a AT (classe " + classe + ") não pode ser criado."};
 }
 } // namespace ComponenteAT

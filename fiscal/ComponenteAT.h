@@ -31,6 +31,10 @@ class WSGuiasAT {
 public:
     virtual ~WSGuiasAT() = default;
     virtual void DefineTimeOut(int32_t segundos);
+    // The offset of the time server's clock from this computer's (taken by
+    // WSFacturasAT::SincronizaDataHora), added to the time of the following
+    // requests.
+    void definirDesvioRelogio(qint64 ms) { m_desvioMs = ms; }
     // Five values per line, in the order the sender gives them.
     virtual void AdicionaLinha(const QVariantList& valores);
     // Thirty-five values; no reply when the sending failed (see falha()).
@@ -41,6 +45,7 @@ public:
 
 protected:
     int32_t m_tempo = 30;
+    qint64 m_desvioMs = 0;
     QList<QVariantList> m_linhas;
     QString m_textoRetorno;
     FalhaAT m_falha;
@@ -53,7 +58,6 @@ std::unique_ptr<WSGuiasAT> criarGuias();
 // Tests put their own makers in place; an empty function restores ours.
 void instalarFabricas(std::function<std::unique_ptr<WSFacturasAT>()> facturas,
                       std::function<std::unique_ptr<WSGuiasAT>()> guias);
-// The failure every member reports while no transport to the service is
-// configured.
-FalhaAT semTransporte();
+// The failure of a class that cannot be made.
+FalhaAT naoCriado(const QString& classe);
 } // namespace ComponenteAT

@@ -139,9 +139,14 @@ void frmEnviarDocSaft_WebService::enviarFactura() {
         QString caption = windowTitle(), opcao = "EnviarFacturas";
         PesquisaTabelas::Erros(c.lastError().nativo, texto, caption, opcao);
     };
-    if (!ws) {
-        const FalhaAT f = ComponenteAT::semTransporte();
+    // No reply: the failure is shown and kept on the document with the time.
+    auto falhou = [&](const FalhaAT& f) {
+        const auto agora = Kilmo::Get_DataSysServer(c);
         resposta(f.numero, f.descricao);
+        guardar(0, f.numero, f.descricao, agora ? agora->toString("yyyy-MM-dd HH:mm:ss") : QString());
+    };
+    if (!ws) {
+        falhou(ComponenteAT::naoCriado("WSFacturasAT"));
         return terminarEnvio(false);
     }
     int32_t tempo = Procura_Campo("ParamGeral", "Saft_WebTimeOut", "", "", QString(), c).toInt();
@@ -156,20 +161,19 @@ void frmEnviarDocSaft_WebService::enviarFactura() {
     bool repetido = false;
     for (;;) {
         const std::optional<RespostaFacturaAT> r = ws->EnviaFactura(valores);
-        const auto agora = Kilmo::Get_DataSysServer(c);
-        const QString quando = agora ? agora->toString("yyyy-MM-dd HH:mm:ss") : QString();
         if (!r) {
-            resposta(ws->falha().numero, ws->falha().descricao);
-            guardar(0, ws->falha().numero, ws->falha().descricao, quando);
+            falhou(ws->falha());
             break;
         }
+        const auto agora = Kilmo::Get_DataSysServer(c);
+        const QString quando = agora ? agora->toString("yyyy-MM-dd HH:mm:ss") : QString();
         resposta(r->CodigoRetorno, Updates::Mensagem_Erro_AT_str(r->CodigoRetorno, r->DescricaoRetorno,
                                                                  blnDocumentoTransporte));
         aceite = r->CodigoRetorno == 0;
         guardar(aceite ? 1 : 0, r->CodigoRetorno, r->DescricaoRetorno, quando);
         if (aceite || repetido || r->CodigoRetorno < 9 || r->CodigoRetorno > 11) break;
         repetido = true;
-        ws->SincronizaDataHora();
+        acertarRelogio(*ws);
     }
     terminarEnvio(aceite);
 }

@@ -158,14 +158,13 @@ void frmEnviarDocSaft_WebService::enviarGuia() {
 
     CompletaDadosTransporte(c, cliFor, strTipo, strNumero, strAnoDoc, true);
 
+    // A component that cannot be created is one that is not installed: the
+    // document is refused as when the service cannot be reached, after the
+    // checks of the document itself.
     std::unique_ptr<WSGuiasAT> guias = ComponenteAT::criarGuias();
     std::unique_ptr<WSFacturasAT> facturas = ComponenteAT::criarFacturas();
-    if (!guias || !facturas) {
-        const FalhaAT f = ComponenteAT::semTransporte();
-        resposta(f.numero, f.descricao);
-        return terminarEnvio(false, QString());
-    }
-    guias->DefineTimeOut(tempo);
+    const bool instalado = guias && facturas;
+    if (guias) guias->DefineTimeOut(tempo);
 
     db::Recordset d = c.abrirRs(sql, {strTipo, strNumero, strAnoDoc});
     if (!d.aberto() || d.eof()) return recusar(QString::fromUtf8("Documento não Encontrado"));
@@ -196,14 +195,16 @@ void frmEnviarDocSaft_WebService::enviarGuia() {
                 QString::fromUtf8("A linha %1 do documento não tem %2: o documento não pode ser enviado.")
                     .arg(n)
                     .arg(falta));
-        guias->AdicionaLinha(
-            {l[0].toString(), l[1].toDouble(), l[2].toString(), l[3].toDouble(), l[4].toString()});
+        if (guias)
+            guias->AdicionaLinha(
+                {l[0].toString(), l[1].toDouble(), l[2].toString(), l[3].toDouble(), l[4].toString()});
     }
     d.fechar();
 
     if (!dataIniReporte.isNull() && strPData < dia(dataIniReporte))
         return recusar("Data inferior à data do Transporte");
-    if (!Updates::Ligacao_Internet_AT_bln()) return recusar(QString::fromUtf8("Sem ligação à Internet!"));
+    if (!instalado || !Updates::Ligacao_Internet_AT_bln())
+        return recusar(QString::fromUtf8("Sem ligação à Internet!"));
     const auto agora = Kilmo::Get_DataSysServer(c);
     const QString quando = agora ? agora->toString("yyyy-MM-dd HH:mm:ss") : QString();
     const bool modoTeste = EDiv::ISDesign();
@@ -304,7 +305,8 @@ void frmEnviarDocSaft_WebService::enviarGuia() {
         guardar(0, codigo, r->DescricaoRetorno, nullptr);
         if (repetido || codigo < 9 || codigo > 11) break;
         repetido = true;
-        facturas->SincronizaDataHora();
+        acertarRelogio(*facturas);
+        guias->definirDesvioRelogio(facturas->desvioRelogio());
     }
     terminarEnvio(aceite, QString());
 }

@@ -20,10 +20,10 @@ No morada(const QString& nome, const QVariantList& v, int primeiro) {
 }
 // The portal's user is the company's tax number, "/" and the sub-user's
 // number, unless the sub-user is kept whole ("500000000/2").
-ServicoAT::Credenciais credenciais(const QVariantList& v, int contribuinte) {
+ServicoAT::Credenciais credenciais(const QVariantList& v, int contribuinte, qint64 desvioMs) {
     const QString sub = texto(v, 3).trimmed();
     return {sub.contains('/') ? sub : texto(v, contribuinte).trimmed() + "/" + sub, texto(v, 4), texto(v, 1),
-            texto(v, 2)};
+            texto(v, 2), desvioMs};
 }
 } // namespace
 
@@ -68,7 +68,7 @@ std::optional<RespostaFacturaAT> WSFacturasAT::EnviaFactura(const QVariantList& 
                       folha("GrossTotal", ServicoAT::numero(v.value(12).toDouble()))}};
     const auto r =
         ServicoAT::enviar(ServicoAT::enderecoFacturas(), "http://servicos.portaldasfinancas.gov.pt/faturas/",
-                          doc, credenciais(v, 10), m_tempo, *m_falha);
+                          doc, credenciais(v, 10, m_desvioMs), m_tempo, *m_falha);
     if (!r) return std::nullopt;
     return RespostaFacturaAT{r->codigo, r->mensagem};
 }
@@ -107,7 +107,7 @@ std::optional<RespostaGuiaAT> WSGuiasAT::EnviaGuia(const QVariantList& v) {
     m_textoRetorno.clear();
     const auto r = ServicoAT::enviar(ServicoAT::enderecoGuias(),
                                      "https://servicos.portaldasfinancas.gov.pt/sgdtws/documentosTransporte/",
-                                     doc, credenciais(v, 5), m_tempo, m_falha, &m_textoRetorno);
+                                     doc, credenciais(v, 5, m_desvioMs), m_tempo, m_falha, &m_textoRetorno);
     if (!r) return std::nullopt;
     return RespostaGuiaAT{r->codigo, r->mensagem, r->codigoAT};
 }

@@ -30,14 +30,6 @@ const QString kSoap = "http://schemas.xmlsoap.org/soap/envelope/";
 const QString kWss = "http://schemas.xmlsoap.org/ws/2002/12/secext";
 const QString kSerieTestes = "3E21E75A2342986664D9";
 
-// The numbers the component gives for failures of the exchange.
-constexpr int32_t kNomeDesconhecido = -2147012889;
-constexpr int32_t kTempoEsgotado = -2147012894;
-constexpr int32_t kSemLigacao = -2147012867;
-constexpr int32_t kLigacaoInterrompida = -2147012866;
-constexpr int32_t kRespostaInvalida = -2147012744;
-constexpr int32_t kSeguranca = -2147012721;
-
 QString definicao(const QString& chave, const QString& defeito = QString()) {
     const QString v = Definicoes::GetSetting(kApp, kSeccao, chave, defeito).trimmed();
     return v.isEmpty() ? defeito : v;
@@ -111,7 +103,8 @@ QByteArray aes128Ecb(const unsigned char* chave, const QByteArray& texto) {
     saida.resize(n + fim);
     return saida;
 }
-std::optional<Seguranca> cifrar(const QString& password, const QString& seriePublica, FalhaAT& falha) {
+std::optional<Seguranca> cifrar(const QString& password, const QString& seriePublica, qint64 desvioMs,
+                                FalhaAT& falha) {
     const QString ficheiro = definicao("ChavePublicaAT", pastaCertificados() + "ChavePublicaAT.cer");
     QFile f(ficheiro);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -154,8 +147,9 @@ std::optional<Seguranca> cifrar(const QString& password, const QString& seriePub
         nonce.resize(qsizetype(tam));
     }
     const QByteArray pw = aes128Ecb(ks, password.toUtf8());
-    const QByteArray quando =
-        aes128Ecb(ks, QDateTime::currentDateTimeUtc().toString("yyyy-MM-ddTHH:mm:ss.zzzZ").toLatin1());
+    const QByteArray quando = aes128Ecb(
+        ks,
+        QDateTime::currentDateTimeUtc().addMSecs(desvioMs).toString("yyyy-MM-ddTHH:mm:ss.zzzZ").toLatin1());
     OPENSSL_cleanse(ks, sizeof ks);
     if (!ok || pw.isEmpty() || quando.isEmpty()) {
         falhar(kSeguranca, "A chave pública da AT (\"" + ficheiro + "\") não serve para cifrar a password.",
@@ -358,7 +352,7 @@ std::optional<Retorno> enviar(const QString& endereco, const QString& ns, const 
                               const Credenciais& cred, int32_t segundos, FalhaAT& falha, QString* texto) {
     const std::optional<Cliente> cliente = certificadoCliente(cred.serieCliente, falha);
     if (!cliente) return std::nullopt;
-    const std::optional<Seguranca> seg = cifrar(cred.password, cred.seriePublica, falha);
+    const std::optional<Seguranca> seg = cifrar(cred.password, cred.seriePublica, cred.desvioMs, falha);
     if (!seg) return std::nullopt;
     const QByteArray pedido = envelope(ns, corpo, cred.utilizador, *seg);
     std::optional<QByteArray> resposta;

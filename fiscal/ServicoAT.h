@@ -13,6 +13,7 @@
 //   "ChavePublicaAT"      the authority's public-key certificate; empty: the
 //                         file of the certificate check at start
 //   "TempoLigacao"        seconds to wait for the connection (default 10)
+//   "ServidorHoras", "PortaHoras"  the time server (RelogioAT.h)
 // The certificate passwords are the suite's secrets "PasswordCertificadoAT"
 // and "PasswordCertificadoTestes".
 //
@@ -52,7 +53,16 @@ struct Credenciais {
     QString password;     // plain, kept in memory only for the call
     QString serieCliente; // which client certificate signs in
     QString seriePublica; // the authority's public-key certificate
+    qint64 desvioMs = 0;  // added to this computer's clock for the request's time
 };
+
+// The numbers the component gives for failures of an exchange.
+inline constexpr int32_t kNomeDesconhecido = -2147012889;
+inline constexpr int32_t kTempoEsgotado = -2147012894;
+inline constexpr int32_t kSemLigacao = -2147012867;
+inline constexpr int32_t kLigacaoInterrompida = -2147012866;
+inline constexpr int32_t kRespostaInvalida = -2147012744;
+inline constexpr int32_t kSeguranca = -2147012721;
 
 // Sends one request (the body's root element in namespace `ns`) and reads
 // the reply's return code, message and document code. No reply: `falha`

@@ -1,6 +1,7 @@
 #include "fiscal/WSFacturasAT.h"
 
 #include "fiscal/ComponenteAT.h"
+#include "fiscal/RelogioAT.h"
 #include "fiscal/ServicoAT.h"
 
 #include <QFile>
@@ -34,7 +35,15 @@ const FalhaAT& WSFacturasAT::falha() const { return *m_falha; }
 
 bool WSFacturasAT::LigacaoInternet() { return sonda()(m_tempo); }
 void WSFacturasAT::DefineTimeOut(int32_t& segundos) { m_tempo = segundos > 0 ? segundos : 30; }
-bool WSFacturasAT::SincronizaDataHora() { return true; }
+bool WSFacturasAT::SincronizaDataHora() {
+    const std::optional<qint64> desvio = RelogioAT::desvioMs(std::min<int32_t>(m_tempo, 3), *m_falha);
+    if (!desvio) {
+        m_falha->descricao += QString::fromUtf8(": a hora dos pedidos à AT não foi acertada.");
+        return false;
+    }
+    m_desvioMs = *desvio;
+    return true;
+}
 
 bool WSFacturasAT::CertificadoInstalado(const QString& serial, int loja) const {
     const QString procurada = normalizarSerie(serial);

@@ -29,9 +29,13 @@ public:
     // within the time-out). Tests replace the probe.
     virtual bool LigacaoInternet();
     virtual void DefineTimeOut(int32_t& segundos);
-    // The computer's clock is kept by the system's time service on Linux:
-    // nothing to do, and it says so by answering true.
+    // A program cannot set the computer's clock: this asks the time server
+    // (RelogioAT) how far its clock is from the computer's and adds that
+    // offset to the time of every following request of this object. False
+    // when the server gave no usable answer within the time-out (at most
+    // three seconds): the offset stays as it was and falha() says why.
     virtual bool SincronizaDataHora();
+    qint64 desvioRelogio() const { return m_desvioMs; }
 
     // One invoice: IniciaDocumento, one AdicionaLinhaIVA per VAT group (seven
     // values), EnviaFactura (fourteen values). No reply when the sending
@@ -57,6 +61,7 @@ public:
 
 protected:
     int32_t m_tempo = 30;
+    qint64 m_desvioMs = 0;
     QList<QVariantList> m_linhasIVA;
     std::unique_ptr<FalhaAT> m_falha;
 };

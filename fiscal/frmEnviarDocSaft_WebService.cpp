@@ -193,6 +193,7 @@ void frmEnviarDocSaft_WebService::esconder() {
 }
 
 void frmEnviarDocSaft_WebService::enviar() {
+    m_notaRelogio.clear();
     if (blnDocumentoTransporte)
         EnviarGuias();
     else
@@ -241,6 +242,12 @@ QString frmEnviarDocSaft_WebService::falhaComCodigo() const {
            lblResposta_Cod->text() + "\r\n(" + lblResposta_Desc->text() + ")";
 }
 
+void frmEnviarDocSaft_WebService::acertarRelogio(WSFacturasAT& ws) {
+    if (ws.SincronizaDataHora()) return;
+    m_notaRelogio = ws.falha().descricao;
+    Relatorio(m_notaRelogio + QString::fromUtf8("\r\nA enviar o documento de novo. Aguarde por favor..."));
+}
+
 void frmEnviarDocSaft_WebService::terminarEnvio(bool aceite) {
     terminar(aceite, lblResposta_Desc->text(), falhaComCodigo(), true);
 }
@@ -257,8 +264,12 @@ void frmEnviarDocSaft_WebService::terminarEnvio(bool aceite, const QString& recu
              temResposta);
 }
 
-void frmEnviarDocSaft_WebService::terminar(bool aceite, const QString& textoAoEsconder,
-                                           const QString& textoFalha, bool esperarPrimeiro) {
+void frmEnviarDocSaft_WebService::terminar(bool aceite, QString textoAoEsconder, QString textoFalha,
+                                           bool esperarPrimeiro) {
+    if (!aceite && !m_notaRelogio.isEmpty()) {
+        textoAoEsconder += "\r\n" + m_notaRelogio;
+        textoFalha += "\r\n" + m_notaRelogio;
+    }
     auto esperar = [] {
         QElapsedTimer t;
         t.start();

@@ -10,6 +10,7 @@
 class QLabel;
 class QPushButton;
 class QTimer;
+class WSFacturasAT;
 class WSGuiasAT;
 
 class frmEnviarDocSaft_WebService : public QDialog {
@@ -44,6 +45,10 @@ public:
     // The same for a transport document, whose failure text gives the
     // refusal message (empty when it was sent) when there is no reply.
     void terminarEnvio(bool aceite, const QString& recusa);
+    // Before the one resend: the component's clock set by the time server.
+    // When the server gives no answer the report says so, then and in the
+    // text of a failed ending, and the clock stays as it was.
+    void acertarRelogio(WSFacturasAT& ws);
     // One row of DocTranspATRet for a reply to a transport document; a
     // failing insert is skipped silently.
     void Regista_DocTranspATRet(db::Ligacao& conn, int32_t codigo, const QString& mensagem,
@@ -89,9 +94,9 @@ private:
     explicit frmEnviarDocSaft_WebService(QWidget* pai = nullptr);
     ~frmEnviarDocSaft_WebService() override;
     void enviar();
-    void terminar(bool aceite, const QString& textoAoEsconder, const QString& textoFalha,
-                  bool esperarPrimeiro);
+    void terminar(bool aceite, QString textoAoEsconder, QString textoFalha, bool esperarPrimeiro);
     QString falhaComCodigo() const;
+    QString m_notaRelogio; // why the clock was not set during this sending
     void alturaTwips(int twips);
     void esconder();
     void cmdEnviar_Click();

@@ -49,6 +49,11 @@ void informacao(const QString& texto) {
 }
 
 const QString kValidacao = QStringLiteral("Validação do código introduzido");
+
+// "JaMostrou" = 1 for every user, an integer as the re-pointing stores it.
+void marcarJaMostrou() {
+    Kilmo::UtilConfig_Div_Guarda_bln({}, kNomeForm, kJaMostrou, QVariant::fromValue<int16_t>(1));
+}
 } // namespace
 
 frmTabTipoMovAltera2013* frmTabTipoMovAltera2013::instancia() { return partilhada(); }
@@ -520,7 +525,7 @@ void frmTabTipoMovAltera2013::cmdFechar_Click() {
                     setCelula("TipoSubstitui", QString(), i);
                     semSubstituto(i);
                 }
-                Kilmo::UtilConfig_Div_Guarda_bln({}, kNomeForm, kJaMostrou, int16_t(1));
+                marcarJaMostrou();
             }
         }
         if (!aCriar) {
@@ -540,7 +545,7 @@ void frmTabTipoMovAltera2013::cmdFechar_Click() {
 
     db::Ligacao connMigracao;
     if (!Kilmo::Abre_Connexao_Local(connMigracao, 120, 60, false, false)) return;
-    Kilmo::UtilConfig_Div_Guarda_bln({}, kNomeForm, kJaMostrou, int16_t(1));
+    marcarJaMostrou();
     QStringList criados;
     for (int i = 1; i <= numLinhas(); ++i) {
         const QString antigo = celula("Codigo", i), novo = celula("TipoSubstitui", i);

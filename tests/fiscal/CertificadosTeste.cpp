@@ -1,4 +1,5 @@
 // The certificate check at start, with certificates made here by OpenSSL.
+#include "ServidorAT.h"
 #include "core/Sessao.h"
 #include "fiscal/CertificadosAT.h"
 #include "fiscal/WSFacturasAT.h"
@@ -70,6 +71,8 @@ protected:
     }
 
     static inline QTemporaryDir* fontes = nullptr;
+    teste::DefinicoesTeste definicoes;
+    teste::ServidorHoras horas; // the check asks the time server while online
     QTemporaryDir windows;
     teste::ServidorTeste srv{{"ParamGeral"}};
     Prompt::RespostasGravadas respostas;

@@ -9,6 +9,7 @@
 #include "session/Segredos.h"
 #include "support/BaseTeste.h"
 
+#include <QLabel>
 #include <QTimer>
 
 namespace {
@@ -20,6 +21,7 @@ class EnvioFacturasServicoTeste : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(at.aCorrer());
+        ASSERT_TRUE(horas.aCorrer());
         ConnEmpresa = srv.ligar();
         conn = srv.ligar();
         Janela::definirEsperaMs(0);
@@ -42,6 +44,7 @@ protected:
                                        {EDiv::Encrypt_Novo("p'ass&<w>")}));
     }
     void TearDown() override {
+        Janela::instalarEnviadores({}, {});
         Janela::definirEsperaMs(1000);
         ConnEmpresa.fechar();
     }
@@ -57,6 +60,7 @@ protected:
 
     teste::DefinicoesTeste definicoes;
     teste::ServidorAT at;
+    teste::ServidorHoras horas; // the resends ask the time server
     teste::ServidorTeste srv{
         {"ParamGeral", "TabTipoMov", "TabIva", "Armazens", "movcliente", "Clientes", "Erros"}};
     db::Ligacao conn;
@@ -189,5 +193,56 @@ TEST_F(EnvioFacturasServicoTeste, AJanelaContinuaVivaEnquantoEspera) {
     relogio.start();
     EXPECT_EQ(mandar(), 0);
     EXPECT_GE(batidas, 10) << "the window's events run during the two seconds without an answer";
+}
+} // namespace
+
+namespace {
+// The one resend after a reply about the clock goes out with the time
+// server's clock; when the server does not answer it goes out as before and
+// the report says why.
+TEST_F(EnvioFacturasServicoTeste, ReenvioComAHoraDoServidorDeHoras) {
+    const struct {
+        const char* caso;
+        teste::ServidorHoras::Modo modo;
+        QStringList respostas;
+        int16_t resultado;
+        qint64 segundoPedido; // seconds the resend's clock is ahead
+        const char* noRelatorio;
+    } casos[] = {
+        {"servidor uma hora adiantado",
+         teste::ServidorHoras::Modo::Responder,
+         {R"({"codigo": 10})", R"({"codigo": 0})"},
+         1,
+         3600,
+         ""},
+        {"servidor sem resposta",
+         teste::ServidorHoras::Modo::Calar,
+         {R"({"codigo": 9})", R"({"codigo": 9})"},
+         0,
+         0,
+         "O servidor de horas 127.0.0.1:"},
+    };
+    QString relatorio;
+    Janela::instalarEnviadores(
+        [&](Janela& j) {
+            j.enviarFactura();
+            relatorio = j.lblRelatorio->text();
+        },
+        {});
+    for (const auto& c : casos) {
+        teste::ServidorHoras servidor(c.modo, 3600);
+        ASSERT_TRUE(servidor.aCorrer()) << c.caso;
+        at.respostas(c.respostas);
+        const QDateTime antes = QDateTime::currentDateTimeUtc();
+        EXPECT_EQ(mandar(), c.resultado) << c.caso;
+        const QDateTime depois = QDateTime::currentDateTimeUtc();
+        const auto pedidos = at.pedidos();
+        ASSERT_EQ(pedidos.size(), 2) << c.caso;
+        EXPECT_TRUE(teste::horaDoPedido(pedidos[0].corpo, antes, depois, 0)) << c.caso;
+        EXPECT_TRUE(teste::horaDoPedido(pedidos[1].corpo, antes, depois, c.segundoPedido * 1000)) << c.caso;
+        EXPECT_TRUE(relatorio.contains(QString::fromUtf8(c.noRelatorio)))
+            << c.caso << ": " << relatorio.toStdString();
+        EXPECT_EQ(relatorio.contains("servidor de horas"), *c.noRelatorio != 0) << c.caso;
+    }
 }
 } // namespace

@@ -187,4 +187,25 @@ TEST_F(EnvioFacturasTeste, FalhaDoComponente) {
     EXPECT_NE(codigo, 0);
 }
 
+// A component that cannot be created: the document keeps the failure, with
+// the time of the attempt, as for a send that got no reply.
+TEST_F(EnvioFacturasTeste, ComponenteQueNaoSeCria) {
+    documento("FT", kDoisGrupos);
+    ComponenteAT::instalarFabricas([] { return std::unique_ptr<WSFacturasAT>(); }, {});
+    EXPECT_EQ(mandar(), 0);
+    EXPECT_TRUE(reg.envios.isEmpty());
+    EXPECT_EQ(codigo, 429);
+    EXPECT_EQ(descricao,
+              QString::fromUtf8("O componente de comunicação com a AT (classe WSFacturasAT) não pode ser "
+                                "criado."));
+    const QVariantList s = saft();
+    ASSERT_EQ(s.size(), 4);
+    EXPECT_FALSE(s[0].isNull());
+    EXPECT_EQ(s[0].toInt(), 0);
+    EXPECT_TRUE(QDateTime::fromString(s[1].toString(), "yyyy-MM-dd HH:mm:ss").isValid())
+        << s[1].toString().toStdString();
+    EXPECT_EQ(s[2].toInt(), 429);
+    EXPECT_EQ(s[3].toString(), descricao);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "ServidorAT.h"
 #include "core/EDivPassword.h"
 #include "core/Sessao.h"
+#include "fiscal/ComponenteAT.h"
 #include "fiscal/frmEnviarDocSaft_WebService.h"
 #include "platform/Definicoes.h"
 #include "platform/Prompt.h"
@@ -42,6 +43,7 @@ class EnvioGuiasTeste : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(at.aCorrer());
+        ASSERT_TRUE(horas.aCorrer());
         ConnEmpresa = srv.ligar();
         conn = srv.ligar();
         Janela::definirEsperaMs(0);
@@ -56,6 +58,7 @@ protected:
             {EDiv::Encrypt_Novo("segredo")}));
     }
     void TearDown() override {
+        ComponenteAT::instalarFabricas({}, {});
         Janela::instalarEnviadores({}, {});
         Janela::definirEsperaMs(1000);
         ConnEmpresa.fechar();
@@ -74,6 +77,7 @@ protected:
 
     teste::DefinicoesTeste definicoes;
     teste::ServidorAT at;
+    teste::ServidorHoras horas; // the resends ask the time server
     teste::ServidorTeste srv{{"ParamGeral", "TabTipoMov", "Armazens", "movcliente", "MovFornece",
                               "MovProduto", "HistoricoGuias", "log_movcliente", "LOG_MovProduto", "Clientes",
                               "Fornece", "TabPostal", "DadosTransporte", "DocTranspATRet", "Erros"}};
@@ -258,6 +262,12 @@ TEST_F(EnvioGuiasTeste, RecusasAntesDoEnvio) {
          "A linha 2 do documento não tem unidade: o documento não pode ser enviado."},
         {"porta fechada", "GT", [] { teste::ServidorAT::enderecos(teste::ServidorAT::portaFechada()); },
          [&] { teste::ServidorAT::enderecos(at.porta()); }, "Sem ligação à Internet!"},
+        {"sem o componente das guias", "GT",
+         [] { ComponenteAT::instalarFabricas({}, [] { return std::unique_ptr<WSGuiasAT>(); }); },
+         [] { ComponenteAT::instalarFabricas({}, {}); }, "Sem ligação à Internet!"},
+        {"sem o componente das facturas", "GT",
+         [] { ComponenteAT::instalarFabricas([] { return std::unique_ptr<WSFacturasAT>(); }, {}); },
+         [] { ComponenteAT::instalarFabricas({}, {}); }, "Sem ligação à Internet!"},
         {"sem linhas",
          "GT",
          [&] { srv.lig().executar("DELETE FROM MovProduto"); },
@@ -363,6 +373,22 @@ TEST_F(EnvioGuiasTeste, RespostaAceiteNuncaSePerde) {
     auto rs = srv.lig().abrirRs("SELECT ReturnCode, ReturnMessage, ReturnText FROM DocTranspATRet");
     ASSERT_FALSE(rs.eof()) << "the answer is kept in the reply log";
     EXPECT_TRUE(rs.texto(2).contains("AT-77"));
+}
+
+// The resend after a reply about the clock goes out with the time server's
+// clock, though the guide and the clock are two objects of the component.
+TEST_F(EnvioGuiasTeste, ReenvioComAHoraDoServidorDeHoras) {
+    teste::ServidorHoras adiantado(teste::ServidorHoras::Modo::Responder, 3600);
+    ASSERT_TRUE(adiantado.aCorrer());
+    at.respostas({R"({"codigo": 10})", R"({"codigo": 0, "codigoAT": "AT-2"})"});
+    const QDateTime antes = QDateTime::currentDateTimeUtc();
+    EXPECT_EQ(mandar(), 1);
+    const QDateTime depois = QDateTime::currentDateTimeUtc();
+    const auto pedidos = at.pedidos();
+    ASSERT_EQ(pedidos.size(), 2);
+    EXPECT_TRUE(teste::horaDoPedido(pedidos[0].corpo, antes, depois, 0));
+    EXPECT_TRUE(teste::horaDoPedido(pedidos[1].corpo, antes, depois, 3600 * 1000));
+    EXPECT_EQ(saft().mid(0, 2), QVariantList({1, 0}));
 }
 
 } // namespace

@@ -500,6 +500,8 @@ TEST_F(MigracaoTeste, OpcionalAntesDe2013) {
     EXPECT_EQ(texto("SELECT TipoFac FROM UtilConfGeral"), "VD1") << "nothing re-pointed before 2013";
     EXPECT_EQ(definicao(kJaMostrou), 1);
     EXPECT_EQ(definicao(kJaUpdateTipos), 0);
+    EXPECT_EQ(texto("SELECT TipoConteudo FROM UtilConfig_Div WHERE Chave='JaMostrou'"), "Integer")
+        << "stored by the wizard with the tag the re-pointing gives it";
 
     // Later, once 2013 has come, the entry re-points without a window.
     dia(2013, 1, 2);
@@ -507,6 +509,7 @@ TEST_F(MigracaoTeste, OpcionalAntesDe2013) {
     EXPECT_FALSE(arrancar());
     EXPECT_EQ(texto("SELECT TipoFac FROM UtilConfGeral"), "FSA");
     EXPECT_EQ(definicao(kJaUpdateTipos), 1);
+    EXPECT_EQ(texto("SELECT group_concat(DISTINCT TipoConteudo) FROM UtilConfig_Div"), "Integer");
 }
 
 TEST_F(MigracaoTeste, SubstitutoQueJaExistia) {

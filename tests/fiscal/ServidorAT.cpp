@@ -15,16 +15,25 @@
 namespace teste {
 namespace {
 
-const char* kServidor = R"PY(
-import http.server, json, os, ssl, sys, threading, time
-pasta, certs = sys.argv[1], sys.argv[2]
-
-# Ends with the test that started it, however that ends.
+// The start of every server's script: it ends with the test that started it,
+// however that ends, and `anunciar` tells the test its port (a file "porta"
+// in the folder given first).
+const char* kInicio = R"PY(
+import os, sys, threading, time
 def vigiar(pai=os.getppid()):
     while os.getppid() == pai:
         time.sleep(0.5)
     os._exit(0)
 threading.Thread(target=vigiar, daemon=True).start()
+def anunciar(porta):
+    with open(os.path.join(sys.argv[1], 'porta.tmp'), 'w') as f:
+        f.write(str(porta))
+    os.rename(os.path.join(sys.argv[1], 'porta.tmp'), os.path.join(sys.argv[1], 'porta'))
+)PY";
+
+const char* kServidor = R"PY(
+import http.server, json, ssl
+pasta, certs = sys.argv[1], sys.argv[2]
 
 def resposta(caminho, r):
     if 'faturas' in caminho:
@@ -80,11 +89,56 @@ ctx.load_verify_locations(os.path.join(certs, 'cliente.pem'))
 srv = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Pedidos)
 srv.daemon_threads = True
 srv.socket = ctx.wrap_socket(srv.socket, server_side=True)
-with open(os.path.join(pasta, 'porta.tmp'), 'w') as f:
-    f.write(str(srv.server_address[1]))
-os.rename(os.path.join(pasta, 'porta.tmp'), os.path.join(pasta, 'porta'))
+anunciar(srv.server_address[1])
 srv.serve_forever()
 )PY";
+
+// An SNTP server on loopback: arguments the folder, the mode ("responder",
+// "calar" or "dessincronizado") and the seconds its clock is ahead.
+const char* kServidorHoras = R"PY(
+import socket, struct
+modo, desvio = sys.argv[2], float(sys.argv[3])
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(('127.0.0.1', 0))
+anunciar(s.getsockname()[1])
+def ntp(t):
+    t += 2208988800
+    seg = int(t)
+    return struct.pack('!II', seg & 0xffffffff, int((t - seg) * 2**32) & 0xffffffff)
+while True:
+    pedido, quem = s.recvfrom(512)
+    if modo == 'calar' or len(pedido) < 48:
+        continue
+    chegada = time.time() + desvio
+    # Leap indicator 3 is a server whose own clock is not synchronised.
+    li = 3 if modo == 'dessincronizado' else 0
+    cabeca = struct.pack('!BBbbII4s', (li << 6) | (4 << 3) | 4, 2, 6, -20, 0, 0, b'LOCL')
+    s.sendto(cabeca + ntp(chegada) + pedido[40:48] + ntp(chegada) + ntp(time.time() + desvio), quem)
+)PY";
+
+// Starts one of the scripts above in `dir` with its arguments after the
+// folder; the port it announced, 0 when it did not start.
+int arrancar(QProcess& python, const QTemporaryDir& dir, const char* script, const QStringList& args) {
+    QFile f(dir.filePath("servidor.py"));
+    if (!f.open(QIODevice::WriteOnly)) return 0;
+    f.write(QByteArray(kInicio) + script);
+    f.close();
+    python.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    python.start("python3", QStringList{f.fileName(), dir.path()} + args);
+    QDeadlineTimer prazo(30000);
+    while (!prazo.hasExpired() && python.state() != QProcess::NotRunning) {
+        QFile p(dir.filePath("porta"));
+        if (p.open(QIODevice::ReadOnly)) return p.readAll().trimmed().toInt();
+        QThread::msleep(20);
+    }
+    return 0;
+}
+void parar(QProcess& python) {
+    if (python.state() != QProcess::NotRunning) {
+        python.kill();
+        python.waitForFinished(10000);
+    }
+}
 
 bool openssl(const QString& pasta, const QStringList& args, const QByteArray& entrada = {},
              QByteArray* saida = nullptr) {
@@ -180,30 +234,29 @@ ServidorAT::ServidorAT() {
     definir("CertificadoCliente", certs + "/TarvoWS_AT_2014.pfx");
     definir("ChavePublicaAT", certs + "/ChavePublicaAT.cer");
     definir("TempoLigacao", "5");
-    QFile script(m_dir.filePath("servidor.py"));
-    if (!script.open(QIODevice::WriteOnly)) return;
-    script.write(kServidor);
-    script.close();
     respostas({R"({"codigo": 0})"});
-    m_python.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_python.start("python3", {script.fileName(), m_dir.path(), certs});
-    QDeadlineTimer prazo(30000);
-    while (!prazo.hasExpired() && m_python.state() != QProcess::NotRunning) {
-        QFile f(m_dir.filePath("porta"));
-        if (f.open(QIODevice::ReadOnly)) {
-            m_porta = f.readAll().trimmed().toInt();
-            break;
-        }
-        QThread::msleep(20);
-    }
+    m_porta = arrancar(m_python, m_dir, kServidor, {certs});
     if (m_porta > 0) enderecos(m_porta);
 }
 
 ServidorAT::~ServidorAT() {
-    if (m_python.state() != QProcess::NotRunning) {
-        m_python.kill();
-        m_python.waitForFinished(10000);
-    }
+    parar(m_python);
+}
+
+ServidorHoras::ServidorHoras(Modo modo, int segundosAdiantado) {
+    static const char* modos[] = {"responder", "calar", "dessincronizado"};
+    m_porta =
+        arrancar(m_python, m_dir, kServidorHoras, {modos[int(modo)], QString::number(segundosAdiantado)});
+    apontar();
+}
+
+ServidorHoras::~ServidorHoras() {
+    parar(m_python);
+}
+
+void ServidorHoras::apontar() const {
+    definir("ServidorHoras", "127.0.0.1");
+    definir("PortaHoras", QString::number(m_porta));
 }
 
 void ServidorAT::respostas(const QStringList& json) {
@@ -264,7 +317,7 @@ QString elemento(const QByteArray& xml, const QString& nome) {
     return n ? textoDe(n) : QString();
 }
 
-QString passwordDecifrada(const QByteArray& xml) {
+static QString decifrado(const QByteArray& xml, const QString& nome) {
     const QString p = ServidorAT::pastaCertificados();
     QByteArray chave, plano;
     if (!openssl(p, {"pkeyutl", "-decrypt", "-inkey", "publica.key"},
@@ -272,9 +325,26 @@ QString passwordDecifrada(const QByteArray& xml) {
         chave.size() != 16)
         return "(a chave não se decifra)";
     if (!openssl(p, {"enc", "-d", "-aes-128-ecb", "-K", QString::fromLatin1(chave.toHex())},
-                 QByteArray::fromBase64(elemento(xml, "Password").toLatin1()), &plano))
-        return "(a password não se decifra)";
+                 QByteArray::fromBase64(elemento(xml, nome).toLatin1()), &plano))
+        return "(" + nome + " não se decifra)";
     return QString::fromUtf8(plano);
+}
+
+QString passwordDecifrada(const QByteArray& xml) {
+    return decifrado(xml, "Password");
+}
+
+::testing::AssertionResult horaDoPedido(const QByteArray& xml, const QDateTime& antes,
+                                        const QDateTime& depois, qint64 desvioMs) {
+    const QString texto = decifrado(xml, "Created");
+    const QDateTime hora = QDateTime::fromString(texto, Qt::ISODateWithMs);
+    if (!hora.isValid()) return ::testing::AssertionFailure() << "time " << texto.toStdString();
+    const qint64 desde = antes.msecsTo(hora) - desvioMs, ate = depois.msecsTo(hora) - desvioMs;
+    if (desde < -1000 || ate > 1000)
+        return ::testing::AssertionFailure()
+               << "the request's time is " << desde << " ms from the start and " << ate
+               << " ms from the end of the sending, the offset taken away";
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace teste

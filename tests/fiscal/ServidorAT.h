@@ -6,6 +6,7 @@
 // made by openssl: the server's (for 127.0.0.1), the program's client
 // certificate with its serial as PKCS#12, the authority's public key.
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QProcess>
@@ -51,6 +52,25 @@ private:
     int m_porta = 0;
 };
 
+// An SNTP server on loopback (python3) standing for the time server; the
+// program's settings are pointed at it when it starts.
+class ServidorHoras {
+public:
+    enum class Modo { Responder, Calar, Dessincronizado };
+    // Answers with its clock that many seconds ahead of this computer's;
+    // never answers; or answers as a server that is not synchronised.
+    explicit ServidorHoras(Modo modo = Modo::Responder, int segundosAdiantado = 0);
+    ~ServidorHoras();
+    bool aCorrer() const { return m_porta > 0; }
+    // Points the settings at this server again.
+    void apontar() const;
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_python;
+    int m_porta = 0;
+};
+
 // The leaf elements of a SOAP request's body, in document order, as (local
 // name, text); parsed with libxml2. `ok` is false when the text is not XML.
 QList<QPair<QString, QString>> folhasDoCorpo(const QByteArray& xml, bool& ok);
@@ -63,5 +83,10 @@ QString elemento(const QByteArray& xml, const QString& nome);
 // The password of the security header, deciphered as the authority would
 // (the key with the public key's private half).
 QString passwordDecifrada(const QByteArray& xml);
+// Whether the time of the request in the security header ("Created"),
+// deciphered likewise, was this computer's clock plus `desvioMs` at a moment
+// between `antes` and `depois` (give or take a second).
+::testing::AssertionResult horaDoPedido(const QByteArray& xml, const QDateTime& antes,
+                                        const QDateTime& depois, qint64 desvioMs);
 
 } // namespace teste
