@@ -227,6 +227,7 @@ void frmImpVias::reconstruirCondicao()
 void frmImpVias::Carregar(QString& strTipoMov, bool& blnEcran, QString& strMainTable, QString& strDocumento,
                           bool& blnMostraFORM)
 {
+    m_cancelado = false;
     m_condicao.clear();
     if (!strMainTable.trimmed().isEmpty()) {
         m_mainTable = strMainTable;
@@ -293,6 +294,8 @@ void frmImpVias::txtCambio_LostFocus()
 
 void frmImpVias::txtVias_LostFocus()
 {
+    // A cancelled dialog keeps its "0": hiding it takes the focus out of the box.
+    if (m_cancelado) return;
     // Whole copies only; fewer than one is one.
     const double v = std::trunc(numeroInicial(txtVias->text()));
     txtVias->setText(v < 1 ? QStringLiteral("1") : textoNumero(v));
@@ -331,7 +334,7 @@ void frmImpVias::cmdFechar_Click()
 
 void frmImpVias::cmdCancelar_Click()
 {
-    txtVias->setText(QStringLiteral("0"));
+    cancelar();
     hide();
     QCoreApplication::processEvents();
 }
@@ -379,13 +382,23 @@ void frmImpVias::changeEvent(QEvent* ev)
 void frmImpVias::closeEvent(QCloseEvent* ev)
 {
     // The close box cancels: the caller reads "0" copies.
-    txtVias->setText(QStringLiteral("0"));
+    cancelar();
     Form_Unload();
     QDialog::closeEvent(ev);
 }
 
 void frmImpVias::reject()
 {
-    txtVias->setText(QStringLiteral("0"));
+    cancelar();
     QDialog::reject();
+}
+
+void frmImpVias::cancelar() {
+    m_cancelado = true;
+    txtVias->setText(QStringLiteral("0"));
+}
+
+void frmImpVias::showEvent(QShowEvent* ev) {
+    m_cancelado = false;
+    QDialog::showEvent(ev);
 }

@@ -64,10 +64,13 @@ protected:
     void closeEvent(QCloseEvent* ev) override;
     void reject() override;
     void changeEvent(QEvent* ev) override;
+    void showEvent(QShowEvent* ev) override;
 
 private:
     void Form_Load();
     void Form_Unload();
+    // "0" copies, kept until the dialog is shown or loaded again.
+    void cancelar();
     void reconstruirCondicao();
     QString impressoraSelecionada() const;
     void selecionarImpressora(int linha);
@@ -77,4 +80,5 @@ private:
     QString m_condicao;
     bool m_descarregado = false;
     bool m_aTratar = false;
+    bool m_cancelado = false;
 };

@@ -46,6 +46,7 @@ extern const RegraSeccao kCabecalho, kLinhasA, kLinhasB, kRodape, kLinhasAAntigo
 struct AvancoLinha {
     int16_t P = 0, J = 0, N = 0, E = 0;
     bool F = false;
+    int16_t abaixoDosMemos = 0; // the deepest row below a printed memo (its end + J + 1)
     void inicio(int16_t linha, int16_t salto)
     {
         P = linha;
@@ -53,6 +54,7 @@ struct AvancoLinha {
         N = int16_t(P + J);
         E = J;
         F = false;
+        abaixoDosMemos = 0;
     }
     int16_t linha() const { return int16_t(N - J); }
     // A memo without text: one millimetre more than a plain line.
@@ -61,10 +63,14 @@ struct AvancoLinha {
     void memoImpresso(int32_t fim)
     {
         P = int16_t(fim + J + 1);
+        if (!F || P > abaixoDosMemos) abaixoDosMemos = P;
         F = true;
         if (P - N > E) E = int16_t(P - N);
     }
     int16_t seguinte() const { return F ? int16_t(N + E) : int16_t(P + J); }
+    // The earlier lines A go on right below their memos, also when a memo
+    // ends above the line's own step; never back over a deeper one.
+    int16_t seguinteAntigo() const { return F ? abaixoDosMemos : int16_t(P + J); }
     // A drawing of the line: its box's top and height, a rule's base row.
     int16_t topoCaixa(int16_t y1) const { return int16_t(N - 2 * J + y1); }
     int16_t alturaCaixa(int16_t y2, bool antigo) const

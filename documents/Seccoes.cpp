@@ -260,7 +260,7 @@ void PrintDoc_2004::Imprime_LinhasA_Antigo(const QString&, cPrinter& p, QString&
             else a.memoImpresso(Imprime_Memo(e, T, a.linha(), 9, p));
         }
         // the next line starts below the deepest memo of this one
-        y = a.seguinte();
+        y = a.seguinteAntigo();
         rsDados.moveNext();
         if (!rsDados.eof() && y >= b.B)
             y = quebrarPagina(p, [&] { Imprime_Cabecalho(strSQLPrincipal, p, Cambio); }, fonte, b.S);

@@ -247,13 +247,15 @@ std::optional<Moeda> MC_Preco_cur(const QString& strCliFor, const QString& strEn
         const Moeda V = precoProduto("IvaTaxaCompra", strProduto, ConnLigaSQL);
         const Moeda a = porCento(valores.Arm_Perc), f = porCento(valores.Farm_Perc), i = porCento(valores.Farm_INF);
         const Moeda M = mais(mais(um, a), f);
-        const Moeda comIva = mais(um, porCento(V));
-        const Moeda G = dividido(comIva, menos(um, i));
+        // The VAT factor 1 + V/100 is never brought to four decimals: a rate
+        // such as 6.125 % would lose its last digit before each division.
+        const __int128 comIva100 = __int128(100) * E + V.raw(); // (1 + V/100) × 100 × E
+        const Moeda G = certo(ContaExacta::razao(comIva100 * E, __int128(100) * menos(um, i).raw()));
         const Moeda H = vezes(M, G);
         const Moeda fixo =
             Arredonda_Moeda(vezes(mais(mais(valores.Arm_Valor, valores.Farm_Valor), valores.Farm_Fee), G), 2, 1);
         const Moeda precoComIva = mais(vezes(curPrecoOrigem, H), fixo);
-        const Moeda K = dividido(precoComIva, comIva);
+        const Moeda K = certo(ContaExacta::semTaxa(precoComIva, V));
         Moeda resultado = blnRetornaPrecoComIVA ? precoComIva : K;
         if (LeituraPrecos::valorNumerico(Procura_Campo("Produtos", "MedicComparticipado", "Codigo", strProduto,
                                                        QString(), ConnLigaSQL)) != 1)
@@ -263,8 +265,8 @@ std::optional<Moeda> MC_Preco_cur(const QString& strCliFor, const QString& strEn
         curPrecoBase = curPrecoOrigem;
         if (d.modo == "PVA" && d.infxPvps == 1) {
             const Moeda parteArm = a.raw() > 0 ? vezes(curPrecoOrigem, a) : Moeda();
-            const Moeda parteInf = certo(ContaExacta::razao(__int128(curPVP.raw()) * i.raw() * 100,
-                                                            __int128(100) * E + V.raw()));
+            const Moeda parteInf =
+                certo(ContaExacta::razao(__int128(curPVP.raw()) * i.raw() * 100, comIva100));
             curValorMargem = Arredonda_Moeda(mais(mais(parteArm, valores.Arm_Valor), parteInf), lngCasaDecPreco, 1);
         }
         if (d.modo == "PVF") curValorMargem = Moeda();

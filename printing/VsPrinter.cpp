@@ -384,7 +384,9 @@ void VsPrinter::TextBox(const QString& texto, double esq, double topo, double la
     }
     it.r = QRectF(esq, topo, std::max(larg, 0.0), alt);
     const double natural = (umaLinha && larg >= 0) ? larguraLinha(texto) : 0;
-    if (umaLinha && (larg < 0 || natural <= larg + 0.5) && classe != 3) {
+    // A box of no width has nothing to wrap into: its line is placed whole,
+    // starting, centred or ending at the box's position as aligned.
+    if (umaLinha && (larg <= 0 || natural <= larg + 0.5) && classe != 3) {
         it.tipo = ItemPagina::Tipo::Texto;
         const int f = flagsAlinhamento(TextAlign);
         double x = esq;

@@ -73,7 +73,8 @@ std::optional<QString> proximoCodigo(db::Ligacao& lig) {
     }
     if (ultimo >= 999999999) {
         falhou(db::erroDe(db::TipoErro::Outro, 0,
-                          QStringLiteral("Já foram usados todos os códigos de barras de %1 a %1999999999.").arg(kPrefixo)));
+                          QStringLiteral("Já foram usados todos os códigos de barras de %1 a %2.")
+                              .arg(kPrefixo, kPrefixo + QString(kDigitos, QLatin1Char('9')))));
         return std::nullopt;
     }
     return kPrefixo + QString::number(ultimo + 1).rightJustified(kDigitos, QLatin1Char('0'));

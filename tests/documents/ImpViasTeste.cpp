@@ -11,13 +11,16 @@
 #include "support/Capturar.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +73,34 @@ protected:
     {
         f.lvwImpressora->modelo().setAtual(linha);
         emit f.lvwImpressora->ItemClick(linha);
+    }
+    // Shows the dialog through Carregar ("FT") and, once it is up and active
+    // with the focus in the copies box, runs `acao`; false when it never came
+    // up (the dialog is then hidden so that Carregar returns).
+    static bool mostrarE(frmImpVias& f, const std::function<void()>& acao) {
+        bool feito = false;
+        QElapsedTimer relogio;
+        relogio.start();
+        QTimer t;
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            if (feito || !f.isVisible()) return;
+            if (relogio.hasExpired(20000)) {
+                f.hide();
+                return;
+            }
+            if (!f.isActiveWindow()) return;
+            if (!f.txtVias->hasFocus()) {
+                f.txtVias->setFocus();
+                return;
+            }
+            feito = true;
+            acao();
+        });
+        t.start(10);
+        QString tipo = "FT", tabela, documento;
+        bool ecran = false, mostrar = true;
+        f.Carregar(tipo, ecran, tabela, documento, mostrar);
+        return feito;
     }
     static QString definicao(const QString& seccao, const QString& chave)
     {
@@ -159,29 +190,52 @@ TEST_F(ImpVias, LayoutDeOutraTabelaRecusado)
     EXPECT_FALSE(respostas.pedidos().empty());
 }
 
+// Every way of cancelling, with the focus left in the copies box: the caller
+// reads "0" copies, whatever the box held.
 TEST_F(ImpVias, CancelarEFecharDaoZeroVias)
 {
-    frmImpVias& f = carregar("FT");
-    f.show();
-    QTest::mouseClick(f.cmdCancelar, Qt::LeftButton);
-    EXPECT_EQ(f.txtVias->text(), "0");
-    EXPECT_FALSE(f.isVisible());
-
-    // The close box: "0" copies, the settings saved, and the next use starts anew.
-    frmImpVias& g = carregar("FT");
-    g.txtCambio->setText("USD");
-    g.chkSelecPrinterNovaAPI->setChecked(true);
-    QTimer::singleShot(50, &g, [&g] { g.close(); });
-    QString tipo = "FT", tabela, documento;
-    bool ecran = false, mostrar = true;
-    g.Carregar(tipo, ecran, tabela, documento, mostrar);
-    EXPECT_EQ(g.txtVias->text(), "0");
-    EXPECT_EQ(definicao("IMPVIAS", "CAMBIOS"), "USD");
-    EXPECT_EQ(Definicoes::GetSetting("WQuorvant", "Impressoras", "AlternativaPrint"), "1");
-    frmImpVias& h = frmImpVias::Instancia();
-    EXPECT_NE(&h, &g);
-    EXPECT_EQ(h.txtCambio->text(), "USD");
-    EXPECT_TRUE(h.chkSelecPrinterNovaAPI->isChecked());
+    enum class Como { Rato, Esc, AltC, CaixaDeFechar };
+    for (Como como : {Como::Rato, Como::Esc, Como::AltC, Como::CaixaDeFechar})
+        for (const char* vias : {"3", "0"}) {
+            const int caso = int(como);
+            frmImpVias& f = frmImpVias::Instancia();
+            f.txtCambio->setText("USD");
+            f.chkSelecPrinterNovaAPI->setChecked(true);
+            const bool mostrado = mostrarE(f, [&] {
+                f.txtVias->setText(vias);
+                switch (como) {
+                case Como::Rato:
+                    QTest::mouseClick(f.cmdCancelar, Qt::LeftButton);
+                    break;
+                case Como::Esc:
+                    QTest::keyClick(f.txtVias, Qt::Key_Escape);
+                    break;
+                case Como::AltC:
+                    QTest::keyClick(f.txtVias, Qt::Key_C, Qt::AltModifier);
+                    break;
+                case Como::CaixaDeFechar: {
+                    QCloseEvent fechar;
+                    QCoreApplication::sendEvent(f.windowHandle(), &fechar);
+                    break;
+                }
+                }
+            });
+            ASSERT_TRUE(mostrado) << caso;
+            EXPECT_FALSE(f.isVisible()) << caso;
+            EXPECT_EQ(f.txtVias->text(), "0") << caso << " " << vias;
+            if (como != Como::CaixaDeFechar) {
+                frmImpVias::Descarregar();
+                continue;
+            }
+            // The close box also saves the settings, and the next use starts anew.
+            EXPECT_EQ(definicao("IMPVIAS", "CAMBIOS"), "USD");
+            EXPECT_EQ(Definicoes::GetSetting("WQuorvant", "Impressoras", "AlternativaPrint"), "1");
+            frmImpVias& g = frmImpVias::Instancia();
+            EXPECT_NE(&g, &f);
+            EXPECT_EQ(g.txtCambio->text(), "USD");
+            EXPECT_TRUE(g.chkSelecPrinterNovaAPI->isChecked());
+            frmImpVias::Descarregar();
+        }
 }
 
 TEST_F(ImpVias, ImpressoraEscolhidaEDoProgramaNuncaDoSistema)

@@ -121,6 +121,37 @@ TEST_F(Impressao, FormatosDosValores)
     }
 }
 
+// Elements without a width, by alignment: left and right print the whole
+// text from or up to their column; a centred one has a span of no width,
+// which holds the first letter and the dots, centred on its column.
+TEST_F(Impressao, ElementosSemComprimento) {
+    layout("L1");
+    struct Caso {
+        int align;
+        QString esperado;
+        double x0, x1; // mm from the paper's left edge; -1: not checked
+    } casos[] = {
+        {0, "Esquerda", 6.5 + 100, -1},
+        {1, "Direita", -1, 6.5 + 99},
+        {2, "C...", -1, -1},
+    };
+    const auto linha = [](int align) { return 20 + 12 * align; };
+    for (const auto& c : casos)
+        texto("L1", 0, c.align == 2 ? "Centrado" : c.esperado, 100, linha(c.align),
+              {{"align", c.align}, {"comprimento", 0}});
+    dado("L1", 0, "MovCliente.Numero", 10, 100);
+    documento(7, 1);
+    const auto ps = imprimir("L1", "MovCliente.Tipo='FT' and MovCliente.Numero='7'");
+    for (const auto& c : casos) {
+        const auto* p = procurar(ps, c.esperado);
+        ASSERT_TRUE(p) << c.align << ": " << textoPagina(ps, 1).toStdString();
+        EXPECT_NEAR(p->y1, 6.5 + linha(c.align), kTol) << c.align;
+        if (c.x0 >= 0) EXPECT_NEAR(p->x0, c.x0, 0.6) << c.align;
+        if (c.x1 >= 0) EXPECT_NEAR(p->x1, c.x1, 0.6) << c.align;
+        if (c.align == 2) EXPECT_NEAR((p->x0 + p->x1) / 2, 6.5 + 100, 0.6);
+    }
+}
+
 // Rasterises the PDF and decodes every barcode on it.
 QStringList codigosDeBarras(const QString& pdf, const QString& pasta)
 {

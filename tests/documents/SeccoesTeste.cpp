@@ -117,6 +117,33 @@ TEST_F(Seccoes, LinhaSeguinteNuncaSobreUmMemo)
     }
 }
 
+// A memo that ends within the line's step: the earlier lines A go on right
+// below it (its end + step + 1), not a whole step below the line.
+TEST_F(Seccoes, LinhasAAntigasLogoAbaixoDeUmMemoCurto) {
+    const int16_t J = 20;
+    layout("L1", {{"ligacoes", kLigacao}, {"saltolinhas", J}});
+    const int codigo = dado("L1", 1, "MovProduto.Codigo", 10, 0);
+    const int obs =
+        dado("L1", 1, "MovProduto.Referencia", 40, 0, {{"obsc", 1}, {"nlobs", 2}, {"comprimento", 60}});
+    documento(7, 2, "Curta");
+    const QString dados = QStringLiteral("select MovProduto.Codigo AS ID%1, MovProduto.Referencia AS ID%2 "
+                                         "from MovProduto order by Codigo")
+                              .arg(codigo)
+                              .arg(obs);
+    int32_t fim = 0;
+    const auto ps = seccao("L1", dados, [&](cPrinter& p) {
+        impressora.Imprime_LinhasA_Antigo({}, p, cambio);
+        // the row the printing service reports below that memo on a line at row 100
+        const auto e = documentos::lerElementos(lig(), "select * from PCampos where ID=?", {obs}).at(0);
+        p.PFont(e.fname, e.fsize, e.fbold, e.fitalic, e.funderline);
+        fim = impressora.Imprime_Memo(e, "Curta", 100, 9, p);
+    });
+    ASSERT_GT(fim, 100);
+    ASSERT_LT(fim, 100 + J - 1);
+    EXPECT_NEAR(fundo(ps, "P001"), 6.5 + 100, kTol);
+    EXPECT_NEAR(fundo(ps, "P002"), 6.5 + fim + J + 1, kTol);
+}
+
 TEST_F(Seccoes, RodapeMemoEDadosSoNaUltimaPagina)
 {
     layout("L1", {{"SemQuebraPagina", 1}});

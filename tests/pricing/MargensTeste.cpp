@@ -12,13 +12,16 @@ protected:
                  "PrecoVendaArmPVP, PrecoVendaArmPVPMax, MedicComparticipado) VALUES ('P1', 1, 0, 6, 10, 13.78, 20, 0);"
                  "INSERT INTO Produtos (Codigo, Medic_AplicaMC, Medic_AplicaMCF, IvaTaxaCompra, PrecoVendaArm, "
                  "PrecoVendaArmPVP, PrecoVendaArmPVPMax, MedicComparticipado) VALUES ('P2', 1, 1, 6, 10, 13.78, 20, 1);"
+                 "INSERT INTO Produtos (Codigo, Medic_AplicaMC, IvaTaxaCompra, PrecoVendaArmPVP, "
+                 "MedicComparticipado) VALUES ('P3', 1, 6.125, 1379.6, 0);"
                  "INSERT INTO TabMargensEntidade (CliFor, Grupo, Familia, LimiteMinimo, LimiteMaximo, Arm_Perc, "
                  "Arm_Valor, Farm_Perc, Farm_Valor, Farm_Fee, Farm_INF, Port1041, Escalao, ModoPVF_PVPMaximoPort1041, "
                  "ModoPVF_AplicaPort1041Fee, Modo, ModoPVA_INFxPVPsIVA, ModoPVF_MetodoEnquadramento) VALUES "
                  "('C', 'G1', 'FA', 0, 100, 10, 0, 20, 0, 0, 0, 6, 'E1', 10, 0, 'PVA', 0, 'PVP');"
                  "INSERT INTO TabMargensEntidade (CliFor, Grupo, Familia, LimiteMinimo, LimiteMaximo, Arm_Perc, "
                  "Arm_Valor, Farm_Perc, Farm_Valor, Farm_Fee, Farm_INF, Port1041, Escalao) VALUES "
-                 "('C', 'G1', 'FB', 0, 100, 50, 0, 50, 0, 0, 0, 0, 'E2');");
+                 "('C', 'G1', 'FB', 0, 100, 50, 0, 50, 0, 0, 0, 0, 'E2'), "
+                 "('C', 'G1', 'FA', 100, 10000, 10, 0, 20, 0, 0, 0, 0, 'E3');");
     }
     void definir(const QString& sets) { executar("UPDATE TabMargensEntidade SET " + sets + " WHERE NumRegisto=1"); }
 };
@@ -50,6 +53,9 @@ TEST_F(Margens, PrecoComMargens) {
         {"F", "P1", M("10"), true, M("0"), M("0"), M("0"), M("0"), M("0"), ""},  // not for suppliers
         {"C", "P1", M("0"), true, M("0"), M("0"), M("0"), M("0"), M("0"), ""},   // no base price
         {"F", "P2", M("10"), true, M("0"), M("0"), M("10"), M("0"), M("0"), ""}, // no supplier tiers
+        // VAT 6.125 %: the price with VAT is divided by 1.06125 itself, not by 1.0612
+        {"C", "P3", M("1000"), false, M("1299.98"), M("299.98"), M("1000"), M("1379.6"), M("0"), "E3"},
+        {"C", "P3", M("1000"), true, M("1379.6"), M("299.98"), M("1000"), M("1379.6"), M("0"), "E3"},
     };
     for (const Caso& c : casos) {
         Kilmo::ValoresMargem v;

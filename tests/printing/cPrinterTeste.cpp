@@ -94,6 +94,18 @@ TEST_F(Documento, TextoCortadoALarguraTerminaEmReticenciasSoQuandoPedido)
     EXPECT_EQ(p.celulasCapturadas()[0].valor, longo);
 }
 
+// Both ends of the span at one column: a box of no width, which holds the
+// first letter and the dots, centred on that column.
+TEST_F(Documento, CentradoSemLarguraDaPrimeiraLetraEReticencias) {
+    p.setPrintPageNumbers(false);
+    p.c(QStringLiteral("Centrado"), 40, 50, 50);
+    const auto ps = pdf();
+    ASSERT_EQ(ps.size(), 1u);
+    EXPECT_EQ(ps[0].texto, QStringLiteral("C..."));
+    EXPECT_NEAR((ps[0].x0 + ps[0].x1) / 2, 6.5 + 50, tolerancia);
+    EXPECT_NEAR(ps[0].y1, 6.5 + 40, 1.2);
+}
+
 TEST_F(Documento, NumerosDePaginaEmTodasAsPaginasJuntoAoFundo)
 {
     p.L(QStringLiteral("um"), 20, 10);

@@ -74,6 +74,19 @@ TEST_F(CodigosBarras, SoProdutosDeLoteOuReferenciaEComOParametro) {
     EXPECT_EQ(Kilmo::CodigoBarras_Retorna_CodigoProduto("654321000000001"), "");
 }
 
+// The last number of the series taken: no code, and the message names the
+// first and the last code of the series.
+TEST_F(CodigosBarras, SerieEsgotada) {
+    linhaRef("X", "654321999999999");
+    linhaRef("AZUL");
+    EXPECT_EQ(ref("AZUL"), "");
+    EXPECT_EQ(codigos("AZUL"), "-");
+    ASSERT_EQ(respostas.pedidos().size(), 1u);
+    EXPECT_TRUE(respostas.pedidos()[0].texto.contains(
+        "Já foram usados todos os códigos de barras de 654321 a 654321999999999."))
+        << respostas.pedidos()[0].texto.toStdString();
+}
+
 // Two workstations: while one holds the write lock creating a code, the
 // other is told and gets none; afterwards it takes the next number.
 TEST_F(CodigosBarras, DuasLigacoesNuncaPartilhamUmCodigo) {
