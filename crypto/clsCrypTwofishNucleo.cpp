@@ -55,7 +55,7 @@ uint32_t palavra(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
     return uint32_t(b0) | uint32_t(b1) << 8 | uint32_t(b2) << 16 | uint32_t(b3) << 24;
 }
 
-uint8_t byteDe(uint32_t w, int j) {
+uint8_t byteTwofish(uint32_t w, int j) {
     return static_cast<uint8_t>(w >> (8 * (j & 3)));
 }
 
@@ -86,32 +86,32 @@ void NucleoTwofish::passosH(uint8_t* y, const uint32_t* L) const {
     const auto& q1 = kQ.q[1];
     const int k = KeyWordCount % 4;
     if (k == 1) {
-        y[0] = q0[y[0]] ^ byteDe(L[0], 0);
-        y[1] = q0[y[1]] ^ byteDe(L[0], 1);
-        y[2] = q1[y[2]] ^ byteDe(L[0], 2);
-        y[3] = q1[y[3]] ^ byteDe(L[0], 3);
+        y[0] = q0[y[0]] ^ byteTwofish(L[0], 0);
+        y[1] = q0[y[1]] ^ byteTwofish(L[0], 1);
+        y[2] = q1[y[2]] ^ byteTwofish(L[0], 2);
+        y[3] = q1[y[3]] ^ byteTwofish(L[0], 3);
         return;
     }
     if (k == 0) {
-        y[0] = q1[y[0]] ^ byteDe(L[3], 0);
-        y[1] = q0[y[1]] ^ byteDe(L[3], 1);
-        y[2] = q0[y[2]] ^ byteDe(L[3], 2);
-        y[3] = q1[y[3]] ^ byteDe(L[3], 3);
+        y[0] = q1[y[0]] ^ byteTwofish(L[3], 0);
+        y[1] = q0[y[1]] ^ byteTwofish(L[3], 1);
+        y[2] = q0[y[2]] ^ byteTwofish(L[3], 2);
+        y[3] = q1[y[3]] ^ byteTwofish(L[3], 3);
     }
     if (k == 0 || k == 3) {
-        y[0] = q1[y[0]] ^ byteDe(L[2], 0);
-        y[1] = q1[y[1]] ^ byteDe(L[2], 1);
-        y[2] = q0[y[2]] ^ byteDe(L[2], 2);
-        y[3] = q0[y[3]] ^ byteDe(L[2], 3);
+        y[0] = q1[y[0]] ^ byteTwofish(L[2], 0);
+        y[1] = q1[y[1]] ^ byteTwofish(L[2], 1);
+        y[2] = q0[y[2]] ^ byteTwofish(L[2], 2);
+        y[3] = q0[y[3]] ^ byteTwofish(L[2], 3);
     }
-    y[0] = q0[q0[y[0]] ^ byteDe(L[1], 0)] ^ byteDe(L[0], 0);
-    y[1] = q0[q1[y[1]] ^ byteDe(L[1], 1)] ^ byteDe(L[0], 1);
-    y[2] = q1[q0[y[2]] ^ byteDe(L[1], 2)] ^ byteDe(L[0], 2);
-    y[3] = q1[q1[y[3]] ^ byteDe(L[1], 3)] ^ byteDe(L[0], 3);
+    y[0] = q0[q0[y[0]] ^ byteTwofish(L[1], 0)] ^ byteTwofish(L[0], 0);
+    y[1] = q0[q1[y[1]] ^ byteTwofish(L[1], 1)] ^ byteTwofish(L[0], 1);
+    y[2] = q1[q0[y[2]] ^ byteTwofish(L[1], 2)] ^ byteTwofish(L[0], 2);
+    y[3] = q1[q1[y[3]] ^ byteTwofish(L[1], 3)] ^ byteTwofish(L[0], 3);
 }
 
 uint32_t NucleoTwofish::HFunction(uint32_t x, const uint32_t* L) const {
-    uint8_t y[4] = {byteDe(x, 0), byteDe(x, 1), byteDe(x, 2), byteDe(x, 3)};
+    uint8_t y[4] = {byteTwofish(x, 0), byteTwofish(x, 1), byteTwofish(x, 2), byteTwofish(x, 3)};
     passosH(y, L);
     return MdsTables[0][y[0]] ^ MdsTables[1][y[1]] ^ MdsTables[2][y[2]] ^ MdsTables[3][y[3]];
 }
@@ -156,8 +156,8 @@ bool NucleoTwofish::defineChave(const QByteArray& chave) {
 }
 
 uint32_t NucleoTwofish::GFunction(uint32_t x, int R) const {
-    return KeySBoxes[0][byteDe(x, R)] ^ KeySBoxes[1][byteDe(x, R + 1)] ^ KeySBoxes[2][byteDe(x, R + 2)] ^
-           KeySBoxes[3][byteDe(x, R + 3)];
+    return KeySBoxes[0][byteTwofish(x, R)] ^ KeySBoxes[1][byteTwofish(x, R + 1)] ^ KeySBoxes[2][byteTwofish(x, R + 2)] ^
+           KeySBoxes[3][byteTwofish(x, R + 3)];
 }
 
 void NucleoTwofish::cifraBloco(uint8_t* b) const {

@@ -8,7 +8,7 @@
 
 namespace {
 
-QByteArray resumo(const QString& ficheiro) {
+QByteArray resumoLeve(const QString& ficheiro) {
     QFile f(ficheiro);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
@@ -34,12 +34,12 @@ protected:
 };
 
 TEST_F(LigacaoLeve, LeSemNadaMudarNoFicheiro) {
-    const QByteArray antes = resumo(ficheiro());
+    const QByteArray antes = resumoLeve(ficheiro());
     db::Ligacao l = leve();
     EXPECT_EQ(nome(l), "Antes");
     EXPECT_FALSE(l.executar("UPDATE ParamGeral SET NomeEmpresa = 'Depois'")) << "writes are refused";
     l.fechar();
-    EXPECT_EQ(resumo(ficheiro()), antes);
+    EXPECT_EQ(resumoLeve(ficheiro()), antes);
     EXPECT_EQ(QFileInfo(ficheiro() + "-wal").size(), 0) << "at most an empty log left for the next one";
     db::Ligacao outra = leve();
     EXPECT_EQ(nome(outra), "Antes");

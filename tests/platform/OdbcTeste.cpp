@@ -344,12 +344,12 @@ TEST(OdbcFreeTds, ServidorInalcancavel) {
     const QString segredo = "NaoMostrar#2024";
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.servidor);
-        EXPECT_EQ(Ligacao::motorDoServidor(c.servidor), Motor::Odbc);
+        EXPECT_EQ(db::Ligacao::motorDoServidor(c.servidor), db::Motor::Odbc);
         ParamLigacao p = params(c.servidor, [&](ParamLigacao& q) { q.password = segredo; });
         p.tempoLigacao = 3;
         QElapsedTimer t;
         t.start();
-        Ligacao l;
+        db::Ligacao l;
         EXPECT_FALSE(l.abrir(p));
         EXPECT_LT(t.elapsed(), 20000);
         EXPECT_EQ(l.lastError().tipo, TipoErro::ServidorInvalido) << l.lastError().mensagem.toStdString();
@@ -376,7 +376,7 @@ TEST(OdbcFreeTds, ServidorMudoRespeitaTempoLigacao) {
     p.tempoLigacao = 1;
     QElapsedTimer t;
     t.start();
-    Ligacao l;
+    db::Ligacao l;
     EXPECT_FALSE(l.abrir(p));
     EXPECT_LT(t.elapsed(), 1000 * p.tempoLigacao + 1500);
     EXPECT_NE(l.lastError().tipo, TipoErro::Nenhum);
