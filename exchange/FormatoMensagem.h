@@ -27,8 +27,9 @@ struct Falha {
 
 // The field formatter. "E": the trimmed text with every CR and LF made a
 // blank, cut to the width, padded on the right; the value is left in that
-// form. "D": the trimmed text padded on the left, never cut: nothing when it
-// is longer than the width. Any other alignment: the empty text. The
+// form. "D": the trimmed text with every CR and LF made a blank, padded on
+// the left, never cut: nothing when it is longer than the width; the value is
+// left as it came. Any other alignment: the empty text. The
 // alignment is upper-cased in place; a null value becomes the empty text.
 std::optional<QString> formataCampo(QVariant& valor, int16_t& largura, QString& alinhamento);
 

@@ -232,6 +232,33 @@ TEST_P(Mensagens, CadaTipoByteAByteComOFicheiroDeOuroEAFila) {
     }
 }
 
+// A list cell with a line break in a right-aligned column stays in its record:
+// one record per row, each of the list's width.
+TEST_P(Mensagens, QuebraNumaCelulaDaListaNaoParteORegisto) {
+    registo.linhas = {
+        {"A1", "Primeira", "12\r\n5", "x", "y", "z", "w", "v", "1", "2\r\n", "3", "4", "5", "6", "7", "8",
+         "\n9"},
+        {"A2", "Segunda", "0"},
+    };
+    const struct {
+        const char* tipo;
+        const char* entidade;
+        const char* cliFor;
+        int largura;
+    } casos[] = {{"0005", "C1", "C", 185}, {"0006", "D1", "D", 365}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        ASSERT_TRUE(gerar(c.tipo, {}, {}, c.entidade, c.cliFor)) << troca.ultimaFalha().toStdString();
+        const QStringList registos = decifrado(fila().back()).split("\r\n");
+        ASSERT_EQ(registos.size(), 4); // header, two rows, and the empty text after the last CR LF
+        for (int i = 1; i <= 2; ++i) {
+            EXPECT_EQ(registos[i].size(), c.largura) << i;
+            EXPECT_FALSE(registos[i].contains(u'\r') || registos[i].contains(u'\n')) << i;
+        }
+        EXPECT_EQ(registos[1].mid(65, 20), QString(15, u' ') + "12  5");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, Mensagens,
                          ::testing::Values(MotorTroca{"Embutido", false}, MotorTroca{"OdbcSqlite", true}),
                          [](const auto& i) { return std::string(i.param.nome); });
