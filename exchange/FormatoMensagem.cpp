@@ -54,12 +54,6 @@ QString numeroAgrupado(Moeda m, int casas) {
     return QString::fromLatin1(buf + n, qsizetype(sizeof buf) - n);
 }
 
-// The text of a right-aligned field: trimmed, every CR and LF a blank (a line
-// break would split the record it sits in), trimmed again.
-QString textoADireita(const QVariant& valor) {
-    return aparaEspacos(Kilmo::Tira_Enter_Texto_str(aparaEspacos(textoGuardado(valor))));
-}
-
 QString numeroSimples(double d) {
     if (d == 0) return QStringLiteral("0");
     return QString::number(d, 'g', QLocale::FloatingPointShortest);
@@ -89,6 +83,10 @@ QString textoGuardado(const QVariant& v) {
     return v.toString();
 }
 
+QString textoDoCampo(const QVariant& valor) {
+    return aparaEspacos(Kilmo::Tira_Enter_Texto_str(aparaEspacos(textoGuardado(valor))));
+}
+
 std::optional<QString> formataCampo(QVariant& valor, int16_t& largura, QString& alinhamento) {
     alinhamento = alinhamento.toUpper();
     if (!valor.isValid() || valor.isNull()) valor = QString();
@@ -101,7 +99,7 @@ std::optional<QString> formataCampo(QVariant& valor, int16_t& largura, QString& 
         return a + QString(w - a.size(), u' ');
     }
     if (alinhamento == u"D") {
-        const QString a = textoADireita(valor);
+        const QString a = textoDoCampo(valor);
         if (a.size() > w) return std::nullopt;
         return QString(w - a.size(), u' ') + a;
     }
@@ -114,7 +112,7 @@ QString campo(const QVariant& valor, int largura, char alinhamento, const QStrin
     QString a(QChar::fromLatin1(alinhamento));
     auto r = formataCampo(v, w, a);
     if (!r) {
-        const QString t = textoADireita(valor);
+        const QString t = textoDoCampo(valor);
         throw Falha{QStringLiteral("A mensagem do tipo %1 não foi gerada: o valor \"%2\" do campo %3 tem %4 "
                                    "caracteres e o campo só leva %5.")
                         .arg(tipo, t, nomeCampo)

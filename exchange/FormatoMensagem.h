@@ -38,6 +38,12 @@ std::optional<QString> formataCampo(QVariant& valor, int16_t& largura, QString& 
 // when it has a time of day), a null as the empty text.
 QString textoGuardado(const QVariant& v);
 
+// What a field holds of a value before it is padded: the trimmed text with
+// every CR and LF made a blank (a line break would split the record it sits
+// in), trimmed again. A left-aligned field cuts it to its width, a
+// right-aligned one refuses it when it is longer.
+QString textoDoCampo(const QVariant& valor);
+
 // The builder's side of the formatter: the field as formatFormat would write
 // it, or Falha naming the message type and the field when a right-aligned
 // value does not fit.

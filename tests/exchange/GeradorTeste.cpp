@@ -136,7 +136,8 @@ TEST_F(Gerador, CodigosDevolvidosComoAMensagemOsLeva) {
     documento({});
     QString numero = "9  ";
     EXPECT_TRUE(troca.Gera_Ficheiro_bln("0002", "FT", numero, {}, "2014", {}));
-    // The document is found by the number as given, its lines by the number as the message carries it.
+    // The document and its lines are found by the number as given; it comes
+    // back as the message carries it.
     EXPECT_EQ(numero, "9");
     EXPECT_EQ(fila().at(0).value("NumDocumento").toString(), "9");
 }
