@@ -5,6 +5,13 @@
 
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
 using namespace teste;
 
 namespace {
@@ -129,6 +136,80 @@ TEST_F(Gerador, SemLigacaoATrocaNadaFica) {
     numero = "TMP9";
     EXPECT_TRUE(troca.Gera_Ficheiro_bln("9000", {}, numero, {}, {}, {}));
     EXPECT_EQ(numero, "XXXXXXXXXX");
+    EXPECT_EQ(srv.lig().escalar("SELECT CodigoTMP FROM TarvoComNet_Config")->toString(), "TMP9");
+}
+
+// A 9000 request killed between its two writes: the company's temporary code
+// written and the queue row held back by another process's write on the
+// exchange database. No request may wait in the queue under a code the
+// company does not hold, and the next run queues it.
+TEST_F(Gerador, IdentificacaoTemporariaMortaEntreAsDuasEscritas) {
+    int canal[2];
+    ASSERT_EQ(pipe(canal), 0);
+    const pid_t filho = fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        // The child builds with connections of its own, once the exchange
+        // database is held.
+        close(canal[1]);
+        char c;
+        if (read(canal[0], &c, 1) != 1) _exit(2);
+        db::Ligacao empresa;
+        if (!empresa.abrir(srv.params())) _exit(3);
+        ConnEmpresa = empresa;
+        QString numero = "TMP9";
+        _exit(troca.Gera_Ficheiro_bln("9000", {}, numero, {}, {}, {}) ? 0 : 1);
+    }
+    close(canal[0]);
+    // Whatever way the test ends, the child is killed and reaped.
+    int estado = 0;
+    bool reaped = false;
+    const auto matar = [&] {
+        if (reaped) return;
+        kill(filho, SIGKILL);
+        reaped = waitpid(filho, &estado, 0) == filho;
+    };
+    struct Fim {
+        std::function<void()> f;
+        ~Fim() { f(); }
+    } fim{matar};
+
+    db::ParamLigacao pt = srv.params();
+    pt.baseDados = "TarvoComNet";
+    db::Ligacao ocupada;
+    ASSERT_TRUE(ocupada.abrir(pt)) << ocupada.lastError().mensagem.toStdString();
+    ASSERT_TRUE(ocupada.iniciarTransacao());
+    ASSERT_TRUE(ocupada.executar("UPDATE FicheirosEnviar SET Tentativas=Tentativas"));
+    ASSERT_EQ(write(canal[1], "x", 1), 1);
+    close(canal[1]);
+
+    // The code reaches the company while the queue is held; the child dies there.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool escrito = false;
+    while (!escrito && std::chrono::steady_clock::now() < limite) {
+        ASSERT_EQ(waitpid(filho, &estado, WNOHANG), 0) << "o processo acabou antes do tempo: " << estado;
+        escrito = srv.lig().escalar("SELECT CodigoTMP FROM TarvoComNet_Config")->toString() == "TMP9";
+        if (!escrito) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(escrito) << "o pedido esperava pela fila sem o código temporário guardado na empresa";
+    matar();
+    ASSERT_TRUE(reaped);
+    EXPECT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
+    ASSERT_TRUE(ocupada.anularTransacao());
+    ocupada.fechar();
+    semFila();
+
+    QString numero = "TMP9";
+    EXPECT_TRUE(troca.Gera_Ficheiro_bln("9000", {}, numero, {}, {}, {})) << troca.ultimaFalha().toStdString();
+    EXPECT_EQ(fila().size(), 1u);
+    EXPECT_EQ(srv.lig().escalar("SELECT CodigoTMP FROM TarvoComNet_Config")->toString(), "TMP9");
+
+    // A request the queue refuses leaves the company with the code it had.
+    ASSERT_TRUE(tcn.executar("DROP TABLE FicheirosEnviar"));
+    numero = "TMP10";
+    EXPECT_FALSE(troca.Gera_Ficheiro_bln("9000", {}, numero, {}, {}, {}));
+    EXPECT_TRUE(troca.ultimaFalha().startsWith("A mensagem do tipo 9000 não foi guardada na fila de envio"))
+        << troca.ultimaFalha().toStdString();
     EXPECT_EQ(srv.lig().escalar("SELECT CodigoTMP FROM TarvoComNet_Config")->toString(), "TMP9");
 }
 
