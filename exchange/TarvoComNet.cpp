@@ -215,13 +215,21 @@ bool TarvoComNet::Gera_Ficheiro_bln(const QString& strTipoTrans, const QString& 
     };
 
     ex.iniciar(QStringLiteral("Abrindo Configurações ..."));
-    db::Recordset cfg = ConnEmpresa.abrirRs(
-        QStringLiteral("SELECT Codigo, Contribuinte FROM TarvoComNet_Config ORDER BY NumRegisto"));
+    db::Recordset cfg = ConnEmpresa.abrirRs(QStringLiteral(
+        "SELECT Codigo, Contribuinte, NumRegisto FROM TarvoComNet_Config ORDER BY NumRegisto"));
     if (!cfg.aberto() || cfg.eof()) {
         m_ultimaFalha = QStringLiteral("Configurações Gerais da TarvoComNet Inválidas!");
         ex.acrescentar(m_ultimaFalha);
         return false;
     }
+    // Without its own code the company sends nothing but the 9000 request,
+    // which goes out under "0000" to ask for one.
+    if (cfg.nulo(0) && strTipoTrans != u"9000")
+        return falhar(
+            QStringLiteral("A mensagem do tipo %1 não foi gerada: falta nas configurações da TarvoComNet o "
+                           "código de troca da empresa (a coluna Codigo da linha n.º %2 de "
+                           "TarvoComNet_Config está vazia (Nulo)).")
+                .arg(strTipoTrans, cfg.texto(2)));
     QString emissor = cfg.texto(0);
     const QString contribuinte = cfg.texto(1);
     cfg.fechar();

@@ -82,6 +82,39 @@ TEST_F(Gerador, SemConfiguracaoNaoAbreATroca) {
     semFila();
 }
 
+// A company whose settings lack its own code is told so, whatever it sends;
+// only the 9000 request, which asks for a code, goes out without one.
+TEST_F(Gerador, SemCodigoDaEmpresaNasConfiguracoes) {
+    documento({});
+    ASSERT_TRUE(srv.lig().executar("UPDATE TarvoComNet_Config SET Codigo=NULL"));
+    troca.setMostrarErros(true);
+    const Recusa casos[] = {
+        {"aviso a um cliente", "4900", "C1", "C", ""},
+        {"documento", "0002", "", "", ""},
+        {"mensagem reservada", "9009", "", "", ""},
+    };
+    for (const Recusa& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Prompt::RespostasGravadas r;
+        QString numero = "9";
+        EXPECT_FALSE(
+            troca.Gera_Ficheiro_bln(c.tipo, "FT", numero, {}, "2014", "texto", c.entidade, c.cliFor));
+        const QString motivo =
+            QStringLiteral("A mensagem do tipo %1 não foi gerada: falta nas configurações da "
+                           "TarvoComNet o código de troca da empresa (a coluna Codigo da linha "
+                           "n.º 1 de TarvoComNet_Config está vazia (Nulo)).")
+                .arg(c.tipo);
+        EXPECT_EQ(troca.ultimaFalha(), motivo);
+        EXPECT_TRUE(registo.falhou);
+        ASSERT_EQ(r.pedidos().size(), 1u);
+        EXPECT_TRUE(r.pedidos()[0].texto.contains(motivo)) << r.pedidos()[0].texto.toStdString();
+        semFila();
+    }
+    QString numero = "TMP9";
+    EXPECT_TRUE(troca.Gera_Ficheiro_bln("9000", {}, numero, {}, {}, {})) << troca.ultimaFalha().toStdString();
+    EXPECT_EQ(fila().size(), 1u);
+}
+
 TEST_F(Gerador, ValoresQueNaoCabemParamAConstrucao) {
     documento({{"HashControl", 12345678901LL}});
     EXPECT_FALSE(gerar("5002", "9", {}, {}, {}, "FT", "2014"));
