@@ -41,6 +41,17 @@ void validarCodigo(const QString& codigo, const QString& quem, const QString& ti
                         .arg(t.size())};
 }
 
+QString numeroDoDocumento(const TarvoComNet::Pedido& p) {
+    const QString t = textoDoCampo(p.numero);
+    if (t.size() > 10)
+        throw Falha{
+            QStringLiteral("A mensagem do tipo %1 não foi gerada: o número de documento \"%2\" tem %3 "
+                           "caracteres e a mensagem só leva 10; cortado, seria o de outro documento.")
+                .arg(p.tipo, t)
+                .arg(t.size())};
+    return p.numero;
+}
+
 QString receptorDaEntidade(const QString& cliFor, const QString& codigo, const QString& atual, const QString& tipo) {
     QString tabela;
     if (cliFor == u"C") tabela = QStringLiteral("Clientes");

@@ -43,6 +43,11 @@ QString codigoSede(const QString& tipo);
 // Falha when a party's exchange code is longer than the 10 characters the
 // messages carry.
 void validarCodigo(const QString& codigo, const QString& quem, const QString& tipo);
+// The number a document builder reads the document by, its header and its
+// lines alike; Falha naming the type and the number when, as the message
+// carries it (trimmed, line breaks made blanks), it is longer than 10
+// characters: cut, it would name another document.
+QString numeroDoDocumento(const TarvoComNet::Pedido& p);
 // Today on the workstation's clock, "dd-mm-yyyy" and "yyyy-mm-dd", and the time "HH:mm:ss".
 QString hojeDMA();
 QString hojeAMD();

@@ -83,6 +83,10 @@ QString textoGuardado(const QVariant& v) {
     return v.toString();
 }
 
+QString textoDoCampo(const QVariant& valor) {
+    return aparaEspacos(Kilmo::Tira_Enter_Texto_str(aparaEspacos(textoGuardado(valor))));
+}
+
 std::optional<QString> formataCampo(QVariant& valor, int16_t& largura, QString& alinhamento) {
     alinhamento = alinhamento.toUpper();
     if (!valor.isValid() || valor.isNull()) valor = QString();
@@ -95,7 +99,7 @@ std::optional<QString> formataCampo(QVariant& valor, int16_t& largura, QString& 
         return a + QString(w - a.size(), u' ');
     }
     if (alinhamento == u"D") {
-        const QString a = aparaEspacos(textoGuardado(valor));
+        const QString a = textoDoCampo(valor);
         if (a.size() > w) return std::nullopt;
         return QString(w - a.size(), u' ') + a;
     }
@@ -107,12 +111,14 @@ QString campo(const QVariant& valor, int largura, char alinhamento, const QStrin
     int16_t w = int16_t(largura);
     QString a(QChar::fromLatin1(alinhamento));
     auto r = formataCampo(v, w, a);
-    if (!r)
+    if (!r) {
+        const QString t = textoDoCampo(valor);
         throw Falha{QStringLiteral("A mensagem do tipo %1 não foi gerada: o valor \"%2\" do campo %3 tem %4 "
                                    "caracteres e o campo só leva %5.")
-                        .arg(tipo, aparaEspacos(textoGuardado(valor)), nomeCampo)
-                        .arg(aparaEspacos(textoGuardado(valor)).size())
+                        .arg(tipo, t, nomeCampo)
+                        .arg(t.size())
                         .arg(largura)};
+    }
     return *r;
 }
 
@@ -141,7 +147,7 @@ void acrescentaCampo(QString& r, const QString& valor, int largura, char alinham
         acrescentaEspacos(r, w - s.size());
         return;
     }
-    if (alinhamento == 'D' && s.size() <= w) {
+    if (alinhamento == 'D' && !quebras && s.size() <= w) {
         acrescentaEspacos(r, w - s.size());
         r += s;
         return;

@@ -27,8 +27,9 @@ struct Falha {
 
 // The field formatter. "E": the trimmed text with every CR and LF made a
 // blank, cut to the width, padded on the right; the value is left in that
-// form. "D": the trimmed text padded on the left, never cut: nothing when it
-// is longer than the width. Any other alignment: the empty text. The
+// form. "D": the trimmed text with every CR and LF made a blank, padded on
+// the left, never cut: nothing when it is longer than the width; the value is
+// left as it came. Any other alignment: the empty text. The
 // alignment is upper-cased in place; a null value becomes the empty text.
 std::optional<QString> formataCampo(QVariant& valor, int16_t& largura, QString& alinhamento);
 
@@ -36,6 +37,12 @@ std::optional<QString> formataCampo(QVariant& valor, int16_t& largura, QString& 
 // C-locale text ("1234.5"), a date as "dd-mm-yyyy" (followed by " HH:mm:ss"
 // when it has a time of day), a null as the empty text.
 QString textoGuardado(const QVariant& v);
+
+// What a field holds of a value before it is padded: the trimmed text with
+// every CR and LF made a blank (a line break would split the record it sits
+// in), trimmed again. A left-aligned field cuts it to its width, a
+// right-aligned one refuses it when it is longer.
+QString textoDoCampo(const QVariant& valor);
 
 // The builder's side of the formatter: the field as formatFormat would write
 // it, or Falha naming the message type and the field when a right-aligned

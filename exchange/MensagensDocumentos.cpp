@@ -138,8 +138,10 @@ std::optional<Moeda> g_iva(const QString& produto, const QString& identifica, co
 // 0002, 5001, 5002: a client document, to the client or to the head office.
 QString TarvoComNet::mensagemDocumentoCliente(Pedido& p) {
     const bool sede = p.tipo != u"0002";
-    db::Recordset doc = abrir(QStringLiteral("SELECT * FROM MovCliente WHERE Tipo=? AND Numero=? AND Ano=?") + PorRegisto,
-                              {p.tipoDoc, p.numero, p.ano});
+    const QString numero = numeroDoDocumento(p);
+    db::Recordset doc =
+        abrir(QStringLiteral("SELECT * FROM MovCliente WHERE Tipo=? AND Numero=? AND Ano=?") + PorRegisto,
+              {p.tipoDoc, numero, p.ano});
     if (doc.eof()) return {};
     const QString cliente = textoObrigatorio(col(doc, "Codigo"), p.tipo, QStringLiteral("Codigo"));
     p.receptor = sede ? codigoSede(p.tipo) : receptorDaEntidade(QStringLiteral("C"), cliente, p.receptor, p.tipo);
@@ -163,27 +165,30 @@ QString TarvoComNet::mensagemDocumentoCliente(Pedido& p) {
     if (p.tipo != u"5002") {
         const auto n = ConnEmpresa.escalar(
             QStringLiteral("SELECT COUNT(*) FROM MovProduto WHERE Tipo=? AND Numero=? AND Ano=?"),
-            {p.tipoDoc, p.numero, p.ano});
+            {p.tipoDoc, numero, p.ano});
         if (n) r.reserve(r.size() + n->toLongLong() * (LarguraLinha + 2) + 100);
-        db::Recordset linhas = abrir(
-            QStringLiteral("SELECT * FROM MovProduto WHERE Tipo=? AND Numero=? AND Ano=?") + PorRegisto,
-            {p.tipoDoc, p.numero, p.ano});
+        db::Recordset linhas =
+            abrir(QStringLiteral("SELECT * FROM MovProduto WHERE Tipo=? AND Numero=? AND Ano=?") + PorRegisto,
+                  {p.tipoDoc, numero, p.ano});
         const Preenchimento preenche(linhas, kLinhaCliente);
         const int iIdentifica = sede ? linhas.indice(QStringLiteral("Identifica")) : -1;
         const int iVendedor = sede ? linhas.indice(QStringLiteral("Vendedor")) : -1;
         if (sede && (iIdentifica < 0 || iVendedor < 0))
             throw Falha{QStringLiteral("Campo Inexistente na Tabela: %1")
                             .arg(iIdentifica < 0 ? QStringLiteral("Identifica") : QStringLiteral("Vendedor"))};
-        const QString tipoDoc = textoGuardado(col(doc, "Tipo")), numero = textoGuardado(col(doc, "Numero")),
-                      ano = textoGuardado(col(doc, "Ano"));
+        const QString tipoDoc = textoGuardado(col(doc, "Tipo")),
+                      numeroDoc = textoGuardado(col(doc, "Numero")), ano = textoGuardado(col(doc, "Ano"));
         for (; !linhas.eof(); linhas.moveNext()) {
             preenche.preencher(linhas, linha, p.tipo);
             if (sede) {
                 const QString produto = linha[0];
                 const QString identifica = textoLinha(linhas.valor(iIdentifica), p.tipo, QStringLiteral("Identifica"));
-                const auto com = g_imposto(produto, identifica, QStringLiteral("C"), cliente, tipoDoc, numero, ano, true);
-                const auto iva = g_iva(produto, identifica, QStringLiteral("C"), cliente, tipoDoc, numero, ano);
-                const auto sem = g_imposto(produto, identifica, QStringLiteral("C"), cliente, tipoDoc, numero, ano, false);
+                const auto com = g_imposto(produto, identifica, QStringLiteral("C"), cliente, tipoDoc,
+                                           numeroDoc, ano, true);
+                const auto iva =
+                    g_iva(produto, identifica, QStringLiteral("C"), cliente, tipoDoc, numeroDoc, ano);
+                const auto sem = g_imposto(produto, identifica, QStringLiteral("C"), cliente, tipoDoc,
+                                           numeroDoc, ano, false);
                 if (!com || !iva || !sem)
                     throw Falha{QStringLiteral("A mensagem do tipo %1 não foi gerada: os outros impostos da linha do "
                                                "produto %2 não se puderam ler:\n%3")
@@ -206,8 +211,10 @@ QString TarvoComNet::mensagemDocumentoCliente(Pedido& p) {
 
 // 0004: a supplier document, header and totals with its four VAT groups.
 QString TarvoComNet::mensagemDocumentoFornecedor(Pedido& p) {
-    db::Recordset doc = abrir(QStringLiteral("SELECT * FROM MovFornece WHERE Tipo=? AND Numero=? AND Ano=?") + PorRegisto,
-                              {p.tipoDoc, p.numero, p.ano});
+    const QString numero = numeroDoDocumento(p);
+    db::Recordset doc =
+        abrir(QStringLiteral("SELECT * FROM MovFornece WHERE Tipo=? AND Numero=? AND Ano=?") + PorRegisto,
+              {p.tipoDoc, numero, p.ano});
     if (doc.eof()) return {};
     const QString fornecedor = textoObrigatorio(col(doc, "Codigo"), p.tipo, QStringLiteral("Codigo"));
     p.receptor = receptorDaEntidade(QStringLiteral("F"), fornecedor, p.receptor, p.tipo);
@@ -237,7 +244,9 @@ QString TarvoComNet::mensagemDocumentoFornecedor(Pedido& p) {
 
 // 0001, 0011: a supplier order with its "P" lines; no prices, zero totals.
 QString TarvoComNet::mensagemEncomendaFornecedor(Pedido& p) {
-    db::Recordset enc = abrir(QStringLiteral("SELECT * FROM ForMovEnc WHERE NumEnc=?") + PorRegisto, {p.numero});
+    const QString numero = numeroDoDocumento(p);
+    db::Recordset enc =
+        abrir(QStringLiteral("SELECT * FROM ForMovEnc WHERE NumEnc=?") + PorRegisto, {numero});
     if (enc.eof()) return {};
     const QString fornecedor = textoObrigatorio(col(enc, "CodFornece"), p.tipo, QStringLiteral("CodFornece"));
     p.receptor = receptorDaEntidade(QStringLiteral("F"), fornecedor, p.receptor, p.tipo);
@@ -250,8 +259,8 @@ QString TarvoComNet::mensagemEncomendaFornecedor(Pedido& p) {
     v[30] = QStringLiteral("N");
     v[31] = QStringLiteral("Encomenda ao Fornecedor");
     QString r = cabecalhoDocumento(p, v, Cauda::Curta) + CRLF;
-    db::Recordset linhas =
-        abrir(QStringLiteral("SELECT * FROM ForLinEnc WHERE TipoMov='P' AND NumEnc=?") + PorRegisto, {p.numero});
+    db::Recordset linhas = abrir(
+        QStringLiteral("SELECT * FROM ForLinEnc WHERE TipoMov='P' AND NumEnc=?") + PorRegisto, {numero});
     const Preenchimento preenche(linhas, kLinhaEncomendaFornecedor);
     for (; !linhas.eof(); linhas.moveNext()) {
         zerosEncomenda(linha);
@@ -264,9 +273,10 @@ QString TarvoComNet::mensagemEncomendaFornecedor(Pedido& p) {
 
 // 0003: a supplier order made from requisitions; the supplier's data from its card.
 QString TarvoComNet::mensagemRequisicao(Pedido& p) {
+    const QString numero = numeroDoDocumento(p);
     db::Recordset req = abrir(
         QStringLiteral("SELECT * FROM ReqPedidos WHERE TipoSTK=? AND NumSTK=? AND AnoSTK=?") + PorRegisto,
-        {p.tipoDoc, p.numero, p.ano});
+        {p.tipoDoc, numero, p.ano});
     if (req.eof()) return {};
     QString r;
     db::Recordset forn =
@@ -308,10 +318,12 @@ QString TarvoComNet::mensagemRequisicao(Pedido& p) {
 // from the salesman module.
 QString TarvoComNet::mensagemEncomendaInterna(Pedido& p) {
     const bool vend = p.vendedores;
-    db::Recordset enc = abrir(QStringLiteral("SELECT * FROM %1 WHERE NumEnc=?")
-                                      .arg(vend ? QStringLiteral("VendEncCab") : QStringLiteral("CliMovEnc")) +
-                                  PorRegisto,
-                              {p.numero});
+    const QString numero = numeroDoDocumento(p);
+    db::Recordset enc =
+        abrir(QStringLiteral("SELECT * FROM %1 WHERE NumEnc=?")
+                      .arg(vend ? QStringLiteral("VendEncCab") : QStringLiteral("CliMovEnc")) +
+                  PorRegisto,
+              {numero});
     if (enc.eof()) return {};
     p.receptor = codigoSede(p.tipo);
     ValoresCabecalho v;
@@ -335,8 +347,9 @@ QString TarvoComNet::mensagemEncomendaInterna(Pedido& p) {
     QString r = cabecalhoDocumento(p, v, vend ? Cauda::Vendedor : Cauda::Curta) + CRLF;
 
     db::Recordset linhas =
-        vend ? abrir(QStringLiteral("SELECT * FROM VendEncCli WHERE NumEnc=?") + PorRegisto, {p.numero})
-             : abrir(QStringLiteral("SELECT * FROM CliLinEnc WHERE TipoMov='P' AND NumEnc=?") + PorRegisto, {p.numero});
+        vend ? abrir(QStringLiteral("SELECT * FROM VendEncCli WHERE NumEnc=?") + PorRegisto, {numero})
+             : abrir(QStringLiteral("SELECT * FROM CliLinEnc WHERE TipoMov='P' AND NumEnc=?") + PorRegisto,
+                     {numero});
     const Preenchimento preenche(linhas, vend ? kLinhaEncomendaVendedor : kLinhaEncomendaCliente);
     for (; !linhas.eof(); linhas.moveNext()) {
         zerosEncomenda(linha);

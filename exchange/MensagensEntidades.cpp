@@ -129,8 +129,8 @@ QString TarvoComNet::mensagemReservada(Pedido& p) {
     return r + p.texto;
 }
 
-// 9000: the company's identification under a temporary code, kept in
-// CodigoTMP once the message is queued.
+// 9000: the company's identification under a temporary code, which the
+// generator keeps in CodigoTMP just before it queues the message.
 QString TarvoComNet::mensagemIdentificacaoTMP(Pedido& p) {
     p.emissor = QStringLiteral("0000");
     p.receptor = QStringLiteral("0000");

@@ -59,13 +59,31 @@ QVariant TarvoComNet::Actualiza_ClienteTCN_DB() {
     return {};
 }
 
-QString TarvoComNet::VerSituacao_Ficheiro_str(int32_t lngNumRegisto) {
+std::optional<QString> TarvoComNet::VerSituacao_Ficheiro_str(int32_t lngNumRegisto) {
     db::Ligacao lig;
-    if (!Kilmo::Abre_Conn_TarvoComNet_bln(lig, true)) return {};
+    if (!Kilmo::Abre_Conn_TarvoComNet_bln(lig, true)) return std::nullopt;
     const auto v = lig.escalar(QStringLiteral("SELECT Processada FROM FicheirosRecebe WHERE NumRegisto=?"),
                                {qint64(lngNumRegisto)});
+    const db::Erro erro = lig.lastError();
     lig.fechar();
-    return v ? v->toString() : QString();
+    const auto falhou = [](int32_t numero, QString descricao) -> std::optional<QString> {
+        QString caption = QStringLiteral("TarvoComNet"),
+                opcao = QStringLiteral("Situação da Mensagem Recebida");
+        PesquisaTabelas::Erros(numero, descricao, caption, opcao);
+        return std::nullopt;
+    };
+    if (!v && !erro.ok())
+        return falhou(erro.nativo, QStringLiteral("A situação da mensagem recebida n.º %1 não se pôde ler de "
+                                                  "FicheirosRecebe:\n%2")
+                                       .arg(lngNumRegisto)
+                                       .arg(erro.mensagem));
+    if (!v) return QString();
+    if (!v->isValid() || v->isNull())
+        return falhou(
+            94, QStringLiteral("A mensagem recebida n.º %1 não tem situação: a coluna Processada da sua "
+                               "linha em FicheirosRecebe está vazia (Nulo).")
+                    .arg(lngNumRegisto));
+    return v->toString();
 }
 
 bool TarvoComNet::VerCliente_Tipo_bln(const QString& strCliente, const QString& strTipoMov) {

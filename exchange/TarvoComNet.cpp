@@ -215,13 +215,21 @@ bool TarvoComNet::Gera_Ficheiro_bln(const QString& strTipoTrans, const QString& 
     };
 
     ex.iniciar(QStringLiteral("Abrindo Configurações ..."));
-    db::Recordset cfg = ConnEmpresa.abrirRs(
-        QStringLiteral("SELECT Codigo, Contribuinte FROM TarvoComNet_Config ORDER BY NumRegisto"));
+    db::Recordset cfg = ConnEmpresa.abrirRs(QStringLiteral(
+        "SELECT Codigo, Contribuinte, NumRegisto FROM TarvoComNet_Config ORDER BY NumRegisto"));
     if (!cfg.aberto() || cfg.eof()) {
         m_ultimaFalha = QStringLiteral("Configurações Gerais da TarvoComNet Inválidas!");
         ex.acrescentar(m_ultimaFalha);
         return false;
     }
+    // Without its own code the company sends nothing but the 9000 request,
+    // which goes out under "0000" to ask for one.
+    if (cfg.nulo(0) && strTipoTrans != u"9000")
+        return falhar(
+            QStringLiteral("A mensagem do tipo %1 não foi gerada: falta nas configurações da TarvoComNet o "
+                           "código de troca da empresa (a coluna Codigo da linha n.º %2 de "
+                           "TarvoComNet_Config está vazia (Nulo)).")
+                .arg(strTipoTrans, cfg.texto(2)));
     QString emissor = cfg.texto(0);
     const QString contribuinte = cfg.texto(1);
     cfg.fechar();
@@ -307,6 +315,28 @@ bool TarvoComNet::Gera_Ficheiro_bln(const QString& strTipoTrans, const QString& 
                           .arg(strTipoTrans, dataSys ? QStringLiteral("a cifra do texto falhou.")
                                                      : lig.lastError().mensagem));
     }
+    // 9000: the company keeps the temporary code before its request is
+    // queued. Stopped between the two, it holds a code that no message
+    // carries, which matches nothing; the other way round a queued request
+    // would be answered under a code the company does not hold. A queue row
+    // that fails gives the company its earlier code back.
+    const auto guardarCodigoTMP = [](const QVariant& codigo) {
+        return ConnEmpresa.executar(QStringLiteral("UPDATE TarvoComNet_Config SET CodigoTMP=?"), {codigo});
+    };
+    std::optional<QVariant> codigoAnterior;
+    if (strTipoTrans == u"9000") {
+        codigoAnterior = ConnEmpresa.escalar(
+            QStringLiteral("SELECT CodigoTMP FROM TarvoComNet_Config ORDER BY NumRegisto"));
+        if (!codigoAnterior && ConnEmpresa.lastError().ok()) codigoAnterior = QVariant();
+        if (!codigoAnterior || !guardarCodigoTMP(m_codigoTMP)) {
+            const QString m = ConnEmpresa.lastError().mensagem;
+            lig.fechar();
+            return falhar(
+                QStringLiteral("O código temporário não foi guardado em TarvoComNet_Config e a mensagem "
+                               "do tipo 9000 não foi guardada:\n%1")
+                    .arg(m));
+        }
+    }
     linhaFila.insert(QStringLiteral("Emissor"), emissor);
     linhaFila.insert(QStringLiteral("Contribuinte"), contribuinte);
     linhaFila.insert(QStringLiteral("Receptor"), receptor);
@@ -328,19 +358,12 @@ bool TarvoComNet::Gera_Ficheiro_bln(const QString& strTipoTrans, const QString& 
     linhaFila.insert(QStringLiteral("NomeFicheiro2"), strNomeFicheiro2);
     const auto chave = lig.inserirLinha("FicheirosEnviar", linhaFila);
     if (!chave) {
-        const QString m = lig.lastError().mensagem;
+        QString m = lig.lastError().mensagem;
         lig.fechar();
+        if (codigoAnterior && !guardarCodigoTMP(*codigoAnterior))
+            m += QStringLiteral("\nO código temporário anterior não foi reposto em TarvoComNet_Config:\n%1")
+                     .arg(ConnEmpresa.lastError().mensagem);
         return falhar(QStringLiteral("A mensagem do tipo %1 não foi guardada na fila de envio:\n%2").arg(strTipoTrans, m));
-    }
-    if (strTipoTrans == u"9000") {
-        // The temporary code is kept only once its message is queued.
-        if (!ConnEmpresa.executar(QStringLiteral("UPDATE TarvoComNet_Config SET CodigoTMP=?"), {m_codigoTMP})) {
-            const QString m = ConnEmpresa.lastError().mensagem;
-            (void)lig.apagarLinha(QStringLiteral("FicheirosEnviar"), QStringLiteral("NumRegisto"), *chave);
-            lig.fechar();
-            return falhar(QStringLiteral("O código temporário não foi guardado e a mensagem foi retirada da fila:\n%1")
-                              .arg(m));
-        }
     }
     ex.acrescentar(QStringLiteral("Processo concluido."));
     lig.fechar();

@@ -65,8 +65,10 @@ public:
     // The own company's row in the exchange's member table ClientesTCN,
     // created once and its tax number refreshed.
     QVariant Actualiza_ClienteTCN_DB();
-    // Processada of a received message; empty when there is none.
-    QString VerSituacao_Ficheiro_str(int32_t lngNumRegisto);
+    // Processada of a received message; empty when there is none. Nothing
+    // when it cannot be told: the exchange database does not open, the read
+    // fails or the message has no Processada (each reported).
+    std::optional<QString> VerSituacao_Ficheiro_str(int32_t lngNumRegisto);
     // False when the client refuses the document type (or it cannot be read).
     bool VerCliente_Tipo_bln(const QString& strCliente, const QString& strTipoMov);
     // The identity equivalence of a new product, when the company asks for it.

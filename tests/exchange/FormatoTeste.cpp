@@ -30,7 +30,11 @@ TEST(Formato, CamposAEsquerdaEADireita) {
         {QVariant(), 3, "E", "   ", QString()},
         {1234.5, 8, "D", "  1234.5", 1234.5},
         {QVariant::fromValue(Moeda::fromDouble(-0.25)), 6, "D", " -0.25", QVariant::fromValue(Moeda::fromDouble(-0.25))},
-        {"a\r\nb", 6, "D", "  a\r\nb", "a\r\nb"},
+        // A line break is a blank on the right too, so that it never splits a record.
+        {"a\r\nb", 6, "D", "  a  b", "a\r\nb"},
+        {"12\r\n", 4, "D", "  12", "12\r\n"},
+        {"\n1\r234", 5, "D", "1 234", "\n1\r234"},
+        {"1\r\n234", 5, "D", std::nullopt, "1\r\n234"},
         {"123456789", 8, "D", std::nullopt, "123456789"},
         {"abc", 5, "X", QString(), "abc"},
     };
@@ -103,6 +107,21 @@ TEST(Formato, CampoADireitaLongoParaAConstrucaoComTipoECampo) {
         EXPECT_EQ(f.mensagem, "A mensagem do tipo 0004 não foi gerada: o valor \"12345678901\" do campo Controlo da "
                               "Assinatura tem 11 caracteres e o campo só leva 10.");
     }
+}
+
+// A line break in any field of a line record leaves the record whole and every
+// field in its place.
+TEST(Formato, QuebrasDeLinhaNoRegistoDeLinha) {
+    TarvoComNet t;
+    t.linha[1] = "Descrição\r\nem duas";
+    t.linha[2] = "12\r\n5";
+    t.linha[37] = "\r\n7";
+    const QString registo = t.Linha_Documento_str();
+    ASSERT_EQ(registo.size(), 685);
+    EXPECT_FALSE(registo.contains(u'\r') || registo.contains(u'\n'));
+    EXPECT_EQ(registo.mid(15, 70), "Descrição  em duas" + QString(52, u' '));
+    EXPECT_EQ(registo.mid(85, 20), QString(15, u' ') + "12  5");
+    EXPECT_EQ(registo.mid(657, 20), QString(19, u' ') + "7");
 }
 
 // Distinct values in every line field, read back through the reader.

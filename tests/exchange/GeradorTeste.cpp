@@ -5,6 +5,13 @@
 
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
 using namespace teste;
 
 namespace {
@@ -75,6 +82,39 @@ TEST_F(Gerador, SemConfiguracaoNaoAbreATroca) {
     semFila();
 }
 
+// A company whose settings lack its own code is told so, whatever it sends;
+// only the 9000 request, which asks for a code, goes out without one.
+TEST_F(Gerador, SemCodigoDaEmpresaNasConfiguracoes) {
+    documento({});
+    ASSERT_TRUE(srv.lig().executar("UPDATE TarvoComNet_Config SET Codigo=NULL"));
+    troca.setMostrarErros(true);
+    const Recusa casos[] = {
+        {"aviso a um cliente", "4900", "C1", "C", ""},
+        {"documento", "0002", "", "", ""},
+        {"mensagem reservada", "9009", "", "", ""},
+    };
+    for (const Recusa& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Prompt::RespostasGravadas r;
+        QString numero = "9";
+        EXPECT_FALSE(
+            troca.Gera_Ficheiro_bln(c.tipo, "FT", numero, {}, "2014", "texto", c.entidade, c.cliFor));
+        const QString motivo =
+            QStringLiteral("A mensagem do tipo %1 não foi gerada: falta nas configurações da "
+                           "TarvoComNet o código de troca da empresa (a coluna Codigo da linha "
+                           "n.º 1 de TarvoComNet_Config está vazia (Nulo)).")
+                .arg(c.tipo);
+        EXPECT_EQ(troca.ultimaFalha(), motivo);
+        EXPECT_TRUE(registo.falhou);
+        ASSERT_EQ(r.pedidos().size(), 1u);
+        EXPECT_TRUE(r.pedidos()[0].texto.contains(motivo)) << r.pedidos()[0].texto.toStdString();
+        semFila();
+    }
+    QString numero = "TMP9";
+    EXPECT_TRUE(troca.Gera_Ficheiro_bln("9000", {}, numero, {}, {}, {})) << troca.ultimaFalha().toStdString();
+    EXPECT_EQ(fila().size(), 1u);
+}
+
 TEST_F(Gerador, ValoresQueNaoCabemParamAConstrucao) {
     documento({{"HashControl", 12345678901LL}});
     EXPECT_FALSE(gerar("5002", "9", {}, {}, {}, "FT", "2014"));
@@ -132,11 +172,86 @@ TEST_F(Gerador, SemLigacaoATrocaNadaFica) {
     EXPECT_EQ(srv.lig().escalar("SELECT CodigoTMP FROM TarvoComNet_Config")->toString(), "TMP9");
 }
 
+// A 9000 request killed between its two writes: the company's temporary code
+// written and the queue row held back by another process's write on the
+// exchange database. No request may wait in the queue under a code the
+// company does not hold, and the next run queues it.
+TEST_F(Gerador, IdentificacaoTemporariaMortaEntreAsDuasEscritas) {
+    int canal[2];
+    ASSERT_EQ(pipe(canal), 0);
+    const pid_t filho = fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        // The child builds with connections of its own, once the exchange
+        // database is held.
+        close(canal[1]);
+        char c;
+        if (read(canal[0], &c, 1) != 1) _exit(2);
+        db::Ligacao empresa;
+        if (!empresa.abrir(srv.params())) _exit(3);
+        ConnEmpresa = empresa;
+        QString numero = "TMP9";
+        _exit(troca.Gera_Ficheiro_bln("9000", {}, numero, {}, {}, {}) ? 0 : 1);
+    }
+    close(canal[0]);
+    // Whatever way the test ends, the child is killed and reaped.
+    int estado = 0;
+    bool reaped = false;
+    const auto matar = [&] {
+        if (reaped) return;
+        kill(filho, SIGKILL);
+        reaped = waitpid(filho, &estado, 0) == filho;
+    };
+    struct Fim {
+        std::function<void()> f;
+        ~Fim() { f(); }
+    } fim{matar};
+
+    db::ParamLigacao pt = srv.params();
+    pt.baseDados = "TarvoComNet";
+    db::Ligacao ocupada;
+    ASSERT_TRUE(ocupada.abrir(pt)) << ocupada.lastError().mensagem.toStdString();
+    ASSERT_TRUE(ocupada.iniciarTransacao());
+    ASSERT_TRUE(ocupada.executar("UPDATE FicheirosEnviar SET Tentativas=Tentativas"));
+    ASSERT_EQ(write(canal[1], "x", 1), 1);
+    close(canal[1]);
+
+    // The code reaches the company while the queue is held; the child dies there.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool escrito = false;
+    while (!escrito && std::chrono::steady_clock::now() < limite) {
+        ASSERT_EQ(waitpid(filho, &estado, WNOHANG), 0) << "o processo acabou antes do tempo: " << estado;
+        escrito = srv.lig().escalar("SELECT CodigoTMP FROM TarvoComNet_Config")->toString() == "TMP9";
+        if (!escrito) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(escrito) << "o pedido esperava pela fila sem o código temporário guardado na empresa";
+    matar();
+    ASSERT_TRUE(reaped);
+    EXPECT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
+    ASSERT_TRUE(ocupada.anularTransacao());
+    ocupada.fechar();
+    semFila();
+
+    QString numero = "TMP9";
+    EXPECT_TRUE(troca.Gera_Ficheiro_bln("9000", {}, numero, {}, {}, {})) << troca.ultimaFalha().toStdString();
+    EXPECT_EQ(fila().size(), 1u);
+    EXPECT_EQ(srv.lig().escalar("SELECT CodigoTMP FROM TarvoComNet_Config")->toString(), "TMP9");
+
+    // A request the queue refuses leaves the company with the code it had.
+    ASSERT_TRUE(tcn.executar("DROP TABLE FicheirosEnviar"));
+    numero = "TMP10";
+    EXPECT_FALSE(troca.Gera_Ficheiro_bln("9000", {}, numero, {}, {}, {}));
+    EXPECT_TRUE(troca.ultimaFalha().startsWith("A mensagem do tipo 9000 não foi guardada na fila de envio"))
+        << troca.ultimaFalha().toStdString();
+    EXPECT_EQ(srv.lig().escalar("SELECT CodigoTMP FROM TarvoComNet_Config")->toString(), "TMP9");
+}
+
 TEST_F(Gerador, CodigosDevolvidosComoAMensagemOsLeva) {
     documento({});
     QString numero = "9  ";
     EXPECT_TRUE(troca.Gera_Ficheiro_bln("0002", "FT", numero, {}, "2014", {}));
-    // The document is found by the number as given, its lines by the number as the message carries it.
+    // The document and its lines are found by the number as given; it comes
+    // back as the message carries it.
     EXPECT_EQ(numero, "9");
     EXPECT_EQ(fila().at(0).value("NumDocumento").toString(), "9");
 }

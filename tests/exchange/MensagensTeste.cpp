@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 using namespace teste;
@@ -229,6 +230,100 @@ TEST_P(Mensagens, CadaTipoByteAByteComOFicheiroDeOuroEAFila) {
         EXPECT_TRUE(q.value("Anexo1").isNull());
         EXPECT_EQ(q.value("NumDocumento").toString(), numeroDevolvido);
         EXPECT_TRUE(registo.cabecalho.endsWith("Processo concluido.\r\n")) << registo.cabecalho.toStdString();
+    }
+}
+
+// A document number over the 10 characters a message carries is refused by
+// every builder that reads a document by it, before a word is read: cut, the
+// header would come from 12345678901 and the lines from 1234567890.
+TEST_P(Mensagens, NumeroDeDocumentoLongoERecusado) {
+    db::Ligacao& l = srv.lig();
+    // Copies the rows whose `coluna` is `de` under the number `para`, a number
+    // where the column holds numbers.
+    const auto copiar = [&](const QString& tabela, const QString& coluna, const QString& de,
+                            const QString& para) {
+        std::vector<QVariantMap> novas;
+        db::Recordset rs = l.abrirRs("SELECT * FROM " + tabela + " WHERE " + coluna + "=?", {de});
+        for (; !rs.eof(); rs.moveNext()) {
+            QVariantMap m;
+            for (int i = 0; i < rs.numCampos(); ++i) {
+                const QString nome = rs.campo(i).nome;
+                if (nome.compare("NumRegisto", Qt::CaseInsensitive) == 0 || rs.nulo(i)) continue;
+                const bool numerica = rs.valor(i).typeId() != QMetaType::QString;
+                m.insert(nome, nome.compare(coluna, Qt::CaseInsensitive) != 0 ? rs.valor(i)
+                               : numerica                                     ? QVariant(para.toLongLong())
+                                                                              : QVariant(para));
+            }
+            novas.push_back(m);
+        }
+        ASSERT_FALSE(novas.empty()) << tabela.toStdString();
+        for (const QVariantMap& m : novas)
+            ASSERT_TRUE(l.inserirLinha(tabela, m)) << l.lastError().mensagem.toStdString();
+    };
+    const struct {
+        const char* tipo;
+        const char* tipoDoc;
+        const char* ano;
+        bool vendedores;
+        const char* cabecalho; // table, number column and the fixture's number
+        const char* coluna;
+        const char* numero;
+        const char* linhas; // table of the lines, empty for a message without lines
+    } casos[] = {
+        {"0001", "", "", false, "ForMovEnc", "NumEnc", "E1", "ForLinEnc"},
+        {"0011", "", "", false, "ForMovEnc", "NumEnc", "E1", "ForLinEnc"},
+        {"0002", "FT", "2014", false, "movcliente", "Numero", "1", "MovProduto"},
+        {"5001", "FT", "2014", false, "movcliente", "Numero", "1", "MovProduto"},
+        {"5002", "FT", "2014", false, "movcliente", "Numero", "1", ""},
+        {"0003", "REQ", "2014", false, "ReqPedidos", "NumSTK", "3", ""},
+        {"0004", "VFA", "2014", false, "MovFornece", "Numero", "7", ""},
+        {"5000", "", "", false, "CliMovEnc", "NumEnc", "E2", "CliLinEnc"},
+        {"5000", "", "", true, "VendEncCab", "NumEnc", "V1", "VendEncCli"},
+    };
+    QSet<QString> copiadas;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.cabecalho);
+        // The document under the long number, and lines under the cut one.
+        if (!copiadas.contains(c.cabecalho)) copiar(c.cabecalho, c.coluna, c.numero, "12345678901");
+        if (*c.linhas && !copiadas.contains(c.linhas)) copiar(c.linhas, c.coluna, c.numero, "1234567890");
+        copiadas << c.cabecalho << c.linhas;
+        for (const char* numero : {"12345678901", " 12345678901 "}) {
+            EXPECT_FALSE(gerar(c.tipo, numero, {}, {}, {}, c.tipoDoc, c.ano, {}, c.vendedores));
+            EXPECT_EQ(troca.ultimaFalha(),
+                      QStringLiteral("A mensagem do tipo %1 não foi gerada: o número de documento "
+                                     "\"12345678901\" tem 11 caracteres e a mensagem só leva 10; "
+                                     "cortado, seria o de outro documento.")
+                          .arg(c.tipo));
+            EXPECT_TRUE(registo.falhou);
+            EXPECT_TRUE(fila().empty());
+        }
+    }
+}
+
+// A list cell with a line break in a right-aligned column stays in its record:
+// one record per row, each of the list's width.
+TEST_P(Mensagens, QuebraNumaCelulaDaListaNaoParteORegisto) {
+    registo.linhas = {
+        {"A1", "Primeira", "12\r\n5", "x", "y", "z", "w", "v", "1", "2\r\n", "3", "4", "5", "6", "7", "8",
+         "\n9"},
+        {"A2", "Segunda", "0"},
+    };
+    const struct {
+        const char* tipo;
+        const char* entidade;
+        const char* cliFor;
+        int largura;
+    } casos[] = {{"0005", "C1", "C", 185}, {"0006", "D1", "D", 365}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        ASSERT_TRUE(gerar(c.tipo, {}, {}, c.entidade, c.cliFor)) << troca.ultimaFalha().toStdString();
+        const QStringList registos = decifrado(fila().back()).split("\r\n");
+        ASSERT_EQ(registos.size(), 4); // header, two rows, and the empty text after the last CR LF
+        for (int i = 1; i <= 2; ++i) {
+            EXPECT_EQ(registos[i].size(), c.largura) << i;
+            EXPECT_FALSE(registos[i].contains(u'\r') || registos[i].contains(u'\n')) << i;
+        }
+        EXPECT_EQ(registos[1].mid(65, 20), QString(15, u' ') + "12  5");
     }
 }
 

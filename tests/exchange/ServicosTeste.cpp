@@ -63,7 +63,7 @@ TEST_F(Servicos, EquivalenciaDeProdutoNovo) {
               1);
 }
 
-TEST_F(Servicos, EmpresaNaTabelaDeMembrosESituacaoDeUmaMensagem) {
+TEST_F(Servicos, EmpresaNaTabelaDeMembros) {
     troca.Actualiza_ClienteTCN_DB();
     troca.Actualiza_ClienteTCN_DB();
     EXPECT_EQ(contar(tcn, "SELECT COUNT(*) FROM ClientesTCN WHERE Codigo='EMP1' AND Contribuinte='500100200'"), 1);
@@ -71,10 +71,29 @@ TEST_F(Servicos, EmpresaNaTabelaDeMembrosESituacaoDeUmaMensagem) {
     troca.Actualiza_ClienteTCN_DB();
     EXPECT_EQ(contar(tcn, "SELECT COUNT(*) FROM ClientesTCN"), 1);
     EXPECT_EQ(contar(tcn, "SELECT COUNT(*) FROM ClientesTCN WHERE Contribuinte='999999990'"), 1);
+}
 
+// The state of a received message; a state that cannot be told is reported and
+// answers nothing, never the "" of a message that is not there.
+TEST_F(Servicos, SituacaoDeUmaMensagemRecebida) {
     ASSERT_TRUE(tcn.inserirLinha("FicheirosRecebe", {{"Tipo", "1006"}, {"Processada", "S"}}));
-    EXPECT_EQ(troca.VerSituacao_Ficheiro_str(1), "S");
-    EXPECT_EQ(troca.VerSituacao_Ficheiro_str(-5), "");
+    ASSERT_TRUE(tcn.inserirLinha("FicheirosRecebe", {{"Tipo", "1006"}}));
+    Prompt::RespostasGravadas r;
+    EXPECT_EQ(troca.VerSituacao_Ficheiro_str(1), std::optional<QString>("S"));
+    EXPECT_EQ(troca.VerSituacao_Ficheiro_str(-5), std::optional<QString>(""));
+    EXPECT_TRUE(r.pedidos().empty());
+
+    const auto falha = [&](int32_t numero, const char* causa) {
+        r.limpar();
+        EXPECT_EQ(troca.VerSituacao_Ficheiro_str(numero), std::nullopt) << causa;
+        ASSERT_EQ(r.pedidos().size(), 1u) << causa;
+        EXPECT_EQ(r.pedidos()[0].titulo, "TarvoComNet -> Situação da Mensagem Recebida");
+        EXPECT_TRUE(r.pedidos()[0].texto.contains(QString::fromUtf8(causa)))
+            << r.pedidos()[0].texto.toStdString();
+    };
+    falha(2, "n.º 2 não tem situação: a coluna Processada da sua linha em FicheirosRecebe está vazia (Nulo)");
+    ASSERT_TRUE(tcn.executar("ALTER TABLE FicheirosRecebe RENAME COLUMN Processada TO Estado"));
+    falha(1, "A situação da mensagem recebida n.º 1 não se pôde ler de FicheirosRecebe:");
 }
 
 TEST_F(Servicos, TiposDeTransaccaoNaCaixa) {
