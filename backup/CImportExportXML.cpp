@@ -66,8 +66,6 @@ QStringList tabelasUtilizador(db::Ligacao& lig) {
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
-
 // How one column's values go into the data file.
 enum class Forma { Texto, Inteiro, Real, Moeda, Data, Booleano, Binario };
 

@@ -33,6 +33,8 @@ QStringList dividirLista(const QString& texto, const QString& separador);
 QString pastaTemporaria();
 // The user tables of the database (no views, no engine tables), by name.
 QStringList tabelasUtilizador(db::Ligacao& lig);
+// The line break inside a message's text.
+inline const QString CR = QStringLiteral("\r");
 } // namespace Copias
 
 class CImportExportXML : public QObject {

@@ -14,8 +14,6 @@
 using namespace Copias;
 
 namespace {
-const QString CR = QStringLiteral("\r");
-
 bool textoXmlValido(const QString& s) {
     for (QChar c : s) {
         char16_t u = c.unicode();

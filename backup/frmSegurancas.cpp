@@ -30,11 +30,11 @@
 #include <QVBoxLayout>
 
 using namespace Segurancas;
+using Copias::CR;
 
 namespace {
 QPointer<frmSegurancas> g_janela;
 const QString kCaption = QStringLiteral("Manutenção de Segurança e Reposição de Base de Dados");
-const QString CR = QStringLiteral("\r");
 
 // The lists' columns: caption, width in twips, alignment, value type, field.
 const QString kColunasHistorico = QStringLiteral(

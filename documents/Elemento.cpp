@@ -29,8 +29,6 @@ const RegraSeccao kRodape{"Rodapé",                 0, RegraSeccao::Memo::Caixa
 const RegraSeccao kLinhasAAntigo{"Linhas A",       -3, RegraSeccao::Memo::Adiada,   false, false, false, false, false, true};
 
 namespace {
-constexpr int32_t kBranco = 16777215;
-
 // The leading number of a text, "." as the decimal point ("" and text: 0).
 QString numeroInicial(const QString& t)
 {

@@ -15,10 +15,10 @@
 
 namespace documentos {
 
+QString semBloqueio() { return ConnEmpresa.dialecto().semBloqueio(); }
+
 namespace {
 PrintDoc_2004::VerificaFn g_verifica;
-
-QString semBloqueio() { return ConnEmpresa.dialecto().semBloqueio(); }
 
 // "set language portuguese" for the run's dates and month names, on the
 // suite's server only; the connection's previous language comes back at

@@ -39,6 +39,11 @@ struct RegraSeccao {
 // The sections' rules, one row each.
 extern const RegraSeccao kCabecalho, kLinhasA, kLinhasB, kRodape, kLinhasAAntigo;
 
+// The fill colour of the drawn boxes: white.
+inline constexpr int32_t kBranco = 16777215;
+// The company connection's no-lock hint, for the layout's reads.
+QString semBloqueio();
+
 // The row arithmetic of one line of lines A: P the row, J the line jump, N
 // the row below a one-row line, E the line's extent below N, F set once a
 // memo text of the line has printed. Every memo of a line starts from the

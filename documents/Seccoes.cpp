@@ -15,10 +15,6 @@
 namespace documentos {
 
 namespace {
-constexpr int32_t kBranco = 16777215;
-
-QString semBloqueio() { return ConnEmpresa.dialecto().semBloqueio(); }
-
 std::vector<ElementoLayout> elementos(const QString& condicao, const QString& codigo)
 {
     return lerElementos(ConnEmpresa,

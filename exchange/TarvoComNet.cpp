@@ -24,12 +24,12 @@ using namespace MensagemTCN;
 namespace {
 
 // The hourglass for the length of a build, whatever way it ends.
-struct Ampulheta {
+struct AmpulhetaConstrucao {
     bool ativa = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    Ampulheta() {
+    AmpulhetaConstrucao() {
         if (ativa) QApplication::setOverrideCursor(Qt::WaitCursor);
     }
-    ~Ampulheta() {
+    ~AmpulhetaConstrucao() {
         if (ativa) QApplication::restoreOverrideCursor();
     }
 };
@@ -195,7 +195,7 @@ bool TarvoComNet::Gera_Ficheiro_bln(const QString& strTipoTrans, const QString& 
                                     bool blnModuloVendedores, const QString& strAnexo1,
                                     const QString& strNomeFicheiro1, const QString& strAnexo2,
                                     const QString& strNomeFicheiro2, const QString& strCodigoEntidade_TCN) {
-    Ampulheta ampulheta;
+    AmpulhetaConstrucao ampulheta;
     reservarMemoriaDeMensagens();
     ExibicaoTarvoComNet& ex = exibicao();
     m_ultimaFalha.clear();

@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString kNome = QStringLiteral("frmTarvoComNet_Exporta");
+const QString kNomeExporta = QStringLiteral("frmTarvoComNet_Exporta");
 const QString kFechaJanela = QStringLiteral("FechaJanela");
 
 bool umDe(const QString& t, std::initializer_list<const char*> tipos) {
@@ -48,7 +48,7 @@ QFont fonteFixa() {
     return f;
 }
 
-template <class W> W* nomear(W* w, const char* nome) {
+template <class W> W* comNome(W* w, const char* nome) {
     w->setObjectName(QString::fromLatin1(nome));
     return w;
 }
@@ -106,11 +106,11 @@ frmTarvoComNet_Exporta* frmTarvoComNet_Exporta::aberta() { return JanelaPartilha
 frmTarvoComNet_Exporta* frmTarvoComNet_Exporta::instancia() { return JanelaPartilhada<frmTarvoComNet_Exporta>::instancia(); }
 
 frmTarvoComNet_Exporta::frmTarvoComNet_Exporta() {
-    setObjectName(kNome);
+    setObjectName(kNomeExporta);
     setWindowTitle(QStringLiteral("Exportação de Ficheiros (TarvoComNet)"));
     setModal(true);
 
-    tabPagina = nomear(new QTabWidget(this), "tabPagina");
+    tabPagina = comNome(new QTabWidget(this), "tabPagina");
     auto* dados = new QWidget;
     auto* conteudo = new QWidget;
     tabPagina->addTab(dados, QStringLiteral("Dados do Documento"));
@@ -118,28 +118,28 @@ frmTarvoComNet_Exporta::frmTarvoComNet_Exporta() {
 
     const char* legendas[] = {"Tipo Transacção", "Data Documento", nullptr, "Tipo e Número Doc."};
     for (int i : {0, 1, 3}) {
-        Label9[size_t(i)] = nomear(new QLabel(QString::fromUtf8(legendas[i])), "Label9");
+        Label9[size_t(i)] = comNome(new QLabel(QString::fromUtf8(legendas[i])), "Label9");
         Label9[size_t(i)]->setProperty("Index", i);
     }
-    cmbTipo = nomear(new QComboBox, "cmbTipo");
+    cmbTipo = comNome(new QComboBox, "cmbTipo");
     cmbTipo->setEditable(false);
     cmbTipo->setMinimumContentsLength(40);
-    lblTipoDoc = nomear(new QLabel, "lblTipoDoc");
-    lblNumero = nomear(new QLabel, "lblNumero");
-    lblData = nomear(new QLabel, "lblData");
+    lblTipoDoc = comNome(new QLabel, "lblTipoDoc");
+    lblNumero = comNome(new QLabel, "lblNumero");
+    lblData = comNome(new QLabel, "lblData");
     for (QLabel* l : {lblTipoDoc, lblNumero, lblData}) {
         l->setFrameShape(QFrame::StyledPanel);
         l->setMinimumWidth(90);
     }
-    lblCabecalho = nomear(new QLabel(QStringLiteral("Relatório")), "lblCabecalho");
+    lblCabecalho = comNome(new QLabel(QStringLiteral("Relatório")), "lblCabecalho");
     lblCabecalho->setFont(fonteFixa());
     lblCabecalho->setFrameShape(QFrame::StyledPanel);
     lblCabecalho->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblCabecalho->setWordWrap(true);
     lblCabecalho->setMinimumHeight(9 * QFontMetrics(lblCabecalho->font()).lineSpacing());
-    cmdExportar = nomear(new QPushButton(QStringLiteral("&Exportar")), "cmdExportar");
-    chkFechaJanela = nomear(new QCheckBox(QStringLiteral("Fechar janela após Exportar")), "chkFechaJanela");
-    cmdFechar = nomear(new QPushButton(QStringLiteral("&Fechar")), "cmdFechar");
+    cmdExportar = comNome(new QPushButton(QStringLiteral("&Exportar")), "cmdExportar");
+    chkFechaJanela = comNome(new QCheckBox(QStringLiteral("Fechar janela após Exportar")), "chkFechaJanela");
+    cmdFechar = comNome(new QPushButton(QStringLiteral("&Fechar")), "cmdFechar");
     cmdExportar->setDefault(true);
     EDiv::setCancel(cmdFechar, true);
 
@@ -162,7 +162,7 @@ frmTarvoComNet_Exporta::frmTarvoComNet_Exporta() {
     pagina1->addWidget(lblCabecalho, 1);
     pagina1->addLayout(botoes);
 
-    rtfFicheiro = nomear(new QPlainTextEdit, "rtfFicheiro");
+    rtfFicheiro = comNome(new QPlainTextEdit, "rtfFicheiro");
     rtfFicheiro->setFont(fonteFixa());
     rtfFicheiro->setReadOnly(true);
     rtfFicheiro->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -170,9 +170,9 @@ frmTarvoComNet_Exporta::frmTarvoComNet_Exporta() {
     pagina2->addWidget(rtfFicheiro);
 
     // Value holders: on the window, never shown.
-    lblCodigoEntidade = nomear(new QLabel(this), "lblCodigoEntidade");
-    lblCodigoEntidade_TCN = nomear(new QLabel(this), "lblCodigoEntidade_TCN");
-    rtfTextoGeralApoio = nomear(new QPlainTextEdit(this), "rtfTextoGeralApoio");
+    lblCodigoEntidade = comNome(new QLabel(this), "lblCodigoEntidade");
+    lblCodigoEntidade_TCN = comNome(new QLabel(this), "lblCodigoEntidade_TCN");
+    rtfTextoGeralApoio = comNome(new QPlainTextEdit(this), "rtfTextoGeralApoio");
     for (QWidget* w : std::initializer_list<QWidget*>{lblCodigoEntidade, lblCodigoEntidade_TCN, rtfTextoGeralApoio})
         w->hide();
 
@@ -194,8 +194,8 @@ void frmTarvoComNet_Exporta::Form_Load() {
     if (blnInibeFormLoad) return;
     setWindowIcon(picIconePrograma);
     EDiv::CenterForm(this);
-    chkFechaJanela->setChecked(Definicoes::GetSetting(QCoreApplication::applicationName(), kNome, kFechaJanela,
-                                                      QStringLiteral("0"))
+    chkFechaJanela->setChecked(Definicoes::GetSetting(QCoreApplication::applicationName(), kNomeExporta,
+                                                      kFechaJanela, QStringLiteral("0"))
                                    .trimmed() == u"1");
     TarvoComNet::instancia().Tipos_Transaccoes_str(*cmbTipo, QString(), QStringLiteral("DescricaoEnvia"));
 }
@@ -294,7 +294,7 @@ void frmTarvoComNet_Exporta::closeEvent(QCloseEvent* e) {
 void frmTarvoComNet_Exporta::Descarregar() {
     if (m_descarregado) return;
     m_descarregado = true;
-    Definicoes::SaveSetting(QCoreApplication::applicationName(), kNome, kFechaJanela,
+    Definicoes::SaveSetting(QCoreApplication::applicationName(), kNomeExporta, kFechaJanela,
                             chkFechaJanela->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     JanelaPartilhada<frmTarvoComNet_Exporta>::esquecer(this);
     if (isVisible()) done(QDialog::Rejected);

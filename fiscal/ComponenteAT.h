@@ -60,4 +60,8 @@ void instalarFabricas(std::function<std::unique_ptr<WSFacturasAT>()> facturas,
                       std::function<std::unique_ptr<WSGuiasAT>()> guias);
 // The failure of a class that cannot be made.
 FalhaAT naoCriado(const QString& classe);
+// The serial numbers of the certificates the senders name: the program's own
+// and the tax authority's public key.
+inline const QString kSerieCliente = QStringLiteral("76D81F20888794977407");
+inline const QString kSeriePublica = QStringLiteral("0FDECBC7326999119910");
 } // namespace ComponenteAT

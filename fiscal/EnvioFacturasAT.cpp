@@ -12,8 +12,8 @@
 #include <QLabel>
 
 namespace {
-const QString kSerieCliente = "76D81F20888794977407";
-const QString kSeriePublica = "0FDECBC7326999119910";
+using ComponenteAT::kSerieCliente;
+using ComponenteAT::kSeriePublica;
 
 // Amounts in ten-thousandths, as the currency type keeps them.
 qint64 moeda(const QVariant& v) { return qRound64(v.toDouble() * 10000.0); }
@@ -28,7 +28,6 @@ struct GrupoIVA {
 QString diaSeguinte(const QString& data) {
     return QDate::fromString(data.left(10), "yyyy-MM-dd").addDays(1).toString("yyyy-MM-dd");
 }
-QString semApostrofo(QString t) { return t.replace('\'', QString::fromUtf8("´")); }
 } // namespace
 
 void frmEnviarDocSaft_WebService::enviarFactura() {
@@ -129,7 +128,7 @@ void frmEnviarDocSaft_WebService::enviarFactura() {
     auto guardar = [&](int envio, int32_t codigo, const QString& descricao, const QString& quando) {
         if (c.executar("UPDATE MovCliente SET Saft_Envio = ?, Saft_DataEnvio = ?, Saft_RetornoAT_Cod = ?, "
                        "Saft_RetornoAT_Desc = ? WHERE NumRegisto = ?",
-                       {envio, quando, codigo, semApostrofo(descricao), numRegisto}) ||
+                       {envio, quando, codigo, Updates::semApostrofo(descricao), numRegisto}) ||
             envio != 1)
             return;
         // An accepted reply is never lost without a word.

@@ -16,16 +16,13 @@
 #include <QRegularExpression>
 
 namespace {
-const QString kSerieCliente = "76D81F20888794977407";
+using ComponenteAT::kSerieCliente;
+using ComponenteAT::kSeriePublica;
 const QString kSerieTestes = "3E21E75A2342986664D9";
-const QString kSeriePublica = "0FDECBC7326999119910";
 const QString kVersaoMinima = "000400000234";
 const QString kForaDePortugal =
     "As moradas a reportar à AT tem que ser nacionais. Este documento não será reportado.";
 
-QString semApostrofo(QString t) {
-    return t.replace('\'', QString::fromUtf8("´"));
-}
 QString ouDesconhecido(const QString& t) {
     return t.trimmed().isEmpty() ? QString("Desconhecido") : t;
 }
@@ -223,7 +220,7 @@ void frmEnviarDocSaft_WebService::enviarGuia() {
         QString s = "UPDATE " + tabela +
                     " SET Saft_Envio = ?, Saft_DataEnvio = ?, Saft_RetornoAT_Cod = ?, "
                     "Saft_RetornoAT_Desc = ?";
-        QVariantList v = {envio, quando, codigo, semApostrofo(texto)};
+        QVariantList v = {envio, quando, codigo, Updates::semApostrofo(texto)};
         if (codigoAT) {
             s += ", ATDocCodeID = ?";
             v << *codigoAT;
@@ -276,7 +273,7 @@ void frmEnviarDocSaft_WebService::enviarGuia() {
     for (;;) {
         const std::optional<RespostaGuiaAT> r = guias->EnviaGuia(valores);
         if (r && activaLog)
-            Regista_DocTranspATRet(c, r->CodigoRetorno, semApostrofo(r->DescricaoRetorno), *guias);
+            Regista_DocTranspATRet(c, r->CodigoRetorno, Updates::semApostrofo(r->DescricaoRetorno), *guias);
         if (!r) {
             resposta(guias->falha().numero, guias->falha().descricao);
             guardar(0, guias->falha().numero, guias->falha().descricao, nullptr);
@@ -298,7 +295,8 @@ void frmEnviarDocSaft_WebService::enviarGuia() {
                 QString caption = windowTitle(), opcao = "EnviarGuias";
                 PesquisaTabelas::Erros(erro.nativo, texto, caption, opcao);
                 if (!activaLog)
-                    Regista_DocTranspATRet(c, r->CodigoRetorno, semApostrofo(r->DescricaoRetorno), *guias);
+                    Regista_DocTranspATRet(c, r->CodigoRetorno, Updates::semApostrofo(r->DescricaoRetorno),
+                                           *guias);
             }
             break;
         }

@@ -142,4 +142,9 @@ bool Ligacao_Internet_AT_bln() {
     auto ws = ComponenteAT::criarFacturas();
     return ws && ws->LigacaoInternet();
 }
+
+QString semApostrofo(QString texto) {
+    return texto.replace('\'', QString::fromUtf8("´"));
+}
+
 } // namespace Updates

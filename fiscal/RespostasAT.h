@@ -16,4 +16,6 @@ bool Ligacao_Internet_AT_bln();
 // The time server named in the clock texts: setting "ServidorHoras" of
 // application "WQuorvant", section "WebServiceAT".
 QString servidorHoras();
+// A reply's text as it is stored: each apostrophe becomes an acute accent.
+QString semApostrofo(QString texto);
 } // namespace Updates

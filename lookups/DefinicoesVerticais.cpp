@@ -15,7 +15,7 @@ namespace Lookups {
 namespace {
 
 using Campos = QList<Pesquisa::Campo>;
-const Campos kPadrao{{"Codigo", "Código"}, {"Descricao", "Descrição"}};
+const Campos kCamposPadrao{{"Codigo", "Código"}, {"Descricao", "Descrição"}};
 constexpr const char* kColunas = "Código,1200/Descrição,7000/";
 constexpr const char* kColunasLargas = "Código,2000/Descrição,6200/";
 
@@ -27,7 +27,7 @@ Definicao linha(const char* membro, const char* tabela, int largura, const char*
             .selectBrowse = "Select Codigo,Descricao from %T%N ",
             .selectValida = "Select Codigo,Descricao from %T Where NumRegisto>0 ",
             .colunas = colunas,
-            .campos = kPadrao,
+            .campos = kCamposPadrao,
             .mensagem = mensagem,
             .preparacao = largura > 0 ? Preparacao::Zeros : Preparacao::Nenhuma,
             .largura = largura};

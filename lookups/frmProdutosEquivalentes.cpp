@@ -26,8 +26,8 @@
 namespace {
 const QString kNome = QStringLiteral("frmProdutosEquivalentes");
 
-const QString kColunas =
-    QStringLiteral("Ordem,0/Produto,1700/Descrição,3000/Outra Descrição,1000/Situação,400/Existência,1100,D,Valor/");
+const QString kColunasEquivalentes = QStringLiteral(
+    "Ordem,0/Produto,1700/Descrição,3000/Outra Descrição,1000/Situação,400/Existência,1100,D,Valor/");
 
 QString quantidade(const Moeda& q) {
     int32_t casas = lngCasaDecQuant;
@@ -108,7 +108,7 @@ frmProdutosEquivalentes::frmProdutosEquivalentes(QWidget* parent) : QDialog(pare
     lvwProdutos->setObjectName(QStringLiteral("lvwProdutos"));
     lvwProdutos->setToolTip(QStringLiteral("Duplo Click para Seleccionar o Produto Equivalente"));
     lvwProdutos->setLarguraMinimaLegenda(true);
-    Kilmo::Cria_lvwLISTA(*lvwProdutos, kColunas);
+    Kilmo::Cria_lvwLISTA(*lvwProdutos, kColunasEquivalentes);
     // The column widths the user left last time; a column without one keeps
     // its own, and a hidden column (the sort order) stays hidden.
     for (int c = 1; c <= lvwProdutos->modelo().numColunas(); ++c) {

@@ -120,10 +120,6 @@ std::optional<Escalao> escalao(const QString& cliFor, const Nivel& n, Moeda prec
     return e;
 }
 
-Moeda precoProduto(const char* coluna, const QString& produto, db::Ligacao& lig) {
-    return Texto_Para_Moeda(Procura_Campo("Produtos", coluna, "Codigo", produto, QString(), lig), ",", ".");
-}
-
 void limpar(ValoresMargem& v) { v = ValoresMargem(); }
 
 // The working PVP after the reduction for reimbursed medicines, and the reduction.
@@ -218,8 +214,10 @@ std::optional<Moeda> MC_Preco_cur(const QString& strCliFor, const QString& strEn
                 return curPrecoOrigem;
             }
             precoEscalao = Moeda();
-            if (d.metodo == "PVP") precoEscalao = precoProduto("PrecoVendaArmPVP", strProduto, ConnLigaSQL);
-            else if (d.metodo == "PVPMax") precoEscalao = precoProduto("PrecoVendaArmPVPMax", strProduto, ConnLigaSQL);
+            if (d.metodo == "PVP")
+                precoEscalao = LeituraPrecos::precoProduto("PrecoVendaArmPVP", strProduto, ConnLigaSQL);
+            else if (d.metodo == "PVPMax")
+                precoEscalao = LeituraPrecos::precoProduto("PrecoVendaArmPVPMax", strProduto, ConnLigaSQL);
         }
         auto zerar = [&] {
             limpar(valores);
@@ -243,8 +241,9 @@ std::optional<Moeda> MC_Preco_cur(const QString& strCliFor, const QString& strEn
             return Moeda();
         }
         if (!blnComValoresDeReferencia) valores = e->v;
-        if (curPVP.raw() == 0) curPVP = precoProduto("PrecoVendaArmPVP", strProduto, ConnLigaSQL);
-        const Moeda V = precoProduto("IvaTaxaCompra", strProduto, ConnLigaSQL);
+        if (curPVP.raw() == 0)
+            curPVP = LeituraPrecos::precoProduto("PrecoVendaArmPVP", strProduto, ConnLigaSQL);
+        const Moeda V = LeituraPrecos::precoProduto("IvaTaxaCompra", strProduto, ConnLigaSQL);
         const Moeda a = porCento(valores.Arm_Perc), f = porCento(valores.Farm_Perc), i = porCento(valores.Farm_INF);
         const Moeda M = mais(mais(um, a), f);
         // The VAT factor 1 + V/100 is never brought to four decimals: a rate

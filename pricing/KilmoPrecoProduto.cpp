@@ -31,7 +31,7 @@ Moeda GET_PrecosProdutos_cur(const QString& strCliFor, const QString& strEntidad
             return precoProduto("PrecoVenda1", strProduto, ConnLiga);
         }
         const QString lista = Procura_Campo("Clientes", "PrecoStock", "Codigo", strEntidade, QString(), ConnLiga);
-        if (const auto n = inteiro(lista)) intRetPrecario = *n;
+        if (const auto n = LeituraPrecos::inteiro(lista)) intRetPrecario = *n;
         return precoProduto("PrecoVenda" + lista, strProduto, ConnLiga);
     }
     intRetPrecario = 0;

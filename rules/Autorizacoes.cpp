@@ -12,7 +12,7 @@
 namespace Kilmo {
 
 namespace {
-const QString kCaption = QStringLiteral("FUNC");
+using Regras::kCaptionFuncoes;
 const QString kPendente = QStringLiteral(" WHERE Estado = 'P' AND Tipo = ? AND Terceiro = ?");
 } // namespace
 
@@ -20,7 +20,7 @@ std::optional<bool> AutorizaMov_Registo(db::Ligacao& Conn, const QString& strTip
                                         QString& strMensagem) {
     const QString operacao = QStringLiteral("Pedido de Autorização");
     const auto falhou = [&](const db::Erro& e) -> std::optional<bool> {
-        Regras::reportar(kCaption, operacao, e);
+        Regras::reportar(kCaptionFuncoes, operacao, e);
         return std::nullopt;
     };
     {
@@ -79,7 +79,7 @@ QString AutorizaMov_Controlo(const QString& strTipo, const QString& strUtilizado
                                                   1),
                           {strTipo, strTerceiro});
         if (l.falhou()) {
-            Regras::reportar(kCaption, QStringLiteral("Controlo de Autorizações"), l.erro());
+            Regras::reportar(kCaptionFuncoes, QStringLiteral("Controlo de Autorizações"), l.erro());
         } else if (l.temLinha()) {
             const QVariant v = l.rs().valor(QStringLiteral("DataSys"));
             const QString dataSys = v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString("dd-MM-yyyy HH:mm:ss")

@@ -11,12 +11,14 @@ namespace Kilmo {
 
 namespace {
 
-const QString kCaption = QStringLiteral("FUNC");
+using Regras::kCaptionFuncoes;
 const QString kOperacao = QStringLiteral("Código de Barras");
 const QString kPrefixo = QStringLiteral("654321");
 constexpr int kDigitos = 9;
 
-void falhou(const db::Erro& e) { Regras::reportar(kCaption, kOperacao, e); }
+void falhou(const db::Erro& e) {
+    Regras::reportar(kCaptionFuncoes, kOperacao, e);
+}
 
 // Whether barcodes are in use; nothing when the parameter cannot be read.
 std::optional<bool> emUso(db::Ligacao& lig) {

@@ -31,6 +31,8 @@ private:
 // Reports a failed statement through the program-wide error reporter under
 // "<caption> -> <operation>".
 void reportar(const QString& caption, const QString& opcao, const db::Erro& erro);
+// The caption of the reports of the program-wide functions.
+inline const QString kCaptionFuncoes = QStringLiteral("FUNC");
 
 // The rules' refusal: the message box with the critical icon, OK and the
 // title "A T E N Ç Ã O !".

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Documentos Vencidos");
+const QString kCaptionVencidos = QStringLiteral("Documentos Vencidos");
 
 Regras::AlertaVencidos& alertaInstalado() {
     static Regras::AlertaVencidos a = [](const QString& m1, const QString& m2, const QString& c) {
@@ -23,7 +23,7 @@ Regras::AlertaVencidos& alertaInstalado() {
 }
 
 bool falha(const QString& opcao, const db::Erro& erro) {
-    Regras::reportar(kCaption, opcao, erro);
+    Regras::reportar(kCaptionVencidos, opcao, erro);
     return false;
 }
 
@@ -184,7 +184,7 @@ bool VerAdiantamentosPendentes(db::Ligacao& Conn, const QString& strCliente) {
             "TabTipoMov.Modulo = 'FC' AND TabTipoMov.Adiantamento = 1 ORDER BY MovCliente.Data DESC",
         {strCliente});
     if (adiantamentos.falhou()) {
-        Regras::reportar(kCaption, QStringLiteral("Adiantamentos Pendentes"), adiantamentos.erro());
+        Regras::reportar(kCaptionVencidos, QStringLiteral("Adiantamentos Pendentes"), adiantamentos.erro());
         return false;
     }
     // Fully read first: the connection then reads the links one by one.
@@ -196,7 +196,8 @@ bool VerAdiantamentosPendentes(db::Ligacao& Conn, const QString& strCliente) {
         docs.push_back({Regras::texto(rs, QStringLiteral("Tipo")), Regras::texto(rs, QStringLiteral("Numero")),
                         Regras::texto(rs, QStringLiteral("Data"))});
     if (!adiantamentos.rs().erro().ok()) {
-        Regras::reportar(kCaption, QStringLiteral("Adiantamentos Pendentes"), adiantamentos.rs().erro());
+        Regras::reportar(kCaptionVencidos, QStringLiteral("Adiantamentos Pendentes"),
+                         adiantamentos.rs().erro());
         return false;
     }
     adiantamentos.rs().fechar();
@@ -207,7 +208,7 @@ bool VerAdiantamentosPendentes(db::Ligacao& Conn, const QString& strCliente) {
                               "(Tipo1 = ? AND Num1 = ? AND Data1 = ?))",
                           {strCliente, d.tipo, d.numero, d.data, d.tipo, d.numero, d.data});
         if (l.falhou()) {
-            Regras::reportar(kCaption, QStringLiteral("Adiantamentos Pendentes"), l.erro());
+            Regras::reportar(kCaptionVencidos, QStringLiteral("Adiantamentos Pendentes"), l.erro());
             return false;
         }
         if (!l.temLinha()) return true;

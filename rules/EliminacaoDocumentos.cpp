@@ -9,11 +9,11 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Permite Eliminar");
+const QString kCaptionEliminar = QStringLiteral("Permite Eliminar");
 const QString kOpcao = QStringLiteral("Eliminar Documentos");
 
 bool falha(const db::Erro& erro) {
-    Regras::reportar(kCaption, kOpcao, erro);
+    Regras::reportar(kCaptionEliminar, kOpcao, erro);
     return false;
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Faturas Simplificadas");
+const QString kCaptionSimplificadas = QStringLiteral("Faturas Simplificadas");
 
 struct Parametros {
     bool aplica = false, retalhista = false, comIvaBens = false, comIvaBensServicos = false, naoIsento = false;
@@ -28,8 +28,8 @@ bool recusar(bool mostra, QString& retorno, const QString& texto, const QString&
     return false;
 }
 
-bool falha(const QString& opcao, const db::Erro& erro) {
-    Regras::reportar(kCaption, opcao, erro);
+bool falhaSimplificadas(const QString& opcao, const db::Erro& erro) {
+    Regras::reportar(kCaptionSimplificadas, opcao, erro);
     return false;
 }
 
@@ -46,7 +46,7 @@ std::optional<int16_t> perguntaSujeitoPassivo(db::Ligacao& Conn, const QString& 
         2, QStringLiteral("&Sim"), QStringLiteral("&Não"), false, QString(), QString(), nullptr, 0);
     const int16_t sp = r == 1 ? 1 : 0;
     if (!Conn.executar(QStringLiteral("UPDATE Clientes SET SujeitoPassivo = ? WHERE Codigo = ?"), {sp, strCliente})) {
-        Regras::reportar(kCaption, QStringLiteral("Sujeito Passivo"), Conn.lastError());
+        Regras::reportar(kCaptionSimplificadas, QStringLiteral("Sujeito Passivo"), Conn.lastError());
         return std::nullopt;
     }
     return sp;
@@ -59,7 +59,7 @@ std::optional<std::pair<QString, QString>> tipoMov(db::Ligacao& Conn, const QStr
                           " WHERE Codigo = ?",
                       {strTipo});
     if (l.falhou()) {
-        falha(QStringLiteral("Tipo de Movimento"), l.erro());
+        falhaSimplificadas(QStringLiteral("Tipo de Movimento"), l.erro());
         return std::nullopt;
     }
     if (!l.temLinha()) return std::pair<QString, QString>();
@@ -83,7 +83,7 @@ bool ControlaLimitesFS(db::Ligacao& Conn, const QString& strTipo, const QString&
                           "SELECT FS_AplicaLimites, Retalhista, FS_LimiteBensServicos, FS_LimiteBens, FS_LimitesComIVA, "
                           "FS_LimiteBensServicosComIVA, FS_NaoPermirirFecharComIvaIsento FROM ParamGeral" +
                               nl);
-        if (l.falhou()) return falha(QStringLiteral("Parâmetros"), l.erro());
+        if (l.falhou()) return falhaSimplificadas(QStringLiteral("Parâmetros"), l.erro());
         if (l.temLinha()) {
             if (l.inteiro(QStringLiteral("FS_AplicaLimites")) == 0) return true;
             p.retalhista = l.inteiro(QStringLiteral("Retalhista")) != 0;
@@ -118,7 +118,7 @@ bool ControlaLimitesFS(db::Ligacao& Conn, const QString& strTipo, const QString&
         Regras::Leitura l(Conn,
                           "SELECT Descricao, Diversos, SujeitoPassivo FROM Clientes" + nl + " WHERE Codigo = ?",
                           {strCliente});
-        if (l.falhou()) return falha(QStringLiteral("Ficha do Cliente"), l.erro());
+        if (l.falhou()) return falhaSimplificadas(QStringLiteral("Ficha do Cliente"), l.erro());
         if (!l.temLinha()) return false;
         descricao = l.texto(QStringLiteral("Descricao"));
         const QVariant sp = l.rs().valor(QStringLiteral("SujeitoPassivo"));
@@ -163,7 +163,7 @@ bool ControlaLimitesFS(db::Ligacao& Conn, const QString& strTipo, const QString&
                           "SELECT IvaServicos FROM TabIva" + lig.dialecto().semBloqueio() +
                               " WHERE Codigo IN (?, ?, ?, ?) AND IvaServicos = 1",
                           {strTabIva1, strTabIva2, strTabIva3, strTabIva4});
-        if (l.falhou()) return falha(QStringLiteral("IVA de Serviços"), l.erro());
+        if (l.falhou()) return falhaSimplificadas(QStringLiteral("IVA de Serviços"), l.erro());
         servicos = l.temLinha();
     }
     if (servicos)
@@ -181,7 +181,7 @@ void VerificaSujeitoPassivo(db::Ligacao& Conn, const QString& strTipo, const QSt
     {
         Regras::Leitura l(Conn, QStringLiteral("SELECT FS_AplicaLimites, Retalhista FROM ParamGeral"));
         if (l.falhou()) {
-            falha(QStringLiteral("Parâmetros"), l.erro());
+            falhaSimplificadas(QStringLiteral("Parâmetros"), l.erro());
             return;
         }
         if (!l.temLinha() || l.inteiro(QStringLiteral("FS_AplicaLimites")) == 0 ||
@@ -197,7 +197,7 @@ void VerificaSujeitoPassivo(db::Ligacao& Conn, const QString& strTipo, const QSt
                               " WHERE Codigo = ?",
                           {strCliente});
         if (l.falhou()) {
-            falha(QStringLiteral("Ficha do Cliente"), l.erro());
+            falhaSimplificadas(QStringLiteral("Ficha do Cliente"), l.erro());
             return;
         }
         if (!l.temLinha() || l.inteiro(QStringLiteral("SujeitoPassivo")) != -1) return;
@@ -228,7 +228,7 @@ bool VerificaSujeitoPassivo_FICHA(QString& strCliFor, const QString& strTerceiro
                           "SELECT Descricao, SujeitoPassivo FROM " + tabela + Conn.dialecto().semBloqueio() +
                               " WHERE Codigo = ?",
                           {strTerceiro});
-        if (l.falhou()) return falha(QStringLiteral("Sujeito Passivo"), l.erro());
+        if (l.falhou()) return falhaSimplificadas(QStringLiteral("Sujeito Passivo"), l.erro());
         if (!l.temLinha() || l.rs().nulo(l.rs().indice(QStringLiteral("SujeitoPassivo"))) ||
             l.inteiro(QStringLiteral("SujeitoPassivo")) != -1)
             return true;
@@ -241,7 +241,7 @@ bool VerificaSujeitoPassivo_FICHA(QString& strCliFor, const QString& strTerceiro
     if (r == 0) return false;
     const int16_t sp = r == 1 ? 1 : r == 2 ? 0 : -1;
     if (!Conn.executar("UPDATE " + tabela + " SET SujeitoPassivo = ? WHERE Codigo = ?", {sp, strTerceiro}))
-        return falha(QStringLiteral("Sujeito Passivo"), Conn.lastError());
+        return falhaSimplificadas(QStringLiteral("Sujeito Passivo"), Conn.lastError());
     return true;
 }
 

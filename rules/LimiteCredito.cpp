@@ -10,12 +10,12 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Limite de Crédito");
+const QString kCaptionLimite = QStringLiteral("Limite de Crédito");
 const QString kUltrapassou = QStringLiteral("Cliente já ultrapassou o seu Limite de Crédito.");
 
 // Refuses after a failed read: reported, never let through.
-bool falha(const QString& opcao, const db::Erro& erro) {
-    Regras::reportar(kCaption, opcao, erro);
+bool falhaLimite(const QString& opcao, const db::Erro& erro) {
+    Regras::reportar(kCaptionLimite, opcao, erro);
     return false;
 }
 
@@ -40,7 +40,7 @@ bool LimiteDebito_Cliente_bln(QString& strCliente, const QString& strTipo, Moeda
     {
         Regras::Leitura l(lig, "SELECT BloqueiaCliente FROM UtilConfGeral" + nl + " WHERE Utilizador = ?",
                           {strSessaoUtilizador});
-        if (l.falhou()) return falha(QStringLiteral("Configuração do Utilizador"), l.erro());
+        if (l.falhou()) return falhaLimite(QStringLiteral("Configuração do Utilizador"), l.erro());
         if (!l.temLinha() || l.inteiro(QStringLiteral("BloqueiaCliente")) != 1) return true;
     }
 
@@ -52,7 +52,7 @@ bool LimiteDebito_Cliente_bln(QString& strCliente, const QString& strTipo, Moeda
                                                      nl + " WHERE (Cliente = ? OR SubCliente = ?) ORDER BY NumRegisto",
                                                  1),
                           {strCliente, strCliente});
-        if (l.falhou()) return falha(QStringLiteral("Grupo do Cliente"), l.erro());
+        if (l.falhou()) return falhaLimite(QStringLiteral("Grupo do Cliente"), l.erro());
         if (l.temLinha()) {
             const QString cabeca = l.texto(QStringLiteral("Cliente"));
             const QString controlo = l.texto(QStringLiteral("CtrlLimiteCredito"));
@@ -70,7 +70,7 @@ bool LimiteDebito_Cliente_bln(QString& strCliente, const QString& strTipo, Moeda
                           "SELECT LimiteCredito, LimiteCredito_PermiteGuias, LimiteCredito_NumMaxGuias FROM Clientes" +
                               nl + " WHERE Codigo = ?",
                           {strCliente});
-        if (l.falhou()) return falha(QStringLiteral("Ficha do Cliente"), l.erro());
+        if (l.falhou()) return falhaLimite(QStringLiteral("Ficha do Cliente"), l.erro());
         if (!l.temLinha()) return true;
         limite = valorMoeda(l.rs().valor(QStringLiteral("LimiteCredito"))).value_or(Moeda());
         permiteGuias = l.inteiro(QStringLiteral("LimiteCredito_PermiteGuias")) == 1;
@@ -84,7 +84,7 @@ bool LimiteDebito_Cliente_bln(QString& strCliente, const QString& strTipo, Moeda
     db::Ligacao conn = lig;
     lig.limparErro();
     const Moeda saldo = Saldo_Cliente(strCliente, QString(), movimentos, debito, credito, conn, campo);
-    if (!conn.lastError().ok()) return falha(QStringLiteral("Saldo do Cliente"), conn.lastError());
+    if (!conn.lastError().ok()) return falhaLimite(QStringLiteral("Saldo do Cliente"), conn.lastError());
 
     if (saldo + curValorLancamento <= limite) return true;
 
@@ -98,7 +98,7 @@ bool LimiteDebito_Cliente_bln(QString& strCliente, const QString& strTipo, Moeda
     {
         Regras::Leitura l(lig, "SELECT AfectaCli, GuiaTransp, Autorizacao FROM TabTipoMov" + nl + " WHERE Codigo = ?",
                           {strTipo});
-        if (l.falhou()) return falha(QStringLiteral("Tipo de Movimento"), l.erro());
+        if (l.falhou()) return falhaLimite(QStringLiteral("Tipo de Movimento"), l.erro());
         if (!l.temLinha()) return true;
         afectaCli = l.texto(QStringLiteral("AfectaCli"));
         guia = l.inteiro(QStringLiteral("GuiaTransp")) == 1;
@@ -115,7 +115,7 @@ bool LimiteDebito_Cliente_bln(QString& strCliente, const QString& strTipo, Moeda
     if (guia) {
         if (permiteGuias) {
             const std::optional<int32_t> pendentes = NumGuiasPendentes(QStringLiteral("C"), strCliente, lig);
-            if (!pendentes) return falha(QStringLiteral("Guias Pendentes"), lig.lastError());
+            if (!pendentes) return falhaLimite(QStringLiteral("Guias Pendentes"), lig.lastError());
             if (*pendentes >= maxGuias) {
                 resposta = false;
                 Regras::avisoCritico(kUltrapassou + QStringLiteral("\r\nNão pode Movimentar\r\n( Limite de Guias "

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Numeração de Documentos");
+const QString kCaptionNumeracao = QStringLiteral("Numeração de Documentos");
 constexpr qint64 kMaiorNumero = 99999999;
 
 // The movement table of a module code; the date-order check also knows "BC"
@@ -60,7 +60,7 @@ std::optional<QString> maiorNumero(db::Ligacao& lig, const QString& tabela, cons
                                              1),
                       params);
     if (l.falhou()) {
-        Regras::reportar(kCaption, QStringLiteral("Próximo Número"), l.erro());
+        Regras::reportar(kCaptionNumeracao, QStringLiteral("Próximo Número"), l.erro());
         return std::nullopt;
     }
     temLinha = l.temLinha();
@@ -94,7 +94,7 @@ QString ProximoNumTabTipoMov(const QString& strTipo, const QString& strPData, db
                               lig.dialecto().semBloqueio() + " WHERE Codigo = ?",
                           {strTipo});
         if (l.falhou()) {
-            Regras::reportar(kCaption, QStringLiteral("Próximo Número"), l.erro());
+            Regras::reportar(kCaptionNumeracao, QStringLiteral("Próximo Número"), l.erro());
             return {};
         }
         if (!l.temLinha()) return {};
@@ -185,7 +185,7 @@ bool Ver_Compara_Numero_Data_bln(const QString& strModulo, const QString& strTip
                                              1),
                       {strTipo, strPData});
     if (l.falhou()) {
-        Regras::reportar(kCaption, QStringLiteral("Comparar Número e Data"), l.erro());
+        Regras::reportar(kCaptionNumeracao, QStringLiteral("Comparar Número e Data"), l.erro());
         return false;
     }
     if (!l.temLinha()) return true;

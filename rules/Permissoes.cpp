@@ -20,12 +20,12 @@ namespace Kilmo {
 
 namespace {
 
-const QString kCaption = QStringLiteral("FUNC");
+using Regras::kCaptionFuncoes;
 
 // The read, or nothing after reporting its failure under the operation's name.
 bool lida(const Regras::Leitura& l, const QString& operacao) {
     if (!l.falhou()) return true;
-    Regras::reportar(kCaption, operacao, l.erro());
+    Regras::reportar(kCaptionFuncoes, operacao, l.erro());
     return false;
 }
 
@@ -55,9 +55,11 @@ bool Acesso_Utilizador_Produto(const QString& strProduto, const QString& strCamp
     const QString operacao = QStringLiteral("Acesso Utilizador Produto");
     const std::optional<QString> coluna = Regras::colunaCitada(ConnEmpresa, QStringLiteral("UtilizadorProduto"), strCampo);
     if (!coluna) {
-        Regras::reportar(kCaption, operacao,
-                         db::erroDe(db::TipoErro::ObjetoInexistente, 207,
-                                    QStringLiteral("A coluna '%1' não existe na tabela UtilizadorProduto.").arg(strCampo)));
+        Regras::reportar(
+            kCaptionFuncoes, operacao,
+            db::erroDe(
+                db::TipoErro::ObjetoInexistente, 207,
+                QStringLiteral("A coluna '%1' não existe na tabela UtilizadorProduto.").arg(strCampo)));
         return false;
     }
     Regras::Leitura l(ConnEmpresa,
@@ -122,7 +124,7 @@ bool UtilizadorControloArmazens(const QString& strArmazem, bool blnMostraMensage
                           1),
                       {strSessaoUtilizador});
     if (l.falhou()) {
-        Regras::reportar(kCaption, QStringLiteral("Utilizador Controlo Armazéns"), l.erro());
+        Regras::reportar(kCaptionFuncoes, QStringLiteral("Utilizador Controlo Armazéns"), l.erro());
         return false;
     }
     QString acessos, acessosTRA;

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Situação do Registo");
+const QString kCaptionSituacao = QStringLiteral("Situação do Registo");
 
 // The caption that stands for a table when a blocking situation has no note.
 QString legendaTabela(const QString& tabela) {
@@ -42,7 +42,7 @@ Situacao lerSituacao(const QString& codigo) {
     Situacao s;
     if (l.falhou()) {
         s.falhou = true;
-        Regras::reportar(kCaption, QStringLiteral("Ler Situação"), l.erro());
+        Regras::reportar(kCaptionSituacao, QStringLiteral("Ler Situação"), l.erro());
         return s;
     }
     if (!l.temLinha()) return s;
@@ -70,9 +70,10 @@ bool Situacao_bln(const QString& strTabela, QString& strCampoSit, const QString&
     const std::optional<QString> coluna =
         tabela ? Regras::colunaCitada(ConnEmpresa, strTabela, strCampoSit) : std::nullopt;
     if (!tabela || !coluna) {
-        Regras::reportar(kCaption, QStringLiteral("Ler Situação"),
-                         db::erroDe(db::TipoErro::ObjetoInexistente, 207,
-                                    QStringLiteral("Tabela ou campo inexistente: %1.%2").arg(strTabela, strCampoSit)));
+        Regras::reportar(
+            kCaptionSituacao, QStringLiteral("Ler Situação"),
+            db::erroDe(db::TipoErro::ObjetoInexistente, 207,
+                       QStringLiteral("Tabela ou campo inexistente: %1.%2").arg(strTabela, strCampoSit)));
         return false;
     }
     QString codigo;
@@ -82,7 +83,7 @@ bool Situacao_bln(const QString& strTabela, QString& strCampoSit, const QString&
                               " WHERE NumRegisto > 0 " + strAnd_SQL,
                           parametros);
         if (l.falhou()) {
-            Regras::reportar(kCaption, QStringLiteral("Ler Situação"), l.erro());
+            Regras::reportar(kCaptionSituacao, QStringLiteral("Ler Situação"), l.erro());
             return false;
         }
         if (!l.temLinha()) return true;

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Tipos de Movimento");
+const QString kCaptionTiposMov = QStringLiteral("Tipos de Movimento");
 
 void fecharTodas() {
     for (db::Ligacao* l : {&ConnEmpresa, &ConnEmpresa2, &ConnEmpresa3, &ConnContabilidade}) {
@@ -62,7 +62,7 @@ bool ValidaTipoMov(db::Ligacao& connRead, const QString& strTipo, QString& strAn
                               nl + " WHERE Codigo = ?",
                           {strTipo});
         if (l.falhou()) {
-            Regras::reportar(kCaption, QStringLiteral("Validar Tipo de Movimento"), l.erro());
+            Regras::reportar(kCaptionTiposMov, QStringLiteral("Validar Tipo de Movimento"), l.erro());
             return false;
         }
         if (l.temLinha()) {
@@ -96,7 +96,7 @@ bool ValidaTipoMov(db::Ligacao& connRead, const QString& strTipo, QString& strAn
                                                       1),
                           {strTipo, strAno});
         if (l.falhou()) {
-            Regras::reportar(kCaption, QStringLiteral("Validar Tipo de Movimento"), l.erro());
+            Regras::reportar(kCaptionTiposMov, QStringLiteral("Validar Tipo de Movimento"), l.erro());
             return false;
         }
         if (l.temLinha()) {
@@ -121,7 +121,7 @@ bool ValidaTipoClassifica(db::Ligacao& connRead, const QString& strTipo, const Q
                               " WHERE Codigo = ?",
                           {strTipo});
         if (l.falhou()) {
-            Regras::reportar(kCaption, QStringLiteral("Validar Classificação"), l.erro());
+            Regras::reportar(kCaptionTiposMov, QStringLiteral("Validar Classificação"), l.erro());
             return false;
         }
         if (!l.temLinha()) return true;

@@ -11,7 +11,7 @@
 #include <QScreen>
 
 namespace {
-constexpr double kLabelTopo = 120, kLabelEsquerda = 120;
+constexpr double kInformaLabelTopo = 120, kLabelEsquerda = 120;
 constexpr double kOkLargura = 1335, kOkAltura = 400;
 constexpr double kFocusLargura = 1095, kFocusAltura = 255;
 constexpr double kLarguraMinima = 2500;
@@ -41,7 +41,7 @@ frmMsgINFORMA::frmMsgINFORMA(QWidget* parent) : QDialog(parent) {
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPointSizeF(9.75);
     lblMensagem->setFont(f);
-    colocar(lblMensagem, kLabelEsquerda, kLabelTopo);
+    colocar(lblMensagem, kLabelEsquerda, kInformaLabelTopo);
 
     cmdOk = new QPushButton(QStringLiteral("O&K"), this);
     cmdOk->setObjectName("cmdOk");
@@ -87,14 +87,14 @@ void frmMsgINFORMA::preparar(const QString& strMensagem, const QString& strAlinh
     f.setBold(blnFonteBold);
     lblMensagem->setFont(f);
     lblMensagem->adjustSize();
-    colocar(lblMensagem, kLabelEsquerda, kLabelTopo);
+    colocar(lblMensagem, kLabelEsquerda, kInformaLabelTopo);
 
     Geometria& g = m_geo;
     g.larguraLabel = EDiv::twips(lblMensagem->width());
     g.alturaLabel = EDiv::twips(lblMensagem->height());
     g.largura = std::max(g.larguraLabel + 500, kLarguraMinima);
     g.leftOk = g.largura / 2 - kOkLargura / 2 - 100;
-    g.topOk = kLabelTopo + g.alturaLabel + 300;
+    g.topOk = kInformaLabelTopo + g.alturaLabel + 300;
     g.altura = g.topOk + kOkAltura + 600;
     colocar(cmdOk, g.leftOk, g.topOk);
     resize(EDiv::pixels(g.largura), EDiv::pixels(g.altura));

@@ -10,9 +10,9 @@
 
 namespace {
 
-struct EmpresaTeste : teste::EmpresaAberta {
-    EmpresaTeste() : EmpresaAberta({"UtilConfig_Div", "Clientes"}) {}
-    ~EmpresaTeste() { Relogio::libertar(); }
+struct EmpresaConfig : teste::EmpresaAberta {
+    EmpresaConfig() : EmpresaAberta({"UtilConfig_Div", "Clientes"}) {}
+    ~EmpresaConfig() { Relogio::libertar(); }
     static int linhas() { return ConnEmpresa.escalar("SELECT COUNT(*) FROM UtilConfig_Div")->toInt(); }
     static QString guardado(const char* coluna, const QString& chave) {
         return ConnEmpresa.escalar(QString("SELECT %1 FROM UtilConfig_Div WHERE Chave = ?").arg(coluna), {chave})
@@ -21,7 +21,7 @@ struct EmpresaTeste : teste::EmpresaAberta {
 };
 
 TEST(ConfigUtilizador, TiposIdaEVolta) {
-    EmpresaTeste e;
+    EmpresaConfig e;
     struct Caso {
         const char* chave;
         QVariant valor;
@@ -44,8 +44,8 @@ TEST(ConfigUtilizador, TiposIdaEVolta) {
     };
     for (const Caso& c : casos) {
         ASSERT_TRUE(Kilmo::UtilConfig_Div_Guarda_bln("01", "frmTeste", c.chave, c.valor)) << c.chave;
-        EXPECT_EQ(EmpresaTeste::guardado("TipoConteudo", c.chave), c.tipo) << c.chave;
-        EXPECT_EQ(EmpresaTeste::guardado("Conteudo", c.chave), c.texto) << c.chave;
+        EXPECT_EQ(EmpresaConfig::guardado("TipoConteudo", c.chave), c.tipo) << c.chave;
+        EXPECT_EQ(EmpresaConfig::guardado("Conteudo", c.chave), c.texto) << c.chave;
         QVariant v = Kilmo::UtilConfig_Div_Retorna_var("01", "frmTeste", c.chave);
         EXPECT_EQ(v.typeId(), c.lido.typeId()) << c.chave;
         EXPECT_EQ(v, c.lido) << c.chave;
@@ -54,12 +54,12 @@ TEST(ConfigUtilizador, TiposIdaEVolta) {
 }
 
 TEST(ConfigUtilizador, UmaLinhaPorChaveEDefeitos) {
-    EmpresaTeste e;
+    EmpresaConfig e;
     Relogio::fixar(QDateTime(QDate(2014, 9, 17), QTime(10, 0)));
     ASSERT_TRUE(Kilmo::UtilConfig_Div_Guarda_bln("01", "frmBackup", "txtPath_Files", "/dados"));
     Relogio::fixar(QDateTime(QDate(2014, 9, 18), QTime(11, 30)));
     ASSERT_TRUE(Kilmo::UtilConfig_Div_Guarda_bln("01", "frmBackup", "txtPath_Files", "/backups"));
-    EXPECT_EQ(EmpresaTeste::linhas(), 1);
+    EXPECT_EQ(EmpresaConfig::linhas(), 1);
     // Read back as a floating time: the wall clock as stored.
     EXPECT_EQ(ConnEmpresa.escalar("SELECT DataSys FROM UtilConfig_Div")->toDateTime(),
               QDateTime(QDate(2014, 9, 18), QTime(11, 30), Qt::UTC));
@@ -87,7 +87,7 @@ TEST(ConfigUtilizador, UmaLinhaPorChaveEDefeitos) {
 }
 
 TEST(ConfigUtilizador, LimpaCamposNulos) {
-    EmpresaTeste e;
+    EmpresaConfig e;
     ASSERT_TRUE(ConnEmpresa.executarScript(
         "CREATE TABLE T (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, Nome varchar(10), Qtd float, Ativo bit, "
         "Data datetime, ID int, ConfPassa varchar(5));"
@@ -134,7 +134,7 @@ TEST(ConfigUtilizador, BarraDoMenu) {
 // A failed commit (a deferred foreign key) is shown, answers false and leaves
 // no transaction open and no row half-cleaned.
 TEST(ConfigUtilizador, LimpaCamposNulosComCommitFalhado) {
-    EmpresaTeste e;
+    EmpresaConfig e;
     ASSERT_TRUE(ConnEmpresa.executarScript(
         "PRAGMA foreign_keys = ON; CREATE TABLE Pai (Codigo varchar(10) PRIMARY KEY);"
         "CREATE TABLE T (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, Nome varchar(10)"

@@ -14,9 +14,9 @@
 
 namespace {
 
-struct EmpresaTeste : teste::EmpresaAberta {
+struct EmpresaFicheiros : teste::EmpresaAberta {
     QTemporaryDir pasta;
-    EmpresaTeste() : EmpresaAberta({"Clientes"}) {
+    EmpresaFicheiros() : EmpresaAberta({"Clientes"}) {
         EXPECT_TRUE(ConnEmpresa.executarScript(
             "CREATE TABLE Docs (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, Nome varchar(50), "
             "Ficheiro image, Zip text)"));
@@ -69,14 +69,14 @@ TEST(Caminhos, PastasEFicheiros) {
 
     Prompt::RespostasGravadas r;
     EXPECT_TRUE(Kilmo::TXT_GravarFicheiro(t.path(), "x.txt", "Ação|€\r\n"));
-    EXPECT_EQ(EmpresaTeste::ler(t.filePath("x.txt")), Ansi::fromUnicode("Ação|€\r\n"));
+    EXPECT_EQ(EmpresaFicheiros::ler(t.filePath("x.txt")), Ansi::fromUnicode("Ação|€\r\n"));
     EXPECT_FALSE(Kilmo::TXT_GravarFicheiro(t.filePath("falta"), "x.txt", "a"));
     ASSERT_EQ(r.pedidos().size(), 1u);
     EXPECT_TRUE(r.pedidos()[0].titulo.startsWith("Gravar Ficheiro TXT"));
 }
 
 TEST(FicheirosColuna, IdaEVolta) {
-    EmpresaTeste e;
+    EmpresaFicheiros e;
     ASSERT_TRUE(ConnEmpresa.inserirLinha("Docs", {{"Nome", "um"}}));
     ASSERT_TRUE(ConnEmpresa.inserirLinha("Docs", {{"Nome", "dois"}}));
     QByteArray binario("\x00\x01\xff cert", 9);
@@ -88,19 +88,19 @@ TEST(FicheirosColuna, IdaEVolta) {
     EXPECT_FALSE(Kilmo::FicheiroDiskToSql("", e.pasta.filePath("falta"), "Docs", "Ficheiro", 2));
     QString destino = e.pasta.filePath("saida.p12");
     EXPECT_TRUE(Kilmo::FicheiroSqlToDisk("", destino, "Docs", "Ficheiro", 2));
-    EXPECT_EQ(EmpresaTeste::ler(destino), binario);
+    EXPECT_EQ(EmpresaFicheiros::ler(destino), binario);
     // Key 0: the first row of the table.
     EXPECT_TRUE(Kilmo::FicheiroDiskToSql("", origem, "Docs", "Ficheiro", 0));
     QString primeiro = e.pasta.filePath("primeiro.p12");
     EXPECT_TRUE(Kilmo::FicheiroSqlToDisk("", primeiro, "Docs", "Ficheiro", 0));
-    EXPECT_EQ(EmpresaTeste::ler(primeiro), binario);
+    EXPECT_EQ(EmpresaFicheiros::ler(primeiro), binario);
     EXPECT_FALSE(Kilmo::FicheiroSqlToDisk("", e.pasta.filePath("nada"), "Docs", "Ficheiro", 99));
     EXPECT_FALSE(Kilmo::FicheiroSqlToDisk("", e.pasta.filePath("nada"), "Docs; DROP TABLE Docs", "Ficheiro", 1));
     EXPECT_TRUE(ConnEmpresa.existeTabela("Docs"));
 }
 
 TEST(FicheirosColuna, AbrirFicheiro) {
-    EmpresaTeste e;
+    EmpresaFicheiros e;
     Prompt::RespostasGravadas r;
     QStringList abertos;
     auto antigo = Kilmo::instalarAbridor([&](const QString& c) {
@@ -121,7 +121,7 @@ TEST(FicheirosColuna, AbrirFicheiro) {
     EXPECT_TRUE(daBase);
     ASSERT_EQ(abertos.size(), 2);
     EXPECT_NE(abertos[1], disco);
-    EXPECT_EQ(EmpresaTeste::ler(abertos[1]), QByteArray("%PDF-1.4"));
+    EXPECT_EQ(EmpresaFicheiros::ler(abertos[1]), QByteArray("%PDF-1.4"));
     EXPECT_FALSE(QFile::permissions(abertos[1]) & QFileDevice::WriteOwner);
     // Opening it again replaces the read-only copy.
     Kilmo::AbrirFicheiro(nullptr, daBase, "Doc.pdf", "", "Docs", "Zip", 1);

@@ -11,8 +11,8 @@
 
 namespace {
 
-struct EmpresaTeste : teste::EmpresaAberta {
-    EmpresaTeste() : EmpresaAberta({"Clientes"}) {}
+struct EmpresaTabelas : teste::EmpresaAberta {
+    EmpresaTabelas() : EmpresaAberta({"Clientes"}) {}
 };
 
 TEST(Tabelas, GerarSql) {
@@ -58,7 +58,7 @@ TEST(Tabelas, ScriptsSqlServer) {
 
 // The embedded engine's script makes the same table again, indexes included.
 TEST(Tabelas, ScriptsEmbutidosRecriamATabela) {
-    EmpresaTeste e;
+    EmpresaTabelas e;
     db::Ligacao& c = ConnEmpresa;
     ASSERT_TRUE(c.executarScript("CREATE TABLE T (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, Nome varchar(20) "
                                  "COLLATE CI_AS, Qtd int NOT NULL, Valor numeric(18,4));"
@@ -84,7 +84,7 @@ TEST(Tabelas, ScriptsEmbutidosRecriamATabela) {
 }
 
 TEST(Tabelas, ReplicaRegisto) {
-    EmpresaTeste e;
+    EmpresaTabelas e;
     ASSERT_TRUE(ConnEmpresa.executarScript(
         "CREATE TABLE T (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, A varchar(5), B int, C varchar(5));"
         "CREATE TABLE T2 (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, A varchar(5), B int, C varchar(5));"));
@@ -107,7 +107,7 @@ TEST(Tabelas, ReplicaRegisto) {
 }
 
 TEST(Tabelas, TransfereEntreBases) {
-    EmpresaTeste e;
+    EmpresaTabelas e;
     teste::ServidorTeste outro({"Clientes"}, "TST2");
     for (int i = 1; i <= 5; ++i)
         ASSERT_TRUE(ConnEmpresa.inserirLinha("Clientes", {{"Codigo", QString::number(i)}, {"Descricao", "D'" + QString::number(i)}}));
@@ -124,7 +124,7 @@ TEST(Tabelas, TransfereEntreBases) {
 }
 
 TEST(Tabelas, ExportacaoXml) {
-    EmpresaTeste e;
+    EmpresaTabelas e;
     QTemporaryDir pasta;
     QString f = pasta.path() + "/Clientes.xml";
     QFile velho(f);
@@ -153,7 +153,7 @@ TEST(Tabelas, ExportacaoXml) {
 // Column names that XML does not take as attribute names travel under an
 // alias that the schema maps back to them (rs:name).
 TEST(Tabelas, ExportacaoXmlNomesComAlias) {
-    EmpresaTeste e;
+    EmpresaTabelas e;
     ASSERT_TRUE(ConnEmpresa.executarScript(
         "CREATE TABLE T (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, [Nome Curto] varchar(10), [2Via] int, "
         "c1 int);"
@@ -186,7 +186,7 @@ TEST(Tabelas, ExportacaoXmlNomesComAlias) {
 }
 
 TEST(Tabelas, TemporariaGlobalComoTravao) {
-    EmpresaTeste e;
+    EmpresaTabelas e;
     db::Ligacao outra = e.srv.ligar();
     EXPECT_TRUE(Kilmo::Cria_Tabela_Temporaria(ConnEmpresa, "WQuorvant_LockTipoMovAltera2013"));
     EXPECT_FALSE(Kilmo::Cria_Tabela_Temporaria(outra, "WQuorvant_LockTipoMovAltera2013"));
@@ -204,7 +204,7 @@ TEST(Tabelas, TemporariaGlobalComoTravao) {
 // Only the identity column is left to the destination: a column named "ID"
 // that is not the key is copied, by both copies.
 TEST(Tabelas, CopiasDeixamSoAIdentidade) {
-    EmpresaTeste e;
+    EmpresaTabelas e;
     teste::ServidorTeste outro({}, "TST2");
     const char* ddl = "CREATE TABLE P (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, ID int, Record varchar(5), Nome varchar(5))";
     ASSERT_TRUE(ConnEmpresa.executar(ddl));
@@ -221,7 +221,7 @@ TEST(Tabelas, CopiasDeixamSoAIdentidade) {
 // A commit that fails (here a deferred foreign key) is no success: nothing
 // stays and no transaction is left open.
 TEST(Tabelas, TransferenciaComCommitFalhadoFalha) {
-    EmpresaTeste e;
+    EmpresaTabelas e;
     teste::ServidorTeste outro({"Clientes"}, "TST2");
     ASSERT_TRUE(ConnEmpresa.inserirLinha("Clientes", {{"Codigo", "1"}}));
     ASSERT_TRUE(outro.lig().executarScript(

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kChave = QStringLiteral("chave do teste");
+const QString kChaveSerpent = QStringLiteral("chave do teste");
 
 // Bytes in the published convention to this class's text: the four-byte
 // groups in reverse order, one character per byte.
@@ -48,15 +48,17 @@ TEST(Serpent, TamanhosPaddingEDeterminismo) {
     } casos[] = {{0, 32}, {1, 32}, {16, 32}, {17, 64}, {40, 96}};
     for (const Caso& c : casos) {
         const QString t(c.caracteres, u'q');
-        const auto x = s.EncryptString(t, kChave, true);
+        const auto x = s.EncryptString(t, kChaveSerpent, true);
         ASSERT_TRUE(x);
         EXPECT_EQ(x->size(), c.digitos);
-        EXPECT_EQ(x, s.EncryptString(t, kChave, true));
+        EXPECT_EQ(x, s.EncryptString(t, kChaveSerpent, true));
         // The padding comes back as characters of code 0.
-        EXPECT_EQ(s.DecryptString(*x, kChave, true), t + QString(c.digitos / 2 - c.caracteres, QChar(u'\0')));
+        EXPECT_EQ(s.DecryptString(*x, kChaveSerpent, true),
+                  t + QString(c.digitos / 2 - c.caracteres, QChar(u'\0')));
     }
     // Equal 16-character stretches at block boundaries give equal blocks.
-    const auto x = s.EncryptString(QString(16, u'x') + "meio do texto..." + QString(16, u'x'), kChave, true);
+    const auto x =
+        s.EncryptString(QString(16, u'x') + "meio do texto..." + QString(16, u'x'), kChaveSerpent, true);
     ASSERT_TRUE(x);
     EXPECT_EQ(x->left(32), x->mid(64, 32));
     EXPECT_NE(x->left(32), x->mid(32, 32));
@@ -86,32 +88,32 @@ TEST(Serpent, Progresso) {
         clsCrypSerpent s;
         std::vector<int16_t> vistos;
         s.Progress = [&](int16_t& p) { vistos.push_back(p); };
-        const auto x = s.EncryptString(QString(c.bytes, u'p'), kChave, true);
+        const auto x = s.EncryptString(QString(c.bytes, u'p'), kChaveSerpent, true);
         ASSERT_TRUE(x);
         EXPECT_EQ(vistos, c.cifrar);
         vistos.clear();
-        ASSERT_TRUE(s.DecryptString(*x, kChave, true));
+        ASSERT_TRUE(s.DecryptString(*x, kChaveSerpent, true));
         EXPECT_EQ(vistos, c.decifrar);
     }
 }
 
 TEST(Serpent, TextoDanificadoLongoEPorReferencia) {
     clsCrypSerpent s;
-    const QString hex = *s.EncryptString("segredo", kChave, true);
+    const QString hex = *s.EncryptString("segredo", kChaveSerpent, true);
     // Not whole blocks, or nothing at all: refused.
-    EXPECT_FALSE(s.DecryptString(hex + "0011223344", kChave, true).has_value());
-    EXPECT_FALSE(s.DecryptString(QString(), kChave, true).has_value());
+    EXPECT_FALSE(s.DecryptString(hex + "0011223344", kChaveSerpent, true).has_value());
+    EXPECT_FALSE(s.DecryptString(QString(), kChaveSerpent, true).has_value());
     EXPECT_FALSE(s.ultimoErro().isEmpty());
 
     // The by-reference form hands back the decoded text.
     QString t = hex;
-    EXPECT_EQ(s.DecryptString(t, kChave, true), QString("segredo") + QString(9, QChar(u'\0')));
+    EXPECT_EQ(s.DecryptString(t, kChaveSerpent, true), QString("segredo") + QString(9, QChar(u'\0')));
     EXPECT_EQ(t.size(), 16);
 
     const QString longo(40000, u'L');
-    const auto x = s.EncryptString(longo, kChave, false);
+    const auto x = s.EncryptString(longo, kChaveSerpent, false);
     ASSERT_TRUE(x);
-    EXPECT_EQ(s.DecryptString(*x, kChave, false), longo);
+    EXPECT_EQ(s.DecryptString(*x, kChaveSerpent, false), longo);
 }
 
 TEST(Serpent, PelaPortaDeEntrada) {

@@ -15,6 +15,9 @@
 
 namespace teste {
 
+// mm: glyph boxes read back against the text's line.
+inline constexpr double kTol = 1.3;
+
 class BaseDocumentos : public ::testing::Test {
 protected:
     BaseDocumentos()

@@ -24,7 +24,7 @@ QString app()
     return n.isEmpty() ? QStringLiteral("WTarvoTmn") : n;
 }
 
-QByteArray correr(const QStringList& args, const QByteArray& entrada = {})
+QByteArray correrOpenssl(const QStringList& args, const QByteArray& entrada = {})
 {
     QProcess p;
     p.start(QStringLiteral("openssl"), args);
@@ -45,8 +45,8 @@ struct ChaveTeste {
     ChaveTeste()
     {
         pem = dir.filePath("chave.pem");
-        correr({"genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:1024", "-out", pem});
-        const QString texto = QString::fromLatin1(correr({"rsa", "-in", pem, "-text", "-noout"}));
+        correrOpenssl({"genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:1024", "-out", pem});
+        const QString texto = QString::fromLatin1(correrOpenssl({"rsa", "-in", pem, "-text", "-noout"}));
         QMap<QString, QByteArray> partes;
         QString atual;
         for (const QString& linha : texto.split('\n')) {
@@ -83,7 +83,7 @@ struct ChaveTeste {
     }
     QString assinar(const QString& texto) const
     {
-        return QString::fromLatin1(correr({"dgst", "-sha1", "-sign", pem}, texto.toUtf8()).toBase64());
+        return QString::fromLatin1(correrOpenssl({"dgst", "-sha1", "-sign", pem}, texto.toUtf8()).toBase64());
     }
 };
 

@@ -12,8 +12,6 @@ using namespace teste;
 
 namespace {
 
-constexpr double kTol = 1.3; // mm: glyph boxes against the text's line
-
 class Impressao : public BaseDocumentos {
 protected:
     // A layout L1 over the document's lines: the header, the lines' product

@@ -11,7 +11,6 @@ using namespace teste;
 
 namespace {
 
-constexpr double kTol = 1.3;
 const QString kLigacao = "INNER JOIN MovProduto ON MovProduto.Tipo=MovCliente.Tipo AND MovProduto.Numero=MovCliente.Numero";
 const QString kMemo = "Primeira linha da observação que é comprida e continua pela segunda linha e ainda chega à terceira "
                       "linha da caixa para acabar aqui";

@@ -14,7 +14,7 @@
 
 namespace {
 
-QString cifrar(const QString& p) {
+QString cifrarSenha(const QString& p) {
     clsEncripta porta;
     return porta.Encripta(0, clsEncripta::ChaveServidores(), p);
 }
@@ -58,7 +58,7 @@ protected:
         l.codigo = srv.empresa();
         l.servidor = srv.servidor();
         l.login = srv.login();
-        l.passwordCifrada = cifrar(srv.password());
+        l.passwordCifrada = cifrarSenha(srv.password());
         l.tipo = "Win"; // detach always connects with SQL Server authentication
         return l;
     }

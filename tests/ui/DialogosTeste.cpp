@@ -36,9 +36,9 @@ using teste::esperarModal;
 using teste::tecla;
 
 namespace {
-struct RelogioFixo {
-    explicit RelogioFixo(QDate d) { Relogio::fixar(QDateTime(d, QTime(12, 0))); }
-    ~RelogioFixo() { Relogio::libertar(); }
+struct RelogioNoDia {
+    explicit RelogioNoDia(QDate d) { Relogio::fixar(QDateTime(d, QTime(12, 0))); }
+    ~RelogioNoDia() { Relogio::libertar(); }
 };
 } // namespace
 
@@ -277,7 +277,7 @@ TEST(AAA_frm_Suport, ControlosDeTrabalho) {
 // ---- change-a-value dialog
 
 TEST(frmAlterarConteudos, ValoresPorTipo) {
-    RelogioFixo relogio(QDate(2014, 3, 10));
+    RelogioNoDia relogio(QDate(2014, 3, 10));
     const QString milhares = strSepMilhares;
     strSepMilhares = ",";
     struct Caso {
@@ -366,7 +366,7 @@ TEST(frmAlterarConteudos, DataImpossivelAvisada) {
 // ---- calendar
 
 TEST(frmCalendario, EscolherCancelarESemData) {
-    RelogioFixo relogio(QDate(2014, 3, 10));
+    RelogioNoDia relogio(QDate(2014, 3, 10));
     const QString ano = strAnoCalculo;
     strAnoCalculo = "2014";
     struct Caso {

@@ -47,9 +47,9 @@ bool formatoDeData(const QString& codigo) {
     return false;
 }
 
-struct Zip {
+struct LeitorZip {
     zip_t* z = nullptr;
-    ~Zip() {
+    ~LeitorZip() {
         if (z) zip_discard(z);
     }
     std::optional<QByteArray> ler(const QString& nome) const {
@@ -131,7 +131,7 @@ bool FolhaCalculo::abrirXls(const QString& ficheiro, QString& erro) {
 
 bool FolhaCalculo::abrirXlsx(const QString& ficheiro, QString& erro) {
     int codigo = 0;
-    Zip zip;
+    LeitorZip zip;
     zip.z = zip_open(QFile::encodeName(ficheiro).constData(), ZIP_RDONLY, &codigo);
     const QString ilegivel = QStringLiteral("O ficheiro \"%1\" não é uma folha de cálculo que se possa ler.").arg(ficheiro);
     if (!zip.z) {
