@@ -49,15 +49,19 @@ QList<EntradaServidor> ler(int maximo) {
     return l;
 }
 
-void gravar(int n, const QString& servidor, const QString& login, const QString& passwordPlana, const QString& tipo) {
+bool gravar(int n, const QString& servidor, const QString& login, const QString& passwordPlana,
+            const QString& tipo, QString* erro) {
     const QString s = QString::number(n);
     clsEncripta porta;
-    Definicoes::SaveSetting(kApp, kSeccao, "Servidor" + s, servidor);
-    Definicoes::SaveSetting(kApp, kSeccao, "Login" + s, login);
-    Definicoes::SaveSetting(kApp, kSeccao, "Password" + s,
-                            passwordPlana.isEmpty() ? QString()
-                                                    : porta.Encripta(0, clsEncripta::ChaveServidores(), passwordPlana));
-    Definicoes::SaveSetting(kApp, kSeccao, "TipoAutenticacao" + s, tipo);
+    const QString password = passwordPlana.isEmpty()
+                                 ? QString()
+                                 : porta.Encripta(0, clsEncripta::ChaveServidores(), passwordPlana);
+    // Stops at the first value that could not be written: the others would
+    // fail for the same reason.
+    return Definicoes::SaveSetting(kApp, kSeccao, "Servidor" + s, servidor, erro) &&
+           Definicoes::SaveSetting(kApp, kSeccao, "Login" + s, login, erro) &&
+           Definicoes::SaveSetting(kApp, kSeccao, "Password" + s, password, erro) &&
+           Definicoes::SaveSetting(kApp, kSeccao, "TipoAutenticacao" + s, tipo, erro);
 }
 } // namespace ListaServidores
 
