@@ -11,11 +11,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <sodium.h>
 
 namespace Demonstracao {
 
 namespace {
+// The entries of the server list that company selection reads.
+constexpr int kEntradas = 20;
+
 QString passwordAleatoria() {
     static const char alfabeto[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
     QString p;
@@ -29,22 +33,33 @@ bool dadosExemplo(db::Ligacao& lig, QString& erro);
 
 namespace {
 // The server list's entry that names the folder, or 0.
-int entradaDaPasta(const QString& pasta) {
-    for (const EntradaServidor& e : ListaServidores::ler(20))
+int entradaDaPasta(const QList<EntradaServidor>& lista, const QString& pasta) {
+    for (const EntradaServidor& e : lista)
         if (QDir(e.servidor).absolutePath() == pasta) return e.n;
     return 0;
 }
+int entradaDaPasta(const QString& pasta) {
+    return entradaDaPasta(ListaServidores::ler(kEntradas), pasta);
+}
 } // namespace
 
-void registarServidor(const QString& pastaPedida, const QString& password) {
+bool registarServidor(const QString& pastaPedida, const QString& password, QString* erro) {
     const QString pasta = QDir(pastaPedida).absolutePath();
-    int n = entradaDaPasta(pasta);
-    for (int i = 1; i <= 20 && n == 0; ++i) {
-        bool usada = false;
-        for (const EntradaServidor& e : ListaServidores::ler(20)) usada = usada || e.n == i;
-        if (!usada) n = i;
+    const QList<EntradaServidor> lista = ListaServidores::ler(kEntradas);
+    int n = entradaDaPasta(lista, pasta);
+    for (int i = 1; i <= kEntradas && n == 0; ++i)
+        if (std::none_of(lista.begin(), lista.end(), [i](const EntradaServidor& e) { return e.n == i; }))
+            n = i;
+    if (n == 0) {
+        if (erro)
+            *erro =
+                QString("A lista de servidores de %1 não tem entrada livre: as %2 entradas que a selecção de "
+                        "empresas lê estão ocupadas.")
+                    .arg(Definicoes::ficheiro("WQuorvant"))
+                    .arg(kEntradas);
+        return false;
     }
-    if (n > 0) ListaServidores::gravar(n, pasta, kLogin, password, "SQL");
+    return ListaServidores::gravar(n, pasta, kLogin, password, "SQL", erro);
 }
 
 Resultado preparar(const QString& pastaPedida) {
@@ -70,11 +85,17 @@ Resultado preparar(const QString& pastaPedida) {
         }
         // Named by no entry (its settings lost, or made by an earlier
         // version): listed again, without the password, which is not kept.
-        registarServidor(pasta, QString());
+        QString porque;
+        const bool listado = registarServidor(pasta, QString(), &porque);
         r.aviso = "O servidor de demonstração " + pasta + " não estava na lista de servidores de " +
-                  Definicoes::ficheiro("WQuorvant") +
-                  ". Ficou como estava, com as suas empresas, e voltou à lista com o login " + kLogin +
-                  ", sem a password, que não está guardada: escreva-a em Utilitários, Configurações de Acessos SQL.";
+                  Definicoes::ficheiro("WQuorvant") + ". Ficou como estava, com as suas empresas, ";
+        if (listado)
+            r.aviso +=
+                "e voltou à lista com o login " + kLogin +
+                ", sem a password, que não está guardada: escreva-a em Utilitários, Configurações de Acessos "
+                "SQL.";
+        else
+            r.aviso += "mas não pôde voltar à lista. " + porque;
         return r;
     }
     if (info.exists() && !QDir(pasta).isEmpty()) {
@@ -95,7 +116,11 @@ Resultado preparar(const QString& pastaPedida) {
     }
     // Listed at once, so that a start that stops half-way leaves a server
     // whose password is known.
-    registarServidor(pasta, r.password);
+    if (QString porque; !registarServidor(pasta, r.password, &porque))
+        r.aviso = "O servidor de demonstração " + pasta +
+                  " foi criado, mas não pôde entrar na lista de servidores e a selecção de empresas não o "
+                  "mostra. " +
+                  porque;
     if (!db::Embutido::criarBaseDados(pasta, "Quorvant" + kEmpresa, &e)) {
         r.erro = e.mensagem;
         return r;

@@ -21,7 +21,9 @@ struct Resultado {
 // its password, and schedules the backup at the administrator's exit every
 // day. A server already there is never moved nor made again: one the list
 // does not name is listed again without its password, and `aviso` says so.
+// A server that could not be listed is kept, and `aviso` says why.
 Resultado preparar(const QString& pasta);
-// Puts the server in the first free entry of the server list, or updates its entry.
-void registarServidor(const QString& pasta, const QString& password);
+// Puts the server in the first free entry of the server list, or updates its
+// entry. False when it could not be listed; `erro` then says why.
+bool registarServidor(const QString& pasta, const QString& password, QString* erro = nullptr);
 } // namespace Demonstracao

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
-#include <QStorageInfo>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -233,23 +232,6 @@ bool substituirFicheiro(const QString& origem, const QString& destino, bool mant
     if (!sincronizar(pasta, erro)) return false;
     if (!manterOrigem) QFile::remove(origem);
     return true;
-}
-
-QString causaEscrita(const QString& pasta, int erroSistema) {
-    QStorageInfo disco(pasta);
-    if (erroSistema == ENOSPC ||
-        (disco.isValid() && disco.bytesAvailable() >= 0 && disco.bytesAvailable() < qint64(1) << 20))
-        return QStringLiteral("não há espaço livre no disco de %1.").arg(pasta);
-    switch (erroSistema) {
-    case EFBIG: return QStringLiteral("o ficheiro excede o tamanho máximo que o sistema permite.");
-    case EDQUOT: return QStringLiteral("a quota de disco do utilizador em %1 está esgotada.").arg(pasta);
-    case EROFS: return QStringLiteral("o disco de %1 só permite leitura.").arg(pasta);
-    case EACCES:
-    case EPERM: return QStringLiteral("sem permissão para escrever em %1.").arg(pasta);
-    case EIO: return QStringLiteral("erro de entrada/saída no disco de %1.").arg(pasta);
-    case 0: return QStringLiteral("a escrita em %1 ficou incompleta.").arg(pasta);
-    default: return QStringLiteral("a escrita em %1 falhou (erro %2 do sistema).").arg(pasta).arg(erroSistema);
-    }
 }
 
 QString modeloPastaPrivada() {

@@ -3,6 +3,8 @@
 // level, and, before anything of it is used, checking every member (a plain
 // file name, not twice apart from letter case, a declared size within the
 // limit) and extracting the members asked for into a folder.
+#include "platform/Ficheiros.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -85,8 +87,6 @@ inline std::function<void(const QString& passo)> g_observarDisco;
 // now ended left behind are removed first.
 QString modeloPastaPrivada();
 
-// Why a write under `pasta` failed, in Portuguese: a full disk, a file size
-// limit, or the system's reason (`erroSistema`).
-QString causaEscrita(const QString& pasta, int erroSistema);
+using Ficheiros::causaEscrita;
 
 } // namespace Copias

@@ -4,10 +4,10 @@
 
 #include "core/ColunaLonga.h"
 #include "platform/Ansi.h"
+#include "platform/Ficheiros.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 void tornarGravavel(const QString& caminho) {
@@ -18,13 +18,7 @@ void tornarGravavel(const QString& caminho) {
 
 bool gravarFicheiro(const QString& caminho, const QByteArray& dados) {
     tornarGravavel(caminho);
-    QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(dados) != dados.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return Ficheiros::gravar(caminho, dados);
 }
 
 std::optional<QByteArray> lerFicheiro(const QString& caminho) {

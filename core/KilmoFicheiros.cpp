@@ -5,12 +5,12 @@
 #include "core/Sessao.h"
 #include "core/ZipBD.h"
 #include "platform/Ansi.h"
+#include "platform/Ficheiros.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <memory>
@@ -154,15 +154,12 @@ bool EliminarFicheiro(const QString& strCaminho) {
 
 bool TXT_GravarFicheiro(const QString& strDirectorio, const QString& strNomeFicheiro,
                         const QString& strConteudoTXT) {
-    QSaveFile f(strDirectorio + "/" + strNomeFicheiro);
-    bool ok = f.open(QIODevice::WriteOnly);
-    if (ok) {
-        QByteArray bytes = Ansi::fromUnicode(strConteudoTXT);
-        ok = f.write(bytes) == bytes.size();
-        ok = ok ? f.commit() : (f.cancelWriting(), false);
-    }
+    const QString caminho = strDirectorio + "/" + strNomeFicheiro;
+    QString causa;
+    const bool ok = Ficheiros::gravar(caminho, Ansi::fromUnicode(strConteudoTXT), &causa);
     if (!ok) {
-        QString desc = f.errorString(), cap = "Gravar Ficheiro TXT", op = "Gravar Ficheiro TXT";
+        QString desc = QStringLiteral("Não foi possível gravar o ficheiro %1: %2").arg(caminho, causa),
+                cap = "Gravar Ficheiro TXT", op = "Gravar Ficheiro TXT";
         PesquisaTabelas::Erros(75, desc, cap, op);
     }
     return ok;

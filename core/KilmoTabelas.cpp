@@ -2,12 +2,12 @@
 
 #include "core/KilmoConsultas.h"
 #include "core/Sessao.h"
+#include "platform/Ficheiros.h"
 #include "platform/Moeda.h"
 #include "platform/Relogio.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QXmlStreamWriter>
 
@@ -287,9 +287,9 @@ bool XML_Exportar_Tabelas_bln(const QString& strNomeTabela, const QString& strCa
     db::Recordset rs = ConnEmpresa.abrirRs("SELECT * FROM " + d.citar(*tabela) + d.semBloqueio() + ordem);
     if (!rs.aberto() || rs.eof()) return false;
 
-    QSaveFile f(ficheiro);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    QXmlStreamWriter x(&f);
+    Ficheiros::Gravacao f(ficheiro);
+    if (!f.abrir()) return false;
+    QXmlStreamWriter x(f.dispositivo());
     x.setAutoFormatting(true);
     x.writeStartElement("xml");
     x.writeAttribute("xmlns:s", "uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882");
@@ -338,11 +338,8 @@ bool XML_Exportar_Tabelas_bln(const QString& strNomeTabela, const QString& strCa
     }
     x.writeEndElement(); // rs:data
     x.writeEndElement(); // xml
-    if (!rs.erro().ok() || x.hasError()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    if (!rs.erro().ok() || x.hasError()) return false;
+    return f.concluir();
 }
 
 QString ScriptTabelaSqlServer(const QString& tabela, const QList<ColunaCatalogo>& colunas) {

@@ -1,10 +1,13 @@
 #include "core/Rowset.h"
 
 #include "core/DataAuto.h"
+#include "platform/Ficheiros.h"
 #include "platform/Moeda.h"
 #include "platform/db/Db.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
 #include <charconv>
 
 namespace Copias {
@@ -187,10 +190,12 @@ void EscritorRowset::linha(const QVariantList& valores) {
 bool EscritorRowset::fechar(QString& erro) {
     m_x.writeEndElement(); // data
     m_x.writeEndElement(); // xml
+    errno = 0;
     bool ok = !m_x.hasError() && m_f.flush();
+    const int e = errno;
     m_f.close();
     ok = ok && m_f.error() == QFileDevice::NoError;
-    if (!ok) erro = m_f.errorString();
+    if (!ok) erro = Ficheiros::causaEscrita(QFileInfo(m_f.fileName()).absolutePath(), e);
     return ok;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/ColunaLonga.h"
 #include "platform/Base64.h"
+#include "platform/Ficheiros.h"
 #include "platform/Zip.h"
 
 #include <QDir>
@@ -83,11 +84,10 @@ bool cImportExportFilesDB::ExportFile(db::Ligacao& ConnDB, const QString& TableN
         return false;
     }
     QString arquivo = tmp.filePath("ficheiro.zip");
-    QFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(*dados) != dados->size()) {
-        m_erro = f.errorString();
+    QString causa;
+    if (!Ficheiros::gravar(arquivo, *dados, &causa)) {
+        m_erro = QStringLiteral("Não foi possível gravar o ficheiro %1: %2").arg(arquivo, causa);
         return false;
     }
-    f.close();
     return Zip::extrair(arquivo, OutputPath, nullptr, &m_erro);
 }

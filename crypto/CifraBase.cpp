@@ -97,7 +97,8 @@ bool CifraBase::transformaFicheiro(const QString& InFile, const QString& OutFile
     if (!bytes) return falha(QStringLiteral("Não foi possível ler o ficheiro de origem."));
     if (bytes->isEmpty()) return falha(QStringLiteral("O ficheiro de origem está vazio."));
     if (!(cifrar ? EncryptByte(*bytes, Key) : DecryptByte(*bytes, Key))) return false;
-    if (!cifra::gravaFicheiro(OutFile, *bytes))
-        return falha(QStringLiteral("Não foi possível gravar o ficheiro de destino."));
+    QString causa;
+    if (!cifra::gravaFicheiro(OutFile, *bytes, &causa))
+        return falha(QStringLiteral("Não foi possível gravar o ficheiro de destino: ") + causa);
     return true;
 }

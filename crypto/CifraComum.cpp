@@ -1,10 +1,10 @@
 #include "crypto/CifraComum.h"
 
 #include "platform/Ansi.h"
+#include "platform/Ficheiros.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -77,14 +77,8 @@ std::optional<QByteArray> leFicheiro(const QString& caminho) {
     return bytes;
 }
 
-bool gravaFicheiro(const QString& caminho, const QByteArray& bytes) {
-    QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+bool gravaFicheiro(const QString& caminho, const QByteArray& bytes, QString* causa) {
+    return Ficheiros::gravar(caminho, bytes, causa);
 }
 
 namespace {

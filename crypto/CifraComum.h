@@ -89,8 +89,9 @@ bool FileFound(const QString& caminho);
 // The whole file, or nothing when it cannot be read.
 std::optional<QByteArray> leFicheiro(const QString& caminho);
 
-// Writes the bytes under a temporary name and renames it over the path.
-bool gravaFicheiro(const QString& caminho, const QByteArray& bytes);
+// Writes the bytes under a temporary name and renames it over the path;
+// false with the cause of the failure in `causa`.
+bool gravaFicheiro(const QString& caminho, const QByteArray& bytes, QString* causa = nullptr);
 
 // ---- random filler words -----------------------------------------------
 

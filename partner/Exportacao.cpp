@@ -3,10 +3,10 @@
 #include "core/SaldoProduto_SP.h"
 #include "partner/TabelasTmn.h"
 #include "platform/Ansi.h"
+#include "platform/Ficheiros.h"
 
 #include <QDir>
 #include <QHash>
-#include <QSaveFile>
 #include <memory>
 
 namespace Tmn {
@@ -159,8 +159,8 @@ public:
             erro = f.mensagem;
             return false;
         }
-        if (m_ficheiro->commit()) return true;
-        erro = textoFalhaGravacao(m_caminho, m_ficheiro->errorString());
+        if (m_ficheiro->concluir()) return true;
+        erro = textoFalhaGravacao(m_caminho, m_ficheiro->causa());
         return false;
     }
 
@@ -170,18 +170,17 @@ private:
     void despejar() {
         if (m_buf.isEmpty() && m_ficheiro) return;
         if (!m_ficheiro) {
-            m_ficheiro = std::make_unique<QSaveFile>(m_caminho);
-            if (!m_ficheiro->open(QIODevice::WriteOnly))
-                throw Falha(textoFalhaGravacao(m_caminho, m_ficheiro->errorString()));
+            m_ficheiro = std::make_unique<Ficheiros::Gravacao>(m_caminho);
+            if (!m_ficheiro->abrir()) throw Falha(textoFalhaGravacao(m_caminho, m_ficheiro->causa()));
         }
-        if (m_ficheiro->write(m_buf) != m_buf.size())
-            throw Falha(textoFalhaGravacao(m_caminho, m_ficheiro->errorString()));
+        if (!m_ficheiro->escrever(m_buf)) throw Falha(textoFalhaGravacao(m_caminho, m_ficheiro->causa()));
         m_buf.resize(0); // the room stays for the next lines
     }
 
     QString m_caminho;
     QByteArray m_buf;
-    std::unique_ptr<QSaveFile> m_ficheiro; // opened with the first full buffer; discarded unless committed
+    // Opened with the first full buffer; discarded unless concluded.
+    std::unique_ptr<Ficheiros::Gravacao> m_ficheiro;
 };
 
 class Execucao {

@@ -12,9 +12,12 @@
 #include <QStringDecoder>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -100,36 +103,84 @@ bool sincronizarNoDisco(const QString& caminho) {
     return ok;
 }
 
+QString textoErrno(int e) {
+    return QString::fromLocal8Bit(std::strerror(e));
+}
+
+// Why the lock file beside the settings could not be made, when nobody holds it.
+QString porqueSemTrinco(const QString& trinco) {
+    const QString pasta = QFileInfo(trinco).absolutePath();
+    // The nearest part of the folder's path that exists.
+    QString parte = pasta;
+    while (!QFileInfo::exists(parte) && QFileInfo(parte).dir().path() != parte)
+        parte = QFileInfo(parte).dir().path();
+    const QFileInfo existe(parte);
+    if (!existe.isDir())
+        return existe.isFile() ? parte + " é um ficheiro, não uma pasta" : parte + " não é uma pasta";
+    errno = 0;
+    if (::access(QFile::encodeName(parte).constData(), W_OK | X_OK) != 0)
+        return QString("a pasta %1 não permite %2 (%3)")
+            .arg(parte, parte == pasta ? "criar ficheiros" : "criar a pasta " + pasta, textoErrno(errno));
+    if (parte != pasta) return "a pasta " + pasta + " não pôde ser criada";
+    return "o ficheiro de trinco " + trinco + " não pôde ser criado";
+}
+
+// Something other than a lock file where the lock file goes: it would never
+// be taken, and no program holds it.
+QString estranhoNoTrinco(const QString& trinco) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(trinco).constData(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    return "no lugar do ficheiro de trinco " + trinco +
+           (S_ISDIR(st.st_mode) ? QString(" há uma pasta")
+                                : QString(" há uma ligação ou um ficheiro especial"));
+}
+
 // Reads the file into a temporary copy in its folder, changes the copy, and
 // renames it over the file (a link in its place is replaced, not followed).
-bool alterar(const QString& app, const std::function<void(QSettings&)>& mudanca) {
+// A failure is told on the standard error and in `erro`.
+bool alterar(const QString& app, const std::function<void(QSettings&)>& mudanca, QString* erro) {
     const QString caminho = Definicoes::ficheiro(app);
-    QLockFile trinco(caminho + ".lock");
-    if (!trinco.tryLock(10000)) {
-        std::fprintf(stderr, "As definições não foram gravadas em %s: o ficheiro está a ser gravado por outro "
-                             "programa.\n", qPrintable(caminho));
+    const auto recusar = [&](const QString& frase) {
+        std::fprintf(stderr, "%s\n", qPrintable(frase));
+        if (erro) *erro = frase;
         return false;
+    };
+    const auto falhou = [&](const QString& porque) {
+        return recusar(QString("As definições não foram gravadas em %1: %2.").arg(caminho, porque));
+    };
+    const QString trincoNome = caminho + ".lock";
+    if (const QString estranho = estranhoNoTrinco(trincoNome); !estranho.isEmpty()) return falhou(estranho);
+    QLockFile trinco(trincoNome);
+    if (!trinco.tryLock(10000)) {
+        if (trinco.error() != QLockFile::LockFailedError) return falhou(porqueSemTrinco(trincoNome));
+        qint64 pid = 0;
+        QString maquina, programa;
+        if (trinco.getLockInfo(&pid, &maquina, &programa))
+            return falhou(QString("o ficheiro está a ser gravado por outro programa (%1, processo %2)")
+                              .arg(programa.isEmpty() ? QString("sem nome") : programa)
+                              .arg(pid));
+        return falhou("o ficheiro está a ser gravado por outro programa");
     }
     const Verificacao antes = verificar(caminho);
-    if (!antes.inteiro) {
-        std::fprintf(stderr, "%s\n", qPrintable(antes.problema));
-        return false;
-    }
+    if (!antes.inteiro) return recusar(antes.problema);
     const QFileInfo original(caminho);
     QByteArray dados;
     if (original.exists()) {
         QFile f(caminho);
-        if (!f.open(QIODevice::ReadOnly)) return false;
+        if (!f.open(QIODevice::ReadOnly))
+            return falhou("o ficheiro não pode ser lido (" + f.errorString() + ")");
         dados = f.readAll();
     }
     QTemporaryFile copia(QFileInfo(caminho).dir().filePath("." + original.fileName() + ".XXXXXX"));
-    if (!copia.open() || copia.write(dados) != dados.size() || !copia.flush()) return false;
+    if (!copia.open()) return falhou("a cópia temporária não pode ser criada (" + copia.errorString() + ")");
+    if (copia.write(dados) != dados.size() || !copia.flush())
+        return falhou("a cópia temporária não pode ser escrita (" + copia.errorString() + ")");
     copia.close();
     {
         QSettings s(copia.fileName(), QSettings::IniFormat);
         mudanca(s);
         s.sync();
-        if (s.status() != QSettings::NoError) return false;
+        if (s.status() != QSettings::NoError) return falhou("a cópia temporária não pode ser escrita");
     }
     // The INI reader keeps what it read of a file until its size or time
     // changes: a file of the same size is given a later time.
@@ -140,9 +191,12 @@ bool alterar(const QString& app, const std::function<void(QSettings&)>& mudanca)
         if (f.open(QIODevice::ReadWrite))
             f.setFileTime(original.lastModified().addMSecs(1), QFileDevice::FileModificationTime);
     }
-    if (!sincronizarNoDisco(copia.fileName())) return false;
-    if (::rename(QFile::encodeName(copia.fileName()).constData(), QFile::encodeName(caminho).constData()) != 0)
-        return false;
+    errno = 0;
+    if (!sincronizarNoDisco(copia.fileName()))
+        return falhou("a cópia temporária não chegou ao disco (" + textoErrno(errno) + ")");
+    const QByteArray de = QFile::encodeName(copia.fileName()), para = QFile::encodeName(caminho);
+    if (::rename(de.constData(), para.constData()) != 0)
+        return falhou("a cópia temporária não pode tomar o seu nome (" + textoErrno(errno) + ")");
     copia.setAutoRemove(false);
     sincronizarNoDisco(QFileInfo(caminho).absolutePath());
     QMutexLocker l(&mutex());
@@ -181,24 +235,31 @@ QString GetSetting(const QString& app, const QString& seccao, const QString& cha
     return s.value(chave, valorDefeito).toString();
 }
 
-bool SaveSetting(const QString& app, const QString& seccao, const QString& chave, const QString& valor) {
-    return alterar(app, [&](QSettings& s) {
-        s.beginGroup(seccao);
-        s.setValue(chave, valor);
-        s.endGroup();
-    });
+bool SaveSetting(const QString& app, const QString& seccao, const QString& chave, const QString& valor,
+                 QString* erro) {
+    return alterar(
+        app,
+        [&](QSettings& s) {
+            s.beginGroup(seccao);
+            s.setValue(chave, valor);
+            s.endGroup();
+        },
+        erro);
 }
 
-bool DeleteSetting(const QString& app, const QString& seccao, const QString& chave) {
-    return alterar(app, [&](QSettings& s) {
-        if (chave.isEmpty()) {
-            s.remove(seccao);
-        } else {
-            s.beginGroup(seccao);
-            s.remove(chave);
-            s.endGroup();
-        }
-    });
+bool DeleteSetting(const QString& app, const QString& seccao, const QString& chave, QString* erro) {
+    return alterar(
+        app,
+        [&](QSettings& s) {
+            if (chave.isEmpty()) {
+                s.remove(seccao);
+            } else {
+                s.beginGroup(seccao);
+                s.remove(chave);
+                s.endGroup();
+            }
+        },
+        erro);
 }
 
 QStringList GetAllKeys(const QString& app, const QString& seccao) {

@@ -18,10 +18,13 @@ inline constexpr qint64 kTamanhoMaximo = 1024 * 1024;
 
 QString GetSetting(const QString& app, const QString& seccao, const QString& chave,
                    const QString& valorDefeito = QString());
-// False when the value could not be written (the file is kept as it was).
-bool SaveSetting(const QString& app, const QString& seccao, const QString& chave, const QString& valor);
+// False when the value could not be written (the file is kept as it was);
+// `erro` then receives why, in a sentence that names the file.
+bool SaveSetting(const QString& app, const QString& seccao, const QString& chave, const QString& valor,
+                 QString* erro = nullptr);
 // Deletes a key, or the whole section when the key is empty.
-bool DeleteSetting(const QString& app, const QString& seccao, const QString& chave = QString());
+bool DeleteSetting(const QString& app, const QString& seccao, const QString& chave = QString(),
+                   QString* erro = nullptr);
 QStringList GetAllKeys(const QString& app, const QString& seccao);
 // Folder of the INI files; tests point it at a private folder.
 void setPasta(const QString& pasta);

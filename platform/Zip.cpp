@@ -1,9 +1,9 @@
 #include "platform/Zip.h"
+#include "platform/Ficheiros.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <memory>
 #include <zip.h>
 
@@ -145,24 +145,21 @@ bool extrair(const QString& arquivo, const QString& pasta, QStringList* extraido
         QFile existente(caminho);
         if (existente.exists() && !(existente.permissions() & QFileDevice::WriteOwner))
             existente.setPermissions(existente.permissions() | QFileDevice::WriteOwner);
-        QSaveFile saida(caminho);
-        if (!saida.open(QIODevice::WriteOnly)) {
-            definirErro(erro, QString("Não foi possível escrever %1: %2").arg(caminho, saida.errorString()));
+        Ficheiros::Gravacao saida(caminho);
+        const auto falhaEscrita = [&] {
+            definirErro(erro, QString("Não foi possível escrever %1: %2").arg(caminho, saida.causa()));
             return false;
-        }
+        };
+        if (!saida.abrir()) return falhaEscrita();
         char buf[16384];
         zip_int64_t lidos;
         while ((lidos = zip_fread(f.get(), buf, sizeof buf)) > 0)
-            if (saida.write(buf, lidos) != lidos) break;
+            if (!saida.escrever(QByteArrayView(buf, lidos))) return falhaEscrita();
         if (lidos < 0) {
             definirErro(erro, QString::fromUtf8(zip_file_strerror(f.get())));
-            saida.cancelWriting();
             return false;
         }
-        if (!saida.commit()) {
-            definirErro(erro, QString("Não foi possível escrever %1: %2").arg(caminho, saida.errorString()));
-            return false;
-        }
+        if (!saida.concluir()) return falhaEscrita();
         if (extraidos) *extraidos << caminho;
     }
     return true;

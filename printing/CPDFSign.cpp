@@ -3,10 +3,11 @@
 // file but the signature's own contents.
 #include "printing/TarvoComUtils.h"
 
+#include "platform/Ficheiros.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <openssl/bio.h>
 #include <openssl/cms.h>
 #include <openssl/err.h>
@@ -202,9 +203,9 @@ bool CPDFSign::SignPDF(const QString& ficheiroPDF, const QString& ficheiroCertif
     OPENSSL_free(der);
     tudo.replace(lt + 1, hex.size(), hex);
 
-    QSaveFile out(ficheiroPDF);
-    if (!out.open(QIODevice::WriteOnly) || out.write(tudo) != tudo.size() || !out.commit()) {
-        m_erro = QStringLiteral("Não foi possível gravar o PDF assinado: ") + ficheiroPDF;
+    QString causa;
+    if (!Ficheiros::gravar(ficheiroPDF, tudo, &causa)) {
+        m_erro = QStringLiteral("Não foi possível gravar o PDF assinado %1: %2").arg(ficheiroPDF, causa);
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "printing/clsMSXML.h"
 
-#include <QSaveFile>
+#include "platform/Ficheiros.h"
+
 #include <QXmlStreamWriter>
 
 namespace {
@@ -67,11 +68,11 @@ QString clsMSXML::XML() const
 
 bool clsMSXML::Save(const QString& caminho) const
 {
-    QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    QXmlStreamWriter w(&f);
+    Ficheiros::Gravacao f(caminho);
+    if (!f.abrir()) return false;
+    QXmlStreamWriter w(f.dispositivo());
     w.writeStartDocument();
     if (m_raiz) escrever(w, *m_raiz);
     w.writeEndDocument();
-    return !w.hasError() && f.commit();
+    return !w.hasError() && f.concluir();
 }

@@ -49,15 +49,19 @@ QList<EntradaServidor> ler(int maximo) {
     return l;
 }
 
-void gravar(int n, const QString& servidor, const QString& login, const QString& passwordPlana, const QString& tipo) {
+bool gravar(int n, const QString& servidor, const QString& login, const QString& passwordPlana,
+            const QString& tipo, QString* erro) {
     const QString s = QString::number(n);
     clsEncripta porta;
-    Definicoes::SaveSetting(kApp, kSeccao, "Servidor" + s, servidor);
-    Definicoes::SaveSetting(kApp, kSeccao, "Login" + s, login);
-    Definicoes::SaveSetting(kApp, kSeccao, "Password" + s,
-                            passwordPlana.isEmpty() ? QString()
-                                                    : porta.Encripta(0, clsEncripta::ChaveServidores(), passwordPlana));
-    Definicoes::SaveSetting(kApp, kSeccao, "TipoAutenticacao" + s, tipo);
+    const QString password = passwordPlana.isEmpty()
+                                 ? QString()
+                                 : porta.Encripta(0, clsEncripta::ChaveServidores(), passwordPlana);
+    // Stops at the first value that could not be written: the others would
+    // fail for the same reason.
+    return Definicoes::SaveSetting(kApp, kSeccao, "Servidor" + s, servidor, erro) &&
+           Definicoes::SaveSetting(kApp, kSeccao, "Login" + s, login, erro) &&
+           Definicoes::SaveSetting(kApp, kSeccao, "Password" + s, password, erro) &&
+           Definicoes::SaveSetting(kApp, kSeccao, "TipoAutenticacao" + s, tipo, erro);
 }
 } // namespace ListaServidores
 
@@ -438,7 +442,10 @@ QList<BaseEmbutida> basesEmbutidas(const QString& pasta, const QString& prefixo)
     DIR* d = ::opendir(QFile::encodeName(pasta).constData());
     if (!d) return r;
     while (const dirent* de = ::readdir(d)) {
-        if (de->d_type != DT_REG && de->d_type != DT_LNK && de->d_type != DT_UNKNOWN) continue;
+        // A folder in a company's place is listed too: the company cannot be
+        // opened, and its row says so.
+        if (de->d_type != DT_REG && de->d_type != DT_LNK && de->d_type != DT_DIR && de->d_type != DT_UNKNOWN)
+            continue;
         const QString f = QFile::decodeName(de->d_name);
         if (f.startsWith('.') || !f.endsWith(".db", Qt::CaseInsensitive)) continue;
         const QString nome = f.chopped(3);
@@ -512,22 +519,25 @@ void listarEmbutido(ResultadoServidor& r, const QString& password, const QString
     for (const BaseEmbutida& b : std::as_const(nova.bases)) {
         const QByteArray f = QFile::encodeName(b.ficheiro);
         std::optional<Identidade> id = identidade(f);
-        if (!id) continue; // gone meanwhile, or not a file
+        // A folder in the file's place is tried as a company file, so that
+        // the connection layer says what is wrong with it.
+        const bool pastaNoLugar = !id && identidade(f, true);
+        if (!id && !pastaNoLugar) continue; // gone meanwhile, or neither a file nor a folder
         LinhaEmpresa l;
         l.codigo = b.nome.right(4);
         Valores v;
-        bool aberta = true, soLeitura;
+        bool aberta = true, soLeitura = false;
         const auto it = anterior.empresas.constFind(b.nome);
-        if (it != anterior.empresas.constEnd() && it->id == *id) {
+        if (id && it != anterior.empresas.constEnd() && it->id == *id) {
             v = it->valores;
             soLeitura = it->soLeitura;
             nova.empresas.insert(b.nome, *it);
         } else {
-            soLeitura = ::access(f.constData(), W_OK) != 0;
+            if (id) soLeitura = ::access(f.constData(), W_OK) != 0;
             bool gravou = false;
             aberta = lerEmbutida(e, password, tipo, b.nome, soLeitura, v, gravou, r);
             const std::optional<Identidade> depois = identidade(f);
-            if (aberta && !gravou && depois == id && id->ultimaMudanca() < limite)
+            if (aberta && !gravou && id && depois == id && id->ultimaMudanca() < limite)
                 nova.empresas.insert(b.nome, Guardada{*id, v, soLeitura});
             if (depois) id = depois;
         }
@@ -535,7 +545,7 @@ void listarEmbutido(ResultadoServidor& r, const QString& password, const QString
             l.nome = v.nome;
             l.ano = v.ano;
             l.versao = v.versao;
-            l.tamanho = textoTamanho(double(id->tamanho + id->tamanhoWal) / (1024.0 * 1024.0));
+            if (id) l.tamanho = textoTamanho(double(id->tamanho + id->tamanhoWal) / (1024.0 * 1024.0));
         }
         acrescentar(l, aberta, false, soLeitura, v.convertida);
     }

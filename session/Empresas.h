@@ -25,8 +25,10 @@ struct EntradaServidor {
 namespace ListaServidores {
 // Entries 1..maximo whose server, trimmed, is not empty, in order.
 QList<EntradaServidor> ler(int maximo = 20);
-// Writes entry e.n (the password given in plain is enciphered).
-void gravar(int n, const QString& servidor, const QString& login, const QString& passwordPlana, const QString& tipo);
+// Writes entry n (the password given in plain is enciphered). False when
+// the settings could not be written; `erro` then receives why.
+bool gravar(int n, const QString& servidor, const QString& login, const QString& passwordPlana,
+            const QString& tipo, QString* erro = nullptr);
 } // namespace ListaServidores
 
 struct LinhaEmpresa {

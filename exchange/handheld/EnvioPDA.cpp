@@ -11,6 +11,7 @@
 #include "exchange/TarvoComNet.h"
 #include "exchange/handheld/AgentePDA.h"
 #include "exchange/handheld/RegistosPDA.h"
+#include "platform/Ficheiros.h"
 #include "platform/db/Db.h"
 #include "ui/dialogos/frmProcessando.h"
 
@@ -23,7 +24,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <sys/mman.h>
@@ -99,17 +99,9 @@ void avancar(frmProcessando* f, int passos = 1) { f->pgBar->setValue(f->pgBar->v
 // Writes the file from its parts under a temporary name in its folder and
 // renames it; a link in its place is replaced, never followed.
 void escreverFicheiro(const QString& caminho, const std::vector<QByteArray>& partes) {
-    const QFileInfo fi(caminho);
-    if (fi.isSymLink() && !QFile::remove(caminho))
-        throw FalhaEnvio{QStringLiteral("Não foi possível substituir a ligação simbólica \"%1\".").arg(caminho)};
-    QSaveFile f(caminho);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly))
-        throw FalhaEnvio{QStringLiteral("Não foi possível criar o ficheiro \"%1\": %2").arg(caminho, f.errorString())};
-    bool escrito = true;
-    for (const QByteArray& bytes : partes) escrito = escrito && f.write(bytes) == bytes.size();
-    if (!escrito || !f.commit())
-        throw FalhaEnvio{QStringLiteral("Não foi possível gravar o ficheiro \"%1\": %2").arg(caminho, f.errorString())};
+    QString causa;
+    if (!Ficheiros::gravar(caminho, partes, &causa))
+        throw FalhaEnvio{QStringLiteral("Não foi possível gravar o ficheiro \"%1\": %2").arg(caminho, causa)};
 }
 
 } // namespace
@@ -164,6 +156,12 @@ bool TarvoComNet::Enviar_Tabela_Para_TARVO_PDA_bln(QString& strEntidadeDestino, 
     if (exportacaoEmCurso(vendedor, baseEmpresa)) return false;
 
     emCurso = true;
+    // What an earlier run killed before the rename of its file left.
+    {
+        QStringList nomes;
+        for (const PDA::FicheiroPDA& f : PDA::ficheirosPDA()) nomes << QString::fromLatin1(f.nome);
+        Ficheiros::removerRestos(pastaFicheirosPDA(), nomes, QDateTime::currentDateTime());
+    }
     bool resultado = false;
     Ampulheta ampulheta;
     frmProcessando* f = frmProcessando::instancia();

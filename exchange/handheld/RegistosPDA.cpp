@@ -19,8 +19,8 @@ const Layout camposConfiguracao{
     {"Armazem", 3, Lado::Depois}, {"TabDescontosMandaDataVazia", 1, Lado::Antes},
     {"TipoPreco", 1, Lado::Antes}, {"Preco", 1, Lado::Antes}, {"TipoDesconto", 1, Lado::Antes},
     {"Desconto1", 1, Lado::Antes}, {"Desconto2", 1, Lado::Antes}, {"Desconto3", 1, Lado::Antes},
-    {"DecimaisPreco", 0, Lado::Numero}, {"DecimaisQuantidade", 0, Lado::Numero},
-    {"DecimaisGeral", 0, Lado::Numero}, {"VendedorDescricao", 30, Lado::Depois},
+    {"DecimaisPreco", 1, Lado::Numero}, {"DecimaisQuantidade", 1, Lado::Numero},
+    {"DecimaisGeral", 1, Lado::Numero}, {"VendedorDescricao", 30, Lado::Depois},
     {"Fornecedor_CodigoTCN", 4, Lado::Depois}, {"Fornecedor_Contribuinte", 9, Lado::Depois},
     {"NomeEmpresa", 50, Lado::Depois}, {"AlteraPrecos", 1, Lado::Depois}, {"AlteraDescontos", 1, Lado::Depois},
     {"TipoREC", 3, Lado::Depois}, {"UltNumeroREC", 8, Lado::Depois},
@@ -204,7 +204,7 @@ const Layout& layoutTiposMovimento() { return camposTiposMovimento; }
 const Layout& layoutVendedoresVet() { return camposVendedoresVet; }
 const Layout& layoutMovAnimais() { return camposMovAnimais; }
 
-const FicheiroPDA* ficheiroDoTipo(const QString& tipo) {
+const std::vector<FicheiroPDA>& ficheirosPDA() {
     static const std::vector<FicheiroPDA> ficheiros{
         {"5014",
          "Tabelas_PDA.txt",
@@ -244,7 +244,11 @@ const FicheiroPDA* ficheiroDoTipo(const QString& tipo) {
            &camposMovAnimais},
           {'J', "PDA_ArmazensExistencia", "Produto", "Tabela de Existências (", &camposExistencias}}},
     };
-    for (const FicheiroPDA& f : ficheiros)
+    return ficheiros;
+}
+
+const FicheiroPDA* ficheiroDoTipo(const QString& tipo) {
+    for (const FicheiroPDA& f : ficheirosPDA())
         if (tipo == QLatin1String(f.tipo)) return &f;
     return nullptr;
 }
@@ -292,7 +296,7 @@ QString numeroInicial(const QString& texto) {
 
 int comprimentoRegisto(const Layout& layout) {
     int n = 3; // the letter, CR LF
-    for (const Campo& c : layout) n += c.lado == Lado::Numero ? 4 : c.largura;
+    for (const Campo& c : layout) n += c.largura;
     return n;
 }
 
@@ -316,8 +320,7 @@ std::optional<FalhaRegisto> acrescentarRegisto(QByteArray& buffer, char letra, c
             indices.push_back(i);
         }
     }
-    // The whole record's room at once (a number in its own length may ask
-    // for more); what a number leaves unused goes at the end.
+    // The whole record's room at once.
     const qsizetype inicio = buffer.size();
     qsizetype pos = inicio;
     buffer.resize(inicio + comprimentoRegisto(layout));
@@ -375,8 +378,16 @@ std::optional<FalhaRegisto> acrescentarRegisto(QByteArray& buffer, char letra, c
         if (c.lado == Lado::Numero) {
             // Only ASCII counts in a number: the code page's other letters read as any other.
             const QByteArray n = numeroInicial(QString::fromLatin1(v)).toLatin1();
-            std::memcpy(espaco(n.size()), n.constData(), size_t(n.size()));
-            pos += n.size();
+            // A second character would move every later field of the record.
+            if (n.size() != 1 || n[0] < '0' || n[0] > '9') {
+                QString o = onde(c);
+                o[0] = o[0].toUpper();
+                return falha(
+                    QStringLiteral("%1 tem o valor \"%2\": o número de decimais é um só algarismo, de 0 a 9.")
+                        .arg(o, Ansi::toUnicode(v.toByteArray())));
+            }
+            *espaco(1) = n[0];
+            ++pos;
             continue;
         }
         if (v.size() > c.largura) {

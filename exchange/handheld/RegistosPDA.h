@@ -14,12 +14,12 @@
 namespace PDA {
 
 // Where the blanks go: before the text (text at the right), after it (text
-// at the left), or none at all for a number written in its own length.
+// at the left), or none at all for a number of decimals, one digit 0 to 9.
 enum class Lado { Antes, Depois, Numero };
 
 struct Campo {
     const char* coluna;
-    int16_t largura; // 0 for Lado::Numero
+    int16_t largura; // 1 for Lado::Numero
     Lado lado;
 };
 using Layout = std::vector<Campo>;
@@ -64,6 +64,8 @@ struct FicheiroPDA {
     std::vector<Passo> passos;
 };
 
+// The files, one per transaction type.
+const std::vector<FicheiroPDA>& ficheirosPDA();
 // The file of a transaction type (compared exactly), or nothing.
 const FicheiroPDA* ficheiroDoTipo(const QString& tipo);
 // The configuration record's table and caption.
@@ -80,8 +82,7 @@ std::optional<QString> textoPadrao(const QVariant& v);
 // when the text has no leading number.
 QString numeroInicial(const QString& texto);
 
-// The length of a record of the layout with its CR LF, a number written in
-// its own length counted as a few characters.
+// The length of a record of the layout with its CR LF.
 int comprimentoRegisto(const Layout& layout);
 
 // Why a record could not be written, in a sentence for the user.
@@ -91,7 +92,8 @@ struct FalhaRegisto {
 
 // Appends the record of the current row in Windows-1252: the letter, the
 // fields and CR LF. A line break inside a value becomes a blank. NULL, a value longer than its
-// field, a character outside Windows-1252 or a missing column fail with a
+// field, a number of decimals other than one digit, a character outside
+// Windows-1252 or a missing column fail with a
 // sentence naming the file, the table, the column and the record number
 // (1-based within the table). `indices` caches the columns' positions.
 std::optional<FalhaRegisto> acrescentarRegisto(QByteArray& buffer, char letra, const Layout& layout,

@@ -58,6 +58,7 @@ QString montante(Moeda m) {
 }
 
 // A line break inside a value becomes a blank: it would split the record.
+// A value longer than its field comes back whole, never cut.
 QString campo(const QString& t, int largura, bool antes) {
     QString s = t.trimmed();
     s.replace(u'\r', u' ').replace(u'\n', u' ');
@@ -89,12 +90,32 @@ PrecoParceiro precoParceiro(Moeda preco, Moeda d1, Moeda d2, Moeda d3, const Pro
     return r;
 }
 
-QString registoParceiro(const QString& entidade, const QString& codigo, const QString& descricao,
-                        const PrecoParceiro& p, const QString& ivaTab, const QString& ivaTaxa) {
-    return QStringLiteral("<Pro>") + campo(entidade, 10, false) + campo(codigo, 15, false) +
-           campo(descricao, 50, false) + campo(montante(p.liquido), 15, true) + campo(montante(p.bruto), 15, true) +
-           campo(montante(p.desc1), 6, true) + campo(montante(p.desc2), 6, true) + campo(montante(p.desc3), 6, true) +
-           campo(ivaTab, 1, false) + campo(ivaTaxa, 6, true);
+RegistoParceiro registoParceiro(const QString& entidade, const QString& codigo, const QString& descricao,
+                                const PrecoParceiro& p, const QString& ivaTab, const QString& ivaTaxa) {
+    struct Campo {
+        const char* nome;
+        QString valor;
+        int largura;
+        bool antes;
+    };
+    const Campo campos[] = {{"da coluna ID_TarvoComNet do cliente", entidade, 10, false},
+                            {"da coluna Codigo", codigo, 15, false},
+                            {"da coluna Descricao", descricao, 50, false},
+                            {"do preço sem IVA", montante(p.liquido), 15, true},
+                            {"do preço com IVA", montante(p.bruto), 15, true},
+                            {"do desconto 1", montante(p.desc1), 6, true},
+                            {"do desconto 2", montante(p.desc2), 6, true},
+                            {"do desconto 3", montante(p.desc3), 6, true},
+                            {"da coluna IvaTabVenda", ivaTab, 1, false},
+                            {"da coluna IvaTaxaVenda", ivaTaxa, 6, true}};
+    RegistoParceiro r;
+    r.texto = QStringLiteral("<Pro>");
+    for (const Campo& c : campos) {
+        const QString t = campo(c.valor, c.largura, c.antes);
+        if (t.size() > c.largura) return RegistoParceiro{{}, QString::fromUtf8(c.nome), t, c.largura};
+        r.texto += t;
+    }
+    return r;
 }
 
 } // namespace PDA
@@ -199,7 +220,9 @@ bool TarvoComNet::Enviar_Tabela_Para_EncoTCN_bln(QString& strClienteDestino, QSt
                         return *t;
                     };
                     const QString hoje = Relogio::agora().date().toString(QStringLiteral("dd-MM-yyyy"));
+                    long registo = 0;
                     for (; !rs.eof(); rs.moveNext()) {
+                        ++registo;
                         Kilmo::prgMenu_Value();
                         const QString codigo = texto_("Codigo"), descricao = texto_("Descricao"),
                                       ivaTab = texto_("IvaTabVenda"), ivaTaxa = texto_("IvaTaxaVenda");
@@ -229,8 +252,16 @@ bool TarvoComNet::Enviar_Tabela_Para_EncoTCN_bln(QString& strClienteDestino, QSt
                                                     .arg(ivaTaxa, codigo)};
                         const PDA::PrecoParceiro p = PDA::precoParceiro(preco, d1, d2, d3, promo, incluido, *taxaVenda,
                                                                         farmacia, taxaCompra);
-                        texto += PDA::registoParceiro(id, codigo, descricao, p, ivaTab, ivaTaxa) +
-                                 QStringLiteral("\r\n");
+                        const PDA::RegistoParceiro r =
+                            PDA::registoParceiro(id, codigo, descricao, p, ivaTab, ivaTaxa);
+                        if (!r.campoLongo.isEmpty())
+                            throw FalhaParceiro{
+                                QStringLiteral("O valor \"%1\" %2 da tabela %3 (registo %4 do ficheiro "
+                                               "\"5019\" para %5) tem %6 caracteres e o campo só tem "
+                                               "%7: nada foi enviado.")
+                                    .arg(r.valorLongo, r.campoLongo, tabela, QString::number(registo), id,
+                                         QString::number(r.valorLongo.size()), QString::number(r.largura))};
+                        texto += r.texto + QStringLiteral("\r\n");
                     }
                     if (!rs.erro().ok()) throw FalhaParceiro{rs.erro().mensagem, rs.erro().nativo};
                 }

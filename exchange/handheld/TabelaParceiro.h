@@ -24,9 +24,15 @@ struct PrecoParceiro {
 PrecoParceiro precoParceiro(Moeda preco, Moeda d1, Moeda d2, Moeda d3, const PromocaoParceiro& promocao,
                             const QString& incluido, Moeda taxaVenda, bool farmacia, Moeda taxaCompra);
 
-// The 135-character product record (a value longer than its field is written
-// whole), without CR LF.
-QString registoParceiro(const QString& entidade, const QString& codigo, const QString& descricao,
-                        const PrecoParceiro& p, const QString& ivaTab, const QString& ivaTaxa);
+// The 135-character product record without CR LF; or, when a value is longer
+// than its field, no record and that field.
+struct RegistoParceiro {
+    QString texto;
+    QString campoLongo; // as a message names it: "da coluna Descricao", "do desconto 1"
+    QString valorLongo;
+    int largura = 0;
+};
+RegistoParceiro registoParceiro(const QString& entidade, const QString& codigo, const QString& descricao,
+                                const PrecoParceiro& p, const QString& ivaTab, const QString& ivaTaxa);
 
 } // namespace PDA

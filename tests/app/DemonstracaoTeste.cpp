@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include "ui/listas/ListView.h"
 
 namespace {
@@ -151,6 +152,62 @@ TEST(Demonstracao, ServidorForaDaListaFicaEVoltaALista) {
         for (const EntradaServidor& e : ListaServidores::ler(20)) listado = listado || e.servidor == demo;
         EXPECT_TRUE(listado);
         EXPECT_TRUE(Demonstracao::preparar(demo).aviso.isEmpty()) << "listed: nothing more to say";
+    }
+}
+
+// When the server list cannot be written the demo server is never said to
+// be listed: every start says it could not be listed, and why; a new demo
+// server is made and the same is said of it.
+TEST(Demonstracao, ListaQueNaoPodeSerGravadaDizPorque) {
+    QTemporaryDir pasta;
+    db::Embutido::setHashRapido(true);
+    const QString demo = pasta.filePath("demo");
+    {
+        teste::DefinicoesTeste definicoes;
+        ASSERT_TRUE(Demonstracao::preparar(demo).criado);
+    }
+    const QString ficheiro = pasta.filePath("ficheiro");
+    {
+        QFile f(ficheiro);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char* nome;
+        std::function<void()> preparar;
+        std::function<QString()> causa; // what the warnings say
+    } casos[] = {
+        {"pasta das definições que é um ficheiro", [&] { Definicoes::setPasta(ficheiro); },
+         [&] { return ficheiro + " é um ficheiro"; }},
+        {"definições ligadas a uma pasta",
+         [&] { ASSERT_TRUE(QFile::link(pasta.path(), Definicoes::ficheiro("WQuorvant"))); },
+         [] { return Definicoes::ficheiro("WQuorvant"); }},
+        {"lista cheia",
+         [] {
+             for (int n = 1; n <= 20; ++n)
+                 ListaServidores::gravar(n, "/srv" + QString::number(n), "sa", "", "SQL");
+         },
+         [] { return QString("20"); }},
+    };
+    int i = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        teste::DefinicoesTeste definicoes;
+        c.preparar();
+        for (int inicio = 0; inicio < 2; ++inicio) {
+            const auto r = Demonstracao::preparar(demo);
+            EXPECT_TRUE(r.ok) << r.erro.toStdString();
+            EXPECT_FALSE(r.criado);
+            EXPECT_TRUE(r.aviso.contains(demo)) << r.aviso.toStdString();
+            EXPECT_FALSE(r.aviso.contains(QString::fromUtf8("voltou à lista"))) << r.aviso.toStdString();
+            EXPECT_TRUE(r.aviso.contains(c.causa())) << r.aviso.toStdString();
+        }
+        for (const EntradaServidor& e : ListaServidores::ler(20))
+            EXPECT_NE(e.servidor, demo);
+        const QString novo = pasta.filePath("novo" + QString::number(++i));
+        const auto r = Demonstracao::preparar(novo);
+        EXPECT_TRUE(r.criado) << r.erro.toStdString();
+        EXPECT_FALSE(r.password.isEmpty());
+        EXPECT_TRUE(r.aviso.contains(novo) && r.aviso.contains(c.causa())) << r.aviso.toStdString();
     }
 }
 

@@ -73,6 +73,8 @@ TEST(Caminhos, PastasEFicheiros) {
     EXPECT_FALSE(Kilmo::TXT_GravarFicheiro(t.filePath("falta"), "x.txt", "a"));
     ASSERT_EQ(r.pedidos().size(), 1u);
     EXPECT_TRUE(r.pedidos()[0].titulo.startsWith("Gravar Ficheiro TXT"));
+    EXPECT_TRUE(r.pedidos()[0].texto.contains("a pasta " + t.filePath("falta") + " não existe."))
+        << r.pedidos()[0].texto.toStdString();
 }
 
 TEST(FicheirosColuna, IdaEVolta) {

@@ -234,6 +234,9 @@ TEST_F(MigracaoTeste, TravaoDoutroPosto) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("WT_MIGRACAO_SERVIDOR", srv.servidor());
     env.insert("WT_MIGRACAO_BASE", srv.base());
+    // The child runs one case of its own: not this shard's share of them.
+    env.remove("GTEST_TOTAL_SHARDS");
+    env.remove("GTEST_SHARD_INDEX");
     outro.setProcessEnvironment(env);
     outro.start(QCoreApplication::applicationFilePath(),
                 {"--gtest_filter=MigracaoTravaoFilho.DISABLED_Detem", "--gtest_also_run_disabled_tests"});

@@ -2,6 +2,7 @@
 // byte, the names it makes and what it refuses.
 #include "BaseParceiro.h"
 #include "partner/Exportacao.h"
+#include "support/DiscoLimitado.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -94,6 +95,36 @@ public:
         mov("P1", "VD", QDate(2026, 3, 7), "S+", "C1", "001", "SN5", hora(9, 2), 0.3);
     }
 
+    // A day of `linhas` serial-numbered purchases of one product; the M and
+    // I files it gives.
+    std::pair<QByteArray, QByteArray> diaGrande(int linhas = 6000) {
+        equivalencia("TabTipoMov", "CFT", "T-COMPRA", "S", "N");
+        equivalencia("Armazens", "001", "ARM-A");
+        equivalencia("Fornece", "F1", "FOR-1");
+        equivalencia("Produtos", "P1", "PRD-Ç");
+        inserir("Produtos", {{"Codigo", "P1"}, {"Descricao", "Telemóvel"}, {"Referencia", 1}});
+        EXPECT_TRUE(lig().iniciarTransacao());
+        QByteArray esperadoM, esperadoI;
+        for (int n = 0; n < linhas; ++n) {
+            const QString serie = QString("SNÁ%1").arg(n, 5, 10, QChar('0'));
+            const QString hora = QString("%1:%2:%3")
+                                     .arg(8 + n / 3600, 2, 10, QChar('0'))
+                                     .arg(n / 60 % 60, 2, 10, QChar('0'))
+                                     .arg(n % 60, 2, 10, QChar('0'));
+            EXPECT_TRUE(lig().executar(
+                "INSERT INTO MovProduto (Codigo, Tipo, Data, AfectaStk, Terceiro, QuantNormal, "
+                "Armazem, Referencia, DataSys) VALUES ('P1', 'CFT', '2026-03-10', 'E+', 'F1', "
+                "1, '001', ?, ?)",
+                {serie, "2026-03-10 " + hora}));
+            esperadoM += "|SN\xC1" + serie.mid(3).toLatin1() + "|T-COMPRA|FOR-1|AG01|||10-03-2026 " +
+                         hora.toLatin1() + "||PRD-\xC7||\r\n";
+            esperadoI += "|SN\xC1" + serie.mid(3).toLatin1() +
+                         "|4|ARM-A||||2026-03-11 09:05:07|10-03-2026 00:00:00|PRD-\xC7||\r\n";
+        }
+        EXPECT_TRUE(lig().confirmarTransacao());
+        return {esperadoM, esperadoI};
+    }
+
     Tmn::ResultadoExportacao exportar() {
         return Tmn::Exportar(lig(), p, [] { return kAgora; });
     }
@@ -117,29 +148,7 @@ TEST_F(ExportacaoTeste, DiaCompletoDaOsTresFicheirosByteAByte) {
 
 TEST_F(ExportacaoTeste, DiaGrandeFicaInteiroENaOrdem) {
     // Several hundred kilobytes of lines: more than the run keeps in memory at once.
-    equivalencia("TabTipoMov", "CFT", "T-COMPRA", "S", "N");
-    equivalencia("Armazens", "001", "ARM-A");
-    equivalencia("Fornece", "F1", "FOR-1");
-    equivalencia("Produtos", "P1", "PRD-Ç");
-    inserir("Produtos", {{"Codigo", "P1"}, {"Descricao", "Telemóvel"}, {"Referencia", 1}});
-    constexpr int Linhas = 6000;
-    ASSERT_TRUE(lig().iniciarTransacao());
-    QByteArray esperadoM, esperadoI;
-    for (int n = 0; n < Linhas; ++n) {
-        const QString serie = QString("SNÁ%1").arg(n, 5, 10, QChar('0'));
-        const QString hora = QString("%1:%2:%3").arg(8 + n / 3600, 2, 10, QChar('0'))
-                                 .arg(n / 60 % 60, 2, 10, QChar('0'))
-                                 .arg(n % 60, 2, 10, QChar('0'));
-        ASSERT_TRUE(lig().executar("INSERT INTO MovProduto (Codigo, Tipo, Data, AfectaStk, Terceiro, QuantNormal, "
-                                   "Armazem, Referencia, DataSys) VALUES ('P1', 'CFT', '2026-03-10', 'E+', 'F1', 1, "
-                                   "'001', ?, ?)",
-                                   {serie, "2026-03-10 " + hora}));
-        esperadoM += "|SN\xC1" + serie.mid(3).toLatin1() + "|T-COMPRA|FOR-1|AG01|||10-03-2026 " + hora.toLatin1() +
-                     "||PRD-\xC7||\r\n";
-        esperadoI += "|SN\xC1" + serie.mid(3).toLatin1() +
-                     "|4|ARM-A||||2026-03-11 09:05:07|10-03-2026 00:00:00|PRD-\xC7||\r\n";
-    }
-    ASSERT_TRUE(lig().confirmarTransacao());
+    const auto [esperadoM, esperadoI] = diaGrande();
     Tmn::ResultadoExportacao r = exportar();
     ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
     EXPECT_EQ(r.ficheirosEscritos, QStringList({caminho('M'), caminho('I')}));
@@ -147,6 +156,25 @@ TEST_F(ExportacaoTeste, DiaGrandeFicaInteiroENaOrdem) {
     EXPECT_EQ(lerTudo(caminho('I')), esperadoI);
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList({QFileInfo(caminho('I')).fileName(),
                                                                         QFileInfo(caminho('M')).fileName()}));
+}
+
+// The disk fills up while a file is written: the message names the cause,
+// and no file is left behind, under its name or a temporary one.
+TEST_F(ExportacaoTeste, DiscoCheioNomeiaACausaENaoDeixaFicheiros) {
+    DiscoLimitado disco(64 * 1024);
+    if (!disco.valido())
+        GTEST_SKIP() << "Sem tmpfs nem limite de tamanho de ficheiros: teste de disco cheio ignorado.";
+    diaGrande();
+    p.strLocalizacaoExporta = disco.pasta();
+    disco.aplicar();
+    const Tmn::ResultadoExportacao r = exportar();
+    disco.levantar();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.mensagem.contains(disco.tmpfs() ? "não há espaço livre no disco de " + disco.pasta()
+                                                  : QString("excede o tamanho máximo")))
+        << r.mensagem.toStdString();
+    EXPECT_TRUE(
+        QDir(disco.pasta()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST_F(ExportacaoTeste, NomesExtensoesEPastaCompletados) {

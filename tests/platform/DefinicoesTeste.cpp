@@ -4,9 +4,12 @@
 #include "support/BaseTeste.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +78,56 @@ TEST(Definicoes, FicheiroDanificadoFicaComoEstavaEDizPorque) {
         EXPECT_TRUE(Definicoes::SaveSetting("WTarvoTmn", "S", "K", "v"));
         EXPECT_TRUE(Definicoes::problema("WTarvoTmn").isEmpty());
     }
+}
+
+// A write that cannot be made says at once why, naming the place at fault:
+// a lock that cannot be taken is not blamed on another program.
+TEST(Definicoes, GravacaoQueFalhaDizPorque) {
+    QTemporaryDir base;
+    const QString ficheiro = base.filePath("ficheiro");
+    gravar(ficheiro, "x\n");
+    const QString config = base.filePath("config");
+    const struct {
+        const char* nome;
+        QString pasta; // the settings folder
+        std::function<void()> preparar;
+        QString lugar; // what the message names
+        const char* causa;
+    } casos[] = {
+        {"pasta que é um ficheiro", ficheiro, [] {}, ficheiro, "é um ficheiro"},
+        {"pasta dentro de um ficheiro", ficheiro + "/Quorvant", [] {}, ficheiro, "é um ficheiro"},
+        {"pasta no lugar do trinco", config,
+         [&] { ASSERT_TRUE(QDir().mkpath(config + "/WQuorvant.ini.lock")); }, config + "/WQuorvant.ini.lock",
+         "pasta"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        teste::DefinicoesTeste d;
+        Definicoes::setPasta(c.pasta);
+        c.preparar();
+        QElapsedTimer relogio;
+        relogio.start();
+        QString erro;
+        EXPECT_FALSE(Definicoes::SaveSetting("WQuorvant", "Autenticação", "Servidor1", "/srv", &erro));
+        EXPECT_TRUE(erro.contains(c.lugar) && erro.contains(c.causa)) << erro.toStdString();
+        EXPECT_FALSE(erro.contains("outro programa")) << erro.toStdString();
+        QString erroApagar;
+        EXPECT_FALSE(Definicoes::DeleteSetting("WQuorvant", "Autenticação", {}, &erroApagar));
+        EXPECT_EQ(erroApagar, erro);
+        EXPECT_LT(relogio.elapsed(), 5000) << "no wait for a lock nobody holds";
+        EXPECT_FALSE(QFileInfo::exists(Definicoes::ficheiro("WQuorvant")));
+    }
+}
+
+TEST(Definicoes, PastaSoDeLeituraDizPorque) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes in a folder without write permission";
+    teste::DefinicoesTeste d;
+    ASSERT_TRUE(QFile::setPermissions(d.pasta(), QFile::ReadOwner | QFile::ExeOwner));
+    QString erro;
+    EXPECT_FALSE(Definicoes::SaveSetting("WQuorvant", "Autenticação", "Servidor1", "/srv", &erro));
+    QFile::setPermissions(d.pasta(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(erro.contains(d.pasta()) && erro.contains("não permite")) << erro.toStdString();
+    EXPECT_FALSE(erro.contains("outro programa")) << erro.toStdString();
 }
 
 TEST(Definicoes, FicheiroVazioEUmFicheiroSemChaves) {

@@ -2,8 +2,12 @@
 #include "crypto/clsEncripta.h"
 #include "session/Empresas.h"
 #include "session/SelEmpresa.h"
+#include "support/Ficheiros.h"
 
 #include "ui/listas/ListView.h"
+
+#include <QDir>
+#include <functional>
 
 namespace {
 
@@ -87,6 +91,49 @@ TEST_F(EmpresasTeste, ServidorQueRecusa) {
     Empresa_Validacoes::prepararLista(lista);
     Empresa_Validacoes::mostrar(lista, r);
     EXPECT_EQ(respostas.pedidos().size(), 1u) << "reported once when shown";
+}
+
+// A company whose file cannot be opened (a folder in its place, a link to a
+// folder, an empty file) keeps its row, unopened, and the connection layer
+// says why when the list is shown.
+TEST_F(EmpresasTeste, FicheiroDaEmpresaQueNaoAbreFicaNaListaComOMotivo) {
+    const QString ficheiro = srv.servidor() + "/Quorvant0002.db";
+    QTemporaryDir fora;
+    const struct {
+        const char* nome;
+        std::function<void()> preparar;
+        const char* motivo;
+    } casos[] = {
+        {"pasta", [&] { ASSERT_TRUE(QDir().mkpath(ficheiro)); }, "pasta"},
+        {"ligação a uma pasta", [&] { ASSERT_TRUE(QFile::link(fora.path(), ficheiro)); }, "pasta"},
+        {"ficheiro vazio", [&] { teste::escrever(ficheiro, {}); }, "não é uma base de dados"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.preparar();
+        respostas.limpar();
+        const ResultadoServidor r = Empresa_Validacoes::listar(entrada(), "", "");
+        ASSERT_TRUE(r.ligou);
+        ASSERT_EQ(codigos(r), QStringList({"0002", "TST1"}));
+        EXPECT_EQ(r.linhas[0].ano, "====");
+        EXPECT_EQ(r.linhas[0].nome, "");
+        ASSERT_EQ(r.errosBases.size(), 1);
+        EXPECT_EQ(r.errosBases[0].first, "Quorvant0002");
+        EXPECT_TRUE(r.errosBases[0].second.mensagem.contains(c.motivo))
+            << r.errosBases[0].second.mensagem.toStdString();
+        EXPECT_EQ(codigos(Empresa_Validacoes::listar(entrada(), "2014", "")), QStringList{"TST1"})
+            << "a year filter hides it, as any company that did not open";
+        ListView lista;
+        Empresa_Validacoes::prepararLista(lista);
+        Empresa_Validacoes::mostrar(lista, r);
+        const QStringList t = textos();
+        ASSERT_EQ(t.size(), 1);
+        EXPECT_TRUE(t[0].contains(c.motivo)) << t[0].toStdString();
+        EXPECT_EQ(lista.modelo().numLinhas(), 2);
+        const QFileInfo f(ficheiro);
+        ASSERT_TRUE(f.isDir() && !f.isSymLink() ? QDir(ficheiro).removeRecursively()
+                                                : QFile::remove(ficheiro));
+    }
 }
 
 TEST_F(EmpresasTeste, ListagemParalelaMarcaOsQueNaoRespondem) {

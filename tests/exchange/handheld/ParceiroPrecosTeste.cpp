@@ -147,23 +147,54 @@ TEST_F(ParceiroPrecos, PrecosDescontosEIva) {
     }
 }
 
-// Wider values are written whole and move what follows; a line break in a
-// description becomes a blank so that the record stays one line.
-TEST_F(ParceiroPrecos, CamposLargosEQuebrasDeLinha) {
-    produto("IvaTabVenda='NN', DescontoVenda1=1000, Descricao='Pomada\r\ngorda'");
-    executar("INSERT INTO TabIVA (Codigo, Taxa, Incluido) VALUES ('NN', 23, 0);"
-             "INSERT INTO Produtos (Codigo, Descricao, PrecoVenda1, IvaTabVenda, IvaTaxaVenda) "
+// A line break in a description becomes a blank, so that the record stays
+// one line; a rate with decimals is written as the column holds it.
+TEST_F(ParceiroPrecos, QuebraDeLinhaFicaUmBranco) {
+    produto("IvaTabVenda='N', Descricao='Pomada\r\ngorda'");
+    executar("INSERT INTO Produtos (Codigo, Descricao, PrecoVenda1, IvaTabVenda, IvaTaxaVenda) "
              "VALUES ('P2', 'Outro', 1, 'I', 6.5)");
     ASSERT_TRUE(enviar()) << mensagens().toStdString();
     const QStringList r = registos();
     ASSERT_EQ(r.size(), 2);
-    EXPECT_EQ(r[0].size(), 137);
+    EXPECT_EQ(r[0].size(), 135);
     EXPECT_EQ(r[0].mid(30, 50), QString("Pomada  gorda").leftJustified(50));
-    EXPECT_EQ(r[0].mid(110, 7), "1000.00");
-    EXPECT_EQ(r[0].mid(129, 8), "NN    23"); // one further right
     EXPECT_EQ(r[1].size(), 135);
     EXPECT_EQ(r[1].mid(80, 30), QString("0.94").rightJustified(15) + QString("1.00").rightJustified(15));
     EXPECT_EQ(r[1].mid(128, 7), "I   6.5");
+}
+
+// A value longer than its field would move every later field: the send
+// ends, naming the table, the field and the record, and nothing is queued.
+TEST_F(ParceiroPrecos, ValorMaisLongoQueOCampoNadaEnvia) {
+    const QString descricao =
+        QString("Pomada gorda de cinquenta e um caracteres, a mais ").leftJustified(51, u'!');
+    struct Caso {
+        const char* nome;
+        QString produto; // columns of P1, the second record
+        QString mensagem;
+    } casos[] = {
+        {"descrição de 51", "Descricao='" + descricao + "'",
+         "O valor \"" + descricao +
+             "\" da coluna Descricao da tabela PRODUTOS (registo 2 do ficheiro \"5019\" para ENC1) tem 51 "
+             "caracteres e o campo só tem 50: nada foi enviado."},
+        {"desconto de 1000", "DescontoVenda1=1000",
+         "O valor \"1000.00\" do desconto 1 da tabela PRODUTOS (registo 2 do ficheiro \"5019\" para ENC1) "
+         "tem 7 caracteres e o campo só tem 6: nada foi enviado."},
+        {"código de IVA de dois", "IvaTabVenda='NN'",
+         "O valor \"NN\" da coluna IvaTabVenda da tabela PRODUTOS (registo 2 do ficheiro \"5019\" para ENC1) "
+         "tem 2 caracteres e o campo só tem 1: nada foi enviado."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executar("DELETE FROM Produtos;"
+                 "INSERT INTO Produtos (Codigo, Descricao, PrecoVenda1, IvaTabVenda, IvaTaxaVenda) "
+                 "VALUES ('P0', 'Outro', 1, 'I', 6.5)");
+        produto(c.produto);
+        EXPECT_FALSE(enviar());
+        EXPECT_TRUE(fila().empty());
+        ASSERT_EQ(respostas.pedidos().size(), 1u) << mensagens().toStdString();
+        EXPECT_TRUE(respostas.pedidos()[0].texto.contains(c.mensagem)) << mensagens().toStdString();
+    }
 }
 
 TEST_F(ParceiroPrecos, NuloTerminaSemEnviar) {

@@ -143,6 +143,42 @@ TEST(RegistosPDA, NumeroDeDecimaisLidoComoNumero) {
     for (const auto& [t, n] : c) EXPECT_EQ(PDA::numeroInicial(t), QString(n)) << t;
 }
 
+// A number of decimals is one digit: whatever reads as another number would
+// move the rest of the configuration record, and is refused.
+TEST(RegistosPDA, NumeroDeDecimaisDeUmSoAlgarismo) {
+    const Layout& l = PDA::layoutConfiguracao();
+    struct Caso {
+        QVariant valor;
+        const char* escrito; // nullptr: refused
+    };
+    const std::vector<Caso> c{{"2", "2"},      {"", "0"},       {" 3x", "3"},    {"2,5", "2"},
+                              {9.0, "9"},      {"10", nullptr}, {"-1", nullptr}, {"2.5", nullptr},
+                              {12.0, nullptr}, {"-0", "0"}};
+    for (const Caso& k : c) {
+        SCOPED_TRACE(k.valor.toString().toStdString());
+        QVariantList valores;
+        for (const PDA::Campo& campo : l)
+            valores << (QLatin1String(campo.coluna) == u"DecimaisPreco" ? k.valor : "");
+        db::Recordset rs = linhaDe(l, valores);
+        QByteArray buf;
+        std::vector<int> indices;
+        const auto f = PDA::acrescentarRegisto(buf, 'A', l, rs, indices, "Tabelas_PDA.txt", "PDA_Config", 1);
+        if (k.escrito) {
+            ASSERT_FALSE(f) << f->mensagem.toStdString();
+            EXPECT_EQ(buf.size(), 612);
+            EXPECT_EQ(buf.mid(11, 3), QByteArray(k.escrito) + "00");
+        } else {
+            ASSERT_TRUE(f);
+            EXPECT_TRUE(f->mensagem.startsWith(
+                QStringLiteral("A coluna DecimaisPreco da tabela PDA_Config (registo 1 da letra A do ficheiro "
+                               "\"Tabelas_PDA.txt\") tem o valor \"%1\"")
+                    .arg(k.valor.toString().trimmed())))
+                << f->mensagem.toStdString();
+            EXPECT_TRUE(buf.isEmpty());
+        }
+    }
+}
+
 // What a record refuses names the file, the table, the column and the
 // record; the buffer keeps only the earlier records.
 TEST(RegistosPDA, RecusasNomeiamTabelaColunaERegisto) {

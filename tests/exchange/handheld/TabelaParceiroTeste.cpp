@@ -41,7 +41,7 @@ TEST(TabelaParceiro, PrecoDescontosPromocaoEIva) {
         SCOPED_TRACE(c.nome);
         const auto p =
             PDA::precoParceiro(m(c.preco), m(5), m(10), m(100), c.promo, c.incluido, m(c.taxa), c.farmacia, m(c.taxaCompra));
-        const QString r = PDA::registoParceiro("LOJA1", "P1", "Produto um", p, "2", "23");
+        const QString r = PDA::registoParceiro("LOJA1", "P1", "Produto um", p, "2", "23").texto;
         ASSERT_EQ(r.size(), 135) << r.toStdString();
         EXPECT_EQ(r.left(80), QStringLiteral("<Pro>") + QString("LOJA1").leftJustified(10) +
                                   QString("P1").leftJustified(15) + QString("Produto um").leftJustified(50));

@@ -8,6 +8,7 @@
 #include "core/ProgramaCorrente.h"
 #include "platform/Definicoes.h"
 #include "ui/dialogos/frmProcessando.h"
+#include "support/DiscoLimitado.h"
 #include "support/Ficheiros.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -256,6 +258,18 @@ TEST_F(Terminais, NuloOuValorLongoTerminaSemEnviar) {
         {"longo", "UPDATE PDA_Clientes SET Codigo='12345678901' WHERE Descricao='Alberto'",
          "O valor \"12345678901\" de a coluna Codigo da tabela PDA_Clientes (registo 1 da letra B do ficheiro "
          "\"Tabelas_PDA.txt\") tem 11 caracteres e o campo só tem 10"},
+        // The numbers of decimals are one character each.
+        {"decimais 10", "UPDATE PDA_Config SET DecimaisQuantidade=10 WHERE Vendedor='V1'",
+         "A coluna DecimaisQuantidade da tabela PDA_Config (registo 1 da letra A do ficheiro \"Tabelas_PDA.txt\") "
+         "tem o valor \"10\": o número de decimais é um só algarismo, de 0 a 9."},
+        {"decimais -1", "UPDATE PDA_Config SET DecimaisQuantidade=-1 WHERE Vendedor='V1'",
+         "A coluna DecimaisQuantidade da tabela PDA_Config (registo 1 da letra A do ficheiro \"Tabelas_PDA.txt\") "
+         "tem o valor \"-1\""},
+        {"decimais gerais 100", "UPDATE PDA_Config SET DecimaisQuantidade=3, DecimaisGeral=100 WHERE Vendedor='V1'",
+         "A coluna DecimaisGeral da tabela PDA_Config (registo 1 da letra A do ficheiro \"Tabelas_PDA.txt\") "
+         "tem o valor \"100\""},
+        {"decimais de preço 12", "UPDATE PDA_Config SET DecimaisPreco=12, DecimaisGeral=2 WHERE Vendedor='V1'",
+         "A coluna DecimaisPreco da tabela PDA_Config"},
     };
     preencher("5014");
     for (const Caso& c : casos) {
@@ -270,6 +284,51 @@ TEST_F(Terminais, NuloOuValorLongoTerminaSemEnviar) {
         EXPECT_TRUE(respostas.pedidos()[0].texto.contains(QString::fromUtf8(c.mensagem))) << mensagens().toStdString();
         EXPECT_FALSE(QFile::exists(QDir(temp.path()).filePath("TarvoComNetPDA/Tabelas_PDA.txt")));
     }
+}
+
+// What a run killed at the rename of its file left in the folder goes with
+// the next run; a file still open, one changed since the run began, and
+// names of other forms stay.
+TEST_F(Terminais, RestosDeUmaExecucaoInterrompidaApagados) {
+    const QDir pasta(QDir(temp.path()).filePath("TarvoComNetPDA"));
+    ASSERT_TRUE(pasta.mkpath("."));
+    const QDateTime agora = QDateTime::currentDateTime();
+    std::vector<std::unique_ptr<QFile>> ficheiros;
+    const auto criar = [&](const char* nome, qint64 segundos) -> QFile& {
+        auto& f = *ficheiros.emplace_back(std::make_unique<QFile>(pasta.filePath(nome)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("resto de uma execução");
+        f.flush();
+        EXPECT_TRUE(f.setFileTime(agora.addSecs(segundos), QFileDevice::FileModificationTime));
+        return f;
+    };
+    criar("Tabelas_PDA.txt.aB3xYz", -3600).close();
+    criar("Tabelas_PDA_VET.txt.Q1w2E3", -60).close();
+    criar("Tabelas_PDA_REC.txt.k9L8m7", 3600).close();
+    criar("Tabelas_PDA.txt.Aberto", -3600); // still open
+    criar("Tabelas_PDA.txt.antigo.bak", -3600).close();
+    criar("Outro.txt.abcdef", -3600).close();
+    ASSERT_TRUE(enviar("PDA1", "5014")) << mensagens().toStdString();
+    EXPECT_EQ(pasta.entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"Outro.txt.abcdef", "Tabelas_PDA.txt", "Tabelas_PDA.txt.Aberto",
+                           "Tabelas_PDA.txt.antigo.bak", "Tabelas_PDA_REC.txt.k9L8m7"}));
+}
+
+// The folder's disk is full: the message names the cause, nothing is queued
+// and nothing is left in the folder.
+TEST_F(Terminais, DiscoCheioNomeiaACausaENadaVaiParaAFila) {
+    DiscoLimitado disco(256 * 1024);
+    if (!disco.tmpfs()) GTEST_SKIP() << "Sem tmpfs: o teste do disco cheio do ficheiro para PDA é ignorado.";
+    qputenv("TMPDIR", disco.pasta().toUtf8());
+    const QString pasta = QDir(disco.pasta()).filePath("TarvoComNetPDA");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    disco.encher();
+    preencher("5014");
+    EXPECT_FALSE(enviar("PDA1", "5014"));
+    EXPECT_TRUE(fila().empty());
+    EXPECT_TRUE(mensagens().contains("não há espaço livre no disco de " + pasta))
+        << mensagens().toStdString();
+    EXPECT_TRUE(QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
 // The job's end is the configuration row coming back; the wait is bounded.
