@@ -28,9 +28,9 @@ void definir(Erro* e, TipoErro t, int n, const QString& msg) {
 // A handle on the catalogue, closed when it goes. It is only ever written
 // when it is the server's own catalogue; verifying a login reads it only.
 enum class Modo { Ler, Escrever, Criar };
-struct Catalogo {
+struct CatalogoAberto {
     sqlite3* db = nullptr;
-    ~Catalogo() {
+    ~CatalogoAberto() {
         if (db) sqlite3_close_v2(db);
     }
     bool abrir(const QString& servidor, Modo modo, Erro* e) {
@@ -299,7 +299,7 @@ bool criarServidor(const QString& servidor, Erro* e) {
         definir(e, TipoErro::ServidorInvalido, 17, "Não foi possível criar a pasta do servidor.");
         return false;
     }
-    Catalogo c;
+    CatalogoAberto c;
     return c.abrir(servidor, Modo::Criar, e);
 }
 
@@ -310,7 +310,7 @@ bool criarLogin(const QString& servidor, const QString& login, const QString& pa
         definir(e, TipoErro::Outro, 15007, QString("O login '%1' não é válido.").arg(login.trimmed()));
         return false;
     }
-    Catalogo c;
+    CatalogoAberto c;
     if (!c.abrir(servidor, Modo::Escrever, e)) return false;
     QString hash;
     if (t == "SQL") {
@@ -335,7 +335,7 @@ bool criarLogin(const QString& servidor, const QString& login, const QString& pa
 }
 
 bool mudarPassword(const QString& servidor, const QString& login, const QString& nova, Erro* e) {
-    Catalogo c;
+    CatalogoAberto c;
     if (!c.abrir(servidor, Modo::Escrever, e)) return false;
     auto h = hashDe(nova);
     if (!h) {
@@ -352,7 +352,7 @@ bool mudarPassword(const QString& servidor, const QString& login, const QString&
 }
 
 bool apagarLogin(const QString& servidor, const QString& login, Erro* e) {
-    Catalogo c;
+    CatalogoAberto c;
     if (!c.abrir(servidor, Modo::Escrever, e)) return false;
     esquecerVerificados();
     int rc = c.correr("DELETE FROM Logins WHERE Nome = ?", {login.trimmed()});
@@ -388,7 +388,7 @@ bool verificarLogin(const QString& servidor, const QString& login, const QString
             hashConhecido = it->hash;
         }
     }
-    Catalogo c;
+    CatalogoAberto c;
     if (!c.abrir(servidor, Modo::Ler, e)) return false;
     const QString recusa = QString("Falhou o início de sessão do utilizador '%1'.").arg(nome);
     QString hash;
