@@ -72,28 +72,6 @@ bool Acesso_Utilizador_Produto(const QString& strProduto, const QString& strCamp
     return v.typeId() == QMetaType::QString ? v.toString() == QLatin1String("1") : (!v.isNull() && v.toDouble() == 1);
 }
 
-bool TipoMov_Utilizador_bln(const QString& strTipoMov, const QString& strUtilizador, bool blnMostraMSG) {
-    const QString operacao = QStringLiteral("Tipo de Movimento do Utilizador");
-    const QString semBloqueio = ConnEmpresa.dialecto().semBloqueio();
-    bool permitido = false;
-    {
-        Regras::Leitura l(ConnEmpresa,
-                          QStringLiteral("SELECT COUNT(*) AS Total, "
-                                         "COALESCE(SUM(CASE WHEN Tipo = ? THEN 1 ELSE 0 END), 0) AS DoTipo "
-                                         "FROM TabTipoMovUtilizador%1 WHERE Util = ?")
-                              .arg(semBloqueio),
-                          {strTipoMov, strUtilizador});
-        if (!lida(l, operacao)) return false;
-        permitido = l.inteiro(QStringLiteral("DoTipo")) > 0 || l.inteiro(QStringLiteral("Total")) == 0;
-    }
-    if (!permitido && !emBranco(strTipoMov) && blnMostraMSG)
-        CaixaMensagem::mostrarComTitulo(QStringLiteral("A T E N Ç Ã O !"),
-                                        QStringLiteral("Não pode Movimentar este Tipo de Movimento (") + strTipoMov +
-                                            QStringLiteral(")"),
-                                        QStringLiteral("informacao"));
-    return permitido;
-}
-
 bool VerBloqueioUtilProduto(const QString& strProduto, QString& strUtilizador) {
     if (emBranco(strUtilizador)) strUtilizador = strSessaoUtilizador;
     Regras::Leitura l(ConnEmpresa,

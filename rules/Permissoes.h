@@ -21,7 +21,8 @@ bool Acesso(const QString& strNomeForm, const QString& strCaptionForm, const QSt
 bool Acesso_Utilizador_Produto(const QString& strProduto, const QString& strCampo);
 
 // Whether the user may use the movement type: listed for him, or no type
-// listed for him at all.
+// listed for him at all. Defined with the lookups (lookups/KilmoTipoMov.h),
+// whose movement-type lookup asks it too.
 bool TipoMov_Utilizador_bln(const QString& strTipoMov, const QString& strUtilizador, bool blnMostraMSG);
 
 // Whether the product is blocked for the user (the session's user when the
