@@ -33,7 +33,7 @@ constexpr Posicao kCabecalho[37] = {
 };
 
 // Line record, fields 37 to 78 (62 and 63 are numbered against their order).
-constexpr Posicao kLinha[42] = {
+constexpr Posicao kLinhaLeitura[42] = {
     {1, 15, C::Texto},     {16, 70, C::Texto},    {86, 20, C::Moeda_},   {106, 20, C::Moeda_},
     {126, 10, C::Moeda_},  {136, 10, C::Moeda_},  {146, 10, C::Moeda_},  {156, 2, C::TextoBruto},
     {158, 10, C::Moeda_},  {168, 20, C::Texto},   {188, 20, C::Moeda_},  {208, 20, C::Moeda_},
@@ -150,7 +150,7 @@ QVariant TarvoComNet::Campo_var(const QString& strConteudo, int32_t strNomeCampo
         const bool totais = registo.left(10) == MensagemTCN::MarcaTotais;
         const Posicao* p = nullptr;
         if (!totais && strNomeCampo <= 78) {
-            p = &kLinha[strNomeCampo - 37];
+            p = &kLinhaLeitura[strNomeCampo - 37];
             if (registo.size() > MensagemTCN::LarguraLinha)
                 problemas << QStringLiteral("o registo de linha tem %1 caracteres, mais que os %2 de uma linha.")
                                  .arg(registo.size())

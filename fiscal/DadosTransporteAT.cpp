@@ -5,10 +5,10 @@
 #include "fiscal/frmEnviarDocSaft_WebService.h"
 
 namespace {
-const QString kCaption = "Envio do Documento à AT (Webservice)";
+const QString kCaptionTransporte = "Envio do Documento à AT (Webservice)";
 
 QVariant falhar(int32_t numero, QString descricao) {
-    QString caption = kCaption, opcao = "CompletaDadosTransporte";
+    QString caption = kCaptionTransporte, opcao = "CompletaDadosTransporte";
     PesquisaTabelas::Erros(numero, descricao, caption, opcao);
     return {};
 }

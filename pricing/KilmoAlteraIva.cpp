@@ -70,7 +70,7 @@ struct Linha {
     int novoIncluido = 0, actPrecoAplicado = 0, actPreco = 0, actDec = 0, medicRetira = 0;
 };
 
-int inteiro(const QVariant& v) {
+int inteiroAltera(const QVariant& v) {
     return v.isNull() ? 0 : v.toInt();
 }
 
@@ -352,12 +352,12 @@ bool UpdateTabIvaDocsAbertos(db::Ligacao& connRead, db::Ligacao& ConnSave, const
                 *m = valorMoeda(rs.valor(i++));
             l.novoCodigo = rs.texto(i++);
             l.novaTaxa = valorMoeda(rs.valor(i++));
-            l.novoIncluido = inteiro(rs.valor(i++));
-            l.actPrecoAplicado = inteiro(rs.valor(i++));
-            l.actPreco = inteiro(rs.valor(i++));
-            l.actDec = inteiro(rs.valor(i++));
+            l.novoIncluido = inteiroAltera(rs.valor(i++));
+            l.actPrecoAplicado = inteiroAltera(rs.valor(i++));
+            l.actPreco = inteiroAltera(rs.valor(i++));
+            l.actDec = inteiroAltera(rs.valor(i++));
             l.medic = rs.texto(i++);
-            l.medicRetira = inteiro(rs.valor(i++));
+            l.medicRetira = inteiroAltera(rs.valor(i++));
             l.taxaCompra = valorMoeda(rs.valor(i++));
             linhas.push_back(std::move(l));
         }

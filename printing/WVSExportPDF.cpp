@@ -26,7 +26,7 @@
 
 namespace {
 QPointer<WVSExportPDF> g_export;
-QString programa()
+QString programaExportPDF()
 {
     const QString n = QCoreApplication::applicationName();
     return n.isEmpty() ? QStringLiteral("WTarvoTmn") : n;
@@ -149,11 +149,11 @@ QString WVSExportPDF::legenda() const
 void WVSExportPDF::preparar(impressao::VsPrinter* VsPrinterCTL)
 {
     mvVsPrinter = VsPrinterCTL;
-    const QString pasta = Definicoes::GetSetting(programa(), QStringLiteral("Exporta"), QStringLiteral("ExportaPDF"));
+    const QString pasta = Definicoes::GetSetting(programaExportPDF(), QStringLiteral("Exporta"), QStringLiteral("ExportaPDF"));
     m_pasta = pasta.trimmed().isEmpty() ? pastaDoUtilizador() : pasta;
     if (!m_pasta.endsWith(QLatin1Char('/'))) m_pasta += QLatin1Char('/');
     lblPath->setText(m_pasta + Limpa_Nome_Ficheiro(legenda()) + QStringLiteral(".pdf"));
-    txtMail->setText(Definicoes::GetSetting(programa(), QStringLiteral("WVSExportPDF"), QStringLiteral("Mail")));
+    txtMail->setText(Definicoes::GetSetting(programaExportPDF(), QStringLiteral("WVSExportPDF"), QStringLiteral("Mail")));
 }
 
 void WVSExportPDF::ShowExport(impressao::VsPrinter* VsPrinterCTL, QWidget* pai)
@@ -165,7 +165,7 @@ void WVSExportPDF::ShowExport(impressao::VsPrinter* VsPrinterCTL, QWidget* pai)
 
 bool WVSExportPDF::cmdExportar_Click()
 {
-    Definicoes::SaveSetting(programa(), QStringLiteral("WVSExportPDF"), QStringLiteral("Mail"), txtMail->text());
+    Definicoes::SaveSetting(programaExportPDF(), QStringLiteral("WVSExportPDF"), QStringLiteral("Mail"), txtMail->text());
     if (!mvVsPrinter) return true;
     if (optDisco->isChecked()) {
         const QString caminho = lblPath->text().trimmed();
@@ -211,7 +211,7 @@ void WVSExportPDF::gravarPasta()
 {
     const QString p = QDir::fromNativeSeparators(lblPath->text());
     const qsizetype k = p.lastIndexOf(QLatin1Char('/'));
-    Definicoes::SaveSetting(programa(), QStringLiteral("Exporta"), QStringLiteral("ExportaPDF"),
+    Definicoes::SaveSetting(programaExportPDF(), QStringLiteral("Exporta"), QStringLiteral("ExportaPDF"),
                             k >= 0 ? p.left(k + 1) : QString());
 }
 

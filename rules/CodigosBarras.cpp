@@ -12,12 +12,12 @@ namespace Kilmo {
 namespace {
 
 using Regras::kCaptionFuncoes;
-const QString kOperacao = QStringLiteral("Código de Barras");
+const QString kOperacaoBarras = QStringLiteral("Código de Barras");
 const QString kPrefixo = QStringLiteral("654321");
 constexpr int kDigitos = 9;
 
 void falhou(const db::Erro& e) {
-    Regras::reportar(kCaptionFuncoes, kOperacao, e);
+    Regras::reportar(kCaptionFuncoes, kOperacaoBarras, e);
 }
 
 // Whether barcodes are in use; nothing when the parameter cannot be read.

@@ -13,7 +13,7 @@
 #include <QPushButton>
 
 namespace {
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto) {
+QPushButton* botaoManutencao(QWidget* pai, const char* nome, const QString& texto) {
     auto* b = new QPushButton(texto, pai);
     b->setObjectName(nome);
     b->setAutoDefault(false);
@@ -27,11 +27,11 @@ frmCaminho::frmCaminho(QWidget* pai) : QDialog(pai) {
     txtCaminho = new QLineEdit(this);
     txtCaminho->setObjectName("txtCaminho");
     txtCaminho->setMinimumWidth(320);
-    cmdProcurar = botao(this, "cmdProcurar", "...");
+    cmdProcurar = botaoManutencao(this, "cmdProcurar", "...");
     cmdProcurar->setFixedWidth(32);
-    cmdOk = botao(this, "cmdOk", "O&K");
+    cmdOk = botaoManutencao(this, "cmdOk", "O&K");
     cmdOk->setDefault(true);
-    cmdCancelar = botao(this, "cmdCancelar", "&Cancelar");
+    cmdCancelar = botaoManutencao(this, "cmdCancelar", "&Cancelar");
     EDiv::setCancel(cmdCancelar, true);
     auto* g = new QGridLayout(this);
     g->addWidget(new QLabel("Pasta com os ficheiros da empresa", this), 0, 0, 1, 4);
@@ -63,9 +63,9 @@ frmEmpresaManual::frmEmpresaManual(QWidget* pai) : QDialog(pai) {
     txtEmpresa->setObjectName("txtEmpresa");
     txtEmpresa->setMaxLength(4);
     txtEmpresa->setFixedWidth(60);
-    cmdOk = botao(this, "cmdOk", "O&K");
+    cmdOk = botaoManutencao(this, "cmdOk", "O&K");
     cmdOk->setDefault(true);
-    cmdCancelar = botao(this, "cmdCancelar", "&Cancelar");
+    cmdCancelar = botaoManutencao(this, "cmdCancelar", "&Cancelar");
     EDiv::setCancel(cmdCancelar, true);
     auto* g = new QGridLayout(this);
     g->addWidget(new QLabel("Servidor", this), 0, 0);

@@ -13,9 +13,9 @@
 #include <QScreen>
 
 namespace {
-constexpr double kLargura = 4005;
-constexpr double kEsquerda = 120, kListaTopo = 120, kListaLargura = 3735, kLinha = 300;
-constexpr double kBotaoLargura = 1815, kBotaoAltura = 375;
+constexpr double kAlertaLargura = 4005;
+constexpr double kAlertaEsquerda = 120, kListaTopo = 120, kListaLargura = 3735, kLinha = 300;
+constexpr double kAlertaBotaoLargura = 1815, kAlertaBotaoAltura = 375;
 
 QFont negrito(double pontos) {
     QFont f(QStringLiteral("MS Sans Serif"));
@@ -24,7 +24,7 @@ QFont negrito(double pontos) {
     return f;
 }
 
-void colocar(QWidget* w, double left, double top, double largura, double altura) {
+void colocarAlerta(QWidget* w, double left, double top, double largura, double altura) {
     w->setGeometry(EDiv::pixels(left), EDiv::pixels(top), EDiv::pixels(largura), EDiv::pixels(altura));
 }
 
@@ -39,14 +39,14 @@ WAlert1::WAlert1(QWidget* parent) : QDialog(parent) {
     List1 = new QListWidget(this);
     List1->setObjectName("List1");
     List1->setFont(negrito(8.25));
-    colocar(List1, kEsquerda, kListaTopo, kListaLargura, kLinha);
+    colocarAlerta(List1, kAlertaEsquerda, kListaTopo, kListaLargura, kLinha);
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { GravarG_Click(); });
 
     GravarG = new QPushButton(QStringLiteral("&Selecionar"), this);
     GravarG->setObjectName("GravarG");
     GravarG->setFont(negrito(9.75));
     GravarG->setAutoDefault(false);
-    colocar(GravarG, kEsquerda, 600, kBotaoLargura, kBotaoAltura);
+    colocarAlerta(GravarG, kAlertaEsquerda, 600, kAlertaBotaoLargura, kAlertaBotaoAltura);
     connect(GravarG, &QPushButton::clicked, this, [this] { GravarG_Click(); });
 
     CancelarG = new QPushButton(QStringLiteral("&Cancelar"), this);
@@ -54,7 +54,7 @@ WAlert1::WAlert1(QWidget* parent) : QDialog(parent) {
     CancelarG->setFont(negrito(9.75));
     CancelarG->setAutoDefault(false);
     EDiv::setCancel(CancelarG, true);
-    colocar(CancelarG, 2040, 600, kBotaoLargura, kBotaoAltura);
+    colocarAlerta(CancelarG, 2040, 600, kAlertaBotaoLargura, kAlertaBotaoAltura);
     connect(CancelarG, &QPushButton::clicked, this, [this] { CancelarG_Click(); });
 
     setTabOrder(List1, GravarG);
@@ -117,12 +117,12 @@ void WAlert1::preparar(const QString& Titulo, const QStringList& linhas) {
     // The height is 16-bit: a list too long for it keeps its previous height.
     const long altura = long(linhas.size()) * long(kLinha);
     g.alturaLista = altura <= 32767 ? double(altura) : EDiv::twips(List1->height());
-    colocar(List1, kEsquerda, kListaTopo, kListaLargura, g.alturaLista);
+    colocarAlerta(List1, kAlertaEsquerda, kListaTopo, kListaLargura, g.alturaLista);
     g.topBotoes = kListaTopo + g.alturaLista + 100;
-    colocar(CancelarG, 2040, g.topBotoes, kBotaoLargura, kBotaoAltura);
-    colocar(GravarG, kEsquerda, g.topBotoes, kBotaoLargura, kBotaoAltura);
-    g.altura = g.alturaLista + kBotaoAltura + 700;
-    setFixedSize(EDiv::pixels(kLargura), EDiv::pixels(g.altura));
+    colocarAlerta(CancelarG, 2040, g.topBotoes, kAlertaBotaoLargura, kAlertaBotaoAltura);
+    colocarAlerta(GravarG, kAlertaEsquerda, g.topBotoes, kAlertaBotaoLargura, kAlertaBotaoAltura);
+    g.altura = g.alturaLista + kAlertaBotaoAltura + 700;
+    setFixedSize(EDiv::pixels(kAlertaLargura), EDiv::pixels(g.altura));
 
     const QRect ecra = screen()->geometry();
     move(ecra.left() + (ecra.width() - width()) / 2, ecra.top() + (ecra.height() - height()) / 2);

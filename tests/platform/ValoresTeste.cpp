@@ -20,7 +20,7 @@ const char* kMov = "CREATE TABLE Mov (NumRegisto INTEGER PRIMARY KEY AUTOINCREME
                    " Afecta varchar(2), TotalDoc money, Quant float, Stock int, Pequeno smallint, Hora varchar(8),"
                    " DataSys datetime, Foto blob)";
 
-class Valores : public ::testing::TestWithParam<Motor> {
+class Valores : public ::testing::TestWithParam<teste::Motor> {
 protected:
     void SetUp() override {
         MoedaMeta::registar();

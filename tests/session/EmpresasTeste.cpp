@@ -11,7 +11,7 @@
 
 namespace {
 
-QString cifrar(const QString& p) {
+QString cifrarEmpresa(const QString& p) {
     clsEncripta porta;
     return porta.Encripta(0, clsEncripta::ChaveServidores(), p);
 }
@@ -29,7 +29,7 @@ protected:
         EXPECT_TRUE(db::Esquema::criarTabelas(l, tabelas));
         return l;
     }
-    EntradaServidor entrada() const { return {1, srv.servidor(), srv.login(), cifrar(srv.password()), "SQL"}; }
+    EntradaServidor entrada() const { return {1, srv.servidor(), srv.login(), cifrarEmpresa(srv.password()), "SQL"}; }
     QStringList codigos(const ResultadoServidor& r) {
         QStringList c;
         for (const auto& l : r.linhas) c.append(l.codigo);
@@ -81,7 +81,7 @@ TEST_F(EmpresasTeste, Filtros) {
 
 TEST_F(EmpresasTeste, ServidorQueRecusa) {
     EntradaServidor e = entrada();
-    e.passwordCifrada = cifrar("errada");
+    e.passwordCifrada = cifrarEmpresa("errada");
     const ResultadoServidor r = Empresa_Validacoes::listar(e, "", "");
     EXPECT_FALSE(r.ligou);
     EXPECT_FALSE(r.erroServidor.ok());
@@ -175,7 +175,7 @@ protected:
         l.nome = "Empresa Teste";
         l.servidor = srv.servidor();
         l.login = srv.login();
-        l.passwordCifrada = cifrar(srv.password());
+        l.passwordCifrada = cifrarEmpresa(srv.password());
         l.tipo = "";
         return l;
     }
@@ -191,7 +191,7 @@ protected:
 
 TEST_F(ConfirmacaoEmpresaTeste, RecusasNaoMexemNaSessao) {
     LinhaEmpresa l = linha();
-    l.passwordCifrada = cifrar("errada");
+    l.passwordCifrada = cifrarEmpresa("errada");
     recusada(l, "credentials refused");
     ASSERT_TRUE(srv.lig().executar("UPDATE Actualiza SET Versao = '000100000005'"));
     recusada(linha(), "program older than the database");

@@ -15,7 +15,7 @@ namespace {
 const QString kApp = "WQuorvant";
 const QString kSeccao = QString::fromUtf8("Autenticação");
 
-QString cifrar(const QString& plano) {
+QString cifrarValidacao(const QString& plano) {
     clsEncripta porta;
     return porta.Encripta(0, clsEncripta::ChaveServidores(), plano);
 }
@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(EditorServidores, LacunasSaltadasEListaReescritaDeUmSemLacunas) {
-    const QString pw = cifrar("pw1");
+    const QString pw = cifrarValidacao("pw1");
     entrada(1, "srvA", "sa", pw, "SQL");
     entrada(2, "  ", "x", "", "SQL"); // blank server: skipped
     entrada(5, " srvB", "", "", "win");
@@ -91,7 +91,7 @@ TEST_F(EditorServidores, LacunasSaltadasEListaReescritaDeUmSemLacunas) {
 }
 
 TEST_F(EditorServidores, AdicionarRecusaNomeRepetidoEGuardaCifrado) {
-    entrada(1, "SrvA", "sa", cifrar("velha"), "SQL");
+    entrada(1, "SrvA", "sa", cifrarValidacao("velha"), "SQL");
     abrir();
     for (const QString& repetido : {QString("srva"), QString(" SRVA "), QString("SrvA")}) {
         respostas.limpar();
@@ -138,9 +138,9 @@ TEST_F(EditorServidores, CamposObrigatoriosSoMudamOFoco) {
 }
 
 TEST_F(EditorServidores, AlterarGuardaAPasswordSalvoSeForEscritaOutra) {
-    const QString pw = cifrar("guardada");
+    const QString pw = cifrarValidacao("guardada");
     entrada(1, "srvA", "sa", pw, "SQL");
-    entrada(2, "srvB", "ana", cifrar("b"), "sql");
+    entrada(2, "srvB", "ana", cifrarValidacao("b"), "sql");
     entrada(3, "srvC", "", "", "XYZ");
     abrir();
     struct Caso {
@@ -217,7 +217,7 @@ TEST_F(EditorServidores, EliminarPerguntaEListaVaziaNadaFaz) {
 }
 
 TEST_F(EditorServidores, JanelaDesenhada) {
-    entrada(1, "./dados", "sa", cifrar("x"), "SQL");
+    entrada(1, "./dados", "sa", cifrarValidacao("x"), "SQL");
     entrada(2, "SRV-SQL\\INST", "", "", "Win");
     abrir();
     ASSERT_TRUE(f->grab().save("/tmp/frmSelEmpresas_Validacao.png"));
