@@ -125,6 +125,46 @@ ColunaExp colunaExp(const db::InfoCampo& c) {
     return r;
 }
 
+// A whole number as the column's type carries it (a wider one as an exact decimal).
+void inteiroExp(qint64 x, const ColunaExp& c, Valor& v, int16_t& ado) {
+    if (c.tipo == QLatin1String("tinyint") && x >= 0 && x <= 255) {
+        v.tag = TagByte;
+        ado = AdoTinyInt;
+    } else if (c.tipo == QLatin1String("smallint") && x >= INT16_MIN && x <= INT16_MAX) {
+        v.tag = TagInt16;
+        ado = AdoSmallInt;
+    } else if (c.tipo == QLatin1String("int") && x >= INT32_MIN && x <= INT32_MAX) {
+        v.tag = TagInt32;
+        ado = AdoInteger;
+    } else {
+        v.tag = TagDecimal;
+        v.decimal = Decimal::deInteiro(x);
+        ado = c.tipo == QLatin1String("bigint") ? AdoBigInt : AdoNumeric;
+        return;
+    }
+    v.inteiro = x;
+}
+
+// A real number as the column's type carries it.
+void realExp(double x, const ColunaExp& c, Valor& v, int16_t& ado) {
+    if (c.tipo == QLatin1String("numeric") || c.tipo == QLatin1String("decimal")) {
+        if (auto d = Decimal::deDouble(x)) {
+            v.tag = TagDecimal;
+            v.decimal = *d;
+            ado = AdoNumeric;
+            return;
+        }
+    }
+    if (c.tipo == QLatin1String("real") && double(float(x)) == x) {
+        v.tag = TagFloat;
+        ado = AdoSingle;
+    } else {
+        v.tag = TagDouble;
+        ado = AdoDouble;
+    }
+    v.real = x;
+}
+
 // The value of field i of the current row, as the data file carries it,
 // with the column's ADO type; a value that the column's type cannot carry
 // (the embedded engine keeps any value in any column) goes with the type
@@ -173,49 +213,53 @@ bool valorExp(const db::Recordset& rs, int i, const ColunaExp& c, Valor& v, int1
     case Forma::Inteiro: {
         QVariant q = rs.valor(i);
         if (q.typeId() == QMetaType::QString) return comoTexto(q.toString());
-        qint64 x = q.toLongLong();
-        if (c.tipo == QLatin1String("tinyint") && x >= 0 && x <= 255) {
-            v.tag = TagByte;
-            ado = AdoTinyInt;
-        } else if (c.tipo == QLatin1String("smallint") && x >= INT16_MIN && x <= INT16_MAX) {
-            v.tag = TagInt16;
-            ado = AdoSmallInt;
-        } else if (c.tipo == QLatin1String("int") && x >= INT32_MIN && x <= INT32_MAX) {
-            v.tag = TagInt32;
-            ado = AdoInteger;
-        } else {
-            v.tag = TagDecimal;
-            v.decimal = Decimal::deInteiro(x);
-            ado = c.tipo == QLatin1String("bigint") ? AdoBigInt : AdoNumeric;
-            return true;
-        }
-        v.inteiro = x;
+        inteiroExp(q.toLongLong(), c, v, ado);
         return true;
     }
     case Forma::Real: {
         QVariant q = rs.valor(i);
         if (q.typeId() == QMetaType::QString) return comoTexto(q.toString());
-        double x = q.toDouble();
-        if (c.tipo == QLatin1String("numeric") || c.tipo == QLatin1String("decimal")) {
-            if (auto d = Decimal::deDouble(x)) {
-                v.tag = TagDecimal;
-                v.decimal = *d;
-                ado = AdoNumeric;
-                return true;
-            }
-        }
-        if (c.tipo == QLatin1String("real") && double(float(x)) == x) {
-            v.tag = TagFloat;
-            ado = AdoSingle;
-        } else {
-            v.tag = TagDouble;
-            ado = AdoDouble;
-        }
-        v.real = x;
+        realExp(q.toDouble(), c, v, ado);
         return true;
     }
     }
     return false;
+}
+
+// Writes field i of the current row. The values the engine gives as they
+// are (texts, whole and real numbers, NULL) go straight in; the others
+// through valorExp. False when a text does not fit the file.
+bool campoExp(EscritorDados& w, const db::Recordset& rs, int i, const ColunaExp& c, Valor& v) {
+    using T = db::ValorDirecto::Tipo;
+    if (c.forma == Forma::Texto || c.forma == Forma::Inteiro || c.forma == Forma::Real) {
+        const db::ValorDirecto d = rs.valorDirecto(i);
+        int16_t ado = c.ado;
+        switch (d.tipo) {
+        case T::Nulo:
+            w.campoNulo(c.nomeAnsi, c.ado);
+            return true;
+        case T::Texto:
+            if (c.forma == Forma::Texto) return w.campoTexto(c.nomeAnsi, d.utf8, c.ado);
+            break;
+        case T::Inteiro:
+            if (c.forma != Forma::Inteiro) break;
+            inteiroExp(d.inteiro, c, v, ado);
+            w.campo(c.nomeAnsi, v, ado);
+            return true;
+        case T::Real:
+            if (c.forma != Forma::Real) break;
+            realExp(d.real, c, v, ado);
+            w.campo(c.nomeAnsi, v, ado);
+            return true;
+        case T::Outro:
+            break;
+        }
+    }
+    if (c.forma == Forma::Texto && !rs.nulo(i)) return w.campoTexto(c.nomeAnsi, rs.texto(i), c.ado);
+    int16_t ado = 0;
+    if (!valorExp(rs, i, c, v, ado)) return false;
+    w.campo(c.nomeAnsi, v, ado);
+    return true;
 }
 
 // A recorded value as the database takes it back.
@@ -620,14 +664,13 @@ bool CImportExportXML::ExportDataBin(bool blnShowMSG) {
         QByteArray chaves;
         int32_t conta = 0;
         Valor v;
-        int16_t ado = 0;
         for (; !rs.eof(); rs.moveNext()) {
-            qint64 k = rs.valor(0).toLongLong();
+            const db::ValorDirecto dk = rs.valorDirecto(0);
+            const qint64 k =
+                dk.tipo == db::ValorDirecto::Tipo::Inteiro ? dk.inteiro : rs.valor(0).toLongLong();
             chaves.append(reinterpret_cast<const char*>(&k), sizeof k);
             for (int i = 0; i < colunas.size(); ++i) {
-                const bool texto = colunas[i].forma == Forma::Texto && !rs.nulo(i + 1);
-                if (texto ? !w.campoTexto(colunas[i].nomeAnsi, rs.texto(i + 1), colunas[i].ado)
-                          : !valorExp(rs, i + 1, colunas[i], v, ado)) {
+                if (!campoExp(w, rs, i + 1, colunas[i], v)) {
                     w.fechar();
                     return falhar(blnShowMSG,
                                   QStringLiteral("O texto da tabela %1, registo %2 (%3 = %4), coluna %5, não cabe "
@@ -639,7 +682,6 @@ bool CImportExportXML::ExportDataBin(bool blnShowMSG) {
                                       .arg(k)
                                       .arg(colunas[i].nome));
                 }
-                if (!texto) w.campo(colunas[i].nomeAnsi, v, ado);
             }
             ++conta;
             if (conta % m_eventos == 0) evento(prefixo + " registo " + QString::number(conta), tabela);

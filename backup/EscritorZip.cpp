@@ -3,9 +3,14 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
-#include <future>
+#include <deque>
+#include <mutex>
+#include <sched.h>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -27,8 +32,16 @@ struct Entrada {
 struct Bloco {
     QByteArray entrada, dicionario, saida;
     bool ultimo = false, ok = false;
+    bool pronto = false; // compressed (read and written under the writer's lock)
     uLong crc = 0;
 };
+
+// The processors this process may run on.
+int processadores() {
+    cpu_set_t c;
+    if (sched_getaffinity(0, sizeof c, &c) == 0) return std::max(1, CPU_COUNT(&c));
+    return std::max(1, int(std::thread::hardware_concurrency()));
+}
 
 template <typename T>
 void poe(QByteArray& b, T v) {
@@ -78,23 +91,69 @@ void comprimirBloco(Bloco& b, int nivel) {
 }
 } // namespace
 
+// The blocks go to a pool of compressing threads, one per processor, as soon
+// as they are full; the producer writes them out in order as they come back,
+// and waits only when too many are on the way. Nothing stops the producer at
+// fixed points, so every processor stays busy (on two processors, it and two
+// compressing threads share them).
 struct EscritorZip::Estado {
     QFile f;
     int nivel = 6;
-    int fios = 1;
     std::vector<Entrada> entradas;
     bool aberta = false; // a member is being written
     Entrada atual;
     QByteArray bloco;    // bytes of the block being filled
     QByteArray anterior; // the last 32 KB before it
     uLong crc = 0;
-    std::vector<Bloco> lote;         // blocks waiting for compression
-    std::vector<Bloco> emCurso;      // blocks being compressed
-    std::future<void> trabalho;
-    QString erroTrabalho;
     // Room of blocks already written, used again: fresh memory for every
     // block costs more than the copy into it.
     std::vector<QByteArray> livres;
+
+    std::mutex mx;
+    std::condition_variable haTrabalho, haPronto;
+    std::deque<std::unique_ptr<Bloco>> aCaminho; // in the order they are written
+    std::deque<Bloco*> porComprimir;
+    size_t limite = 1; // blocks on the way before the producer waits
+    bool parar = false;
+    std::vector<std::thread> fios;
+
+    ~Estado() {
+        {
+            std::lock_guard l(mx);
+            parar = true;
+            porComprimir.clear();
+        }
+        haTrabalho.notify_all();
+        for (std::thread& t : fios)
+            t.join();
+    }
+
+    void iniciar() {
+        if (!fios.empty()) return;
+        const int n = std::clamp(processadores(), 1, 8);
+        limite = size_t(3 * n);
+        try {
+            for (int i = 0; i < n; ++i)
+                fios.emplace_back([this] { comprimir(); });
+        } catch (const std::system_error&) {
+            // No thread to spare: the blocks are compressed by the producer.
+        }
+    }
+    void comprimir() {
+        std::unique_lock l(mx);
+        for (;;) {
+            haTrabalho.wait(l, [this] { return parar || !porComprimir.empty(); });
+            if (porComprimir.empty()) return;
+            Bloco* b = porComprimir.front();
+            porComprimir.pop_front();
+            const int n = nivel;
+            l.unlock();
+            comprimirBloco(*b, n);
+            l.lock();
+            b->pronto = true;
+            haPronto.notify_all();
+        }
+    }
 
     QByteArray espaco() {
         if (livres.empty()) {
@@ -121,60 +180,63 @@ struct EscritorZip::Estado {
         if (erro.isEmpty()) erro = causaEscrita(QFileInfo(f.fileName()).absolutePath(), e);
         return false;
     }
-    // Waits for the blocks in compression and writes them in order.
-    bool escoar(QString& erro) {
-        if (trabalho.valid()) trabalho.get();
-        for (Bloco& b : emCurso) {
-            if (!b.ok) {
+    // Writes the blocks that came back, in order: all of them with `tudo`,
+    // otherwise those ready at the front, waiting only while too many are on
+    // the way.
+    bool escoar(QString& erro, bool tudo) {
+        std::unique_lock l(mx);
+        while (!aCaminho.empty()) {
+            if (!aCaminho.front()->pronto) {
+                if (!tudo && aCaminho.size() <= limite) break;
+                haPronto.wait(l, [this] { return aCaminho.front()->pronto; });
+            }
+            std::unique_ptr<Bloco> b = std::move(aCaminho.front());
+            aCaminho.pop_front();
+            l.unlock();
+            if (!b->ok) {
                 erro = QStringLiteral("erro de compressão");
                 return false;
             }
-            crc = crc32_combine(crc, b.crc, z_off_t(b.entrada.size()));
-            atual.comprimido += b.saida.size();
-            if (!gravar(b.saida, erro)) return false;
-            devolver(b.entrada);
-            devolver(b.saida);
+            crc = crc32_combine(crc, b->crc, z_off_t(b->entrada.size()));
+            atual.comprimido += b->saida.size();
+            if (!gravar(b->saida, erro)) return false;
+            devolver(b->entrada);
+            devolver(b->saida);
+            l.lock();
         }
-        emCurso.clear();
         return true;
     }
-    // Sends the waiting blocks to compression (after writing the previous ones).
-    bool despachar(QString& erro) {
-        if (!escoar(erro)) return false;
-        emCurso.swap(lote);
-        lote.clear();
-        const int n = nivel;
-        std::vector<Bloco>* blocos = &emCurso;
-        trabalho = std::async(std::launch::async, [blocos, n] {
-            std::vector<std::thread> t;
-            for (size_t i = 1; i < blocos->size(); ++i) t.emplace_back([blocos, i, n] { comprimirBloco((*blocos)[i], n); });
-            if (!blocos->empty()) comprimirBloco((*blocos)[0], n);
-            for (auto& x : t) x.join();
-        });
-        return true;
-    }
-    void fecharBloco(bool ultimo) {
-        Bloco b;
-        b.dicionario = anterior;
-        b.ultimo = ultimo;
+    // Sends the filled block to compression, then writes what came back.
+    bool fecharBloco(bool ultimo, QString& erro) {
+        auto b = std::make_unique<Bloco>();
+        b->dicionario = anterior;
+        b->ultimo = ultimo;
         anterior = bloco.size() >= 32768 ? bloco.right(32768) : (anterior + bloco).right(32768);
-        b.entrada = std::exchange(bloco, espaco());
-        b.saida = espaco();
-        lote.push_back(std::move(b));
+        b->entrada = std::exchange(bloco, espaco());
+        b->saida = espaco();
+        if (fios.empty()) {
+            comprimirBloco(*b, nivel);
+            b->pronto = true;
+        }
+        {
+            std::lock_guard l(mx);
+            if (!b->pronto) porComprimir.push_back(b.get());
+            aCaminho.push_back(std::move(b));
+        }
+        haTrabalho.notify_one();
+        return escoar(erro, ultimo);
     }
 };
 
 EscritorZip::EscritorZip() : m(std::make_unique<Estado>()) {}
 
-EscritorZip::~EscritorZip() {
-    if (m->trabalho.valid()) m->trabalho.wait();
-}
+EscritorZip::~EscritorZip() = default;
 
 bool EscritorZip::abrir(const QString& destino, int nivel, QString& erro) {
     QFile::remove(destino);
     m->f.setFileName(destino);
     m->nivel = std::clamp(nivel, 1, 9);
-    m->fios = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    m->iniciar();
     errno = 0;
     if (!m->f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return m->falhar(erro);
     return true;
@@ -215,10 +277,7 @@ bool EscritorZip::escrever(const char* dados, qint64 n, QString& erro) {
         m->bloco.append(dados, k);
         dados += k;
         n -= k;
-        if (m->bloco.size() == kBloco) {
-            m->fecharBloco(false);
-            if (int(m->lote.size()) >= m->fios * 2 && !m->despachar(erro)) return false;
-        }
+        if (m->bloco.size() == kBloco && !m->fecharBloco(false, erro)) return false;
     }
     return true;
 }
@@ -226,8 +285,7 @@ bool EscritorZip::escrever(const char* dados, qint64 n, QString& erro) {
 bool EscritorZip::fecharEntrada(QString& erro) {
     if (!m->aberta) return true;
     m->aberta = false;
-    m->fecharBloco(true);
-    if (!m->despachar(erro) || !m->escoar(erro)) return false;
+    if (!m->fecharBloco(true, erro)) return false;
     Entrada& e = m->atual;
     e.crc = uint32_t(m->crc);
     // Back to the local header for the checksum and sizes.

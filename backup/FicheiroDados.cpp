@@ -176,10 +176,16 @@ std::optional<QByteArray> textoAnsi(const QString& s) {
 
 // ---- Writer -------------------------------------------------------------
 
+void EscritorDados::novoBuffer() {
+    m_buf.resize(kBuffer + 65536);
+    m_dados = m_buf.data();
+    m_capacidade = m_buf.size();
+    m_usados = 0;
+}
+
 bool EscritorDados::abrir(const QString& caminho) {
     m_f.setFileName(caminho);
-    m_buf.resize(kBuffer + 65536);
-    m_usados = 0;
+    novoBuffer();
     errno = 0;
     if (!m_f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         m_erro = causaEscrita(QFileInfo(caminho).absolutePath(), errno);
@@ -190,19 +196,30 @@ bool EscritorDados::abrir(const QString& caminho) {
 
 bool EscritorDados::abrir(EscritorZip& zip, const QString& membro) {
     m_zip = &zip;
-    m_buf.resize(kBuffer + 65536);
-    m_usados = 0;
+    novoBuffer();
     return zip.novaEntrada(membro, m_erro);
 }
 
-char* EscritorDados::reservar(qint64 n) {
-    if (m_usados + n > m_buf.size()) {
-        despejar();
-        if (n > m_buf.size()) m_buf.resize(n);
-    }
-    char* p = m_buf.data() + m_usados;
-    m_usados += n;
-    return p;
+char* EscritorDados::reservarCheio(qint64 n) {
+    despejar();
+    if (n > m_buf.size()) m_buf.resize(n);
+    m_dados = m_buf.data();
+    m_capacidade = m_buf.size();
+    m_usados = n;
+    return m_dados;
+}
+
+char* EscritorDados::inicioCampo(const QByteArray& nomeAnsi, uint16_t tag, qint64 n) {
+    const uint16_t tam = uint16_t(nomeAnsi.size());
+    char* p = reservar(2 + tam + 2 + n);
+    std::memcpy(p, &tam, 2);
+    std::memcpy(p + 2, nomeAnsi.constData(), tam);
+    std::memcpy(p + 2 + tam, &tag, 2);
+    return p + 2 + tam + 2;
+}
+
+void EscritorDados::campoNulo(const QByteArray& nomeAnsi, int16_t tipoAdo) {
+    std::memcpy(inicioCampo(nomeAnsi, TagNulo, 2), &tipoAdo, 2);
 }
 
 template <typename T>
@@ -280,6 +297,22 @@ bool EscritorDados::campoTexto(const QByteArray& nomeAnsi, const QString& t, int
         }
     }
     std::memcpy(o + n, &ado, 2);
+    return true;
+}
+
+bool EscritorDados::campoTexto(const QByteArray& nomeAnsi, QByteArrayView utf8, int16_t ado) {
+    const qsizetype n = utf8.size();
+    const char* u = utf8.data();
+    qsizetype i = 0;
+    while (i < n && static_cast<unsigned char>(u[i]) < 0x80)
+        ++i;
+    // Past the first character outside ASCII, through the text's characters.
+    if (i < n || n > 65535) return campoTexto(nomeAnsi, QString::fromUtf8(utf8), ado);
+    char* p = inicioCampo(nomeAnsi, TagTexto, 2 + n + 2);
+    const uint16_t tam = uint16_t(n);
+    std::memcpy(p, &tam, 2);
+    if (n > 0) std::memcpy(p + 2, u, size_t(n));
+    std::memcpy(p + 2 + n, &ado, 2);
     return true;
 }
 

@@ -131,19 +131,34 @@ public:
     // false, writing nothing, when the text does not fit the code page or the
     // 16-bit length.
     bool campoTexto(const QByteArray& nomeAnsi, const QString& texto, int16_t tipoAdo);
+    // The same from the text's UTF-8 bytes.
+    bool campoTexto(const QByteArray& nomeAnsi, QByteArrayView utf8, int16_t tipoAdo);
+    // A NULL field.
+    void campoNulo(const QByteArray& nomeAnsi, int16_t tipoAdo);
     bool fechar();
     const QString& erro() const { return m_erro; }
 
 private:
+    void novoBuffer();
     bool despejar();
     void texto(const QByteArray& b);
     // Room for n more bytes in the buffer (written out first when full).
-    char* reservar(qint64 n);
+    char* reservar(qint64 n) {
+        if (m_usados + n > m_capacidade) return reservarCheio(n);
+        char* p = m_dados + m_usados;
+        m_usados += n;
+        return p;
+    }
+    char* reservarCheio(qint64 n);
+    // The field's name, its tag and `n` bytes of value after them.
+    char* inicioCampo(const QByteArray& nomeAnsi, uint16_t tag, qint64 n);
     template <typename T>
     void poe(T v);
     QFile m_f;
     EscritorZip* m_zip = nullptr;
     QByteArray m_buf;
+    char* m_dados = nullptr; // m_buf's bytes
+    qint64 m_capacidade = 0;
     qint64 m_usados = 0;
     QString m_erro;
 };

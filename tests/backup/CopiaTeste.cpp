@@ -61,6 +61,31 @@ void reescrever(const QString& zip, const std::function<void(QString&, QByteArra
     ASSERT_EQ(zip_close(z), 0);
 }
 
+// The column records and rows of a table's data file in the archive, with
+// each field's ADO type.
+struct DadosArquivo {
+    QList<Coluna> colunas;
+    QList<QList<Valor>> linhas;
+    QList<QList<int16_t>> ados;
+};
+void lerDados(const QString& zip, const QString& tabela, DadosArquivo& dados) {
+    QTemporaryDir d;
+    QString erro;
+    const QString membro = "Quorvant" + tabela + ".dat";
+    ASSERT_TRUE(Arquivo::extrair(zip, {membro}, d.path(), erro)) << erro.toStdString();
+    LeitorDados r;
+    ASSERT_TRUE(r.abrir(d.filePath(membro)));
+    ASSERT_TRUE(r.cabecalho(dados.colunas));
+    QList<Valor> linha;
+    QList<int16_t> ados;
+    LeitorDados::Estado e;
+    while ((e = r.linha(linha, &ados)) == LeitorDados::Estado::Linha) {
+        dados.linhas << linha;
+        dados.ados << ados;
+    }
+    ASSERT_EQ(e, LeitorDados::Estado::Fim) << r.erro().toStdString();
+}
+
 } // namespace
 
 // ---- The data file's own layout -------------------------------------------
@@ -484,25 +509,117 @@ TEST_F(Copia, CodigosDeTipoPorColuna) {
     ASSERT_TRUE(lig().executar("INSERT INTO Colunas (" + cols.join(',') + ") VALUES (" + marcas.join(',') + ")", valores))
         << lig().lastError().mensagem.toStdString();
     ASSERT_TRUE(copiar());
-    QTemporaryDir d;
-    QString erro;
-    ASSERT_TRUE(Arquivo::extrair(arquivo(), {"QuorvantColunas.dat"}, d.path(), erro)) << erro.toStdString();
-    LeitorDados r;
-    QList<Coluna> colunas;
-    ASSERT_TRUE(r.abrir(d.filePath("QuorvantColunas.dat")));
-    ASSERT_TRUE(r.cabecalho(colunas));
-    ASSERT_EQ(size_t(colunas.size()), std::size(casos));
-    QList<Valor> linha;
-    QList<int16_t> ados[2];
-    ASSERT_EQ(r.linha(linha, &ados[0]), LeitorDados::Estado::Linha) << r.erro().toStdString(); // NULL everywhere
-    ASSERT_EQ(r.linha(linha, &ados[1]), LeitorDados::Estado::Linha) << r.erro().toStdString();
+    DadosArquivo dados;
+    ASSERT_NO_FATAL_FAILURE(lerDados(arquivo(), "Colunas", dados));
+    ASSERT_EQ(size_t(dados.colunas.size()), std::size(casos));
+    ASSERT_EQ(dados.linhas.size(), 2); // the first with NULL everywhere
     for (size_t i = 0; i < std::size(casos); ++i) {
         SCOPED_TRACE(casos[i].declarado);
-        EXPECT_EQ(colunas[i].tipo, casos[i].tipo);
-        EXPECT_EQ(colunas[i].precisao, casos[i].precisao);
-        EXPECT_EQ(ados[0][i], casos[i].ado) << "NULL";
-        EXPECT_EQ(ados[1][i], casos[i].ado);
-        EXPECT_NE(linha[i].tag, TagNulo);
+        EXPECT_EQ(dados.colunas[i].tipo, casos[i].tipo);
+        EXPECT_EQ(dados.colunas[i].precisao, casos[i].precisao);
+        EXPECT_EQ(dados.ados[0][i], casos[i].ado) << "NULL";
+        EXPECT_EQ(dados.ados[1][i], casos[i].ado);
+        EXPECT_NE(dados.linhas[1][i].tag, TagNulo);
+    }
+}
+
+// The engine keeps any value in any column: each goes into the data file
+// with the tag and ADO type that carry it, plain ASCII texts as their bytes
+// and the others through the code page.
+TEST_F(Copia, ValoresComoOMotorOsGuarda) {
+    struct Caso {
+        const char* declarado;
+        const char* valorSql;
+        uint16_t tag;
+        int16_t ado;
+        QVariant valor; // as the file gives it back
+    } casos[] = {
+        {"varchar(10)", "'abc'", TagTexto, AdoVarChar, "abc"},
+        {"varchar(10)", "''", TagTexto, AdoVarChar, ""},
+        {"varchar(10)", "'Ação €'", TagTexto, AdoVarChar, "Ação €"},
+        {"varchar(10)", "X'41420043'", TagTexto, AdoVarChar,
+         QString::fromLatin1("AB\0C", 4)}, // bytes, with a NUL
+        {"varchar(10)", "NULL", TagNulo, AdoVarChar, {}},
+        {"int", "12", TagInt32, AdoInteger, 12},
+        {"int", "'doze'", TagTexto, AdoVarChar, "doze"},
+        {"int", "5000000000", TagDecimal, AdoNumeric, qint64(5000000000)},
+        {"smallint", "40000", TagDecimal, AdoNumeric, 40000},
+        {"tinyint", "-1", TagDecimal, AdoNumeric, -1},
+        {"bigint", "-7", TagDecimal, AdoBigInt, -7},
+        {"int", "NULL", TagNulo, AdoInteger, {}},
+        {"float", "3", TagDouble, AdoDouble, 3.0},
+        {"float", "'x'", TagTexto, AdoVarChar, "x"},
+        {"real", "0.1", TagDouble, AdoDouble, 0.1},
+        {"numeric(9,2)", "7", TagDecimal, AdoNumeric, 7},
+        {"numeric(9,2)", "1e300", TagDouble, AdoDouble, 1e300},
+        {"numeric(9,2)", "NULL", TagNulo, AdoNumeric, {}},
+    };
+    QStringList defs, cols, valores;
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        defs << QString("C%1 %2").arg(i).arg(casos[i].declarado);
+        cols << QString("C%1").arg(i);
+        valores << casos[i].valorSql;
+    }
+    ASSERT_TRUE(lig().executarScript("CREATE TABLE Valores (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, " +
+                                     defs.join(", ") + "); INSERT INTO Valores (" + cols.join(',') +
+                                     ") VALUES (" + valores.join(',') + ");"))
+        << lig().lastError().mensagem.toStdString();
+    ASSERT_TRUE(copiar());
+    DadosArquivo dados;
+    ASSERT_NO_FATAL_FAILURE(lerDados(arquivo(), "Valores", dados));
+    ASSERT_EQ(dados.linhas.size(), 1);
+    const QList<Valor>& linha = dados.linhas[0];
+    ASSERT_EQ(size_t(linha.size()), std::size(casos));
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        const Caso& c = casos[i];
+        SCOPED_TRACE(std::string(c.declarado) + " " + c.valorSql);
+        EXPECT_EQ(linha[i].tag, c.tag);
+        EXPECT_EQ(dados.ados[0][i], c.ado);
+        switch (c.tag) {
+        case TagTexto:
+            EXPECT_EQ(Ansi::toUnicode(linha[i].bytes), c.valor.toString());
+            break;
+        case TagInt32:
+            EXPECT_EQ(linha[i].inteiro, c.valor.toLongLong());
+            break;
+        case TagDouble:
+            EXPECT_EQ(linha[i].real, c.valor.toDouble());
+            break;
+        case TagDecimal:
+            EXPECT_EQ(linha[i].decimal.valor().toLongLong(), c.valor.toLongLong());
+            break;
+        }
+    }
+}
+
+// A text fits the file up to 65,535 characters, however many bytes they
+// take in UTF-8; one longer stops the backup.
+TEST_F(Copia, TextoNoLimiteDoComprimento) {
+    struct Caso {
+        QString texto;
+        bool cabe;
+    } casos[] = {
+        {QString(65535, 'a'), true},
+        {QString(65536, 'a'), false},
+        {QString(65535, u'ã'), true},
+        {QString(65536, u'ã'), false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto.left(1).toStdString() + " " + std::to_string(c.texto.size()));
+        ASSERT_TRUE(lig().executar("UPDATE Filhos SET Nome=? WHERE NumRegisto=4", {c.texto}));
+        CImportExportXML x;
+        configurar(x);
+        ASSERT_EQ(x.ExportDataBin(false), c.cabe) << x.ultimoErro().toStdString();
+        if (!c.cabe) {
+            EXPECT_TRUE(x.ultimoErro().contains("tabela Filhos, registo 2 (NumRegisto = 4), coluna Nome"))
+                << x.ultimoErro().toStdString();
+            continue;
+        }
+        ASSERT_TRUE(lig().executar("UPDATE Filhos SET Nome='x'"));
+        QString erro;
+        ASSERT_TRUE(repor(&erro)) << erro.toStdString();
+        EXPECT_EQ(lig().escalar("SELECT Nome FROM Filhos WHERE NumRegisto=4").value_or(QVariant()).toString(),
+                  c.texto);
     }
 }
 
