@@ -1,4 +1,5 @@
 #include "partner/ClienteFtp.h"
+#include "platform/Ficheiros.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,7 +23,7 @@ constexpr qint64 kEsperaConfirmacaoMs = 2000;
 
 struct ClienteFtpDetalhe {
     ClienteFtp* cliente = nullptr;
-    QFile* ficheiro = nullptr;
+    QIODevice* ficheiro = nullptr;
     QByteArray listagem;
     int64_t base = 0;
     bool tolerante = false; // the operation only confirms what was sent
@@ -126,13 +127,22 @@ bool ClienteFtp::executar(const QString& caminho, int modo, const QString& local
         lista.reset(curl_slist_append(lista.release(), c.toUtf8().constData()));
     }
     QFile f(local);
-    if (modo == Enviar || modo == Receber) {
-        if (!f.open(modo == Enviar ? QIODevice::ReadOnly : QIODevice::WriteOnly)) {
+    // A file received goes to a temporary name and takes its own only when
+    // whole: a cancelled or failed transfer leaves nothing under it.
+    Ficheiros::Gravacao recebido(local);
+    if (modo == Enviar) {
+        if (!f.open(QIODevice::ReadOnly)) {
             falha(CURLE_READ_ERROR,
                   "Não foi possível abrir o ficheiro local \"" + local + "\": " + f.errorString());
             return false;
         }
         d.ficheiro = &f;
+    } else if (modo == Receber) {
+        if (!recebido.abrir()) {
+            falha(CURLE_WRITE_ERROR, "Não foi possível criar o ficheiro local \"" + local + "\": " + recebido.causa());
+            return false;
+        }
+        d.ficheiro = recebido.dispositivo();
     }
     const QByteArray u = url(caminho).toUtf8();
     const QByteArray user = m_user.toUtf8(), pass = m_password.toUtf8();
@@ -197,6 +207,11 @@ bool ClienteFtp::executar(const QString& caminho, int modo, const QString& local
             if (m.hasMatch() && onEntrada)
                 onEntrada(m.captured(4), m.captured(2).toLongLong(), m.captured(3), m.captured(1) == "d");
         }
+    }
+    if (modo == Receber && !recebido.concluir()) {
+        m_ultimoCodigo = CURLE_WRITE_ERROR;
+        falha(CURLE_WRITE_ERROR, "Não foi possível gravar o ficheiro local \"" + local + "\": " + recebido.causa());
+        return false;
     }
     if (transferencia) m_bytes = d.base;
     return true;

@@ -219,6 +219,32 @@ TEST(FtpServidorLentoOuMudo, JanelaFicaVivaECancela) {
     }
 }
 
+// A file received and cancelled on its way leaves nothing in the local
+// folder, under its name or any other; the file received whole before it is
+// there, whole.
+TEST(FtpServidorLento, RecepcaoCanceladaNaoDeixaFicheiro) {
+    ServidorFtp srv("lento");
+    ASSERT_GT(srv.porta, 0);
+    escrever(srv.raiz.path() + "/entrada/A.TXT", "a");
+    escrever(srv.raiz.path() + "/entrada/B.TXT", QByteArray(4 * 1024 * 1024, 'b')); // 40 s at that speed
+    QTemporaryDir local;
+    Prompt::RespostasGravadas respostas;
+    respostas.responder(1); // "&Sim": cancel
+    frmFtpClientDirect w;
+    w.setSemPerguntas(true);
+    bool clicado = false;
+    QTimer utilizador;
+    QObject::connect(&utilizador, &QTimer::timeout, [&] {
+        // Part of the large file is in.
+        if (!clicado && w.pgBar1->value() > 1) clicado = true, QTest::mouseClick(w.cmdCancelar, Qt::LeftButton);
+    });
+    utilizador.start(10);
+    EXPECT_FALSE(w.ShowDownLoad(srv.host(), "tmn", "Chave#9", "/entrada", "A.TXT;B.TXT", local.path()));
+    EXPECT_TRUE(clicado);
+    EXPECT_EQ(QDir(local.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList({"A.TXT"}));
+    EXPECT_EQ(lerTudo(local.filePath("A.TXT")), "a");
+}
+
 TEST(FtpServidorQueCai, EnvioParcialEDito) {
     ServidorFtp srv("cai");
     ASSERT_GT(srv.porta, 0);

@@ -47,6 +47,7 @@ if modo == "cai":
     FTPHandler.dtp_handler = DTPQueCai
 if modo == "lento":
     ThrottledDTPHandler.read_limit = 100 * 1024
+    ThrottledDTPHandler.write_limit = 100 * 1024
     FTPHandler.dtp_handler = ThrottledDTPHandler
 servidor = FTPServer(("127.0.0.1", 0), FTPHandler)
 print("PORTA", servidor.address[1], flush=True)
