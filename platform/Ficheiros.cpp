@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStorageInfo>
+#include <QTemporaryFile>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -90,6 +91,44 @@ bool Gravacao::concluir() {
     // The commit flushes what is still buffered but does not see that flush
     // fail (a full disk): the file would take its name short.
     if (!m_f->flush() || !m_f->commit()) return falhar(errno);
+    return true;
+}
+
+GravacaoPorNome::GravacaoPorNome(QString caminho) : m_caminho(std::move(caminho)) {}
+
+GravacaoPorNome::~GravacaoPorNome() {
+    if (!m_temporario.isEmpty()) QFile::remove(m_temporario);
+}
+
+bool GravacaoPorNome::falhar(int erroSistema) {
+    if (m_causa.isEmpty()) m_causa = causaEscrita(QFileInfo(m_caminho).absolutePath(), erroSistema);
+    return false;
+}
+
+bool GravacaoPorNome::reservar() {
+    m_causa.clear();
+    // The name that a write killed before its rename leaves (see removerRestos).
+    QTemporaryFile t(m_caminho + QStringLiteral(".XXXXXX"));
+    t.setAutoRemove(false);
+    errno = 0;
+    if (!t.open()) return falhar(errno);
+    m_temporario = t.fileName();
+    return true;
+}
+
+bool GravacaoPorNome::concluir() {
+    if (m_temporario.isEmpty() || !m_causa.isEmpty()) return false;
+    const QByteArray temp = QFile::encodeName(m_temporario);
+    errno = 0;
+    const int fd = ::open(temp.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return falhar(errno);
+    const bool sincronizado = ::fsync(fd) == 0;
+    const int e = errno;
+    ::close(fd);
+    if (!sincronizado) return falhar(e);
+    // rename() replaces the entry itself: a link there is not followed.
+    if (::rename(temp.constData(), QFile::encodeName(m_caminho).constData()) != 0) return falhar(errno);
+    m_temporario.clear();
     return true;
 }
 

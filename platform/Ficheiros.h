@@ -53,6 +53,30 @@ private:
     QString m_causa;
 };
 
+// The same for a file that a library opens by its name (a PDF, a
+// spreadsheet): reservar() makes an empty file under a temporary name in
+// the folder of `caminho`, which the library is given (temporario());
+// concluir() syncs it and renames it over `caminho`, a symbolic link there
+// replaced, never followed. Without concluir() the temporary file goes with
+// the object and `caminho` keeps what it had.
+class GravacaoPorNome {
+public:
+    explicit GravacaoPorNome(QString caminho);
+    ~GravacaoPorNome();
+    GravacaoPorNome(const GravacaoPorNome&) = delete;
+    GravacaoPorNome& operator=(const GravacaoPorNome&) = delete;
+
+    bool reservar();
+    const QString& temporario() const { return m_temporario; }
+    bool concluir();
+    const QString& causa() const { return m_causa; }
+
+private:
+    bool falhar(int erroSistema);
+
+    QString m_caminho, m_temporario, m_causa;
+};
+
 // The parts, in order, as the whole file `caminho` (see Gravacao); false with
 // the cause in `causa`.
 bool gravar(const QString& caminho, const std::vector<QByteArray>& partes, QString* causa = nullptr);

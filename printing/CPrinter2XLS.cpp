@@ -1,5 +1,6 @@
 #include "printing/TarvoComUtils.h"
 #include "printing/cPrinter.h"
+#include "platform/Ficheiros.h"
 
 #include <QDate>
 #include <QFile>
@@ -66,7 +67,14 @@ bool CPrinter2XLS::Converte(const QString& ficheiroCaptura, const QString& fiche
     i = 0;
     for (const auto& c : colunas) colunaDe[c] = i++;
 
-    const QByteArray caminho = QFile::encodeName(ficheiroXLS);
+    // The spreadsheet takes its name only when whole; a failure leaves what was there.
+    Ficheiros::GravacaoPorNome ficheiro(ficheiroXLS);
+    if (!ficheiro.reservar()) {
+        m_num = 75;
+        m_msg = QStringLiteral("Não foi possível criar o ficheiro ") + ficheiroXLS + QStringLiteral(": ") + ficheiro.causa();
+        return false;
+    }
+    const QByteArray caminho = QFile::encodeName(ficheiro.temporario());
     lxw_workbook* wb = workbook_new(caminho.constData());
     if (!wb) {
         m_num = 75;
@@ -106,7 +114,11 @@ bool CPrinter2XLS::Converte(const QString& ficheiroCaptura, const QString& fiche
     if (e != LXW_NO_ERROR) {
         m_num = int32_t(e);
         m_msg = QString::fromUtf8(lxw_strerror(e));
-        QFile::remove(ficheiroXLS);
+        return false;
+    }
+    if (!ficheiro.concluir()) {
+        m_num = 75;
+        m_msg = QStringLiteral("Não foi possível escrever o ficheiro ") + ficheiroXLS + QStringLiteral(": ") + ficheiro.causa();
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #include "printing/VsPrinter.h"
+#include "platform/Ficheiros.h"
 
 #include "printing/Impressora.h"
 
@@ -596,7 +597,13 @@ bool VsPrinter::ExportarPDF(const QString& caminho, QString& erro) const
         erro = QStringLiteral("Nome de ficheiro em branco.");
         return false;
     }
-    QPdfWriter pdf(caminho);
+    // The PDF takes its name only when whole.
+    Ficheiros::GravacaoPorNome ficheiro(caminho);
+    if (!ficheiro.reservar()) {
+        erro = QStringLiteral("Não foi possível criar o ficheiro ") + caminho + QStringLiteral(": ") + ficheiro.causa();
+        return false;
+    }
+    QPdfWriter pdf(ficheiro.temporario());
     pdf.setResolution(1440);
     pdf.setCreator(QStringLiteral("WTarvoTmn"));
     pdf.setTitle(DocName);
@@ -622,6 +629,10 @@ bool VsPrinter::ExportarPDF(const QString& caminho, QString& erro) const
     }
     if (!p.end()) {
         erro = QStringLiteral("Não foi possível escrever o ficheiro ") + caminho + QLatin1Char('.');
+        return false;
+    }
+    if (!ficheiro.concluir()) {
+        erro = QStringLiteral("Não foi possível escrever o ficheiro ") + caminho + QStringLiteral(": ") + ficheiro.causa();
         return false;
     }
     return true;

@@ -14,7 +14,9 @@
 #include "support/BaseTeste.h"
 #include "support/Ficheiros.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include "ui/listas/KilmoListas.h"
 #include <QHeaderView>
@@ -55,6 +57,44 @@ TEST(Capturas, FolhaDeCalculoComNumerosDatasETextos)
     EXPECT_FALSE(conv.Converte(dir.filePath("nao-existe.xml"), dir.filePath("g.xlsx")));
     EXPECT_NE(conv.LastErrorNum(), 0);
     EXPECT_FALSE(QFile::exists(dir.filePath("g.xlsx")));
+}
+
+// The PDF and the spreadsheet take their names only when whole: a link in
+// their place is replaced, never written through; a spreadsheet that fails
+// leaves the file that was there; no temporary file stays behind.
+TEST(Capturas, FicheirosSoComONomeQuandoInteiros)
+{
+    Prompt::RespostasGravadas respostas;
+    QTemporaryDir dir;
+    cPrinter p;
+    ASSERT_TRUE(teste::iniciar(p, "Inteiros"));
+    p.L("Linha", 20, 10);
+    ASSERT_TRUE(p.Grava_XML_Excel());
+    const QString alvo = dir.filePath("alvo.txt");
+    teste::escrever(alvo, "do outro");
+    const struct {
+        const char* nome;
+        std::function<bool(const QString&)> gravar;
+        const char* inicio;
+    } casos[] = {
+        {"d.pdf", [&](const QString& f) { QString erro; return p.VSPrinter()->ExportarPDF(f, erro); }, "%PDF"},
+        {"d.xlsx", [&](const QString& f) { return TarvoComUtils::CPrinter2XLS().Converte(p.GetFilenameExportExcel(), f); }, "PK"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString f = dir.filePath(c.nome);
+        ASSERT_TRUE(QFile::link(alvo, f));
+        EXPECT_TRUE(c.gravar(f));
+        EXPECT_FALSE(QFileInfo(f).isSymLink());
+        EXPECT_TRUE(teste::lerTudo(f).startsWith(c.inicio));
+        EXPECT_EQ(teste::lerTudo(alvo), "do outro");
+    }
+    TarvoComUtils::CPrinter2XLS conv;
+    const QByteArray antes = teste::lerTudo(dir.filePath("d.xlsx"));
+    EXPECT_FALSE(conv.Converte(dir.filePath("nao-existe.xml"), dir.filePath("d.xlsx")));
+    EXPECT_EQ(teste::lerTudo(dir.filePath("d.xlsx")), antes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+              QStringList({"alvo.txt", "d.pdf", "d.xlsx"}));
 }
 
 TEST(Capturas, TipoDasCelulas)
