@@ -6,9 +6,15 @@
 
 namespace Kilmo {
 
+QString TipoMov_Utilizador_sql(const db::Dialecto& d, bool comTipo) {
+    return "Select Tipo from TabTipoMovUtilizador" + d.semBloqueio() +
+           (comTipo ? QStringLiteral(" where Tipo=? and Util=?") : QStringLiteral(" where Util=?"));
+}
+
 bool TipoMov_Utilizador_bln(const QString& strTipoMov, const QString& strUtilizador, bool blnMostraMSG) {
-    const auto existe = [](const QString& sql, const QVariantList& params, bool& falhou) {
-        db::Recordset rs = ConnEmpresa.abrirRs(sql, params);
+    const auto existe = [](bool comTipo, const QVariantList& params, bool& falhou) {
+        db::Recordset rs =
+            ConnEmpresa.abrirRs(TipoMov_Utilizador_sql(ConnEmpresa.dialecto(), comTipo), params);
         falhou = !rs.aberto() || !rs.erro().ok();
         if (falhou)
             Lookups::reportarErro(QStringLiteral("Tipos de Movimento por Utilizador"),
@@ -16,13 +22,11 @@ bool TipoMov_Utilizador_bln(const QString& strTipoMov, const QString& strUtiliza
         return !falhou && !rs.eof();
     };
     bool falhou = false;
-    bool permitido = existe(QStringLiteral("Select Tipo from TabTipoMovUtilizador where Tipo=? and Util=?"),
-                            {strTipoMov, strUtilizador}, falhou);
-    if (!permitido && !falhou)
-        permitido = !existe(QStringLiteral("Select Tipo from TabTipoMovUtilizador where Util=?"),
-                            {strUtilizador}, falhou) &&
-                    !falhou;
-    if (!permitido && !falhou && blnMostraMSG && !strTipoMov.trimmed().isEmpty())
+    bool permitido = existe(true, {strTipoMov, strUtilizador}, falhou);
+    if (!permitido && !falhou) permitido = !existe(false, {strUtilizador}, falhou) && !falhou;
+    // Only blanks make an empty type: a tab or a line break is a code the user typed.
+    const bool semTipo = QString(strTipoMov).remove(u' ').isEmpty();
+    if (!permitido && !falhou && blnMostraMSG && !semTipo)
         CaixaMensagem::mostrarComTitulo(
             QStringLiteral("A T E N Ç Ã O !"),
             QStringLiteral("Não pode Movimentar este Tipo de Movimento (%1)").arg(strTipoMov),

@@ -10,6 +10,9 @@ namespace Kilmo {
 // Refused with blnMostraMSG and a type given: "Não pode Movimentar este Tipo
 // de Movimento (<type>)". A failed read is reported and refuses the type.
 bool TipoMov_Utilizador_bln(const QString& strTipoMov, const QString& strUtilizador, bool blnMostraMSG);
+// The statement it reads the table with: the user's row for the type
+// (parameters type and user), or any row of the user's (parameter user).
+QString TipoMov_Utilizador_sql(const db::Dialecto& d, bool comTipo);
 } // namespace Kilmo
 
 namespace Lookups {

@@ -1,6 +1,7 @@
 // The user's rights: forms and commands, product rights and blocks,
 // movement types, warehouses and the cash box.
 #include "BaseEmpresaDocumentos.h"
+#include "lookups/KilmoTipoMov.h"
 #include "rules/Permissoes.h"
 
 #include <QLineEdit>
@@ -67,10 +68,29 @@ TEST_F(Permissoes, TiposDeMovimentoDoUtilizador) {
     EXPECT_EQ(respostas.pedidos()[0].titulo, "A T E N Ç Ã O !");
     EXPECT_EQ(respostas.pedidos()[0].texto, "Não pode Movimentar este Tipo de Movimento (VD)");
     EXPECT_TRUE(Kilmo::TipoMov_Utilizador_bln("VD", "08", true));
+    // Only blanks make an empty code: a tab or a line break is refused aloud.
+    respostas.limpar();
+    for (const char* tipo : {"   ", "\t", "\n", " \t "}) {
+        SCOPED_TRACE(tipo);
+        EXPECT_FALSE(Kilmo::TipoMov_Utilizador_bln(tipo, "07", true));
+    }
+    ASSERT_EQ(respostas.pedidos().size(), 3u);
+    EXPECT_EQ(respostas.pedidos()[0].texto, "Não pode Movimentar este Tipo de Movimento (\t)");
     executar("DROP TABLE TabTipoMovUtilizador");
     respostas.limpar();
     EXPECT_FALSE(Kilmo::TipoMov_Utilizador_bln("VD", "08", false));
     EXPECT_EQ(respostas.pedidos().size(), 1u); // the failure, reported
+}
+
+// The server reads the table without taking locks; the embedded engine has no such hint.
+TEST(PermissoesSql, TiposDeMovimentoSemBloqueioNoServidor) {
+    const db::Dialecto ss(db::Sabor::SqlServer), lite(db::Sabor::Sqlite);
+    EXPECT_EQ(Kilmo::TipoMov_Utilizador_sql(ss, true),
+              "Select Tipo from TabTipoMovUtilizador WITH (NOLOCK) where Tipo=? and Util=?");
+    EXPECT_EQ(Kilmo::TipoMov_Utilizador_sql(ss, false),
+              "Select Tipo from TabTipoMovUtilizador WITH (NOLOCK) where Util=?");
+    EXPECT_EQ(Kilmo::TipoMov_Utilizador_sql(lite, true),
+              "Select Tipo from TabTipoMovUtilizador where Tipo=? and Util=?");
 }
 
 TEST_F(Permissoes, ProdutosBloqueados) {
