@@ -16,6 +16,7 @@
 #include "partner/ImpressoraCPrinter.h"
 #include "partner/Parceiro.h"
 #include "partner/TabelasTmn.h"
+#include "exchange/DocumentoImpressoTCN.h"
 #include "exchange/TarvoComNet.h"
 #include "printing/FilaTCN.h"
 #include "printing/frmPrintDlg.h"
@@ -141,13 +142,7 @@ void ligarServicos() {
     // A document printed for the exchange queue is filed as a message with
     // its PDF attached.
     impressao::instalarFilaTCN([](const impressao::PedidoTCN& p, QString& erro) {
-        QString numero = p.strNumDocumento;
-        const bool ok = TarvoComNet::instancia().Gera_Ficheiro_bln(
-            p.strTipoTransac, p.strTipoDocumento, numero, p.strGDataDocumento, QString(), p.strTexto,
-            p.strCodigoEntidade, p.strCliFor, p.blnModuloVendedores, p.ficheiroPDF,
-            QFileInfo(p.ficheiroPDF).fileName(), QString(), QString(), p.strCodigoEntidade_TCN);
-        if (!ok) erro = QStringLiteral("A mensagem do tipo %1 não foi guardada na fila de envio.").arg(p.strTipoTransac);
-        return ok;
+        return DocumentoImpressoTCN::arquivar(TarvoComNet::instancia(), p, erro);
     });
     // The backup offered on the user's schedule at entry and at exit.
     Ganchos::instalarVerificacaoCopias(&frmSegurancas::Abrir);

@@ -199,12 +199,14 @@ bool TarvoComNet::Gera_Ficheiro_bln(const QString& strTipoTrans, const QString& 
     reservarMemoriaDeMensagens();
     ExibicaoTarvoComNet& ex = exibicao();
     m_ultimaFalha.clear();
+    m_falhaErro = false;
     m_codigoTMP.clear();
     m_tipoEmCurso = strTipoTrans;
     for (QString& s : linha) s.clear();
 
     const auto falhar = [&](const QString& motivo) {
         m_ultimaFalha = motivo;
+        m_falhaErro = true;
         ex.acrescentar(motivo);
         ex.marcarFalha();
         if (m_mostrarErros) {
@@ -296,13 +298,15 @@ bool TarvoComNet::Gera_Ficheiro_bln(const QString& strTipoTrans, const QString& 
     ex.acrescentar(QStringLiteral("Ligação à Base de Dados TarvoComNet ..."));
     db::Ligacao lig;
     if (!Kilmo::Abre_Conn_TarvoComNet_bln(lig, m_mostrarErros) || !lig.aberta()) {
-        const bool antes = m_mostrarErros;
-        m_mostrarErros = false; // the connection has told the user already
-        falhar(QStringLiteral("Não foi possível a ligação à base de dados TarvoComNet! A mensagem do tipo %1 não foi "
-                              "guardada.")
-                   .arg(strTipoTrans));
-        m_mostrarErros = antes;
-        return false;
+        // The connection has told the user already, unless silenced: its
+        // reason then goes with the failure to the caller.
+        const db::Erro& erro = lig.lastError();
+        SemJanelas jaMostrada(*this);
+        return falhar(
+            QStringLiteral("Não foi possível a ligação à base de dados TarvoComNet! A mensagem do tipo %1 "
+                           "não foi guardada.")
+                .arg(strTipoTrans) +
+            (erro.ok() ? QString() : QStringLiteral("\n") + erro.mensagem));
     }
     const auto dataSys = Kilmo::Get_DataSysServer(lig);
     // The cipher's digits are ASCII, so their bytes are stored as the text
@@ -368,6 +372,11 @@ bool TarvoComNet::Gera_Ficheiro_bln(const QString& strTipoTrans, const QString& 
     ex.acrescentar(QStringLiteral("Processo concluido."));
     lig.fechar();
     return true;
+}
+
+QString TarvoComNet::ficheiroForaDaFila(const QString& nomeFicheiro) const {
+    return QStringLiteral("O ficheiro \"%1\" não foi posto na fila de envio:\n%2")
+        .arg(nomeFicheiro, m_ultimaFalha);
 }
 
 QVariant TarvoComNet::Tipos_Transaccoes_str(QComboBox& cmbComboBoxx, const QString& strWhere_Completo,

@@ -111,6 +111,21 @@ public:
     // Whether the generator shows its failures in a window (true) or only on
     // the display.
     void setMostrarErros(bool b) { m_mostrarErros = b; }
+    // For its lifetime the generator shows no window of its own: the caller
+    // reports a failure once itself, with ultimaFalha() and what it knows.
+    class SemJanelas {
+    public:
+        explicit SemJanelas(TarvoComNet& t) : m_troca(t), m_antes(t.m_mostrarErros) {
+            t.m_mostrarErros = false;
+        }
+        ~SemJanelas() { m_troca.m_mostrarErros = m_antes; }
+        SemJanelas(const SemJanelas&) = delete;
+        SemJanelas& operator=(const SemJanelas&) = delete;
+
+    private:
+        TarvoComNet& m_troca;
+        bool m_antes;
+    };
     // The reason of the last build that stored nothing, empty after a stored one.
     const QString& ultimaFalha() const { return m_ultimaFalha; }
 
@@ -129,6 +144,10 @@ public:
     struct Pedido;
 
 private:
+    // Why the file the last build carried is not in the queue, for the
+    // senders that report the refusal themselves.
+    QString ficheiroForaDaFila(const QString& nomeFicheiro) const;
+
     using Construtor = QString (TarvoComNet::*)(Pedido&);
     static Construtor construtorDe(const QString& tipo);
 
@@ -152,6 +171,9 @@ private:
     std::unique_ptr<RegistoExibicao> m_registo;
     bool m_mostrarErros = true;
     QString m_ultimaFalha;
+    // Whether that reason is an error the generator reports (in its window
+    // unless silenced), not a request it quietly left with nothing to send.
+    bool m_falhaErro = false;
     QString m_codigoTMP; // the temporary code a 9000 message waits to keep
     QString m_tipoEmCurso; // the type being built, for the reasons of a failure
 };

@@ -277,12 +277,12 @@ bool TarvoComNet::Enviar_Tabela_Para_TARVO_PDA_bln(QString& strEntidadeDestino, 
                 partes.clear(); // the queue reads the file
                 if (QFileInfo::exists(caminho)) {
                     QString numero;
+                    // The run's one window tells a refusal, with the file it concerns.
+                    SemJanelas semJanelas(*this);
                     resultado = Gera_Ficheiro_bln(tipo, QString(), numero, QString(), QString(),
                                                   QString::fromUtf8(ficheiro->descricao), endereco, QStringLiteral("C"),
                                                   false, caminho, nomeFicheiro, QString(), QString(), QString());
-                    if (!resultado && !m_ultimaFalha.isEmpty())
-                        throw FalhaEnvio{QStringLiteral("O ficheiro \"%1\" não foi posto na fila de envio:\n%2")
-                                             .arg(nomeFicheiro, m_ultimaFalha)};
+                    if (!resultado) throw FalhaEnvio{ficheiroForaDaFila(nomeFicheiro)};
                 }
             }
             f->pgBar->setValue(f->pgBar->maximum());

@@ -135,9 +135,13 @@ bool TarvoComNet::Enviar_Tabela_Para_TARVO_bln(QString& strTabelaPrincipal, QStr
             const QString caminho = QDir(pasta).filePath(nomeFicheiro);
             if (!guardarXml(sqlFicheiro, p, caminho)) return;
             QString numero;
+            // A refusal ends the send in its one window, naming the file.
+            SemJanelas semJanelas(*this);
             if (Gera_Ficheiro_bln(QStringLiteral("9009"), {}, numero, {}, {}, texto, QStringLiteral("0001"),
                                   QStringLiteral("C"), false, caminho, nomeFicheiro))
                 resultado = true;
+            else if (m_falhaErro)
+                throw FalhaXml{ficheiroForaDaFila(nomeFicheiro)};
         };
         enviar(sql, params, tabela);
         // Pictures only where the products table keeps them.

@@ -269,8 +269,14 @@ bool TarvoComNet::Enviar_Tabela_Para_EncoTCN_bln(QString& strClienteDestino, QSt
                 mostrar(QStringLiteral("Enviando Ficheiros"));
                 if (!texto.trimmed().isEmpty()) {
                     QString numero;
+                    // A refusal is told in the send's one window, naming the table.
+                    SemJanelas semJanelas(*this);
                     resultado = Gera_Ficheiro_bln(QStringLiteral("5019"), {}, numero, {}, {}, texto, id,
                                                   QStringLiteral("C"), false);
+                    if (!resultado && m_falhaErro)
+                        throw FalhaParceiro{
+                            QStringLiteral("A tabela %1 do cliente %2 não foi posta na fila de envio:\n%3")
+                                .arg(tabela, cliente, m_ultimaFalha)};
                 }
                 f->pgBar->setValue(f->pgBar->maximum());
                 mostrar(QStringLiteral("Fim de Envio"));

@@ -75,6 +75,17 @@ protected:
         return EDiv::Decrypt_Novo(linha.value("Conteudo").toString()).value_or("<não decifra>");
     }
 
+    // From now on the exchange database refuses every new queue row, as a
+    // full disk would, with the cause kFilaRecusada.
+    static constexpr const char* kFilaRecusada = "sem espaço para a fila de envio";
+    void recusarFila() {
+        ASSERT_TRUE(
+            tcn.executar(QStringLiteral("CREATE TRIGGER FilaCheia BEFORE INSERT ON FicheirosEnviar BEGIN "
+                                        "SELECT RAISE(ABORT, '%1'); END")
+                             .arg(QString::fromUtf8(kFilaRecusada))))
+            << tcn.lastError().mensagem.toStdString();
+    }
+
     // Builds and queues; the number comes back as the generator leaves it.
     bool gerar(const QString& tipo, QString numero = {}, const QString& texto = {}, const QString& entidade = {},
                const QString& cliFor = {}, const QString& tipoDoc = {}, const QString& ano = {},
@@ -91,5 +102,21 @@ protected:
     TarvoComNet troca;
     QString numeroDevolvido;
 };
+
+// Exactly one window was shown, and its text holds each of `textos`.
+inline ::testing::AssertionResult umaJanelaCom(const Prompt::RespostasGravadas& r,
+                                               const QStringList& textos) {
+    QStringList janelas;
+    for (const auto& p : r.pedidos())
+        janelas << p.texto;
+    if (janelas.size() != 1)
+        return ::testing::AssertionFailure() << janelas.size() << " janelas:\n"
+                                             << janelas.join("\n---\n").toStdString();
+    for (const QString& t : textos)
+        if (!janelas[0].contains(t))
+            return ::testing::AssertionFailure() << "sem \"" << t.toStdString() << "\" em:\n"
+                                                 << janelas[0].toStdString();
+    return ::testing::AssertionSuccess();
+}
 
 } // namespace teste

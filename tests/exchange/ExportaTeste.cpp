@@ -142,6 +142,18 @@ TEST_F(Exporta, ExportacaoFalhadaDeixaTentarDeNovo) {
     EXPECT_EQ(fila()[0].value("Anexo1").toByteArray(), QByteArray("agora sim"));
 }
 
+// The window reports nothing of its own: the generator's one window names
+// the cause of a refused queue row.
+TEST_F(Exporta, FilaRecusadaNumaSoJanelaComACausa) {
+    recusarFila();
+    TarvoComNet::instancia().setMostrarErros(true);
+    frmTarvoComNet_Exporta::instancia()->Exporta_Documento("1006", "C1", "", "", "", "texto", "C", false,
+                                                           nullptr, {}, {}, {}, {}, {}, false);
+    QTRY_VERIFY_WITH_TIMEOUT(frmTarvoComNet_Exporta::aberta() == nullptr, 10000);
+    EXPECT_TRUE(fila().empty());
+    EXPECT_TRUE(umaJanelaCom(respostas, {"A mensagem do tipo 1006 não foi guardada", kFilaRecusada}));
+}
+
 TEST_F(Exporta, FechaJanelaFicaGuardadoEFechaAposExportar) {
     esperarModal([&](QDialog* d) {
         auto* f = qobject_cast<frmTarvoComNet_Exporta*>(d);

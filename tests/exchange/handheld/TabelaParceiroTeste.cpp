@@ -105,6 +105,16 @@ TEST_F(Parceiro, EnviaUmRegistoPorProdutoNumaMensagem) {
     EXPECT_TRUE(linhas.last().isEmpty());
 }
 
+TEST_F(Parceiro, FilaRecusadaNumaSoJanelaComACausa) {
+    ordem("sim", kConsulta);
+    recusarFila();
+    troca.setMostrarErros(true);
+    EXPECT_FALSE(enviar());
+    EXPECT_TRUE(fila().empty());
+    EXPECT_TRUE(umaJanelaCom(respostas, {"A tabela produtos do cliente C1",
+                                         "A mensagem do tipo 5019 não foi guardada", kFilaRecusada}));
+}
+
 TEST_F(Parceiro, RecusasENadaAlemDeUmaLeitura) {
     ordem("S", kConsulta);
     EXPECT_FALSE(enviar());

@@ -112,6 +112,17 @@ TEST_F(TabelasXml, ProdutosComExistenciaRefrescadaEImagens) {
     EXPECT_TRUE(respostas.pedidos().empty());
 }
 
+// The queue refuses the products file: the send ends there, in one window
+// that names the file and the cause, with the generator's windows on.
+TEST_F(TabelasXml, FilaRecusadaNumaSoJanelaComACausa) {
+    recusarFila();
+    troca.setMostrarErros(true);
+    EXPECT_FALSE(enviar("produtos", "C1"));
+    EXPECT_TRUE(fila().empty());
+    EXPECT_TRUE(
+        umaJanelaCom(respostas, {"produtos.xml", "A mensagem do tipo 9009 não foi guardada", kFilaRecusada}));
+}
+
 TEST_F(TabelasXml, OrdemSoManualTabelaDesconhecidaESaldoQueFalha) {
     EXPECT_FALSE(enviar("Produtos", "C1", true));
     EXPECT_FALSE(enviar("Fornece", "C1"));

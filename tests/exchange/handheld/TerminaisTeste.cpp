@@ -331,6 +331,38 @@ TEST_F(Terminais, DiscoCheioNomeiaACausaENadaVaiParaAFila) {
     EXPECT_TRUE(QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
+// The queue refuses the file, or its database cannot be reached: the run
+// tells it in one window, naming the file and the cause, as the program runs
+// the generator (its own windows on).
+TEST_F(Terminais, FilaRecusadaNumaSoJanelaComACausa) {
+    struct Caso {
+        const char* nome;
+        std::function<void()> recusar;
+        QString causa;
+    };
+    const std::vector<Caso> casos{
+        {"fila recusa a linha", [&] { recusarFila(); }, QString::fromUtf8(kFilaRecusada)},
+        {"ligação recusada",
+         [&] {
+             ASSERT_TRUE(l().executar("UPDATE TarvoComNet_Config SET Password=?", {EDiv::Encrypt("errada")}));
+         },
+         "Falhou o início de sessão"},
+    };
+    preencher("5014");
+    troca.setMostrarErros(true);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.recusar();
+        respostas.limpar();
+        agente.verificacoes = 0;
+        agente.guardada.clear();
+        EXPECT_FALSE(enviar("PDA1", "5014"));
+        EXPECT_TRUE(fila().empty());
+        EXPECT_TRUE(umaJanelaCom(respostas,
+                                 {"Tabelas_PDA.txt", "A mensagem do tipo 5014 não foi guardada", c.causa}));
+    }
+}
+
 // The job's end is the configuration row coming back; the wait is bounded.
 TEST_F(Terminais, EsperaPeloTrabalhoELimite) {
     agente.repoeNaVerificacao = 4;
