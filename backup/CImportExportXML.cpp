@@ -810,6 +810,32 @@ std::optional<QString> alargarColunas(const QString& sql, const QHash<QString, Q
     if (alterados != tamanhos.size()) return std::nullopt;
     return r;
 }
+
+// What the embedded engine keeps of a table: the statements that created
+// it, its indexes and its triggers ("table", "index", "trigger"), as written.
+// Indexes the engine makes by itself (a key's) have no statement and are not
+// among them. Nothing when the catalogue could not be read (lastError() says why).
+struct ObjetoEsquema {
+    QString tipo, nome, sql;
+};
+std::optional<QList<ObjetoEsquema>> objetosTabela(db::Ligacao& lig, const QString& tabela) {
+    db::Recordset rs =
+        lig.abrirRs(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL "
+                                   "AND tbl_name=? COLLATE NOCASE"),
+                    {tabela});
+    if (!rs.aberto()) return std::nullopt;
+    QList<ObjetoEsquema> r;
+    for (; !rs.eof(); rs.moveNext())
+        r.append({rs.texto(0), rs.texto(1), rs.texto(2)});
+    if (!rs.erro().ok()) {
+        lig.definirErro(rs.erro());
+        return std::nullopt;
+    }
+    return r;
+}
+
+// The trigger of the suite that raises a movement's Versao at each write.
+constexpr auto kGatilhoVersao = QLatin1String("Trg_Versao_MovCliente");
 } // namespace
 
 class ImportacaoBin {
@@ -820,7 +846,8 @@ public:
 private:
     bool verificarArquivo(const QString& pasta);
     bool repor(db::Ligacao& lig, const QString& tabela, const TabelaArquivo& t);
-    bool redeclarar(db::Ligacao& lig, const QString& tabela, const QHash<QString, QString>& tamanhos);
+    bool redeclarar(db::Ligacao& lig, const QString& tabela, const QList<ObjetoEsquema>& objetos,
+                    const QHash<QString, QString>& tamanhos);
     bool falharSql(db::Ligacao& lig, const QString& oque);
     CImportExportXML& x;
     bool mostrar;
@@ -1001,19 +1028,18 @@ bool ImportacaoBin::verificarArquivo(const QString& pasta) {
 // table, emptied by then, is created again from its own statement with the
 // new lengths, with its triggers and the last key its AUTOINCREMENT gave.
 // Its indexes were dropped before and are built after the rows.
-bool ImportacaoBin::redeclarar(db::Ligacao& lig, const QString& tabela, const QHash<QString, QString>& tamanhos) {
+bool ImportacaoBin::redeclarar(db::Ligacao& lig, const QString& tabela, const QList<ObjetoEsquema>& objetos,
+                               const QHash<QString, QString>& tamanhos) {
     const db::Dialecto& dia = lig.dialecto();
     QString criar;
     QStringList gatilhos;
-    for (db::Recordset rs = lig.abrirRs("SELECT type, sql FROM sqlite_master WHERE type IN ('table','trigger') AND "
-                                        "sql IS NOT NULL AND tbl_name=? COLLATE NOCASE",
-                                        {tabela});
-         !rs.eof(); rs.moveNext()) {
-        if (rs.texto(0) == QLatin1String("table")) criar = rs.texto(1);
-        else gatilhos << rs.texto(1);
+    for (const ObjetoEsquema& o : objetos) {
+        if (o.tipo == QLatin1String("table"))
+            criar = o.sql;
+        else if (o.tipo == QLatin1String("trigger"))
+            gatilhos << o.sql;
     }
     const QString oque = "Tabela (" + tabela + ")";
-    if (!lig.lastError().ok()) return falharSql(lig, oque);
     const auto novo = alargarColunas(criar, tamanhos);
     if (!novo)
         return x.falhar(mostrar, "Não foi possível alargar as colunas de texto da tabela (" + tabela +
@@ -1065,21 +1091,21 @@ bool ImportacaoBin::repor(db::Ligacao& lig, const QString& tabela, const TabelaA
     }
     // On the embedded engine the indexes are built again after the rows, in
     // the same transaction: much faster than keeping them up row by row.
-    QStringList indices, nomesIndices;
+    QList<ObjetoEsquema> objetos;
+    QStringList indices;
     if (!ss) {
-        for (db::Recordset rs = lig.abrirRs("SELECT name, sql FROM sqlite_master WHERE type='index' AND sql IS NOT NULL "
-                                            "AND tbl_name=? COLLATE NOCASE",
-                                            {tabela});
-             !rs.eof(); rs.moveNext()) {
-            nomesIndices << rs.texto(0);
-            indices << rs.texto(1);
+        auto lidos = objetosTabela(lig, tabela);
+        if (!lidos) return erroSql("Tabela (" + tabela + ")");
+        objetos = std::move(*lidos);
+        for (const ObjetoEsquema& o : std::as_const(objetos)) {
+            if (o.tipo != QLatin1String("index")) continue;
+            if (!lig.executar("DROP INDEX " + dia.citar(o.nome))) return erroSql("Tabela (" + tabela + ")");
+            indices << o.sql;
         }
-        for (const QString& n : std::as_const(nomesIndices))
-            if (!lig.executar("DROP INDEX " + dia.citar(n))) return erroSql("Tabela (" + tabela + ")");
     }
     x.evento("Eliminando Tabela (" + tabela + ")", tabela);
     if (!lig.executar("DELETE FROM " + tq)) return erroSql("Tabela (" + tabela + ")");
-    if (!alargar.isEmpty() && !redeclarar(lig, tabela, alargar)) return false;
+    if (!alargar.isEmpty() && !redeclarar(lig, tabela, objetos, alargar)) return false;
     const bool comChave = !t.chv.isEmpty() && !chave.isEmpty() &&
                           std::none_of(t.colunas.begin(), t.colunas.end(), [&](const Coluna& c) {
                               return c.nome.compare(chave, Qt::CaseInsensitive) == 0;
@@ -1093,9 +1119,26 @@ bool ImportacaoBin::repor(db::Ligacao& lig, const QString& tabela, const TabelaA
         cols << dia.citar(c.nome);
         marcas << "?";
     }
-    const bool movCliente = ss && tabela.compare("MovCliente", Qt::CaseInsensitive) == 0;
-    if (movCliente && !lig.executar("DISABLE TRIGGER Trg_Versao_MovCliente ON MovCliente"))
-        return erroSql("Tabela (" + tabela + ")");
+    // The movements come back with the versions they were archived with: the
+    // trigger that raises them at each write stays off while the rows go in.
+    // The embedded engine cannot turn a trigger off: it is dropped and created
+    // again from its own statement, within the restore's transaction, so a
+    // failure gives it back with the rows.
+    const bool movCliente = tabela.compare(QLatin1String("MovCliente"), Qt::CaseInsensitive) == 0;
+    QString gatilhoVersao; // embedded: the statement that creates it again
+    if (movCliente && ss) {
+        if (!lig.executar("DISABLE TRIGGER " + QString(kGatilhoVersao) + " ON " + tq))
+            return erroSql("Tabela (" + tabela + ")");
+    } else if (movCliente) {
+        for (const ObjetoEsquema& o : std::as_const(objetos)) {
+            if (o.tipo != QLatin1String("trigger") ||
+                o.nome.compare(kGatilhoVersao, Qt::CaseInsensitive) != 0)
+                continue;
+            if (!lig.executar("DROP TRIGGER " + dia.citar(o.nome)))
+                return erroSql("Tabela (" + tabela + "), gatilho");
+            gatilhoVersao = o.sql;
+        }
+    }
     if (ss && comChave && !lig.executar("SET IDENTITY_INSERT " + tq + " ON")) return erroSql("Tabela (" + tabela + ")");
 
     const QString prefixo = "Reposição da Tabela (" + tabela + ")";
@@ -1151,8 +1194,10 @@ bool ImportacaoBin::repor(db::Ligacao& lig, const QString& tabela, const TabelaA
     for (const QString& indice : std::as_const(indices))
         if (!lig.executarScript(indice)) return erroSql("Tabela (" + tabela + "), índice");
     if (ss && comChave && !lig.executar("SET IDENTITY_INSERT " + tq + " OFF")) return erroSql("Tabela (" + tabela + ")");
-    if (movCliente && !lig.executar("ENABLE TRIGGER Trg_Versao_MovCliente ON MovCliente"))
+    if (movCliente && ss && !lig.executar("ENABLE TRIGGER " + QString(kGatilhoVersao) + " ON " + tq))
         return erroSql("Tabela (" + tabela + ")");
+    if (!gatilhoVersao.isEmpty() && !lig.executarScript(gatilhoVersao))
+        return erroSql("Tabela (" + tabela + "), gatilho");
     x.m_registos.insert(tabela, conta);
     return true;
 }

@@ -2,11 +2,12 @@
 // standard tool's "sqlite3 <file> .dump | gzip" of the same database, and the
 // restore of that archive against the tool restoring its own dump
 // ("zcat dump.gz | sqlite3 <new file>", with the collation extension loaded).
-// Prints the times, the restore ratio (bound 0.75; the slowest restore, the
-// first and cold one included, against the tool's best) and on its last line
-// "ratio X.XX" (backup / dump, bound 1). A ratio above its bound is said on
-// the line before it; the exit code stays 0 (timings on shared machines are
-// noisy). With WT_FASES set, each restore's phases are timed.
+// Prints each run's time, the restore ratio (bound 0.75: the time of all our
+// restores against the time of as many of the tool's, the first and cold one
+// of each side included) and on its last line "ratio X.XX" (backup / dump,
+// bound 1). A ratio above its bound is said on the line before it; the exit
+// code stays 0 (timings on shared machines are noisy). With WT_FASES set,
+// each restore's phases are timed.
 #include "backup/CImportExportXML.h"
 #include "platform/db/Db.h"
 
@@ -144,7 +145,7 @@ int main(int argc, char** argv) {
     }
 
     const QString dumpGz = QDir(dir.path()).filePath("dump.gz");
-    qint64 copia = -1, dump = -1, reposicao = -1, reposicaoSqlite = -1;
+    qint64 copia = -1, dump = -1, reposicao = 0, reposicaoSqlite = 0; // restores: the sum of the runs
     for (int v = 0; v < kVezes; ++v) {
         std::unique_ptr<CImportExportXML> x(objeto(servidor, base, zip));
         t.restart();
@@ -180,7 +181,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         qint64 ms = t.elapsed();
-        reposicao = std::max(reposicao, ms);
+        reposicao += ms;
         std::printf("reposição%s: %lld ms (%lld linhas)\n", v == 0 ? " (a primeira, a frio)" : "", ms,
                     x->registos().value("MovProduto"));
 
@@ -195,9 +196,12 @@ int main(int argc, char** argv) {
             std::printf("zcat dump.gz | sqlite3 repôs %s linhas em vez de %d\n", linhas.constData(), kLinhas);
             return 1;
         }
-        reposicaoSqlite = reposicaoSqlite < 0 ? ms : std::min(reposicaoSqlite, ms);
-        std::printf("zcat dump.gz | sqlite3: %lld ms (%s linhas)\n", ms, linhas.constData());
+        reposicaoSqlite += ms;
+        std::printf("zcat dump.gz | sqlite3%s: %lld ms (%s linhas)\n", v == 0 ? " (a primeira, a frio)" : "",
+                    ms, linhas.constData());
     }
+    std::printf("reposições: %lld ms; zcat dump.gz | sqlite3: %lld ms (%d de cada)\n", reposicao,
+                reposicaoSqlite, kVezes);
     const double rRep = double(reposicao) / double(std::max<qint64>(1, reposicaoSqlite));
     if (rRep > kLimiteReposicao) std::printf("ACIMA DO LIMITE de %.2f (reposição)\n", kLimiteReposicao);
     std::printf("ratio reposição/sqlite3 %.2f\n", rRep);

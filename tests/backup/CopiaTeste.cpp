@@ -426,6 +426,72 @@ TEST_F(Copia, InsercaoRecusadaDesfazTudo) {
     EXPECT_EQ(instantaneo(), antes);
 }
 
+// The movements come back with the versions they were archived with: the
+// trigger that raises them at each write does not run for the restored rows,
+// and is there afterwards, as it was, running on the next write. A restore
+// that fails while the rows go in leaves it as it was too.
+TEST_F(Copia, VersaoDosMovimentosComoArquivada) {
+    struct Caso {
+        const char* quando;  // the write that runs the trigger
+        const char* escrita; // a later write of that kind, to row 5
+    };
+    for (const Caso& c :
+         {Caso{"INSERT", "DELETE FROM movcliente WHERE NumRegisto=5; "
+                         "INSERT INTO movcliente (NumRegisto, Versao, Nome) VALUES (5, 7, 'c')"},
+          Caso{"UPDATE", "UPDATE movcliente SET Nome='d' WHERE NumRegisto=5"}}) {
+        SCOPED_TRACE(c.quando);
+        ASSERT_TRUE(lig().executarScript(
+            QString("DROP TABLE IF EXISTS movcliente;"
+                    "CREATE TABLE movcliente (NumRegisto INTEGER PRIMARY KEY AUTOINCREMENT, Versao int, "
+                    "Nome varchar(5));"
+                    "CREATE INDEX IX_movcliente_Nome ON movcliente (Nome);"
+                    "INSERT INTO movcliente (NumRegisto, Versao, Nome) "
+                    "VALUES (1, 1, 'a'), (2, 2, 'b'), (5, 7, 'c');"
+                    "CREATE TRIGGER Trg_Versao_MovCliente AFTER %1 ON movcliente BEGIN "
+                    "UPDATE movcliente SET Versao = Versao + 1 WHERE NumRegisto = NEW.NumRegisto; END;")
+                .arg(c.quando)))
+            << lig().lastError().mensagem.toStdString();
+        auto esquema = [&] {
+            QStringList r;
+            for (db::Recordset rs =
+                     lig().abrirRs("SELECT type || ' ' || name || ': ' || sql FROM sqlite_master "
+                                   "WHERE tbl_name='movcliente' ORDER BY name");
+                 !rs.eof(); rs.moveNext())
+                r << rs.texto(0);
+            return r;
+        };
+        auto versoes = [&] {
+            return lig()
+                .escalar("SELECT GROUP_CONCAT(Versao, ',') FROM "
+                         "(SELECT Versao FROM movcliente ORDER BY NumRegisto)")
+                ->toString();
+        };
+        const QStringList antes = esquema();
+        ASSERT_EQ(antes.size(), 3);
+        ASSERT_TRUE(copiar());
+        ASSERT_TRUE(lig().executarScript(
+            "UPDATE movcliente SET Versao = 40; DELETE FROM movcliente WHERE NumRegisto=2;"));
+
+        // Refused in the middle of the rows: everything stays as it was.
+        ASSERT_TRUE(
+            lig().executarScript("CREATE TRIGGER recusa BEFORE INSERT ON movcliente WHEN NEW.Nome='b' BEGIN "
+                                 "SELECT RAISE(ABORT, 'recusado'); END;"));
+        const QStringList linhas = instantaneo(), comRecusa = esquema();
+        QString erro;
+        EXPECT_FALSE(repor(&erro));
+        EXPECT_TRUE(erro.contains("recusado")) << erro.toStdString();
+        EXPECT_EQ(instantaneo(), linhas);
+        EXPECT_EQ(esquema(), comRecusa);
+
+        ASSERT_TRUE(lig().executarScript("DROP TRIGGER recusa;"));
+        ASSERT_TRUE(repor(&erro)) << erro.toStdString();
+        EXPECT_EQ(versoes(), "1,2,7");
+        EXPECT_EQ(esquema(), antes);
+        ASSERT_TRUE(lig().executarScript(c.escrita));
+        EXPECT_EQ(versoes(), "1,2,8");
+    }
+}
+
 TEST_F(Copia, TabelaEmFaltaNoArquivoFicaComasLinhas) {
     ASSERT_TRUE(copiar());
     reescrever(arquivo(), [](QString& n, QByteArray&) {
