@@ -1,45 +1,204 @@
 #include "partner/ClienteFtp.h"
 #include "platform/Ficheiros.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <curl/curl.h>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace Tmn {
 
 namespace {
 // Comandos: makes the folder current, then sends the given commands.
 enum Modo { Entrar, MudarPasta, Enviar, Receber, Listar, Tamanho, Comandos };
+
+// After a cancel: how long the operations that only confirm what was sent
+// (the server's confirmation of a whole file, its size, its name) may go on;
+// and when the session no longer waits on the removal of a partial file and
+// tells its outcome. Both well within the second a cancel is given.
+constexpr int64_t kConfirmarAposCancelarMs = 300;
+constexpr int64_t kResponderAposCancelarMs = 600;
+// The whole removal of a remote file, on a session of its own.
+constexpr int64_t kPrazoRemocaoMs = 10000;
+// How long the program, as it ends, waits for the work left running apart.
+constexpr int kEsperaAoSairMs = 2000;
+
+int64_t agoraMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Work the clients leave running on threads of their own (a removal still
+// unconfirmed, the cut of a cancelled session's connections): each owns what
+// it uses, and is counted so that the program can wait for it to end. The
+// count is never destroyed, for a thread may end after main has returned.
+struct TrabalhosAParte {
+    std::mutex m;
+    std::condition_variable fim;
+    int emCurso = 0;
+};
+
+TrabalhosAParte& trabalhosAParte() {
+    static auto* t = new TrabalhosAParte;
+    return *t;
+}
+
+// Runs `f` on a thread of its own; false when no thread could be had.
+bool aParte(std::function<void()> f) {
+    TrabalhosAParte& t = trabalhosAParte();
+    {
+        std::lock_guard l(t.m);
+        ++t.emCurso;
+    }
+    try {
+        std::thread([f = std::move(f)] {
+            f();
+            TrabalhosAParte& t = trabalhosAParte();
+            std::lock_guard l(t.m);
+            --t.emCurso;
+            t.fim.notify_all();
+        }).detach();
+        return true;
+    } catch (...) {
+        std::lock_guard l(t.m);
+        --t.emCurso;
+        return false;
+    }
+}
+
+// The program ends only once what was left running apart has ended, or the
+// wait is over.
+struct AoSair {
+    ~AoSair() { ClienteFtp::esperarTrabalhosAParte(kEsperaAoSairMs); }
+} aoSair;
+
+// The Portuguese text of each libcurl failure an FTP session meets.
+struct TextoErro {
+    CURLcode codigo;
+    const char* texto;
+};
+constexpr TextoErro kTextosErro[] = {
+    {CURLE_UNSUPPORTED_PROTOCOL, "O endereço do servidor FTP não é válido."},
+    {CURLE_FAILED_INIT, "Não foi possível preparar a ligação FTP."},
+    {CURLE_URL_MALFORMAT, "O endereço do servidor FTP não é válido."},
+    {CURLE_COULDNT_RESOLVE_PROXY, "Não foi possível encontrar o servidor proxy: o nome não é conhecido."},
+    {CURLE_COULDNT_RESOLVE_HOST, "Não foi possível encontrar o servidor: o nome não é conhecido."},
+    {CURLE_COULDNT_CONNECT,
+     "Não foi possível ligar ao servidor: a ligação foi recusada ou o servidor não está acessível."},
+    {CURLE_WEIRD_SERVER_REPLY, "O servidor deu uma resposta inesperada."},
+    {CURLE_REMOTE_ACCESS_DENIED, "O servidor recusou o acesso ao ficheiro ou à pasta remota."},
+    {CURLE_FTP_ACCEPT_FAILED, "Não foi possível abrir a ligação de dados com o servidor."},
+    {CURLE_FTP_WEIRD_PASS_REPLY, "O servidor recusou o utilizador ou a password."},
+    {CURLE_FTP_ACCEPT_TIMEOUT, "O servidor não abriu a ligação de dados a tempo."},
+    {CURLE_FTP_WEIRD_PASV_REPLY, "Não foi possível abrir a ligação de dados com o servidor."},
+    {CURLE_FTP_WEIRD_227_FORMAT, "Não foi possível abrir a ligação de dados com o servidor."},
+    {CURLE_FTP_CANT_GET_HOST, "Não foi possível abrir a ligação de dados com o servidor."},
+    {CURLE_FTP_COULDNT_SET_TYPE, "O servidor recusou o modo de transferência."},
+    {CURLE_PARTIAL_FILE, "O ficheiro foi transferido só em parte."},
+    {CURLE_FTP_COULDNT_RETR_FILE, "O servidor não entregou o ficheiro pedido."},
+    {CURLE_QUOTE_ERROR, "O servidor recusou o comando."},
+    {CURLE_WRITE_ERROR, "Não foi possível gravar o ficheiro local."},
+    {CURLE_UPLOAD_FAILED, "O servidor recusou receber o ficheiro."},
+    {CURLE_READ_ERROR, "Não foi possível ler o ficheiro local."},
+    {CURLE_OUT_OF_MEMORY, "Não há memória suficiente."},
+    {CURLE_OPERATION_TIMEDOUT, "O servidor deixou de responder: o tempo de espera esgotou-se."},
+    {CURLE_FTP_PORT_FAILED, "Não foi possível abrir a ligação de dados com o servidor."},
+    {CURLE_FTP_COULDNT_USE_REST, "O servidor não retoma transferências a meio."},
+    {CURLE_ABORTED_BY_CALLBACK, "Transferência cancelada."},
+    {CURLE_GOT_NOTHING, "O servidor fechou a ligação sem responder."},
+    {CURLE_SEND_ERROR, "Falha ao enviar dados para o servidor: a ligação foi interrompida."},
+    {CURLE_RECV_ERROR, "Falha ao receber dados do servidor: a ligação foi interrompida."},
+    {CURLE_FILESIZE_EXCEEDED, "O ficheiro excede o tamanho que o servidor aceita."},
+    {CURLE_LOGIN_DENIED, "O servidor recusou o utilizador ou a password."},
+    {CURLE_REMOTE_DISK_FULL, "O disco do servidor está cheio ou a quota do utilizador foi excedida."},
+    {CURLE_REMOTE_FILE_EXISTS, "O ficheiro já existe no servidor."},
+    {CURLE_REMOTE_FILE_NOT_FOUND, "O ficheiro ou a pasta remota não existe."},
+    {CURLE_FTP_BAD_FILE_LIST, "O servidor deu uma lista da pasta que não se consegue ler."},
+};
 } // namespace
 
-// How long a cancelled operation that only waits for the server to confirm
-// a whole file is given before it is stopped all the same.
-constexpr qint64 kEsperaConfirmacaoMs = 2000;
+// The sockets of a client's connections, opened and closed through libcurl's
+// socket callbacks, so that they can be cut (shut down) from any thread: a
+// blocked libcurl then wakes at once and ends. A socket is closed under the
+// same lock, so a number that was ours is never cut once it belongs to
+// someone else. Once cut, no new one is opened until the client is rearmed.
+struct ClienteFtp::Tomadas {
+    std::mutex m;
+    std::condition_variable mudou;
+    std::vector<curl_socket_t> abertas;
+    bool cortadas = false;
+    uint64_t geracao = 0; // a new one at each rearm: older cuts no longer apply
+
+    static curl_socket_t abrir(void* u, curlsocktype, curl_sockaddr* a) {
+        auto* t = static_cast<Tomadas*>(u);
+        std::lock_guard l(t->m);
+        if (t->cortadas) return CURL_SOCKET_BAD;
+        const curl_socket_t s = ::socket(a->family, a->socktype | SOCK_CLOEXEC, a->protocol);
+        if (s != CURL_SOCKET_BAD) t->abertas.push_back(s);
+        return s;
+    }
+    static int fechar(void* u, curl_socket_t s) {
+        auto* t = static_cast<Tomadas*>(u);
+        std::lock_guard l(t->m);
+        t->abertas.erase(std::remove(t->abertas.begin(), t->abertas.end(), s), t->abertas.end());
+        return ::close(s);
+    }
+    uint64_t actual() {
+        std::lock_guard l(m);
+        return geracao;
+    }
+    // Cuts them at `quando` (steady ms), unless the client was rearmed or let go first.
+    void cortarEm(uint64_t g, int64_t quando) {
+        std::unique_lock l(m);
+        const auto limite = std::chrono::steady_clock::time_point(std::chrono::milliseconds(quando));
+        mudou.wait_until(l, limite, [&] { return geracao != g; });
+        if (geracao != g) return;
+        cortadas = true;
+        for (const curl_socket_t s : abertas)
+            ::shutdown(s, SHUT_RDWR);
+    }
+    void rearmar() {
+        std::lock_guard l(m);
+        ++geracao;
+        cortadas = false;
+        mudou.notify_all();
+    }
+};
 
 struct ClienteFtpDetalhe {
     ClienteFtp* cliente = nullptr;
     QIODevice* ficheiro = nullptr;
     QByteArray listagem;
     int64_t base = 0;
-    bool tolerante = false; // the operation only confirms what was sent
-    QElapsedTimer desdeCancelar;
 
-    // True when a cancel stops the operation now.
-    bool parar() {
-        if (!cliente->m_cancelar) return false;
-        if (!tolerante) return true;
-        if (!desdeCancelar.isValid()) desdeCancelar.start();
-        return desdeCancelar.elapsed() > kEsperaConfirmacaoMs;
+    // True when the operation must stop now: past its time limit, or
+    // cancelled, unless it only awaits confirmation and its moment is not over.
+    bool parar() const {
+        const ClienteFtp* c = cliente;
+        const int64_t agora = agoraMs();
+        if (c->m_prazo && agora >= c->m_prazo) return true;
+        if (!c->m_cancelar) return false;
+        return !c->m_soConfirma || agora >= c->m_canceladoEm + kConfirmarAposCancelarMs;
     }
 
     static size_t ler(char* buf, size_t tam, size_t n, void* u) {
         auto* d = static_cast<ClienteFtpDetalhe*>(u);
         qint64 lidos = d->ficheiro->read(buf, qint64(tam * n));
+        // The whole file handed over: only the server's confirmation is awaited.
+        if (lidos == 0) d->cliente->m_soConfirma = true;
         return lidos < 0 ? CURL_READFUNC_ABORT : size_t(lidos);
     }
     static size_t escrever(char* buf, size_t tam, size_t n, void* u) {
@@ -57,14 +216,14 @@ struct ClienteFtpDetalhe {
             c->m_bytes = feitos;
             if (c->onProgresso) c->onProgresso(feitos);
         }
-        // Every byte of an upload handed over: only the server's confirmation is awaited.
-        if (ulTotal > 0 && ul >= ulTotal) d->tolerante = true;
+        if (ulTotal > 0 && ul >= ulTotal) c->m_soConfirma = true;
         (void)dlTotal;
         return d->parar() ? 1 : 0;
     }
     static int depurar(CURL*, curl_infotype tipo, char* dados, size_t tam, void* u) {
         if (tipo != CURLINFO_HEADER_IN) return 0; // only the server's replies; never what we send
         auto* c = static_cast<ClienteFtpDetalhe*>(u)->cliente;
+        if (!c->onResposta) return 0;
         c->m_resto += QString::fromUtf8(dados, qsizetype(tam));
         static const QRegularExpression linhaResposta("^(\\d{3})[ -](.*)$");
         qsizetype fim;
@@ -73,19 +232,64 @@ struct ClienteFtpDetalhe {
             c->m_resto.remove(0, fim + 1);
             if (linha.endsWith(u'\r')) linha.chop(1);
             const QRegularExpressionMatch m = linhaResposta.match(linha);
-            if (m.hasMatch() && c->onResposta) c->onResposta(m.captured(1).toInt(), m.captured(2));
+            if (m.hasMatch()) c->onResposta(m.captured(1).toInt(), m.captured(2));
         }
         return 0;
     }
 };
 
-ClienteFtp::ClienteFtp() {
+ClienteFtp::ClienteFtp() : m_tomadas(std::make_shared<Tomadas>()) {
     static const bool iniciado = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     (void)iniciado;
 }
 
 ClienteFtp::~ClienteFtp() {
     Disconnect();
+    m_tomadas->rearmar(); // a cut still waiting has nothing left to cut
+}
+
+QString ClienteFtp::descricaoErro(int codigo) {
+    for (const TextoErro& t : kTextosErro)
+        if (t.codigo == codigo) return QString::fromUtf8(t.texto);
+    return QStringLiteral("Falha na comunicação com o servidor FTP.");
+}
+
+QString ClienteFtp::textoErro(int codigo) {
+    return QString::number(codigo) + " - " + descricaoErro(codigo);
+}
+
+bool ClienteFtp::esperarTrabalhosAParte(int ms) {
+    TrabalhosAParte& t = trabalhosAParte();
+    std::unique_lock l(t.m);
+    return t.fim.wait_for(l, std::chrono::milliseconds(ms), [&] { return t.emCurso == 0; });
+}
+
+void ClienteFtp::Cancel() {
+    if (m_cancelar) return;
+    const int64_t agora = agoraMs();
+    m_canceladoEm = agora;
+    m_cancelar = true;
+    // Whatever the session is doing, libcurl included, ends when its
+    // connections are cut: at once, or once the moment given to a file that
+    // awaits only its confirmation is over.
+    const std::shared_ptr<Tomadas> t = m_tomadas;
+    const uint64_t g = t->actual();
+    const int64_t quando = m_soConfirma ? agora + kConfirmarAposCancelarMs : agora;
+    if (quando <= agora || !aParte([t, g, quando] { t->cortarEm(g, quando); })) t->cortarEm(g, agora);
+}
+
+void ClienteFtp::Rearmar() {
+    m_cancelar = false;
+    m_tomadas->rearmar();
+}
+
+void ClienteFtp::limitar(int64_t ms) {
+    m_prazo = agoraMs() + ms;
+    const std::shared_ptr<Tomadas> t = m_tomadas;
+    const uint64_t g = t->actual();
+    const int64_t quando = m_prazo;
+    // Without a thread of its own the operations still stop at the limit, only later.
+    aParte([t, g, quando] { t->cortarEm(g, quando); });
 }
 
 QString ClienteFtp::url(const QString& caminho) const {
@@ -108,13 +312,17 @@ bool ClienteFtp::executar(const QString& caminho, int modo, const QString& local
     curl_easy_reset(curl);
     ClienteFtpDetalhe d;
     d.cliente = this;
-    d.tolerante = tolerante;
+    m_soConfirma = tolerante;
     // Transfers tell their own failures; the other operations leave that to their callers.
     const bool diz = modo == Enviar || modo == Receber || modo == Listar;
-    if (m_cancelar && !tolerante) {
-        // Cancelled before it began: nothing is asked of the server.
-        m_ultimoCodigo = CURLE_ABORTED_BY_CALLBACK;
-        if (diz) falha(CURLE_ABORTED_BY_CALLBACK, "Transferência cancelada.");
+    // After a cancel, or past the time limit, each failure is that one.
+    const auto motivoParagem = [this] {
+        return m_cancelar ? CURLE_ABORTED_BY_CALLBACK : CURLE_OPERATION_TIMEDOUT;
+    };
+    if (d.parar()) {
+        // Stopped before it began: nothing is asked of the server.
+        m_ultimoCodigo = motivoParagem();
+        if (diz) falha(m_ultimoCodigo, descricaoErro(m_ultimoCodigo));
         return false;
     }
     // A command is one line: a name that would end it is never sent.
@@ -161,6 +369,10 @@ bool ClienteFtp::executar(const QString& caminho, int modo, const QString& local
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &d);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &ClienteFtpDetalhe::escrever);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &d);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &Tomadas::abrir);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, m_tomadas.get());
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &Tomadas::fechar);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, m_tomadas.get());
     switch (modo) {
     case Comandos:
         curl_easy_setopt(curl, CURLOPT_POSTQUOTE, lista.get());
@@ -184,12 +396,12 @@ bool ClienteFtp::executar(const QString& caminho, int modo, const QString& local
         m_bytes = 0;
         m_estado = Transferindo;
     }
-    const CURLcode rc = curl_easy_perform(curl);
+    CURLcode rc = curl_easy_perform(curl);
     if (m_estado == Transferindo) m_estado = Ligado;
     if (rc != CURLE_OK) {
-        if (diz)
-            falha(rc, rc == CURLE_ABORTED_BY_CALLBACK ? QStringLiteral("Transferência cancelada.")
-                                                      : QString::fromUtf8(curl_easy_strerror(rc)));
+        // A connection cut by a cancel or the time limit fails as any other would.
+        if (d.parar()) rc = motivoParagem();
+        if (diz) falha(rc, descricaoErro(rc));
         m_ultimoCodigo = rc;
         return false;
     }
@@ -264,8 +476,8 @@ static std::pair<QString, QString> pastaENome(const QString& remoto) {
     return {remoto.left(barra + 1), remoto.mid(barra + 1)};
 }
 
-// Both run also after a cancel, given the same moment as the confirmation of
-// a whole file: a file sent whole still gets its name, a partial one is removed.
+// Runs also after a cancel, given the same moment as the confirmation of a
+// whole file: a file sent whole still gets its name.
 bool ClienteFtp::Rename(const QString& de, const QString& para) {
     if (m_estado == SemSessao) return false;
     const auto [pasta, nomeDe] = pastaENome(de);
@@ -275,12 +487,42 @@ bool ClienteFtp::Rename(const QString& de, const QString& para) {
     return false;
 }
 
-bool ClienteFtp::Delete(const QString& remoto) {
-    if (m_estado == SemSessao) return false;
+ClienteFtp::Remocao ClienteFtp::apagar(const QString& remoto) {
     const auto [pasta, nome] = pastaENome(remoto);
-    if (executar(pasta, Comandos, {}, true, {"DELE " + nome})) return true;
+    if (executar(pasta, Comandos, {}, false, {"DELE " + nome})) return Remocao::Apagado;
     // Refused: the file is gone all the same when the server has none such.
-    return !executar(remoto, Tamanho, {}, true) && m_ultimoCodigo == CURLE_REMOTE_FILE_NOT_FOUND;
+    if (executar(remoto, Tamanho, {})) return Remocao::Recusado;
+    return m_ultimoCodigo == CURLE_REMOTE_FILE_NOT_FOUND ? Remocao::Apagado : Remocao::PorConfirmar;
+}
+
+ClienteFtp::Remocao ClienteFtp::Delete(const QString& remoto) {
+    if (m_estado == SemSessao) return Remocao::PorConfirmar;
+    struct Desfecho {
+        std::mutex m;
+        std::condition_variable chegou;
+        std::optional<Remocao> r;
+    };
+    // The removal owns copies of all it uses: it may end after this client.
+    const auto desfecho = std::make_shared<Desfecho>();
+    const auto remover = [desfecho, host = m_host, user = m_user, password = m_password, remoto] {
+        ClienteFtp c;
+        c.limitar(kPrazoRemocaoMs);
+        c.setHostName(host);
+        c.setUserName(user);
+        c.setPassword(password);
+        const Remocao r = c.Connect() == 0 ? c.apagar(remoto) : Remocao::PorConfirmar;
+        c.Disconnect();
+        std::lock_guard l(desfecho->m);
+        desfecho->r = r;
+        desfecho->chegou.notify_all();
+    };
+    if (!aParte(remover)) remover();
+    std::unique_lock l(desfecho->m);
+    while (!desfecho->r) {
+        if (m_cancelar && agoraMs() >= m_canceladoEm + kResponderAposCancelarMs) return Remocao::PorConfirmar;
+        desfecho->chegou.wait_for(l, std::chrono::milliseconds(20));
+    }
+    return *desfecho->r;
 }
 
 bool ClienteFtp::ListDirectory() {

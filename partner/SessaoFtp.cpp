@@ -98,7 +98,8 @@ bool SessaoFtp::ligar(const QString& host, const QString& login, const QString& 
         // A cancel while connecting is told by the caller, with the files.
         if (!m_cancelado)
             r.mensagem = "Não foi possível ligar ao servidor FTP \"" + host +
-                         "\".\nVerifique o servidor, o utilizador e a password.";
+                         "\": " + ClienteFtp::textoErro(rc) +
+                         "\nVerifique o servidor, o utilizador e a password.";
         return false;
     }
     r.completo = true;
@@ -160,10 +161,13 @@ ResultadoFtp SessaoFtp::Upload(const QString& host, const QString& login, const 
                 registarFalha(r, inteiro ? "O servidor não deu ao ficheiro \"" + n + kSufixoParcial +
                                                "\" o seu nome final; \"" + n + "\" não foi enviado."
                                          : "O ficheiro \"" + n + "\" não foi enviado por inteiro.");
-            if (!Ftp.Delete(parcial))
-                registarFalha(
-                    r, "O ficheiro remoto \"" + parcial +
-                           "\" pode ter ficado incompleto e o servidor não o apagou: apague-o no servidor.");
+            const ClienteFtp::Remocao removido = Ftp.Delete(parcial);
+            if (removido != ClienteFtp::Remocao::Apagado)
+                registarFalha(r, "O ficheiro remoto \"" + parcial + "\" pode ter ficado incompleto" +
+                                     (removido == ClienteFtp::Remocao::Recusado
+                                          ? QString(" e o servidor não o apagou: apague-o no servidor.")
+                                          : QString(" e o servidor ainda não confirmou que o apagou: se lá "
+                                                    "ficar, apague-o no servidor.")));
         }
         barra(100);
     }

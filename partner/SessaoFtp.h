@@ -36,8 +36,9 @@ public:
     // order of their names. Names are taken as they stand (never as
     // patterns); a listed name with no such file in the folder is passed over.
     // Each file travels as name + ".part" and is renamed once the server holds
-    // it whole; one that failed or was cancelled is deleted, and when the
-    // server keeps it all the same the outcome names it.
+    // it whole; one that failed or was cancelled is deleted over a session of
+    // its own, and when the server keeps it, or has not confirmed its removal
+    // by the time the outcome is told, the outcome names it.
     ResultadoFtp Upload(const QString& host, const QString& login, const QString& password,
                         const QString& pastaRemota, const QString& ficheirosLocais,
                         const QString& pastaLocal);

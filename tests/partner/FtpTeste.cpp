@@ -16,6 +16,9 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace teste;
 
@@ -30,8 +33,8 @@ class FtpTeste : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_GT(srv.porta, 0) << "o servidor FTP de teste não arrancou"; }
     Tmn::ResultadoFtp enviar(Tmn::SessaoFtp& s, const QString& password = "Chave#9",
-                             const QString& pasta = "/entrada") {
-        return s.Upload(srv.host(), "tmn", password, pasta, lista, local.path());
+                             const QString& pasta = "/entrada", const QString& host = {}) {
+        return s.Upload(host.isEmpty() ? srv.host() : host, "tmn", password, pasta, lista, local.path());
     }
     QString remoto(const QString& nome) const { return srv.raiz.path() + "/entrada/" + nome; }
 
@@ -69,27 +72,52 @@ TEST_F(FtpTeste, SemFicheirosLigaENaoEnvia) {
     EXPECT_TRUE(r.enviados.isEmpty());
 }
 
+// A port of 127.0.0.1 where nothing listens: one the system had free.
+QString hostSemServidor() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), n);
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+    ::close(s);
+    return "127.0.0.1:" + QString::number(ntohs(a.sin_port));
+}
+
+// The failures are told with their cause, in Portuguese, with libcurl's number.
 TEST_F(FtpTeste, FalhasSaoDitas) {
     escrever(local.filePath("XNET_A_M_1.TXT"), "|M|\r\n");
     struct Caso {
         const char* nome;
-        QString password, pasta;
+        QString password, pasta, host;
         bool resultado;
-        const char* trecho;
-    } casos[] = {{"password errada", "errada", "/entrada", false, "Não foi possível ligar"},
-                 {"pasta remota inexistente", "Chave#9", "/nao_existe", true, "não existe no servidor"}};
+        QString trecho;
+    } casos[] = {{"password errada",
+                  "errada",
+                  "/entrada",
+                  {},
+                  false,
+                  "Não foi possível ligar ao servidor FTP \"" + srv.host() +
+                      "\": 67 - O servidor recusou o utilizador ou a password.\n"},
+                 {"ninguém à escuta", "Chave#9", "/entrada", hostSemServidor(), false,
+                  ": 7 - Não foi possível ligar ao servidor: a ligação foi recusada ou o servidor não está "
+                  "acessível.\n"},
+                 {"pasta remota inexistente", "Chave#9", "/nao_existe", {}, true, "não existe no servidor"}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Tmn::SessaoFtp s;
         int perguntas = 0;
         s.perguntarCancelar = [&](const QString&) { return ++perguntas, false; };
-        Tmn::ResultadoFtp r = enviar(s, c.password, c.pasta);
+        Tmn::ResultadoFtp r = enviar(s, c.password, c.pasta, c.host);
         EXPECT_EQ(r.resultado, c.resultado);
         EXPECT_FALSE(r.completo);
         EXPECT_TRUE(r.enviados.isEmpty());
-        EXPECT_TRUE(r.mensagem.contains(QString::fromUtf8(c.trecho))) << r.mensagem.toStdString();
+        EXPECT_TRUE(r.mensagem.contains(c.trecho)) << r.mensagem.toStdString();
         EXPECT_EQ(s.Ftp.Status(), Tmn::ClienteFtp::SemSessao);
     }
+    // A code without a text of its own keeps its number.
+    EXPECT_EQ(Tmn::ClienteFtp::textoErro(9999), "9999 - Falha na comunicação com o servidor FTP.");
 }
 
 TEST_F(FtpTeste, CancelarAMeioDoSegundoFicheiroNaoComecaOTerceiro) {
@@ -219,6 +247,59 @@ TEST(FtpServidorLentoOuMudo, JanelaFicaVivaECancela) {
     }
 }
 
+// Cancel against a server that takes an upload slowly, one that never
+// answers, one that stops reading and answering the upload's connections
+// (new sessions still served) and one that stops altogether; with a file the
+// socket buffers hold whole, so that only its confirmation is awaited, and
+// with a large one still on its way. The window tells the cancel within a
+// second of the click; the partial file is then gone wherever a new session
+// can remove it, and where none can, the outcome names it. The removal, on
+// a session of its own, ends in its own time.
+TEST(FtpCancelar, JanelaDizCanceladoEmMenosDeUmSegundo) {
+    const qint64 pequeno = 1400 * 1024, grande = 6 * 1024 * 1024;
+    struct Caso {
+        const char* modo;
+        qint64 tamanho;
+        bool ficaNoServidor;
+    } casos[] = {{"lento", pequeno, false},  {"lento", grande, false}, {"parado", pequeno, false},
+                 {"parado", grande, false},  {"mudo", pequeno, false}, {"mudo", grande, false},
+                 {"suspenso", pequeno, true}};
+    const QString parte = "XNET_A_M_1.TXT.part";
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.modo) + ", " + std::to_string(c.tamanho) + " bytes");
+        ServidorFtp srv(c.modo);
+        ASSERT_GT(srv.porta, 0);
+        QTemporaryDir local;
+        escrever(local.filePath("XNET_A_M_1.TXT"), QByteArray(c.tamanho, 'm'));
+        frmFtpClientDirect w;
+        w.setSemPerguntas(true);
+        // The click: against the mute server while it connects; otherwise once
+        // the small file was handed over whole, or the large one is on its way.
+        const bool mudo = qstrcmp(c.modo, "mudo") == 0;
+        const qint64 entregues = std::min<qint64>(c.tamanho, 1024 * 1024);
+        QElapsedTimer desdeCancelar;
+        QTimer utilizador;
+        QObject::connect(&utilizador, &QTimer::timeout, [&] {
+            const bool agora = mudo ? w.txtStatus->toPlainText().startsWith("Efectuando Ligação")
+                                    : w.pgBar1->value() >= entregues;
+            if (!agora || desdeCancelar.isValid()) return;
+            desdeCancelar.start();
+            QTest::mouseClick(w.cmdCancelar, Qt::LeftButton);
+        });
+        utilizador.start(5);
+        EXPECT_FALSE(w.ShowUpLoad(srv.host(), "tmn", "Chave#9", "/entrada", "XNET_A_M_1.TXT", local.path()));
+        ASSERT_TRUE(desdeCancelar.isValid());
+        EXPECT_LT(desdeCancelar.elapsed(), 1000);
+        const QString& m = w.resultado().mensagem;
+        EXPECT_TRUE(m.endsWith("O envio foi cancelado.\nEnviados: nenhum.\nNão enviados: XNET_A_M_1.TXT."))
+            << m.toStdString();
+        EXPECT_EQ(m.contains("\"/entrada/" + parte + "\" pode ter ficado incompleto"), c.ficaNoServidor)
+            << m.toStdString();
+        EXPECT_TRUE(Tmn::ClienteFtp::esperarTrabalhosAParte(30000));
+        EXPECT_EQ(remotos(srv), c.ficaNoServidor ? QStringList{parte} : QStringList());
+    }
+}
+
 // A file received and cancelled on its way leaves nothing in the local
 // folder, under its name or any other; the file received whole before it is
 // there, whole.
@@ -261,6 +342,10 @@ TEST(FtpServidorQueCai, EnvioParcialEDito) {
     ASSERT_FALSE(perguntas.isEmpty());
     EXPECT_TRUE(
         perguntas.first().startsWith("Ocorreu um Erro durante a transferência!\rPretende cancelar?\r"));
+    // The cause as libcurl numbers it, told in Portuguese: the connection broke sending or receiving.
+    const QStringList causas = {"55 - Falha ao enviar dados para o servidor: a ligação foi interrompida.",
+                                "56 - Falha ao receber dados do servidor: a ligação foi interrompida."};
+    EXPECT_TRUE(causas.contains(perguntas.first().section(u'\r', -1))) << perguntas.first().toStdString();
     // What arrived of the file is not left on the server, under any name.
     EXPECT_EQ(remotos(srv), QStringList());
 }
