@@ -6,10 +6,18 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
-#include <QHostInfo>
 #include <QUdpSocket>
+#include <QUrl>
 #include <QtEndian>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <system_error>
+#include <thread>
 
 namespace RelogioAT {
 namespace {
@@ -39,20 +47,112 @@ QString segundosPorExtenso(int n) {
     return QString::number(n) + (n == 1 ? " segundo" : " segundos");
 }
 
+QList<QHostAddress> resolucaoDoSistema(const QByteArray& nome, QString& erro) {
+    addrinfo pistas{};
+    pistas.ai_family = AF_UNSPEC;
+    pistas.ai_socktype = SOCK_DGRAM;
+    addrinfo* lista = nullptr;
+    const int r = getaddrinfo(nome.constData(), nullptr, &pistas, &lista);
+    QList<QHostAddress> enderecos;
+    switch (r) {
+    case 0:
+        for (const addrinfo* a = lista; a; a = a->ai_next) {
+            const QHostAddress h(a->ai_addr);
+            if (!h.isNull() && !enderecos.contains(h)) enderecos.append(h);
+        }
+        freeaddrinfo(lista);
+        if (enderecos.isEmpty()) erro = "o nome não tem endereços";
+        break;
+    case EAI_NONAME:
+    case EAI_NODATA:
+    case EAI_ADDRFAMILY:
+        erro = "nome desconhecido";
+        break;
+    case EAI_AGAIN:
+        erro = "o servidor de nomes não respondeu ou não está acessível";
+        break;
+    case EAI_FAIL:
+        erro = "o servidor de nomes recusou a pergunta";
+        break;
+    default:
+        erro = "erro " + QString::number(r) + " do resolvedor de nomes";
+        break;
+    }
+    return enderecos;
+}
+
+std::mutex mutexResolucao;
+Resolucao resolucaoDefinida;
+
+Resolucao resolucao() {
+    const std::lock_guard fecho(mutexResolucao);
+    return resolucaoDefinida ? resolucaoDefinida : Resolucao(&resolucaoDoSistema);
+}
+
+// What the lookup's thread leaves for whoever still waits for it; whichever
+// of the two ends last frees it.
+struct Procura {
+    std::mutex mutex;
+    std::condition_variable acabou;
+    bool pronta = false;
+    QList<QHostAddress> enderecos;
+    QString erro;
+};
+
+// The addresses of `servidor`, when its name is found before `prazo`. The
+// lookup cannot be interrupted, so it runs on a thread of its own that is
+// left behind when the time runs out.
+std::optional<QList<QHostAddress>> enderecos(const QString& servidor, const QDeadlineTimer& prazo,
+                                             int segundos, FalhaAT& falha) {
+    QHostAddress literal;
+    if (literal.setAddress(servidor)) return QList<QHostAddress>{literal};
+    const QString nome = "O servidor de horas \"" + servidor + "\"";
+    const QByteArray ascii = QUrl::toAce(servidor);
+    if (ascii.isEmpty()) {
+        falha = {ServicoAT::kNomeDesconhecido, nome + " não tem um nome válido"};
+        return std::nullopt;
+    }
+    auto procura = std::make_shared<Procura>();
+    try {
+        std::thread([procura, ascii, resolver = resolucao()] {
+            QString erro;
+            QList<QHostAddress> r = resolver(ascii, erro);
+            const std::lock_guard fecho(procura->mutex);
+            procura->enderecos = std::move(r);
+            procura->erro = std::move(erro);
+            procura->pronta = true;
+            procura->acabou.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        falha = {ServicoAT::kSemLigacao,
+                 nome + " não pôde ser procurado: o sistema não deixou criar a tarefa da procura"};
+        return std::nullopt;
+    }
+    std::unique_lock fecho(procura->mutex);
+    if (!procura->acabou.wait_for(fecho,
+                                  std::chrono::milliseconds(std::max<qint64>(0, prazo.remainingTime())),
+                                  [&] { return procura->pronta; })) {
+        falha = {ServicoAT::kTempoEsgotado, nome + " não foi encontrado em " + segundosPorExtenso(segundos) +
+                                                ": o servidor de nomes não respondeu a tempo"};
+        return std::nullopt;
+    }
+    if (procura->enderecos.isEmpty()) {
+        falha = {ServicoAT::kNomeDesconhecido, nome + " não foi encontrado (" + procura->erro + ")"};
+        return std::nullopt;
+    }
+    return procura->enderecos;
+}
+
 std::optional<qint64> perguntar(const QString& servidor, quint16 porta, int segundos, FalhaAT& falha) {
     const QString onde = servidor + ":" + QString::number(porta);
     const QDeadlineTimer prazo(qint64(segundos) * 1000);
-    const QHostInfo info = QHostInfo::fromName(servidor);
-    if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
-        falha = {ServicoAT::kNomeDesconhecido,
-                 "O servidor de horas \"" + servidor + "\" não foi encontrado (" + info.errorString() + ")"};
-        return std::nullopt;
-    }
+    const std::optional<QList<QHostAddress>> destinos = enderecos(servidor, prazo, segundos, falha);
+    if (!destinos) return std::nullopt;
     QUdpSocket s;
     uchar pedido[kTamanho] = {};
     pedido[0] = 0x23; // no warning, version 4, a client's request
     QHostAddress destino;
-    for (const QHostAddress& a : info.addresses()) {
+    for (const QHostAddress& a : *destinos) {
         // Our time goes where the server's answer echoes it back.
         escreverHora(QDateTime::currentMSecsSinceEpoch(), pedido + 40);
         if (s.writeDatagram(reinterpret_cast<const char*>(pedido), kTamanho, a, porta) == kTamanho) {
@@ -103,6 +203,11 @@ std::optional<qint64> perguntar(const QString& servidor, quint16 porta, int segu
     return std::nullopt;
 }
 } // namespace
+
+void definirResolucao(Resolucao r) {
+    const std::lock_guard fecho(mutexResolucao);
+    resolucaoDefinida = std::move(r);
+}
 
 std::optional<qint64> desvioMs(int segundos, FalhaAT& falha) {
     const QString servidor = Updates::servidorHoras().trimmed();

@@ -3,9 +3,14 @@
 // on loopback received.
 #include "ServidorAT.h"
 #include "fiscal/ComponenteAT.h"
+#include "fiscal/RelogioAT.h"
+#include "fiscal/ServicoAT.h"
+#include "platform/Definicoes.h"
 #include "support/BaseTeste.h"
 
 #include <QElapsedTimer>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -69,6 +74,70 @@ TEST_F(RelogioTeste, DesvioDoServidorDeHoras) {
     }
     WSFacturasAT outro;
     EXPECT_TRUE(pedidoComDesvio(outro, 0)) << "the offset belongs to the object that asked";
+}
+
+// The time server's name looked up by a stand-in that answers at once, or
+// one that holds on long past the time-out, as the system's resolver does
+// when the name server never answers: the clock gives up at its deadline.
+TEST_F(RelogioTeste, NomeDoServidorDeHorasNoPrazo) {
+    struct Procura {
+        std::mutex mutex;
+        std::condition_variable mudou;
+        bool calada = false, soltar = false, acabou = false;
+    };
+    const auto procura = std::make_shared<Procura>();
+    RelogioAT::definirResolucao([procura](const QByteArray&, QString&) {
+        std::unique_lock fecho(procura->mutex);
+        if (procura->calada)
+            procura->mudou.wait_for(fecho, std::chrono::seconds(5), [&] { return procura->soltar; });
+        procura->acabou = true;
+        procura->mudou.notify_all();
+        return QList<QHostAddress>{QHostAddress(QHostAddress::LocalHost)};
+    });
+    const struct Repor {
+        ~Repor() { RelogioAT::definirResolucao({}); }
+    } repor;
+    teste::ServidorHoras horas(Modo::Responder, 3600);
+    ASSERT_TRUE(horas.aCorrer());
+    ASSERT_TRUE(Definicoes::SaveSetting("WQuorvant", "WebServiceAT", "ServidorHoras", "horas.teste"));
+
+    const struct {
+        const char* caso;
+        bool calada, acertou;
+        qint64 desvio;
+    } casos[] = {
+        {"servidor de nomes calado: fica o desvio anterior", true, false, 0},
+        {"nome encontrado a tempo", false, true, kHora},
+    };
+    WSFacturasAT ws;
+    int32_t segundos = 1;
+    ws.DefineTimeOut(segundos);
+    for (const auto& c : casos) {
+        {
+            const std::lock_guard fecho(procura->mutex);
+            procura->calada = c.calada;
+            procura->soltar = procura->acabou = false;
+        }
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(ws.SincronizaDataHora(), c.acertou) << c.caso;
+        EXPECT_LT(t.elapsed(), 2500) << c.caso << ": the lookup within the second given";
+        if (!c.acertou) {
+            EXPECT_TRUE(ws.falha().descricao.contains(
+                QString::fromUtf8("\"horas.teste\" não foi encontrado em 1 segundo")))
+                << ws.falha().descricao.toStdString();
+            EXPECT_EQ(ws.falha().numero, ServicoAT::kTempoEsgotado);
+        }
+        {
+            // The lookup left behind ends by itself afterwards.
+            std::unique_lock fecho(procura->mutex);
+            procura->soltar = true;
+            procura->mudou.notify_all();
+            EXPECT_TRUE(
+                procura->mudou.wait_for(fecho, std::chrono::seconds(10), [&] { return procura->acabou; }));
+        }
+        EXPECT_TRUE(pedidoComDesvio(ws, c.desvio)) << c.caso;
+    }
 }
 
 } // namespace
