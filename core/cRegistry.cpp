@@ -42,9 +42,12 @@ QVariant cRegistry::GetString(uint32_t Hkey, const QString& strPath, const QStri
     return zero < 0 ? texto : texto.left(zero);
 }
 
-void cRegistry::SaveString(uint32_t Hkey, const QString& strPath, const QString& strValue,
-                           const QString& strData) const {
+bool cRegistry::SaveString(uint32_t Hkey, const QString& strPath, const QString& strValue,
+                           const QString& strData, QString* erro) const {
     QString app = nomeColmeia(Hkey);
-    if (app.isEmpty()) return;
-    Definicoes::SaveSetting(app, grupo(strPath), chave(strValue), strData);
+    if (app.isEmpty()) {
+        if (erro) *erro = QString("A colmeia 0x%1 não existe.").arg(Hkey, 8, 16, QChar('0'));
+        return false;
+    }
+    return Definicoes::SaveSetting(app, grupo(strPath), chave(strValue), strData, erro);
 }

@@ -19,7 +19,9 @@ public:
     // The value's text, up to its first zero character; an empty QVariant when
     // the hive, the key or the value does not exist.
     QVariant GetString(uint32_t Hkey, const QString& strPath, const QString& strValue) const;
-    // Creates the key path when missing and sets the value. An unknown hive is ignored.
-    void SaveString(uint32_t Hkey, const QString& strPath, const QString& strValue,
-                    const QString& strData) const;
+    // Creates the key path when missing and sets the value. False when the
+    // hive is unknown or the value could not be kept (`erro` then says why,
+    // naming the file); the caller decides whom to tell.
+    bool SaveString(uint32_t Hkey, const QString& strPath, const QString& strValue, const QString& strData,
+                    QString* erro = nullptr) const;
 };

@@ -205,16 +205,18 @@ void frmImpVias::Form_Unload()
 {
     if (m_descarregado) return;
     m_descarregado = true;
-    Definicoes::SaveSetting(programa(), kSeccao, QStringLiteral("CAMBIOS"), txtCambio->text());
+    m_definicoes.guardar(programa(), kSeccao, QStringLiteral("CAMBIOS"), txtCambio->text());
     const bool controlo = chkActivaControloDocImpressora->isChecked();
-    Definicoes::SaveSetting(programa(), seccaoEmpresa(), QStringLiteral("ActivaControloDocImpressora"),
-                            controlo ? QStringLiteral("1") : QStringLiteral("0"));
-    Definicoes::SaveSetting(QStringLiteral("WQuorvant"), QStringLiteral("Impressoras"),
-                            QStringLiteral("AlternativaPrint"),
-                            chkSelecPrinterNovaAPI->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    m_definicoes.guardar(programa(), seccaoEmpresa(), QStringLiteral("ActivaControloDocImpressora"),
+                         controlo ? QStringLiteral("1") : QStringLiteral("0"));
+    m_definicoes.guardar(QStringLiteral("WQuorvant"), QStringLiteral("Impressoras"),
+                         QStringLiteral("AlternativaPrint"),
+                         chkSelecPrinterNovaAPI->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     if (controlo)
-        Definicoes::SaveSetting(programa(), seccaoEmpresa(), QStringLiteral("Papel_Impressora") + txtPapel->text(),
-                                txtUltimaImpressora->text());
+        m_definicoes.guardar(programa(), seccaoEmpresa(),
+                             QStringLiteral("Papel_Impressora") + txtPapel->text(),
+                             txtUltimaImpressora->text());
+    m_definicoes.gravar();
 }
 
 void frmImpVias::reconstruirCondicao()
@@ -278,7 +280,8 @@ void frmImpVias::txtPapel_LostFocus()
         if (m.texto(i).toUpper() == lembrada.toUpper()) {
             selecionarImpressora(i);
             QCoreApplication::processEvents();
-            impressao::DefinirImpressoraDefeito(m.texto(i));
+            impressao::DefinirImpressoraDefeito(m_definicoes, m.texto(i));
+            m_definicoes.gravar();
             break;
         }
 }
@@ -308,7 +311,8 @@ void frmImpVias::lvwImpressora_ItemClick()
     const QString nome = impressoraSelecionada();
     {
         Ampulheta ampulheta;
-        impressao::DefinirImpressoraDefeito(nome);
+        impressao::DefinirImpressoraDefeito(m_definicoes, nome);
+        m_definicoes.gravar();
     }
     if (chkActivaControloDocImpressora->isChecked()) txtUltimaImpressora->setText(nome);
     QCoreApplication::processEvents();

@@ -9,6 +9,8 @@
 // One instance at a time (Instancia). The caller runs Carregar, reads the
 // fields, then Descarregar saves the settings and releases the instance. The
 // window's close box is a cancel: "0" copies, the settings saved.
+#include "platform/Definicoes.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -81,4 +83,6 @@ private:
     bool m_descarregado = false;
     bool m_aTratar = false;
     bool m_cancelado = false;
+    // What the window keeps for the next time: a failure is told once.
+    Definicoes::Lote m_definicoes{QStringLiteral("Definições de Impressão")};
 };

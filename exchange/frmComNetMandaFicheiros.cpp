@@ -473,7 +473,9 @@ void frmComNetMandaFicheiros::Descarregar() {
     if (m_descarregado) return;
     m_descarregado = true;
     if (!txtCaminho->text().trimmed().isEmpty())
-        Definicoes::SaveSetting(QCoreApplication::applicationName(), kNome, kCaminhoDEF, txtCaminho->text());
+        Definicoes::Lote(windowTitle())
+            .guardar(QCoreApplication::applicationName(), kNome, kCaminhoDEF, txtCaminho->text())
+            .gravar();
     ativarImporta(true);
     JanelaPartilhada<frmComNetMandaFicheiros>::esquecer(this);
     if (isVisible()) done(QDialog::Rejected);

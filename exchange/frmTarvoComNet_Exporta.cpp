@@ -294,8 +294,10 @@ void frmTarvoComNet_Exporta::closeEvent(QCloseEvent* e) {
 void frmTarvoComNet_Exporta::Descarregar() {
     if (m_descarregado) return;
     m_descarregado = true;
-    Definicoes::SaveSetting(QCoreApplication::applicationName(), kNomeExporta, kFechaJanela,
-                            chkFechaJanela->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    Definicoes::Lote(windowTitle())
+        .guardar(QCoreApplication::applicationName(), kNomeExporta, kFechaJanela,
+                 chkFechaJanela->isChecked() ? QStringLiteral("1") : QStringLiteral("0"))
+        .gravar();
     JanelaPartilhada<frmTarvoComNet_Exporta>::esquecer(this);
     if (isVisible()) done(QDialog::Rejected);
 }

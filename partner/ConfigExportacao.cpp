@@ -72,16 +72,17 @@ DefinicoesExportacao LerDefinicoes() {
     return d;
 }
 
-void GravarDefinicoes(const DefinicoesExportacao& d) {
+bool GravarDefinicoes(const DefinicoesExportacao& d, const QString& janela) {
     const QString app = aplicacao();
-    Definicoes::SaveSetting(app, kSeccao, "ExportaAuto", QString::number(d.ExportaAuto));
-    Definicoes::SaveSetting(app, kSeccao, "ExportaHora", d.ExportaHora);
-    Definicoes::SaveSetting(app, kSeccao, "EnviaFTP", QString::number(d.EnviaFTP));
-    Definicoes::SaveSetting(app, kSeccao, "FTPServer", d.FTPServer);
-    Definicoes::SaveSetting(app, kSeccao, "FTPUser", d.FTPUser);
-    Definicoes::SaveSetting(app, kSeccao, "FTPPwd",
-                            d.FTPPwd.isEmpty() ? QString() : EDiv::Encrypt_Novo(d.FTPPwd));
-    Definicoes::SaveSetting(app, kSeccao, "FTPPath", d.FTPPath);
+    return Definicoes::Lote(janela)
+        .guardar(app, kSeccao, "ExportaAuto", QString::number(d.ExportaAuto))
+        .guardar(app, kSeccao, "ExportaHora", d.ExportaHora)
+        .guardar(app, kSeccao, "EnviaFTP", QString::number(d.EnviaFTP))
+        .guardar(app, kSeccao, "FTPServer", d.FTPServer)
+        .guardar(app, kSeccao, "FTPUser", d.FTPUser)
+        .guardar(app, kSeccao, "FTPPwd", d.FTPPwd.isEmpty() ? QString() : EDiv::Encrypt_Novo(d.FTPPwd))
+        .guardar(app, kSeccao, "FTPPath", d.FTPPath)
+        .gravar();
 }
 
 bool HoraDeExportar(bool automatica, const QString& hora, const QDateTime& agora,

@@ -37,9 +37,12 @@ struct DefinicoesExportacao {
 
 // The user's settings of the window (section "frmTmn_Exportacao" of the
 // program's settings). The FTP password is stored enciphered; a password
-// stored in clear by an earlier version still reads.
+// stored in clear by an earlier version still reads. The settings are
+// written together; when they cannot be kept an information window titled
+// `janela` says so, naming the file and why, and false is returned.
 DefinicoesExportacao LerDefinicoes();
-void GravarDefinicoes(const DefinicoesExportacao& d);
+bool GravarDefinicoes(const DefinicoesExportacao& d,
+                      const QString& janela = QStringLiteral("Exportação de Dados para TMN"));
 
 // The timer's rule: with the automatic export on, the hour and minute of
 // `hora` ("HH:MM", read as the leading number of its first and of its last

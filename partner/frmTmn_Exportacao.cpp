@@ -325,7 +325,7 @@ void frmTmn_Exportacao::gravar() {
     d.FTPUser = txtFTPUser->text();
     d.FTPPwd = txtFTPPwd->text();
     d.FTPPath = txtFTPPath->text();
-    Tmn::GravarDefinicoes(d);
+    Tmn::GravarDefinicoes(d, windowTitle());
 }
 
 void frmTmn_Exportacao::closeEvent(QCloseEvent* e) {

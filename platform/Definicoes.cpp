@@ -1,5 +1,7 @@
 #include "platform/Definicoes.h"
 
+#include "platform/Prompt.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 QString& pastaAtual() {
@@ -32,6 +35,7 @@ struct Verificacao {
     QDateTime hora;
     bool inteiro = true;  // may be read and written
     bool legivel = true;  // its keys may be read
+    QString porque;       // what is wrong with it, after "o ficheiro"
     QString problema;
 };
 
@@ -56,6 +60,7 @@ Verificacao verificarAgora(const QString& caminho, const QFileInfo& info) {
     const auto falha = [&](const QString& porque, bool legivel = false) {
         v.inteiro = false;
         v.legivel = legivel;
+        v.porque = porque;
         v.problema = QString("O ficheiro de definições %1 %2. Ficou como estava: %3 e não será alterado enquanto "
                              "não for corrigido ou apagado.")
                          .arg(caminho, porque,
@@ -78,7 +83,11 @@ Verificacao verificarAgora(const QString& caminho, const QFileInfo& info) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     static_cast<void>(QString(utf8(dados)));
     if (utf8.hasError()) return falha("não é texto UTF-8 válido");
-    if (QSettings(caminho, QSettings::IniFormat).status() != QSettings::NoError)
+    // The INI reader parses the file on the first read, and only then says
+    // whether its lines were settings.
+    QSettings ini(caminho, QSettings::IniFormat);
+    static_cast<void>(ini.allKeys());
+    if (ini.status() != QSettings::NoError)
         return falha("tem linhas que não são definições (cortado ou alterado)", true);
     return v;
 }
@@ -140,13 +149,11 @@ QString estranhoNoTrinco(const QString& trinco) {
 // A failure is told on the standard error and in `erro`.
 bool alterar(const QString& app, const std::function<void(QSettings&)>& mudanca, QString* erro) {
     const QString caminho = Definicoes::ficheiro(app);
-    const auto recusar = [&](const QString& frase) {
+    const auto falhou = [&](const QString& porque) {
+        const QString frase = QString("As definições não foram gravadas em %1: %2.").arg(caminho, porque);
         std::fprintf(stderr, "%s\n", qPrintable(frase));
         if (erro) *erro = frase;
         return false;
-    };
-    const auto falhou = [&](const QString& porque) {
-        return recusar(QString("As definições não foram gravadas em %1: %2.").arg(caminho, porque));
     };
     const QString trincoNome = caminho + ".lock";
     if (const QString estranho = estranhoNoTrinco(trincoNome); !estranho.isEmpty()) return falhou(estranho);
@@ -162,7 +169,8 @@ bool alterar(const QString& app, const std::function<void(QSettings&)>& mudanca,
         return falhou("o ficheiro está a ser gravado por outro programa");
     }
     const Verificacao antes = verificar(caminho);
-    if (!antes.inteiro) return recusar(antes.problema);
+    if (!antes.inteiro)
+        return falhou("o ficheiro " + antes.porque + " e fica como está até ser corrigido ou apagado");
     const QFileInfo original(caminho);
     QByteArray dados;
     if (original.exists()) {
@@ -237,29 +245,11 @@ QString GetSetting(const QString& app, const QString& seccao, const QString& cha
 
 bool SaveSetting(const QString& app, const QString& seccao, const QString& chave, const QString& valor,
                  QString* erro) {
-    return alterar(
-        app,
-        [&](QSettings& s) {
-            s.beginGroup(seccao);
-            s.setValue(chave, valor);
-            s.endGroup();
-        },
-        erro);
+    return Lote(QString()).guardar(app, seccao, chave, valor).gravarSemAvisar(erro);
 }
 
 bool DeleteSetting(const QString& app, const QString& seccao, const QString& chave, QString* erro) {
-    return alterar(
-        app,
-        [&](QSettings& s) {
-            if (chave.isEmpty()) {
-                s.remove(seccao);
-            } else {
-                s.beginGroup(seccao);
-                s.remove(chave);
-                s.endGroup();
-            }
-        },
-        erro);
+    return Lote(QString()).apagar(app, seccao, chave).gravarSemAvisar(erro);
 }
 
 QStringList GetAllKeys(const QString& app, const QString& seccao) {
@@ -268,5 +258,65 @@ QStringList GetAllKeys(const QString& app, const QString& seccao) {
     QSettings s(caminho, QSettings::IniFormat);
     s.beginGroup(seccao);
     return s.childKeys();
+}
+
+Lote::Lote(QString janela) : m_janela(std::move(janela)) {}
+
+Lote& Lote::guardar(const QString& app, const QString& seccao, const QString& chave, const QString& valor) {
+    m_mudancas.push_back({app, seccao, chave, valor, false});
+    return *this;
+}
+
+Lote& Lote::apagar(const QString& app, const QString& seccao, const QString& chave) {
+    m_mudancas.push_back({app, seccao, chave, QString(), true});
+    return *this;
+}
+
+bool Lote::gravarSemAvisar(QString* erro) {
+    const std::vector<Mudanca> mudancas = std::exchange(m_mudancas, {});
+    QStringList aplicacoes;
+    for (const Mudanca& m : mudancas)
+        if (!aplicacoes.contains(m.app)) aplicacoes.append(m.app);
+    bool ok = true;
+    for (const QString& app : aplicacoes) {
+        QString porque;
+        const bool gravado = alterar(
+            app,
+            [&](QSettings& s) {
+                for (const Mudanca& m : mudancas) {
+                    if (m.app != app) continue;
+                    if (m.apagar && m.chave.isEmpty()) {
+                        s.remove(m.seccao);
+                        continue;
+                    }
+                    s.beginGroup(m.seccao);
+                    if (m.apagar)
+                        s.remove(m.chave);
+                    else
+                        s.setValue(m.chave, m.valor);
+                    s.endGroup();
+                }
+            },
+            &porque);
+        if (!gravado && ok && erro) *erro = porque;
+        ok = ok && gravado;
+    }
+    return ok;
+}
+
+bool Lote::gravar() {
+    QString erro;
+    if (gravarSemAvisar(&erro)) return true;
+    if (!m_avisado) {
+        m_avisado = true;
+        Prompt::Pedido p;
+        p.tipo = Prompt::Tipo::Informacao;
+        p.titulo = m_janela;
+        p.texto = erro;
+        p.botoes = QStringList{"O&K"};
+        p.botaoCancelar = 1;
+        Prompt::perguntar(p);
+    }
+    return false;
 }
 } // namespace Definicoes

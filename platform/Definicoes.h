@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <vector>
 
 namespace Definicoes {
 inline constexpr qint64 kTamanhoMaximo = 1024 * 1024;
@@ -34,4 +35,32 @@ QString ficheiro(const QString& app);
 // What is wrong with the application's file, in a sentence that names it;
 // empty when it reads well or does not exist yet.
 QString problema(const QString& app);
+
+// The settings one window saves, written together: the keys of each file in
+// one temporary copy renamed over it. A save that fails is told once, in an
+// information window titled for the window, naming the file and why; the
+// other files are still written.
+class Lote {
+public:
+    // `janela`: the caption of the window whose choices are saved.
+    explicit Lote(QString janela);
+    Lote& guardar(const QString& app, const QString& seccao, const QString& chave, const QString& valor);
+    // Deletes a key, or the whole section when the key is empty.
+    Lote& apagar(const QString& app, const QString& seccao, const QString& chave = QString());
+    // Writes what was gathered and empties the batch; false when a file was
+    // not written. The first failure is told, once in the batch's life: a
+    // window that saves again through the same batch is not told twice.
+    bool gravar();
+    // The same, telling nobody; `erro` receives the first failure.
+    bool gravarSemAvisar(QString* erro = nullptr);
+
+private:
+    struct Mudanca {
+        QString app, seccao, chave, valor;
+        bool apagar;
+    };
+    QString m_janela;
+    std::vector<Mudanca> m_mudancas;
+    bool m_avisado = false;
+};
 } // namespace Definicoes

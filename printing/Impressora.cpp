@@ -55,9 +55,14 @@ QString ImpressoraDefeito()
     return sistema.isEmpty() ? QString() : procurar(nomes, sistema);
 }
 
-void DefinirImpressoraDefeito(const QString& nome)
-{
-    Definicoes::SaveSetting(app(), QStringLiteral("Impressoras"), QStringLiteral("Defeito"), nome);
+void DefinirImpressoraDefeito(Definicoes::Lote& lote, const QString& nome) {
+    lote.guardar(app(), QStringLiteral("Impressoras"), QStringLiteral("Defeito"), nome);
+}
+
+bool DefinirImpressoraDefeito(const QString& nome, QString* erro) {
+    Definicoes::Lote lote{QString()};
+    DefinirImpressoraDefeito(lote, nome);
+    return lote.gravarSemAvisar(erro);
 }
 
 bool imprimir(VsPrinter& vp, bool dialogo, QWidget* pai, QString& erro)

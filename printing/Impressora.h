@@ -1,6 +1,8 @@
 #pragma once
 // Printing a finished document on a printer, and the program's default
 // printer for this user (a setting; the system's default is never changed).
+#include "platform/Definicoes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,8 +25,11 @@ QString ImpressoraInstalada(const QString& nome);
 // The printer this user chose in the program, or the system's default.
 // Empty when no printer is installed.
 QString ImpressoraDefeito();
-// Makes `nome` the program's default printer for this user.
-void DefinirImpressoraDefeito(const QString& nome);
+// Makes `nome` the program's default printer for this user: at once (false
+// when it could not be kept, `erro` then says why), or among the settings a
+// window saves together.
+bool DefinirImpressoraDefeito(const QString& nome, QString* erro = nullptr);
+void DefinirImpressoraDefeito(Definicoes::Lote& lote, const QString& nome);
 // Prints the whole document on the control's device (or the default
 // printer), through the printer dialog when asked. A device that is not
 // installed is refused: nothing goes to another printer. False with the

@@ -45,6 +45,7 @@ WVSExportPDF::WVSExportPDF(QWidget* pai) : QDialog(pai)
 {
     setObjectName(QStringLiteral("WVSExportPDF"));
     setWindowTitle(QStringLiteral("Selecione o Destino :"));
+    m_definicoes = Definicoes::Lote(windowTitle());
     setAttribute(Qt::WA_DeleteOnClose);
     auto* lay = new QVBoxLayout(this);
     optDisco = new QRadioButton(QStringLiteral("&Localização em Disco"), this);
@@ -165,7 +166,9 @@ void WVSExportPDF::ShowExport(impressao::VsPrinter* VsPrinterCTL, QWidget* pai)
 
 bool WVSExportPDF::cmdExportar_Click()
 {
-    Definicoes::SaveSetting(programaExportPDF(), QStringLiteral("WVSExportPDF"), QStringLiteral("Mail"), txtMail->text());
+    m_definicoes
+        .guardar(programaExportPDF(), QStringLiteral("WVSExportPDF"), QStringLiteral("Mail"), txtMail->text())
+        .gravar();
     if (!mvVsPrinter) return true;
     if (optDisco->isChecked()) {
         const QString caminho = lblPath->text().trimmed();
@@ -211,8 +214,10 @@ void WVSExportPDF::gravarPasta()
 {
     const QString p = QDir::fromNativeSeparators(lblPath->text());
     const qsizetype k = p.lastIndexOf(QLatin1Char('/'));
-    Definicoes::SaveSetting(programaExportPDF(), QStringLiteral("Exporta"), QStringLiteral("ExportaPDF"),
-                            k >= 0 ? p.left(k + 1) : QString());
+    m_definicoes
+        .guardar(programaExportPDF(), QStringLiteral("Exporta"), QStringLiteral("ExportaPDF"),
+                 k >= 0 ? p.left(k + 1) : QString())
+        .gravar();
 }
 
 void WVSExportPDF::closeEvent(QCloseEvent* e)

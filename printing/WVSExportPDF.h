@@ -1,6 +1,7 @@
 #pragma once
 // WVSExportPDF: the window in which the user sends the previewed document to
 // a PDF file on disk or, as a PDF attachment, by e-mail.
+#include "platform/Definicoes.h"
 #include "printing/VsPrinter.h"
 
 #include <QDialog>
@@ -45,4 +46,6 @@ private:
     QString legenda() const;
     void gravarPasta();
     QString m_pasta;
+    // What the window keeps for the next time: a failure is told once.
+    Definicoes::Lote m_definicoes{QString()};
 };

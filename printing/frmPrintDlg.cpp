@@ -52,17 +52,27 @@ frmPrintDlg::frmPrintDlg(QWidget* pai) : QDialog(pai)
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdSelecionar, &QPushButton::clicked, this, [this] {
         QListWidgetItem* it = lstLista->currentItem();
-        SelectPrinter(it ? it->text() : QString());
+        m_escolhida = it ? it->text() : QString();
         m_confirmado = true;
         accept();
     });
 }
 
-frmPrintDlg::~frmPrintDlg()
-{
-    Definicoes::SaveSetting(programa(), "frmPrintDlg", "ApenasImpressorasUtilizador",
-                            chkApenasImpressorasUtilizador->isChecked() ? "1" : "0");
-    Definicoes::SaveSetting("WQuorvant", "Impressoras", "AlternativaPrint", chkSelecPrinterNovaAPI->isChecked() ? "1" : "0");
+frmPrintDlg::~frmPrintDlg() = default;
+
+// The window's choices are kept together when it closes: the two options
+// and, when one was selected, the printer (the same by either method).
+void frmPrintDlg::done(int r) {
+    Definicoes::Lote lote(windowTitle());
+    lote.guardar(programa(), "frmPrintDlg", "ApenasImpressorasUtilizador",
+                 chkApenasImpressorasUtilizador->isChecked() ? "1" : "0");
+    lote.guardar("WQuorvant", "Impressoras", "AlternativaPrint",
+                 chkSelecPrinterNovaAPI->isChecked() ? "1" : "0");
+    if (m_confirmado)
+        if (const QString nome = impressao::ImpressoraInstalada(m_escolhida); !nome.isEmpty())
+            impressao::DefinirImpressoraDefeito(lote, nome);
+    lote.gravar();
+    QDialog::done(r);
 }
 
 void frmPrintDlg::carregar(const QStringList& nomes, const QString& atual)

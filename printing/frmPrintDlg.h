@@ -23,7 +23,9 @@ public:
     bool SelectPrinter(const QString& strNomeImpressoara);
     bool ShowPrinters();
     bool confirmado() const { return m_confirmado; }
+    void done(int r) override;
 
 private:
     bool m_confirmado = false;
+    QString m_escolhida;
 };

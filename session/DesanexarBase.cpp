@@ -436,7 +436,9 @@ void mnuIMPORTAR_Click(Ambiente& amb) {
     CaixaMensagem::mostrar(QString::fromUtf8("Importação efectuada"), "informacao");
     eventos();
     if (amb.recarregar) amb.recarregar();
-    Definicoes::SaveSetting(Programa::nome(), "PathVendedores", "Campo1", pasta);
+    Definicoes::Lote(QString::fromUtf8("Importação da Empresa"))
+        .guardar(Programa::nome(), "PathVendedores", "Campo1", pasta)
+        .gravar();
 }
 
 void mnuREABRIR_Click(Ambiente& amb) {

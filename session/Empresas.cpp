@@ -56,12 +56,13 @@ bool gravar(int n, const QString& servidor, const QString& login, const QString&
     const QString password = passwordPlana.isEmpty()
                                  ? QString()
                                  : porta.Encripta(0, clsEncripta::ChaveServidores(), passwordPlana);
-    // Stops at the first value that could not be written: the others would
-    // fail for the same reason.
-    return Definicoes::SaveSetting(kApp, kSeccao, "Servidor" + s, servidor, erro) &&
-           Definicoes::SaveSetting(kApp, kSeccao, "Login" + s, login, erro) &&
-           Definicoes::SaveSetting(kApp, kSeccao, "Password" + s, password, erro) &&
-           Definicoes::SaveSetting(kApp, kSeccao, "TipoAutenticacao" + s, tipo, erro);
+    // The entry's four values are written whole or not at all.
+    return Definicoes::Lote{QString()}
+        .guardar(kApp, kSeccao, "Servidor" + s, servidor)
+        .guardar(kApp, kSeccao, "Login" + s, login)
+        .guardar(kApp, kSeccao, "Password" + s, password)
+        .guardar(kApp, kSeccao, "TipoAutenticacao" + s, tipo)
+        .gravarSemAvisar(erro);
 }
 } // namespace ListaServidores
 

@@ -10,8 +10,9 @@ QString ler(const QString& chave, const QString& valorDefeito) {
     clsEncripta porta;
     return porta.Desencripta(0, clsEncripta::ChaveServidores(), guardado).value_or(valorDefeito);
 }
-void gravar(const QString& chave, const QString& valorPlano) {
+bool gravar(const QString& chave, const QString& valorPlano, QString* erro) {
     clsEncripta porta;
-    Definicoes::SaveSetting("WQuorvant", "Segredos", chave, porta.Encripta(0, clsEncripta::ChaveServidores(), valorPlano));
+    return Definicoes::SaveSetting("WQuorvant", "Segredos", chave,
+                                   porta.Encripta(0, clsEncripta::ChaveServidores(), valorPlano), erro);
 }
 } // namespace Segredos

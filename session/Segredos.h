@@ -7,5 +7,6 @@
 
 namespace Segredos {
 QString ler(const QString& chave, const QString& valorDefeito);
-void gravar(const QString& chave, const QString& valorPlano);
+// False when it could not be written; `erro` then says why.
+bool gravar(const QString& chave, const QString& valorPlano, QString* erro = nullptr);
 } // namespace Segredos

@@ -315,8 +315,10 @@ void frmSelEmpresa::Confirmar() {
 }
 
 void frmSelEmpresa::closeEvent(QCloseEvent* e) {
-    Definicoes::SaveSetting(Programa::nome(), "Config", "ME_Ano", txtAno->text());
-    Definicoes::SaveSetting(Programa::nome(), "Config", "ME_Empresa", txtPescaNomeEmpresa->text());
+    Definicoes::Lote(windowTitle())
+        .guardar(Programa::nome(), "Config", "ME_Ano", txtAno->text())
+        .guardar(Programa::nome(), "Config", "ME_Empresa", txtPescaNomeEmpresa->text())
+        .gravar();
     e->accept();
 }
 

@@ -267,8 +267,10 @@ void frmLogin::cmdRecarregarAcessos_Click() {
 }
 
 void frmLogin::closeEvent(QCloseEvent* e) {
-    Definicoes::SaveSetting(Programa::nome(), "frmLogin", "NomeUtilizador", txtLogin->text());
-    Definicoes::SaveSetting(Programa::nome(), "frmLogin", "chkUsaTeclado", chkUsaTeclado->isChecked() ? "1" : "0");
+    Definicoes::Lote(windowTitle())
+        .guardar(Programa::nome(), "frmLogin", "NomeUtilizador", txtLogin->text())
+        .guardar(Programa::nome(), "frmLogin", "chkUsaTeclado", chkUsaTeclado->isChecked() ? "1" : "0")
+        .gravar();
     if (m_blnAposLogOff) {
         Ganchos::verificarCopias("AUTO", "Saida");
         m_blnAposLogOff = false;

@@ -16,19 +16,25 @@
 #include <QRadioButton>
 
 namespace ListaAutenticacoes {
-void regravar(const QList<EntradaServidor>& linhas) {
+void juntar(Definicoes::Lote& lote, const QList<EntradaServidor>& linhas) {
     const QString app = "WQuorvant", seccao = QString::fromUtf8("Autenticação");
     for (int n = 1; n <= kMaximoEditor; ++n)
         for (const char* c : {"Servidor", "Login", "Password", "TipoAutenticacao"})
-            Definicoes::DeleteSetting(app, seccao, c + QString::number(n));
+            lote.apagar(app, seccao, c + QString::number(n));
     int n = 0;
     for (const EntradaServidor& e : linhas) {
         const QString s = QString::number(++n);
-        Definicoes::SaveSetting(app, seccao, "Servidor" + s, e.servidor);
-        Definicoes::SaveSetting(app, seccao, "Login" + s, e.login);
-        Definicoes::SaveSetting(app, seccao, "Password" + s, e.passwordCifrada);
-        Definicoes::SaveSetting(app, seccao, "TipoAutenticacao" + s, e.tipo);
+        lote.guardar(app, seccao, "Servidor" + s, e.servidor)
+            .guardar(app, seccao, "Login" + s, e.login)
+            .guardar(app, seccao, "Password" + s, e.passwordCifrada)
+            .guardar(app, seccao, "TipoAutenticacao" + s, e.tipo);
     }
+}
+
+bool regravar(const QList<EntradaServidor>& linhas, QString* erro) {
+    Definicoes::Lote lote{QString()};
+    juntar(lote, linhas);
+    return lote.gravarSemAvisar(erro);
 }
 } // namespace ListaAutenticacoes
 
@@ -137,6 +143,8 @@ frmSelEmpresas_Validacao::frmSelEmpresas_Validacao(QWidget* pai) : QDialog(pai) 
 }
 
 frmSelEmpresas_Validacao::~frmSelEmpresas_Validacao() {
+    // Destroyed without closing (the program ending): no window is shown
+    // any more, a failure is only on the standard error.
     if (!m_gravada) ListaAutenticacoes::regravar(linhas());
 }
 
@@ -276,7 +284,9 @@ void frmSelEmpresas_Validacao::cmdEliminar_Click() {
 void frmSelEmpresas_Validacao::done(int r) {
     if (!m_gravada) {
         m_gravada = true;
-        ListaAutenticacoes::regravar(linhas());
+        Definicoes::Lote lote(windowTitle());
+        ListaAutenticacoes::juntar(lote, linhas());
+        lote.gravar();
     }
     QDialog::done(r);
 }

@@ -3,6 +3,7 @@
 // servers with their logins, enciphered passwords and authentication types,
 // edited as a copy in the window and written back whole, numbered from 1,
 // when the window closes. Passwords are never shown or held in plain.
+#include "platform/Definicoes.h"
 #include "session/Empresas.h"
 
 #include <QDialog>
@@ -18,8 +19,10 @@ namespace ListaAutenticacoes {
 // selection reads only the first 20.
 inline constexpr int kMaximoEditor = 100;
 // Deletes entries 1 to kMaximoEditor and writes `linhas` as entries 1..n,
-// each password as given (already enciphered).
-void regravar(const QList<EntradaServidor>& linhas);
+// each password as given (already enciphered): gathered into `lote`, or
+// written at once by regravar, which tells nobody but `erro`.
+void juntar(Definicoes::Lote& lote, const QList<EntradaServidor>& linhas);
+bool regravar(const QList<EntradaServidor>& linhas, QString* erro = nullptr);
 } // namespace ListaAutenticacoes
 
 class frmSelEmpresas_Validacao : public QDialog {

@@ -181,6 +181,13 @@ TEST(Demonstracao, ListaQueNaoPodeSerGravadaDizPorque) {
         {"definições ligadas a uma pasta",
          [&] { ASSERT_TRUE(QFile::link(pasta.path(), Definicoes::ficheiro("WQuorvant"))); },
          [] { return Definicoes::ficheiro("WQuorvant"); }},
+        {"definições com linhas que não o são",
+         [] {
+             QFile f(Definicoes::ficheiro("WQuorvant"));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("isto não é uma definição\n");
+         },
+         [] { return Definicoes::ficheiro("WQuorvant"); }},
         {"lista cheia",
          [] {
              for (int n = 1; n <= 20; ++n)
@@ -200,6 +207,7 @@ TEST(Demonstracao, ListaQueNaoPodeSerGravadaDizPorque) {
             EXPECT_TRUE(r.aviso.contains(demo)) << r.aviso.toStdString();
             EXPECT_FALSE(r.aviso.contains(QString::fromUtf8("voltou à lista"))) << r.aviso.toStdString();
             EXPECT_TRUE(r.aviso.contains(c.causa())) << r.aviso.toStdString();
+            EXPECT_FALSE(r.aviso.contains("cópia temporária")) << r.aviso.toStdString();
         }
         for (const EntradaServidor& e : ListaServidores::ler(20))
             EXPECT_NE(e.servidor, demo);
@@ -208,6 +216,7 @@ TEST(Demonstracao, ListaQueNaoPodeSerGravadaDizPorque) {
         EXPECT_TRUE(r.criado) << r.erro.toStdString();
         EXPECT_FALSE(r.password.isEmpty());
         EXPECT_TRUE(r.aviso.contains(novo) && r.aviso.contains(c.causa())) << r.aviso.toStdString();
+        EXPECT_FALSE(r.aviso.contains("cópia temporária")) << r.aviso.toStdString();
     }
 }
 

@@ -1,5 +1,8 @@
 #include "core/cRegistry.h"
+#include "platform/Definicoes.h"
 #include "support/BaseTeste.h"
+
+#include <QFile>
 
 TEST(cRegistry, ValoresInexistentesLemVazio) {
     teste::DefinicoesTeste d;
@@ -30,7 +33,7 @@ TEST(cRegistry, GravaELeOTexto) {
         {"Software\\Quorvant", "ComZero", QString("antes") + QChar(0) + "depois", "antes"},
     };
     for (const Caso& c : casos) {
-        r.SaveString(cRegistry::HKEY_CURRENT_USER, c.caminho, c.valor, c.dados);
+        EXPECT_TRUE(r.SaveString(cRegistry::HKEY_CURRENT_USER, c.caminho, c.valor, c.dados));
         QVariant v = r.GetString(cRegistry::HKEY_CURRENT_USER, c.caminho, c.valor);
         EXPECT_TRUE(v.isValid()) << c.caminho << " " << c.valor;
         EXPECT_EQ(v.toString(), c.lido) << c.caminho << " " << c.valor;
@@ -39,4 +42,21 @@ TEST(cRegistry, GravaELeOTexto) {
     EXPECT_EQ(
         r.GetString(cRegistry::HKEY_CURRENT_USER, "Control Panel\\International", "SDECIMAL").toString(),
         ".");
+}
+
+// A value that cannot be kept is not taken for kept: the caller is told why.
+TEST(cRegistry, ValorQueNaoFicaGuardadoDizPorque) {
+    teste::DefinicoesTeste d;
+    cRegistry r;
+    QString erro;
+    EXPECT_FALSE(r.SaveString(0x12345678u, "Software", "Valor", "x", &erro));
+    EXPECT_TRUE(erro.contains("12345678")) << erro.toStdString();
+    const QString ini = Definicoes::ficheiro("HKEY_CURRENT_USER");
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Software]\nisto não é uma definição\n");
+    }
+    EXPECT_FALSE(r.SaveString(cRegistry::HKEY_CURRENT_USER, "Software", "Valor", "x", &erro));
+    EXPECT_TRUE(erro.contains(ini) && erro.contains("linhas")) << erro.toStdString();
 }

@@ -7,6 +7,7 @@
 #include "partner/Parceiro.h"
 #include "partner/frmTmn_Exportacao.h"
 
+#include "platform/Definicoes.h"
 #include "platform/Prompt.h"
 #include "ui/dialogos/EDatas.h"
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <unistd.h>
 
 using namespace teste;
 
@@ -143,6 +145,57 @@ TEST_F(JanelaExportacaoTeste, EnvioQueOServidorNaoAcabaNomeiaOFicheiroRemotoQueF
         << respostas.pedidos().back().texto.toStdString();
     EXPECT_EQ(QDir(ftp.raiz.path() + "/entrada").entryList(QDir::Files),
               QStringList({"XNET_AG_M_20260311080000.TXT.part"}));
+}
+
+// Settings the window cannot keep: closing it says so in one window, naming
+// the file and why, and the file stays as it was.
+TEST_F(JanelaExportacaoTeste, DefinicoesQueNaoFicamGuardadasDizUmaVezPorque) {
+    const QByteArray naoDefinicoes("[frmTmn_Exportacao]\nFTPServer=antigo\nisto não é uma definição\n");
+    QTemporaryDir fora;
+    const QString alvo = fora.filePath("alvo.ini");
+    escrever(alvo, naoDefinicoes);
+    const struct {
+        const char* nome;
+        std::function<void(const QString& ini)> preparar;
+        const char* causa;
+    } casos[] = {
+        {"linhas que não são definições", [&](const QString& ini) { escrever(ini, naoDefinicoes); },
+         "linhas que não são definições"},
+        {"ligação a um ficheiro assim", [&](const QString& ini) { ASSERT_TRUE(QFile::link(alvo, ini)); },
+         "linhas que não são definições"},
+        {"pasta só de leitura",
+         [](const QString& ini) {
+             escrever(ini, "[frmTmn_Exportacao]\nFTPServer=antigo\n");
+             ASSERT_TRUE(QFile::setPermissions(QFileInfo(ini).path(), QFile::ReadOwner | QFile::ExeOwner));
+         },
+         "não permite"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (std::string(c.nome) == "pasta só de leitura" && ::geteuid() == 0)
+            continue; // root writes anywhere
+        DefinicoesTeste d;
+        const QString ini = Definicoes::ficheiro(QCoreApplication::applicationName());
+        c.preparar(ini);
+        const QByteArray antes = lerTudo(ini);
+        {
+            frmTmn_Exportacao w;
+            prepararJanelaExportacao(w, pasta.path());
+            w.chkEnviaFTP->setChecked(true);
+            w.txtFTPServer->setText("ftp.exemplo.pt");
+            Prompt::RespostasGravadas respostas;
+            w.close();
+            QFile::setPermissions(d.pasta(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            ASSERT_EQ(respostas.pedidos().size(), 1u);
+            const Prompt::Pedido& p = respostas.pedidos()[0];
+            EXPECT_EQ(p.tipo, Prompt::Tipo::Informacao);
+            EXPECT_EQ(p.titulo, w.windowTitle());
+            EXPECT_TRUE(p.texto.contains(ini) && p.texto.contains(c.causa)) << p.texto.toStdString();
+        }
+        EXPECT_EQ(lerTudo(ini), antes) << "kept byte for byte";
+        EXPECT_EQ(lerTudo(alvo), naoDefinicoes) << "the link's target is untouched";
+        EXPECT_EQ(Tmn::LerDefinicoes().FTPServer, "antigo");
+    }
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 // servers' rows merged in name order, the name's colour, the hidden
 // columns, and the sort of a clicked column.
 #include "SessaoBase.h"
+#include "platform/Definicoes.h"
+#include "platform/Prompt.h"
 #include "session/SelEmpresa.h"
+#include "support/Ficheiros.h"
 #include "ui/listas/Listas.h"
 
 #include <QHeaderView>
@@ -83,6 +86,44 @@ TEST_F(SelEmpresaTeste, ColunaDoServidorLegivel) {
     ASSERT_EQ(lvw.modelo().texto(1, 3), pasta);
     EXPECT_GT(lvw.header()->sectionSize(3), lvw.fontMetrics().horizontalAdvance(pasta));
     EXPECT_GE(lvw.minimumWidth(), lvw.larguraParaColunas());
+}
+
+// The year and the name filter are kept for the next start; when they cannot
+// be, closing says so once, naming the file and why, and the file is kept.
+TEST_F(SelEmpresaTeste, EscolhaQueNaoFicaGuardadaDizUmaVezPorque) {
+    const QString ini = Definicoes::ficheiro(Programa::nome());
+    const struct {
+        const char* nome;
+        QByteArray dados;  // the settings file before
+        const char* causa; // empty: kept
+    } casos[] = {
+        {"guardada", "[Config]\nME_Ano=2020\n", ""},
+        {"linhas que não são definições", "[Config]\nME_Ano=2020\nisto não é uma definição\n",
+         "linhas que não são definições"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        teste::escrever(ini, c.dados);
+        Prompt::RespostasGravadas respostas;
+        auto* f = new frmSelEmpresa;
+        const QString titulo = f->windowTitle();
+        f->txtAno->setText("2026");
+        f->txtPescaNomeEmpresa->setText("Alfa");
+        f->close(); // and deleted
+        const bool guardada = QByteArray(c.causa).isEmpty();
+        EXPECT_EQ(Definicoes::GetSetting(Programa::nome(), "Config", "ME_Ano"), guardada ? "2026" : "2020");
+        EXPECT_EQ(Definicoes::GetSetting(Programa::nome(), "Config", "ME_Empresa"), guardada ? "Alfa" : "");
+        if (guardada) {
+            EXPECT_TRUE(respostas.pedidos().empty());
+            continue;
+        }
+        EXPECT_EQ(teste::lerTudo(ini), c.dados) << "kept byte for byte";
+        ASSERT_EQ(respostas.pedidos().size(), 1u);
+        const Prompt::Pedido& p = respostas.pedidos()[0];
+        EXPECT_EQ(p.tipo, Prompt::Tipo::Informacao);
+        EXPECT_EQ(p.titulo, titulo);
+        EXPECT_TRUE(p.texto.contains(ini) && p.texto.contains(c.causa)) << p.texto.toStdString();
+    }
 }
 
 } // namespace

@@ -424,8 +424,10 @@ QVariant AlterarCaptions(QAbstractButton* botao, int intBotaoRato) {
     if (!r || r->trimmed().isEmpty()) return {};
     botao->setText(*r);
     const QWidget* form = botao->window();
-    Definicoes::SaveSetting(QCoreApplication::applicationName(), form ? form->objectName() : QString(), botao->objectName(),
-                            botao->text());
+    Definicoes::Lote(form ? form->windowTitle() : QString())
+        .guardar(QCoreApplication::applicationName(), form ? form->objectName() : QString(),
+                 botao->objectName(), botao->text())
+        .gravar();
     return {};
 }
 

@@ -479,9 +479,11 @@ bool lvw_LISTA_Inverte_Check(ListView& lvw, bool blnCom_Rato) {
 
 void lvw_Lista_SaveSettings(ListView& lvw, const QString& strNomeForm) {
     const ModeloLista& m = lvw.modelo();
+    Definicoes::Lote lote(lvw.window()->windowTitle());
     for (int k = 1; k <= m.numColunas(); ++k)
-        Definicoes::SaveSetting(QCoreApplication::applicationName(), strNomeForm,
-                                lvw.objectName() + u'_' + QString::number(k), QString::number(m.coluna(k).largura));
+        lote.guardar(QCoreApplication::applicationName(), strNomeForm,
+                     lvw.objectName() + u'_' + QString::number(k), QString::number(m.coluna(k).largura));
+    lote.gravar();
 }
 
 void lvw_Lista_GetSettings(ListView& lvw, const QString& strNomeForm) {
