@@ -310,11 +310,14 @@ bool Lote::gravar() {
     if (!m_avisado) {
         m_avisado = true;
         Prompt::Pedido p;
-        p.tipo = Prompt::Tipo::Informacao;
+        // The plain message box, as for the files named at start: it wraps
+        // a long path and cause instead of growing past the screen.
+        p.tipo = Prompt::Tipo::Mensagem;
         p.titulo = m_janela;
         p.texto = erro;
-        p.botoes = QStringList{"O&K"};
+        p.botoes = QStringList{"OK"};
         p.botaoCancelar = 1;
+        p.extra.insert(QStringLiteral("icone"), QStringLiteral("exclamacao"));
         Prompt::perguntar(p);
     }
     return false;

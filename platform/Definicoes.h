@@ -37,8 +37,8 @@ QString ficheiro(const QString& app);
 QString problema(const QString& app);
 
 // The settings one window saves, written together: the keys of each file in
-// one temporary copy renamed over it. A save that fails is told once, in an
-// information window titled for the window, naming the file and why; the
+// one temporary copy renamed over it. A save that fails is told once, in a
+// message box titled for the window, naming the file and why; the
 // other files are still written.
 class Lote {
 public:

@@ -188,7 +188,7 @@ TEST_F(JanelaExportacaoTeste, DefinicoesQueNaoFicamGuardadasDizUmaVezPorque) {
             QFile::setPermissions(d.pasta(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             ASSERT_EQ(respostas.pedidos().size(), 1u);
             const Prompt::Pedido& p = respostas.pedidos()[0];
-            EXPECT_EQ(p.tipo, Prompt::Tipo::Informacao);
+            EXPECT_EQ(p.tipo, Prompt::Tipo::Mensagem);
             EXPECT_EQ(p.titulo, w.windowTitle());
             EXPECT_TRUE(p.texto.contains(ini) && p.texto.contains(c.causa)) << p.texto.toStdString();
         }

@@ -188,7 +188,7 @@ TEST(Definicoes, LoteQueNaoPodeSerGuardadoDizUmaVezPorque) {
 
         ASSERT_EQ(respostas.pedidos().size(), 1u);
         const Prompt::Pedido& p = respostas.pedidos()[0];
-        EXPECT_EQ(p.tipo, Prompt::Tipo::Informacao);
+        EXPECT_EQ(p.tipo, Prompt::Tipo::Mensagem);
         EXPECT_EQ(p.titulo, "Exportação");
         EXPECT_TRUE(p.texto.contains(ini) && p.texto.contains(c.causa)) << p.texto.toStdString();
         EXPECT_FALSE(p.texto.contains("cópia temporária")) << p.texto.toStdString();

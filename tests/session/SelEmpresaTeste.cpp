@@ -120,7 +120,7 @@ TEST_F(SelEmpresaTeste, EscolhaQueNaoFicaGuardadaDizUmaVezPorque) {
         EXPECT_EQ(teste::lerTudo(ini), c.dados) << "kept byte for byte";
         ASSERT_EQ(respostas.pedidos().size(), 1u);
         const Prompt::Pedido& p = respostas.pedidos()[0];
-        EXPECT_EQ(p.tipo, Prompt::Tipo::Informacao);
+        EXPECT_EQ(p.tipo, Prompt::Tipo::Mensagem);
         EXPECT_EQ(p.titulo, titulo);
         EXPECT_TRUE(p.texto.contains(ini) && p.texto.contains(c.causa)) << p.texto.toStdString();
     }
