@@ -13,17 +13,16 @@ namespace {
 
 // Xlib reports the errors of requests that answer nothing afterwards, through
 // one process-wide handler whose default ends the program. While a switch
-// runs the first error code is kept here instead; members run one at a time
-// on the window's thread.
-int g_erroX = 0;
-int anotarErro(Display*, XErrorEvent* e) {
-    if (!g_erroX) g_erroX = e->error_code;
+// runs they are let pass: the one request whose outcome counts, the output's
+// new mode, answers with its status; members run one at a time on the
+// window's thread.
+int deixarPassar(Display*, XErrorEvent*) {
     return 0;
 }
 
 class GuardaErros {
 public:
-    GuardaErros() : m_anterior(XSetErrorHandler(anotarErro)) { g_erroX = 0; }
+    GuardaErros() : m_anterior(XSetErrorHandler(deixarPassar)) {}
     ~GuardaErros() { XSetErrorHandler(m_anterior); }
     GuardaErros(const GuardaErros&) = delete;
     GuardaErros& operator=(const GuardaErros&) = delete;
