@@ -156,8 +156,8 @@ bool NucleoTwofish::defineChave(const QByteArray& chave) {
 }
 
 uint32_t NucleoTwofish::GFunction(uint32_t x, int R) const {
-    return KeySBoxes[0][byteTwofish(x, R)] ^ KeySBoxes[1][byteTwofish(x, R + 1)] ^ KeySBoxes[2][byteTwofish(x, R + 2)] ^
-           KeySBoxes[3][byteTwofish(x, R + 3)];
+    return KeySBoxes[0][byteTwofish(x, R)] ^ KeySBoxes[1][byteTwofish(x, R + 1)] ^
+           KeySBoxes[2][byteTwofish(x, R + 2)] ^ KeySBoxes[3][byteTwofish(x, R + 3)];
 }
 
 void NucleoTwofish::cifraBloco(uint8_t* b) const {
