@@ -7,7 +7,7 @@
 TEST(cRegistry, ValoresInexistentesLemVazio) {
     teste::DefinicoesTeste d;
     cRegistry r;
-    r.SaveString(cRegistry::HKEY_CURRENT_USER, "control panel\\international", "sDecimal", ".");
+    ASSERT_TRUE(r.SaveString(cRegistry::HKEY_CURRENT_USER, "control panel\\international", "sDecimal", "."));
     EXPECT_FALSE(
         r.GetString(cRegistry::HKEY_CURRENT_USER, "control panel\\international", "sThousand").isValid());
     EXPECT_FALSE(r.GetString(cRegistry::HKEY_CURRENT_USER, "control panel\\outra", "sDecimal").isValid());
