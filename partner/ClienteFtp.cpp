@@ -332,7 +332,14 @@ bool ClienteFtp::executar(const QString& caminho, int modo, const QString& local
             m_ultimoCodigo = CURLE_BAD_FUNCTION_ARGUMENT;
             return false;
         }
-        lista.reset(curl_slist_append(lista.release(), c.toUtf8().constData()));
+        // On failure libcurl keeps the list as it was: a command left out is never taken for sent.
+        curl_slist* mais = curl_slist_append(lista.get(), c.toUtf8().constData());
+        if (!mais) {
+            m_ultimoCodigo = CURLE_OUT_OF_MEMORY;
+            return false;
+        }
+        lista.release();
+        lista.reset(mais);
     }
     QFile f(local);
     // A file received goes to a temporary name and takes its own only when

@@ -4,8 +4,7 @@
 namespace TarvoComUtils {
 bool CSelPrinters::SetDefaultPrinter(const QString& nome)
 {
-    if (impressao::ImpressoraInstalada(nome).isEmpty()) return false;
-    CtrlPrinters::Define_Impressora_API(nome);
-    return true;
+    const QString instalada = impressao::ImpressoraInstalada(nome);
+    return !instalada.isEmpty() && impressao::DefinirImpressoraDefeito(instalada);
 }
 } // namespace TarvoComUtils

@@ -38,7 +38,8 @@ private:
     QString m_msg;
 };
 
-// Makes a printer the program's default for this user (never the system's).
+// Makes a printer the program's default for this user (never the system's);
+// false when it is not installed or the setting could not be kept.
 class CSelPrinters {
 public:
     bool SetDefaultPrinter(const QString& nome);

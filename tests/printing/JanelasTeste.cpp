@@ -5,6 +5,7 @@
 #include "platform/Definicoes.h"
 #include "platform/Prompt.h"
 #include "printing/Impressora.h"
+#include "printing/TarvoComUtils.h"
 #include "printing/WBrowseForOutLookContacts.h"
 #include "printing/WVSExportPDF.h"
 #include "printing/WVSFind.h"
@@ -230,6 +231,22 @@ TEST(EscolhaImpressora, SelecaoDaAtualSemDistinguirMaiusculas)
     EXPECT_TRUE(d.SelectPrinter(""));
     d.cmdCancelar->click();
     EXPECT_FALSE(d.confirmado());
+}
+
+// A printer is the program's default only once the setting is kept: one not
+// installed, or a settings file that cannot be written, answers false.
+TEST(EscolhaImpressora, PredefinidaSoQuandoFicaGuardada) {
+    teste::DefinicoesTeste definicoes;
+    teste::Impressoras impressoras({"Laser", "Jato"});
+    TarvoComUtils::CSelPrinters sel;
+    EXPECT_FALSE(sel.SetDefaultPrinter("Outra"));
+    EXPECT_TRUE(sel.SetDefaultPrinter("jato"));
+    EXPECT_EQ(impressao::ImpressoraDefeito(), "Jato");
+    const QString app =
+        QCoreApplication::applicationName().isEmpty() ? "WTarvoTmn" : QCoreApplication::applicationName();
+    const QString ini = Definicoes::ficheiro(app);
+    teste::escrever(ini, "[Impressoras]\nDefeito=Jato\nisto não é uma definição\n");
+    EXPECT_FALSE(sel.SetDefaultPrinter("Laser"));
 }
 
 // With no printer installed the choice says so instead of an empty list.
