@@ -1,5 +1,6 @@
 #include "exchange/TarvoComNet.h"
 
+#include "core/CaixaMensagem.h"
 #include "core/EDivPassword.h"
 #include "core/Erros.h"
 #include "core/KilmoLigacaoOutras.h"
@@ -8,8 +9,8 @@
 #include "exchange/Construcao.h"
 #include "platform/Ansi.h"
 
-#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -22,17 +23,6 @@
 using namespace MensagemTCN;
 
 namespace {
-
-// The hourglass for the length of a build, whatever way it ends.
-struct AmpulhetaConstrucao {
-    bool ativa = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    AmpulhetaConstrucao() {
-        if (ativa) QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~AmpulhetaConstrucao() {
-        if (ativa) QApplication::restoreOverrideCursor();
-    }
-};
 
 struct CampoLinhaDoc {
     int largura;
@@ -195,7 +185,7 @@ bool TarvoComNet::Gera_Ficheiro_bln(const QString& strTipoTrans, const QString& 
                                     bool blnModuloVendedores, const QString& strAnexo1,
                                     const QString& strNomeFicheiro1, const QString& strAnexo2,
                                     const QString& strNomeFicheiro2, const QString& strCodigoEntidade_TCN) {
-    AmpulhetaConstrucao ampulheta;
+    Ampulheta ampulheta; // for the length of the build, whatever way it ends
     reservarMemoriaDeMensagens();
     ExibicaoTarvoComNet& ex = exibicao();
     m_ultimaFalha.clear();

@@ -320,14 +320,11 @@ std::optional<FalhaRegisto> acrescentarRegisto(QByteArray& buffer, char letra, c
             indices.push_back(i);
         }
     }
-    // The whole record's room at once.
+    // The whole record's room at once: every field takes its width exactly.
     const qsizetype inicio = buffer.size();
     qsizetype pos = inicio;
     buffer.resize(inicio + comprimentoRegisto(layout));
-    const auto espaco = [&](qsizetype n) {
-        if (pos + n > buffer.size()) buffer.resize(pos + n);
-        return buffer.data() + pos;
-    };
+    const auto espaco = [&] { return buffer.data() + pos; };
     const auto falha = [&](const QString& mensagem) {
         buffer.truncate(inicio);
         return FalhaRegisto{mensagem};
@@ -335,7 +332,7 @@ std::optional<FalhaRegisto> acrescentarRegisto(QByteArray& buffer, char letra, c
     const auto nulo = [&](const Campo& c) {
         return falha(QStringLiteral("Campo com conteúdo Nulo: %1 não tem valor.").arg(onde(c)));
     };
-    *espaco(1) = letra;
+    *espaco() = letra;
     ++pos;
     TextoNumero numero;
     QByteArray geral;
@@ -386,7 +383,7 @@ std::optional<FalhaRegisto> acrescentarRegisto(QByteArray& buffer, char letra, c
                     QStringLiteral("%1 tem o valor \"%2\": o número de decimais é um só algarismo, de 0 a 9.")
                         .arg(o, Ansi::toUnicode(v.toByteArray())));
             }
-            *espaco(1) = n[0];
+            *espaco() = n[0];
             ++pos;
             continue;
         }
@@ -400,7 +397,7 @@ std::optional<FalhaRegisto> acrescentarRegisto(QByteArray& buffer, char letra, c
                              .arg(c.largura));
         }
         const size_t brancos = size_t(c.largura - v.size());
-        char* o = espaco(c.largura);
+        char* o = espaco();
         if (c.lado == Lado::Antes) {
             std::memset(o, ' ', brancos);
             copiarSemQuebras(o + brancos, v);
@@ -409,8 +406,7 @@ std::optional<FalhaRegisto> acrescentarRegisto(QByteArray& buffer, char letra, c
         }
         pos += c.largura;
     }
-    std::memcpy(espaco(2), "\r\n", 2);
-    buffer.resize(pos + 2);
+    std::memcpy(espaco(), "\r\n", 2);
     return std::nullopt;
 }
 

@@ -15,6 +15,11 @@
 
 namespace teste {
 
+// A file of the source tree, by its path from the top (the golden files).
+inline QString fonte(const QString& relativo) {
+    return qEnvironmentVariable("WT_SOURCE_DIR") + "/" + relativo;
+}
+
 inline void limparSessaoTroca() {
     ConnEmpresa = db::Ligacao();
     strSessaoUtilizador.clear();

@@ -13,8 +13,6 @@ using namespace teste;
 
 namespace {
 
-QString fonte(const QString& relativo) { return qEnvironmentVariable("WT_SOURCE_DIR") + "/" + relativo; }
-
 struct MotorTroca {
     const char* nome;
     bool odbc;

@@ -22,8 +22,6 @@ namespace {
 
 using namespace teste;
 
-QString fonteTerminais(const QString& relativo) { return qEnvironmentVariable("WT_SOURCE_DIR") + "/" + relativo; }
-
 // A job that takes the salesman's configuration row away when it starts and
 // puts it back at the n-th check (never when n is 0), on a clock of its own.
 struct AgenteTeste : PDA::AgenteServidor {
@@ -179,7 +177,7 @@ TEST_F(Terminais, FicheirosByteAByteComOOuroEAFila) {
         ASSERT_EQ(int(linhas.size()), ++n);
         const QVariantMap& q = linhas.back();
         const QByteArray anexo = q.value("Anexo1").toByteArray();
-        const QString ouro = fonteTerminais(QStringLiteral("tests/exchange/ouro/") + c.ficheiro);
+        const QString ouro = fonte(QStringLiteral("tests/exchange/ouro/") + c.ficheiro);
         if (regenerar) escrever(ouro, anexo);
         EXPECT_EQ(anexo, lerTudo(ouro));
         EXPECT_EQ(q.value("Tipo").toString(), c.tipo);
