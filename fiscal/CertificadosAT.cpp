@@ -3,6 +3,7 @@
 #include "core/CaixaMensagem.h"
 #include "core/KilmoConsultas.h"
 #include "core/Sessao.h"
+#include "fiscal/ComponenteAT.h"
 #include "fiscal/WSFacturasAT.h"
 #include "session/Segredos.h"
 
@@ -15,12 +16,12 @@ namespace Updates {
 namespace {
 const QString kPublica = "ChavePublicaAT.cer";
 const QString kCliente = "TarvoWS_AT_2014.pfx";
-const QString kSeriePublica = "0FDECBC7326999119910";
-const QString kSerieCliente = "76D81F20888794977407";
+using ComponenteAT::kSerieCliente;
+using ComponenteAT::kSeriePublica;
+using ComponenteAT::kSerieTestes;
 // Inside the development environment only (never in the built program).
 constexpr bool kAmbienteDesenvolvimento = false;
 const QString kTestes = "TestesWebServices.pfx";
-const QString kSerieTestes = "3E21E75A2342986664D9";
 
 int numero(const QString& t) {
     static const QRegularExpression re(R"(^\s*([-+]?\d+))");

@@ -60,8 +60,10 @@ void instalarFabricas(std::function<std::unique_ptr<WSFacturasAT>()> facturas,
                       std::function<std::unique_ptr<WSGuiasAT>()> guias);
 // The failure of a class that cannot be made.
 FalhaAT naoCriado(const QString& classe);
-// The serial numbers of the certificates the senders name: the program's own
-// and the tax authority's public key.
+// The serial numbers of the certificates the senders name: the program's own,
+// the tax authority's public key, and the program's own for the authority's
+// test service.
 inline const QString kSerieCliente = QStringLiteral("76D81F20888794977407");
 inline const QString kSeriePublica = QStringLiteral("0FDECBC7326999119910");
+inline const QString kSerieTestes = QStringLiteral("3E21E75A2342986664D9");
 } // namespace ComponenteAT

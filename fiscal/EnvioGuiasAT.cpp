@@ -18,7 +18,7 @@
 namespace {
 using ComponenteAT::kSerieCliente;
 using ComponenteAT::kSeriePublica;
-const QString kSerieTestes = "3E21E75A2342986664D9";
+using ComponenteAT::kSerieTestes;
 const QString kVersaoMinima = "000400000234";
 const QString kForaDePortugal =
     "As moradas a reportar à AT tem que ser nacionais. Este documento não será reportado.";

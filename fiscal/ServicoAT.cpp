@@ -28,7 +28,7 @@ namespace {
 const QString kApp = "WQuorvant", kSeccao = "WebServiceAT";
 const QString kSoap = "http://schemas.xmlsoap.org/soap/envelope/";
 const QString kWss = "http://schemas.xmlsoap.org/ws/2002/12/secext";
-const QString kSerieTestes = "3E21E75A2342986664D9";
+using ComponenteAT::kSerieTestes;
 
 QString definicao(const QString& chave, const QString& defeito = QString()) {
     const QString v = Definicoes::GetSetting(kApp, kSeccao, chave, defeito).trimmed();

@@ -49,11 +49,6 @@ void informacao(const QString& texto) {
 }
 
 const QString kValidacao = QStringLiteral("Validação do código introduzido");
-
-// "JaMostrou" = 1 for every user, an integer as the re-pointing stores it.
-void marcarJaMostrou() {
-    Kilmo::UtilConfig_Div_Guarda_bln({}, kNomeForm, kJaMostrou, QVariant::fromValue<int16_t>(1));
-}
 } // namespace
 
 frmTabTipoMovAltera2013* frmTabTipoMovAltera2013::instancia() { return partilhada(); }
@@ -478,6 +473,20 @@ void frmTabTipoMovAltera2013::cmdFechar_Click() {
     auto semSubstituto = [this](int i) {
         return EDiv::RunSQL(ConnEmpresa, "Update TabTipoMov Set JaExistiaAntesEquivalencias=0 Where Codigo=?",
                             {celula("Codigo", i)});
+    };
+    // "JaMostrou" = 1 for every user, an integer as the re-pointing stores it;
+    // written once. Unsaved, the window would show again at the next start.
+    bool jaMarcado = false;
+    auto marcarJaMostrou = [&] {
+        if (jaMarcado) return;
+        jaMarcado = true;
+        if (Kilmo::UtilConfig_Div_Guarda_bln({}, kNomeForm, kJaMostrou, QVariant::fromValue<int16_t>(1)))
+            return;
+        const QString causa = ConnEmpresa.lastError().mensagem;
+        erro("cmdFechar",
+             "Não foi possível guardar que esta janela já foi mostrada: voltará a ser mostrada no "
+             "próximo arranque." +
+                 (causa.isEmpty() ? QString() : "\n" + causa));
     };
     bool repontarNoFim = false;
     if (data->date() >= kVigencia) {

@@ -515,6 +515,27 @@ TEST_F(MigracaoTeste, OpcionalAntesDe2013) {
     EXPECT_EQ(texto("SELECT group_concat(DISTINCT TipoConteudo) FROM UtilConfig_Div"), "Integer");
 }
 
+// The mark that the wizard was shown cannot be stored: the user is told, once
+// (a type already created and one to create both mark it), and the types are
+// created all the same.
+TEST_F(MigracaoTeste, MarcaDeMostradoQueNaoSeGuarda) {
+    dia(2012, 12, 20);
+    tipo("VD1", "VD", "S+", "FSA");
+    tipo("FSA", "FS", "S+", {}, "CL", 0);
+    tipo("VD2", "VD", "S+");
+    sql("CREATE TRIGGER recusarDefinicao BEFORE INSERT ON UtilConfig_Div "
+        "BEGIN SELECT RAISE(ABORT, 'definições só de leitura'); END");
+    resposta = 1;
+    EXPECT_TRUE(arrancar([&](frmTabTipoMovAltera2013& f) { f.cmdFechar_Click(); }));
+    EXPECT_EQ(texto("SELECT TipoSubstitui FROM TabTipoMov WHERE Codigo='VD2'"), "FSB");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM TabTipoMov WHERE Codigo='FSB'").toInt(), 1);
+    EXPECT_EQ(definicao(kJaMostrou), 0);
+    const QStringList avisos = textos(Prompt::Tipo::Informacao);
+    ASSERT_EQ(avisos.size(), 1) << avisos.join("\n").toStdString();
+    EXPECT_TRUE(avisos[0].contains("voltará a ser mostrada no próximo arranque")) << avisos[0].toStdString();
+    EXPECT_TRUE(avisos[0].contains("definições só de leitura")) << avisos[0].toStdString();
+}
+
 TEST_F(MigracaoTeste, SubstitutoQueJaExistia) {
     tipo("VD1", "VD", "S+");
     tipo("VD2", "VD", "S+");
