@@ -54,15 +54,22 @@ bool Gravacao::falhar(int erroSistema) {
 
 bool Gravacao::abrir() {
     m_causa.clear();
-    errno = 0;
-    // A link would have the file written where it points.
-    if (QFileInfo(m_caminho).isSymLink() && !QFile::remove(m_caminho)) {
-        const int e = errno;
-        m_causa = QStringLiteral("não foi possível substituir a ligação simbólica %1 (%2)")
-                      .arg(m_caminho, causaEscrita(QFileInfo(m_caminho).absolutePath(), e));
-        return false;
+    // A link would have the file written where it points: the file is made
+    // beside it under a temporary name, which takes the link's place only
+    // when whole, so a write that fails leaves the link as it was.
+    QString destino = m_caminho;
+    if (QFileInfo(m_caminho).isSymLink()) {
+        m_emVezDaLigacao = std::make_unique<GravacaoPorNome>(m_caminho);
+        if (!m_emVezDaLigacao->reservar()) {
+            m_causa = m_emVezDaLigacao->causa();
+            return false;
+        }
+        destino = m_emVezDaLigacao->temporario();
+        // The permissions of a new file, not the private ones of a temporary.
+        QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ReadGroup | QFileDevice::ReadOther);
     }
-    m_f = std::make_unique<QSaveFile>(m_caminho);
+    m_f = std::make_unique<QSaveFile>(destino);
     m_f->setDirectWriteFallback(false);
     errno = 0;
     if (!m_f->open(QIODevice::WriteOnly)) return falhar(errno);
@@ -91,6 +98,10 @@ bool Gravacao::concluir() {
     // The commit flushes what is still buffered but does not see that flush
     // fail (a full disk): the file would take its name short.
     if (!m_f->flush() || !m_f->commit()) return falhar(errno);
+    if (m_emVezDaLigacao && !m_emVezDaLigacao->concluir()) {
+        m_causa = m_emVezDaLigacao->causa();
+        return false;
+    }
     return true;
 }
 

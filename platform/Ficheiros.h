@@ -21,6 +21,8 @@ namespace Ficheiros {
 // system gave none).
 QString causaEscrita(const QString& pasta, int erroSistema);
 
+class GravacaoPorNome;
+
 // A file written whole or not at all: under a temporary name in its folder,
 // flushed, synced and renamed over `caminho` by concluir(). A symbolic link
 // at `caminho` is replaced, never followed. Without concluir() (or when any
@@ -51,6 +53,8 @@ private:
     QString m_caminho;
     std::unique_ptr<QSaveFile> m_f;
     QString m_causa;
+    // Where a symbolic link stands at the name: the file beside it that replaces it.
+    std::unique_ptr<GravacaoPorNome> m_emVezDaLigacao;
 };
 
 // The same for a file that a library opens by its name (a PDF, a

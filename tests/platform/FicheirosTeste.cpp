@@ -69,6 +69,24 @@ TEST(Ficheiros, LigacaoSimbolicaSubstituidaNuncaSeguida) {
     EXPECT_EQ(lerTudo(alvo), "alvo");
 }
 
+// A write that never ends whole leaves the link in its place, still pointing
+// where it pointed, and nothing beside it.
+TEST(Ficheiros, LigacaoFicaQuandoAEscritaNaoAcaba) {
+    QTemporaryDir pasta;
+    const QString alvo = pasta.filePath("alvo.txt"), caminho = pasta.filePath("dados.txt");
+    escrever(alvo, "alvo");
+    ASSERT_TRUE(QFile::link(alvo, caminho));
+    {
+        Ficheiros::Gravacao g(caminho);
+        ASSERT_TRUE(g.abrir()) << g.causa().toStdString();
+        ASSERT_TRUE(g.escrever("meio"));
+    } // gone before concluir()
+    EXPECT_EQ(QFileInfo(caminho).symLinkTarget(), alvo);
+    EXPECT_EQ(lerTudo(alvo), "alvo");
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList({"alvo.txt", "dados.txt"}));
+}
+
 TEST(Ficheiros, CausaDeUmaPastaQueNaoExiste) {
     QTemporaryDir pasta;
     const QString falta = pasta.filePath("nao/existe");
